@@ -1,0 +1,91 @@
+# Build helpers shared by every folder.
+#
+#   vl_add_tree(dir)            add every folder under dir that has a CMakeLists.txt
+#   vl_library(name SOURCES ... [DEPS ...])     a game or platform library
+#   vl_executable(name SOURCES ... [DEPS ...])  the game program or a test program
+#   vl_tool(name SOURCES ... [DEPS ...])        a content tool: always optimised
+#   vl_test(name LABEL area SOURCES ... [DEPS ...])  a GoogleTest executable
+#
+# Game, platform and test code get the sanitizers when VL_SANITIZE is on.
+# Tools are compiled optimised and without instrumentation so the content
+# build stays fast in the sanitizer build; they still link the sanitizer
+# runtime because they share the format libraries with the game.
+
+set(VL_ROOT ${CMAKE_CURRENT_LIST_DIR}/..)
+
+set(VL_WARNINGS -Wall -Wextra)
+# The game's arithmetic must match to the last bit: no fused multiply-add.
+set(VL_FP_FLAGS -ffp-contract=off)
+
+if(VL_SANITIZE)
+  set(VL_SAN_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+function(vl_add_tree dir)
+  if(NOT IS_DIRECTORY ${dir})
+    return()
+  endif()
+  if(EXISTS ${dir}/CMakeLists.txt)
+    add_subdirectory(${dir})
+    return()
+  endif()
+  file(GLOB kids LIST_DIRECTORIES true ${dir}/*)
+  list(SORT kids)
+  foreach(kid IN LISTS kids)
+    if(IS_DIRECTORY ${kid})
+      vl_add_tree(${kid})
+    endif()
+  endforeach()
+endfunction()
+
+function(_vl_common target)
+  target_include_directories(${target} PUBLIC ${VL_ROOT})
+  target_compile_options(${target} PRIVATE ${VL_WARNINGS} ${VL_FP_FLAGS})
+endfunction()
+
+function(_vl_sanitized target)
+  if(VL_SANITIZE)
+    target_compile_options(${target} PRIVATE ${VL_SAN_FLAGS})
+  endif()
+endfunction()
+
+function(vl_library name)
+  cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
+  add_library(${name} STATIC ${A_SOURCES})
+  _vl_common(${name})
+  _vl_sanitized(${name})
+  if(A_DEPS)
+    target_link_libraries(${name} PUBLIC ${A_DEPS})
+  endif()
+endfunction()
+
+function(vl_executable name)
+  cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${A_SOURCES})
+  _vl_common(${name})
+  _vl_sanitized(${name})
+  if(A_DEPS)
+    target_link_libraries(${name} PRIVATE ${A_DEPS})
+  endif()
+endfunction()
+
+function(vl_tool name)
+  cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${A_SOURCES})
+  _vl_common(${name})
+  target_compile_options(${name} PRIVATE -O2)
+  if(A_DEPS)
+    target_link_libraries(${name} PRIVATE ${A_DEPS})
+  endif()
+endfunction()
+
+function(vl_test name)
+  cmake_parse_arguments(A "" "LABEL" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${A_SOURCES})
+  _vl_common(${name})
+  _vl_sanitized(${name})
+  target_link_libraries(${name} PRIVATE ${A_DEPS} GTest::gtest GTest::gtest_main)
+  include(GoogleTest)
+  gtest_discover_tests(${name} PROPERTIES LABELS "${A_LABEL}" DISCOVERY_TIMEOUT 60)
+endfunction()

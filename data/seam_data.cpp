@@ -1,0 +1,13 @@
+// Stand-in for the save data and the memory-card layer until they are built.
+#include "data/savedata.h"
+
+int RequestAutoSave;
+int DietSaveMode;
+int SysIconLoaded;
+
+void savedata_set_default() {}
+void sys_set_language(int) {}
+void sysMCInit(int) {}
+void cmes_clear_yesno() {}
+void cmes_clear_ok() {}
+void diet_data_sync_shadow() {}

@@ -1,0 +1,20 @@
+// The privileged registers: stored as written; the CSR's FIELD bit comes
+// from the vertical-blank clock.
+#include "platform/gs/gs.h"
+
+#include "platform/graph/graph.h" // gs_csr_read
+
+namespace {
+
+u64 g_priv[0x110]; // one slot per 16-byte register offset
+
+u32 slot(GsPrivReg reg) { return (static_cast<u32>(reg) >> 4) % 0x110; }
+
+} // namespace
+
+void gs_priv_write(GsPrivReg reg, u64 value) { g_priv[slot(reg)] = value; }
+
+u64 gs_priv_read(GsPrivReg reg) {
+  if (reg == GS_CSR) return (g_priv[slot(reg)] & ~GS_CSR_FIELD) | gs_csr_read();
+  return g_priv[slot(reg)];
+}

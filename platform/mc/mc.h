@@ -1,0 +1,5 @@
+// libmc as the system calls it.
+#pragma once
+
+int sceMcInit();
+int sceMcEnd();
