@@ -89,3 +89,15 @@ function(vl_test name)
   include(GoogleTest)
   gtest_discover_tests(${name} PROPERTIES LABELS "${A_LABEL}" DISCOVERY_TIMEOUT 60)
 endfunction()
+
+# Adds the sub-folders of dir that have their own CMakeLists.txt (for an area
+# whose top folder is a library and whose sub-folders hold others).
+function(vl_add_children dir)
+  file(GLOB kids LIST_DIRECTORIES true ${dir}/*)
+  list(SORT kids)
+  foreach(kid IN LISTS kids)
+    if(IS_DIRECTORY ${kid})
+      vl_add_tree(${kid})
+    endif()
+  endforeach()
+endfunction()
