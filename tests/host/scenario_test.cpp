@@ -1,0 +1,83 @@
+// Whole-program runs of the host binary: what it prints, its exit status,
+// and that two runs on the same inputs print the same lines.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h> // WEXITSTATUS
+
+#include <cstdio> // popen
+#include <string>
+
+namespace {
+
+struct RunResult {
+  std::string out;
+  int status;
+};
+
+RunResult run(const std::string& args) {
+  std::string cmd = std::string(VORLANTE_BIN) + " " + args + " 2>/dev/null";
+  FILE* p = popen(cmd.c_str(), "r");
+  RunResult r{"", -1};
+  if (!p) return r;
+  char buf[4096];
+  size_t n;
+  while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
+  int st = pclose(p);
+  r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+  return r;
+}
+
+const char* const k_banner =
+    "KMB VORLANTE:start\n"
+    "  lang:0\n"
+    "  aspe:0\n"
+    "  play:1\n"
+    "  to_i:60\n"
+    "  to_g:240\n";
+
+} // namespace
+
+TEST(Scenario, FrameLimitedRunPrintsTheBannerAndTheValues) {
+  RunResult r = run("--headless --frames 300 -- 0 0 1 0 240");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out.rfind(k_banner, 0), 0u) << r.out;
+}
+
+TEST(Scenario, EndScreenRequestEndsTheRunWithItsReason) {
+  struct Case {
+    const char* name;
+    const char* args;
+    const char* tail;
+    int status;
+  };
+  static const Case k_cases[] = {
+      {"attract only", "--headless --end-run-at 120 -- 0 0 1 0 240",
+       "WHY:attract complete\n--set reason:ATTRACT_COMPLETE(1)\nKMB VORLANTE:end\n  reason:1\n", 1},
+      {"playable", "--headless --end-run-at 120 -- 0 0 0 0 240",
+       "WHY:playable complete\n--set reason:PLAYABLE_COMPLETE(4)\nKMB VORLANTE:end\n  reason:4\n", 4},
+  };
+  for (const Case& c : k_cases) {
+    SCOPED_TRACE(c.name);
+    RunResult r = run(c.args);
+    EXPECT_EQ(r.status, c.status);
+    std::string tail = c.tail;
+    ASSERT_GE(r.out.size(), tail.size());
+    EXPECT_EQ(r.out.substr(r.out.size() - tail.size()), tail) << r.out;
+  }
+}
+
+TEST(Scenario, TwoRunsOnTheSameInputsPrintTheSameLines) {
+  RunResult a = run("--headless --end-run-at 200 --seed 7 -- 1 1 0 30 120");
+  RunResult b = run("--headless --end-run-at 200 --seed 7 -- 1 1 0 30 120");
+  EXPECT_EQ(a.status, 4);
+  EXPECT_EQ(a.out, b.out);
+}
+
+TEST(Scenario, BadOptionsAreRefusedClearly) {
+  EXPECT_EQ(run("--frames many").status, 2);
+  EXPECT_EQ(run("--clock sideways").status, 2);
+  EXPECT_EQ(run("--no-such-option").status, 2);
+  RunResult help = run("--help");
+  EXPECT_EQ(help.status, 0);
+  EXPECT_NE(help.out.find("--frames N"), std::string::npos);
+}
