@@ -61,9 +61,6 @@ void wait_ack() {
 
 } // namespace
 
-G_SYS_W_ g_sys_w;
-G_GAME_W_ g_game_w;
-
 int sys_main(int argc, char** argv) {
   demo_keep_args(argc, argv);
   g_demo.why = DEMO_WHY_NONE;

@@ -1,4 +1,5 @@
-// Small services shared across the system: angles, the loading ring.
+// Small services shared across the system: angles, random numbers, the
+// loading ring.
 #pragma once
 
 #include "platform/types.h"
@@ -8,3 +9,7 @@ float angle_wrap(float radians);
 
 void loading_ring_reset();
 void loading_ring_draw();
+
+// The system's random numbers: 0-32,767 from a linear-congruential generator
+// that starts at a fixed state and is never reseeded.
+int rand_next();

@@ -1,13 +1,40 @@
-// Stand-in for the save data and the memory-card layer until they are built.
+// Stand-in for the memory-card layer, and for the services of other
+// subsystems that the save data and the song table call, until they are
+// built: the course table is a blank table of 36 rows, the LZ-B decoder
+// refuses every stream, and the other hooks do nothing.
+#include "data/diet.h"
+#include "data/info.h"
 #include "data/savedata.h"
+#include "render/render.h"
+#include "src/AM/q840/doll/doll.h"
+#include "src/AM/q840/play/onimode.h"
+
+#include <cstddef> // size_t
 
 int RequestAutoSave;
 int DietSaveMode;
 int SysIconLoaded;
 
-void savedata_set_default() {}
-void sys_set_language(int) {}
 void sysMCInit(int) {}
 void cmes_clear_yesno() {}
 void cmes_clear_ok() {}
+void cmes_set_language(int) {}
 void diet_data_sync_shadow() {}
+
+void diet_set_default(int) {}
+void info_release(int) {}
+void ps2dancerInitHide() {}
+
+void gs_set_disp_x(int) {}
+void gs_set_disp_y(int) {}
+void gs_set_field_mode(int) {}
+
+namespace {
+oni_course g_course_standin[36];
+}
+
+oni_course* onimode_get_course_list(int id) {
+  return (id >= 1 && id <= 36) ? &g_course_standin[id - 1] : nullptr;
+}
+
+int lz_decode_bounded(const u8*, size_t, u8*, size_t) { return -1; }

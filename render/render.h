@@ -10,6 +10,10 @@ void gs_pmode_circuit2_off();
 void gs_fade_disp();
 // Waits for the GS path, then for the next frame boundary.
 void gs_frame_end();
+// Display position offsets and the field copy's filter (1 when v > 0).
+void gs_set_disp_x(int x);
+void gs_set_disp_y(int y);
+void gs_set_field_mode(int v);
 
 // Packet channels.
 void gs_pkt_bind();

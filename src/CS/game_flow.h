@@ -7,6 +7,8 @@
 void game_flow_init();
 void game_flow_step();
 void fe_bar_show();
+// 1 when the coming arcade stage is the last one.
+int fe_is_last_stage();
 
 void train_boot();
 void movie_index_build();

@@ -6,17 +6,74 @@
 
 #include "platform/types.h"
 
+struct music_info;
+
+// A player's chart choice and options.
+struct play_mode {
+  u8 seq_kind;      // difficulty chosen, 0-7
+  u8 seq_transfer;  // turn option
+  u8 style;         // 0 not playing, 1 single, 2 double, 5 versus, 7 partner slot of a double player
+  u8 pccard_seq;
+  u8 mcard_seq;
+  u8 padding;
+  s16 edseq_id;     // edit chart id, -1 none
+  u32 hidden : 3;
+  u32 thinout : 1;
+  u32 free : 1;
+  u32 soft : 1;
+  u32 boost : 2;
+  u32 speed : 5;
+  u32 scroll : 2;
+  u32 freeze : 1;
+  u32 vivid : 2;
+  u32 anime : 2;
+  u32 dark : 1;
+  u32 opt_rest : 11;
+  u32 pad;
+};
+static_assert(sizeof(play_mode) == 16);
+
+// One stage of a player's history.
+struct play_his {
+  s16 music;    // dance number of the song
+  s16 edit_id;
+  u8 seq_kind;
+  s8 roulette;
+  s8 extra;
+  s8 pad;
+};
+
+// The per-player record.
+struct g_each_w {
+  s8 select;        // 0 not entered, 1 entered, 2 alone, 3 against the other, 4 alone (front end)
+  u32 play_stage;   // stages played
+  play_mode mode;   // chart choice and options
+  play_his his[7];  // stage history
+};
+
 struct G_GAME_W_ {
   s16 state;            // scene code of the current scene
+  music_info* mip;      // the chosen song's record
+  s8 start_chip;        // stage chips: granted at start, won, used, lost
+  s8 extra_chip;
+  s8 use_chip;
+  s8 lost_chip;
+  s8 event_mode;        // event-mode play
+  s8 extra_stage;       // non-zero while the stage is an extra stage
+  s16 music;            // dance number of the chosen song
   s8 oni_nonstop_mode;  // 0 arcade game, 1 course with lives, 2 nonstop course
   s8 beginner_mode;     // beginner play
+  g_each_w player[2];   // the two players
+  s8 music_table[128];  // per dance number: 1 selectable, 2 not, 5 no record
   s32 demoloop_ct;      // attract loop counter
   s32 menu_num;         // mode menu cursor
+  u8* last_data_addr;   // bump pointer of the scene work area
   u8 caution_flg;       // the caution screen is still to be shown
   u8 lib_loaded;        // the edit list is loaded
   u8 lesson_flag;       // lesson play
   u8 oni_order_step;    // course order editing in the music select
   u8 eyetoy_flag;       // camera play bits
+  u8 mode_select_beginner; // beginner play chosen at the mode menu
   s32 rloadtex_num;     // texture bank in the bank area (0 = none)
   s32 eyetoy_catchy_flag;
   s32 eyetoy_movie_flag;
