@@ -22,25 +22,24 @@ constexpr s64 DEFAULT_SECTOR_NS = 400000;
 constexpr int DRIVE_EVENT_PRIORITY = 12;
 
 struct Drive {
-  bool busy;          // a read is under way
-  int error;          // outcome of the last read
-  int media;
-  sceCdCBFunc callback;
-  int cb_thread;      // -1 until sceCdInitEeCB
-  int cb_pending;     // ends not yet reported on the callback thread
-  int event;          // the completion of the read under way, -1 when none
+  bool busy = false;        // a read is under way
+  int error = SCECdErNO;    // outcome of the last read
+  int media = SCECdDVD;
+  sceCdCBFunc callback = nullptr;
+  int cb_thread = -1;       // -1 until sceCdInitEeCB
+  int cb_pending = 0;       // ends not yet reported on the callback thread
+  int event = -1;           // the completion of the read under way, -1 when none
   // The read under way.
-  u32 lsn, sectors;
-  u8* buf;
-  int fail_code;      // 0, or the error this read ends with
+  u32 lsn = 0, sectors = 0;
+  u8* buf = nullptr;
+  int fail_code = 0;        // 0, or the error this read ends with
   // Test controls.
-  s64 seek_ns, sector_ns;
-  int fail_count, fail_with;
+  s64 seek_ns = DEFAULT_SEEK_NS, sector_ns = DEFAULT_SECTOR_NS;
+  int fail_count = 0, fail_with = 0;
   std::vector<HostCdRead> log;
 };
 
-Drive g = {false, SCECdErNO, SCECdDVD, nullptr, -1, 0, -1, 0, 0, nullptr, 0,
-           DEFAULT_SEEK_NS, DEFAULT_SECTOR_NS, 0, 0, {}};
+Drive g;
 
 void read_ends(void*) {
   g.event = -1;

@@ -137,7 +137,8 @@ void sysDemoCountUpGameplay() {
 void sysDemoSearchDataFile(const char* path) {
   char name[DEMO_PATH_MAX];
   size_t n = 0;
-  for (; path[n] && n < sizeof name - 1; n++) name[n] = static_cast<char>(std::toupper(static_cast<unsigned char>(path[n])));
+  for (; path[n] && n < sizeof name - 1; n++)
+    name[n] = static_cast<char>(std::toupper(static_cast<unsigned char>(path[n])));
   name[n] = '\0';
   while (sceCdSearchFile(&pdemo->cdl_file, name) != 1) sceGsSyncV(0);
   std::printf("%s lsn:%d\n", name, static_cast<int>(pdemo->cdl_file.lsn));

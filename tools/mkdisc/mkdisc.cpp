@@ -23,7 +23,9 @@
 #include <cstdlib>    // strtoul
 #include <filesystem> // output folders, relative paths
 #include <fstream>    // manifest and sources
+#include <cctype>     // toupper: disc paths match without case
 #include <map>        // named inputs
+#include <set>        // disc paths taken
 #include <sstream>    // line parsing
 #include <string>
 #include <vector>
@@ -197,6 +199,12 @@ std::string table_source(const Manifest& m, u32 total) {
   return out;
 }
 
+// A disc path as the drive matches it: without case, either slash.
+std::string disc_key(std::string p) {
+  for (char& c : p) c = c == '\\' ? '/' : static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return p;
+}
+
 std::string depfile_escape(const std::string& p) {
   std::string out;
   for (char c : p) {
@@ -244,10 +252,14 @@ int main(int argc, char** argv) {
   Options opt = parse_args(argc, argv);
   g_manifest_name = fs::path(opt.manifest).filename().string();
   Manifest m = read_manifest(opt);
+  std::set<std::string> taken = {disc_key(opt.pack)};
+  for (const LooseFile& f : m.loose)
+    if (!taken.insert(disc_key(f.disc_path)).second) fail(f.line, "\"" + f.disc_path + "\" is on the disc twice");
 
   u64 total = 0;
   for (const PackFile& f : m.pack) total += f.sectors;
-  if (total > DISC_MAX_SECTORS) fail(0, "the pack's " + std::to_string(total) + " sectors exceed what an entry addresses");
+  if (total > DISC_MAX_SECTORS)
+    fail(0, "the pack's " + std::to_string(total) + " sectors exceed what an entry addresses");
 
   std::vector<u8> pack(static_cast<size_t>(total) * DISC_SECTOR_SIZE, 0);
   std::vector<std::string> read_sources;

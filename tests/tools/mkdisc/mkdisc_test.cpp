@@ -89,6 +89,7 @@ TEST_F(Mkdisc, RefusesABadManifestAndWritesNothing) {
       {"an input no step hands over", "pack 3 1 @nothing\n", "@nothing"},
       {"a missing source", "pack 3 1 gone.bin\n", "cannot read"},
       {"a disc path leaving the disc", "disc ../x.bin sd.bin\n", "not a path on the disc"},
+      {"a disc path given twice", "disc D/a.bin sd.bin\ndisc d/A.BIN sd.bin\n", "on the disc twice"},
       {"an unknown line", "file 3 1 placeholder\n", "expected"},
   };
   for (const Case& c : cases) {
