@@ -101,3 +101,19 @@ function(vl_add_children dir)
     endif()
   endforeach()
 endfunction()
+
+# The disc the build makes (the host's default disc and the tests' disc),
+# the data pack's place on it, and the pack's entry table that mkdisc
+# writes with the pack (compiled into sys_core).
+set(VL_DISC_DIR ${CMAKE_BINARY_DIR}/disc)
+set(VL_DISC_PACK DAZ70418/filedata.bin)
+set(VL_DISC_TABLE_CPP ${CMAKE_BINARY_DIR}/content/disc_files.cpp)
+
+# vl_disc_input(name path [DEPENDS target...]): a file that another build
+# step makes joins the disc; the disc manifest names it @name. Call it from
+# any folder that is added before content/ or from content's sub-folders.
+function(vl_disc_input name path)
+  cmake_parse_arguments(A "" "" "DEPENDS" ${ARGN})
+  set_property(GLOBAL APPEND PROPERTY VL_DISC_INPUTS "${name}=${path}")
+  set_property(GLOBAL APPEND PROPERTY VL_DISC_INPUT_DEPENDS ${path} ${A_DEPENDS})
+endfunction()

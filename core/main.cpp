@@ -36,6 +36,7 @@ namespace {
 _tag_SYS_DEMO_WORK g_demo;
 _tag_SYS_SCF_WORK g_scf;
 BusyWork g_busy_work;
+DiscReaderWork g_disc_reader;
 FrameSyncWork g_frame_sync;
 
 // The heap is grown once to this size before anything else takes from it.
@@ -112,7 +113,7 @@ void sys_init() {
   do {
     sceGsSyncV(0); // frame sync is not bound yet
   } while (SdWaitAck() != 1);
-  file_read_init(nullptr);
+  file_read_init(&g_disc_reader);
   busy_init(&g_busy_work);
   vsync_init(&g_frame_sync);
   sysInitScf(&g_scf);

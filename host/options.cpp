@@ -49,6 +49,14 @@ bool host_parse_options(int argc, char** argv, HostOptions* out, std::string* er
         out->end_run_at = n;
       else
         out->seed = static_cast<unsigned>(n);
+    } else if (!std::strcmp(a, "--disc")) {
+      const char* v = value(a);
+      if (!v) return false;
+      if (!*v) {
+        *error = "--disc needs a folder";
+        return false;
+      }
+      out->disc = v;
     } else if (!std::strcmp(a, "--clock")) {
       const char* v = value(a);
       if (!v) return false;
@@ -79,6 +87,8 @@ void host_print_help(const char* program) {
       "  --clock MODE        virtual (as fast as possible, repeatable) or real (wall clock);\n"
       "                      virtual when headless, real in a window\n"
       "  --seed N            seed of the platform's random numbers (default 1)\n"
+      "  --disc DIR          the folder that stands for the disc (default: the disc the\n"
+      "                      build made)\n"
       "  --end-run-at N      at field N ask the game to end its run, as the mode menu's\n"
       "                      return entry does\n"
       "  --help              this text\n"

@@ -13,6 +13,7 @@ struct HostOptions {
   long long frames = -1;      // stop after this many fields; -1 = run on
   long long end_run_at = -1;  // ask for the end of the run at this field
   unsigned seed = 1;
+  std::string disc;           // the disc folder; empty = the disc the build made
   bool help = false;
   std::vector<std::string> launcher_values; // words after --
 };

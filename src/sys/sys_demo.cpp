@@ -2,11 +2,14 @@
 // launcher's argument reader and restart.
 #include "src/sys/sys_demo.h"
 
+#include "platform/cdvd/cdvd.h"         // sceCdSearchFile
+#include "platform/graph/graph.h"       // sceGsSyncV: one vertical blank between searches
 #include "platform/gs/gs.h"             // display blanking
 #include "platform/launcher/launcher.h" // LoadExecPS2
 
 #include <cerrno>  // strtol range errors
 #include <cstdio>  // printf, snprintf
+#include <cctype>  // toupper
 #include <cstdlib> // strtol
 #include <cstring> // memset
 #include <string>  // the argument vector handed on
@@ -22,6 +25,8 @@ const char* const k_why_names[] = {
 };
 
 const char* const k_launcher_path = "cdrom0:\\SCE_DD\\SCE_DD.ELF;1";
+// The longest disc path the data-pack search takes (longer ones are cut).
+constexpr size_t DEMO_PATH_MAX = 64;
 
 int g_argc;
 char** g_argv;
@@ -103,6 +108,7 @@ int sysDemoGetMainLoopBreakRequest() { return pdemo->main_loop_break_request; }
 int sysDemoGetInactiveCounter() { return pdemo->inactive_counter; }
 int sysDemoGetGameplayCounter() { return pdemo->gameplay_counter; }
 u32 sysDemoGetDataFileSect() { return pdemo->cdl_file.lsn; }
+u32 sysDemoGetDataFileSize() { return pdemo->cdl_file.size; }
 void sysDemoSetEndScreenRequest(int value) { pdemo->end_screen_request = value; }
 void sysDemoSetMainLoopBreakRequest(int value) { pdemo->main_loop_break_request = value; }
 void sysDemoSetInactiveCounter(int value) { pdemo->inactive_counter = value; }
@@ -126,4 +132,14 @@ void sysDemoCountUpInactive() {
 
 void sysDemoCountUpGameplay() {
   if (pdemo->gameplay_flag == 1) pdemo->gameplay_counter++;
+}
+
+void sysDemoSearchDataFile(const char* path) {
+  char name[DEMO_PATH_MAX];
+  size_t n = 0;
+  for (; path[n] && n < sizeof name - 1; n++)
+    name[n] = static_cast<char>(std::toupper(static_cast<unsigned char>(path[n])));
+  name[n] = '\0';
+  while (sceCdSearchFile(&pdemo->cdl_file, name) != 1) sceGsSyncV(0);
+  std::printf("%s lsn:%d\n", name, static_cast<int>(pdemo->cdl_file.lsn));
 }

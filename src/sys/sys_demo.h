@@ -2,6 +2,7 @@
 // run, the exit reason, the located data pack and the console settings.
 #pragma once
 
+#include "platform/cdvd/cdvd.h" // sceCdlFILE
 #include "platform/types.h"
 
 // The exit reasons handed back to the launcher.
@@ -13,15 +14,6 @@ enum {
   DEMO_PLAYABLE_GAMEPLAY_TIMEOUT = 3,
   DEMO_PLAYABLE_COMPLETE = 4,
   DEMO_PLAYABLE_QUIT = 5,
-};
-
-// The disc library's file record.
-struct sceCdlFILE {
-  u32 lsn;      // first sector
-  u32 size;     // bytes
-  char name[16];
-  u8 date[8];
-  u32 flag;
 };
 
 struct _tag_SYS_DEMO_WORK {
@@ -67,6 +59,10 @@ int sysDemoGetEndScreenRequest();
 int sysDemoGetMainLoopBreakRequest();
 int sysDemoGetInactiveCounter();
 u32 sysDemoGetDataFileSect();
+u32 sysDemoGetDataFileSize(); // bytes of the located data pack
+// Locates `path` on the disc (upper-cased), searching until the disc has it,
+// and prints where it lies.
+void sysDemoSearchDataFile(const char* path);
 void sysDemoSetEndScreenRequest(int value);
 void sysDemoSetMainLoopBreakRequest(int value);
 void sysDemoSetInactiveCounter(int value);

@@ -1,0 +1,305 @@
+// mkdisc: builds the disc folder from the disc manifest.
+//
+//   mkdisc --manifest FILE --disc DIR --pack PATH --table OUT.cpp
+//          [--depfile FILE] [--input NAME=PATH]...
+//
+// Writes the data pack (every numbered file in its fixed area, areas end to
+// end in file-number order), the files that stand on the disc by
+// themselves, and the pack's entry table as C++ source for the game. A
+// source larger than its area is refused, and nothing is written then. An
+// output whose bytes did not change is left alone, so the build does not
+// recompile or relink for nothing. The depfile names every source read.
+//
+// The data pack goes to PATH under DIR. The manifest's lines (`#` starts a
+// comment):
+//   pack NUMBER SECTORS SOURCE a file of the pack in an area of SECTORS sectors
+//   disc PATH SOURCE           a file of its own at PATH on the disc
+// SOURCE is `placeholder` (a filler of the area's size, pack lines only),
+// `@NAME` (a file another build step makes, handed over with --input), or a
+// path relative to the manifest's folder.
+#include "core/disc_entry.h" // DiscFileEntry layout, sector size, limits
+
+#include <cstdio>     // fprintf, snprintf
+#include <cstdlib>    // strtoul
+#include <filesystem> // output folders, relative paths
+#include <fstream>    // manifest and sources
+#include <cctype>     // toupper: disc paths match without case
+#include <map>        // named inputs
+#include <set>        // disc paths taken
+#include <sstream>    // line parsing
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct PackFile {
+  u32 number;
+  u32 sectors;
+  std::string source; // as the manifest wrote it
+  std::string path;   // host path; empty for a placeholder
+  int line;
+};
+
+struct LooseFile {
+  std::string disc_path;
+  std::string source;
+  std::string path;
+  int line;
+};
+
+struct Manifest {
+  std::vector<PackFile> pack;
+  std::vector<LooseFile> loose;
+};
+
+struct Options {
+  std::string manifest, disc, pack, table, depfile;
+  std::map<std::string, std::string> inputs;
+};
+
+std::string g_manifest_name;
+
+[[noreturn]] void fail(int line, const std::string& message) {
+  if (line > 0)
+    std::fprintf(stderr, "mkdisc: %s:%d: %s\n", g_manifest_name.c_str(), line, message.c_str());
+  else
+    std::fprintf(stderr, "mkdisc: %s\n", message.c_str());
+  std::exit(1);
+}
+
+bool read_file(const std::string& path, std::vector<u8>* out) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  out->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return !in.bad();
+}
+
+// Writes `bytes` to `path` unless the file already holds exactly them.
+void write_if_changed(const std::string& path, const std::vector<u8>& bytes) {
+  std::vector<u8> old;
+  std::error_code ec;
+  if (fs::exists(path, ec) && read_file(path, &old) && old == bytes) return;
+  fs::path parent = fs::path(path).parent_path();
+  if (!parent.empty()) fs::create_directories(parent, ec);
+  std::string tmp = path + ".tmp";
+  {
+    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (!out) fail(0, "cannot write " + tmp);
+  }
+  fs::rename(tmp, path, ec);
+  if (ec) fail(0, "cannot write " + path + ": " + ec.message());
+}
+
+bool parse_u32(const std::string& text, u32 max, u32* out) {
+  if (text.empty() || text.size() > 10) return false;
+  for (char c : text)
+    if (c < '0' || c > '9') return false;
+  unsigned long v = std::strtoul(text.c_str(), nullptr, 10);
+  if (v > max) return false;
+  *out = static_cast<u32>(v);
+  return true;
+}
+
+// A disc path: relative, with no empty, "." or ".." component.
+bool disc_path_ok(const std::string& p) {
+  if (p.empty() || p.front() == '/' || p.front() == '\\') return false;
+  std::string part;
+  for (size_t i = 0; i <= p.size(); i++) {
+    if (i == p.size() || p[i] == '/' || p[i] == '\\') {
+      if (part.empty() || part == "." || part == "..") return false;
+      part.clear();
+    } else {
+      part += p[i];
+    }
+  }
+  return true;
+}
+
+// The host path of a source, or "" for a placeholder.
+std::string resolve(const Options& opt, const std::string& source, int line, bool placeholder_ok) {
+  if (source == "placeholder") {
+    if (!placeholder_ok) fail(line, "a file of its own on the disc cannot be a placeholder");
+    return "";
+  }
+  if (source[0] == '@') {
+    auto it = opt.inputs.find(source.substr(1));
+    if (it == opt.inputs.end()) fail(line, "no build step hands over the input " + source);
+    return it->second;
+  }
+  return (fs::path(opt.manifest).parent_path() / source).string();
+}
+
+Manifest read_manifest(const Options& opt) {
+  std::ifstream in(opt.manifest);
+  if (!in) fail(0, "cannot read the manifest " + opt.manifest);
+  Manifest m;
+  std::string text;
+  int line = 0;
+  while (std::getline(in, text)) {
+    line++;
+    if (size_t hash = text.find('#'); hash != std::string::npos) text.resize(hash);
+    std::istringstream words(text);
+    std::vector<std::string> w;
+    for (std::string s; words >> s;) w.push_back(s);
+    if (w.empty()) continue;
+    if (w[0] == "pack" && w.size() == 4) {
+      PackFile f{0, 0, w[3], "", line};
+      if (!parse_u32(w[1], DISC_MAX_NUMBER, &f.number) || f.number == 0)
+        fail(line, "the file number \"" + w[1] + "\" is not 1 to 65535");
+      if (!parse_u32(w[2], DISC_MAX_SECTORS, &f.sectors) || f.sectors == 0)
+        fail(line, "the area \"" + w[2] + "\" is not 1 to 16777215 sectors");
+      if (!m.pack.empty() && f.number <= m.pack.back().number)
+        fail(line, "file " + w[1] + " comes after file " + std::to_string(m.pack.back().number) +
+                       ": numbers must ascend");
+      f.path = resolve(opt, f.source, line, true);
+      m.pack.push_back(f);
+    } else if (w[0] == "disc" && w.size() == 3) {
+      if (!disc_path_ok(w[1])) fail(line, "\"" + w[1] + "\" is not a path on the disc");
+      m.loose.push_back({w[1], w[2], resolve(opt, w[2], line, false), line});
+    } else {
+      fail(line, "expected \"pack NUMBER SECTORS SOURCE\" or \"disc PATH SOURCE\"");
+    }
+  }
+  return m;
+}
+
+// A placeholder's filler: each sector opens with a line naming it, the rest
+// is a pattern of the file and sector number, so no two sectors are alike.
+void fill_placeholder(const PackFile& f, u8* area) {
+  for (u32 s = 0; s < f.sectors; s++) {
+    u8* sector = area + static_cast<size_t>(s) * DISC_SECTOR_SIZE;
+    for (u32 i = 0; i < DISC_SECTOR_SIZE; i++) sector[i] = static_cast<u8>(f.number * 37u + s * 11u + i * 3u);
+    char head[64];
+    int n = std::snprintf(head, sizeof head, "placeholder file %u, sector %u of %u\n", f.number, s, f.sectors);
+    std::copy(head, head + std::min<int>(n, sizeof head - 1), sector);
+  }
+}
+
+std::string table_source(const Manifest& m, u32 total) {
+  std::string out =
+      "// The data pack's entry table, written by mkdisc from the disc manifest\n"
+      "// together with the pack itself. Edit the manifest, not this file.\n"
+      "#include \"core/file.h\" // DiscFileEntry, disc_entry_make\n\n";
+  if (m.pack.empty()) {
+    out += "const DiscFileEntry disc_file_table[1] = {};\nconst u32 disc_file_count = 0;\n";
+  } else {
+    out += "const DiscFileEntry disc_file_table[] = {\n";
+    u32 sector = 0;
+    for (const PackFile& f : m.pack) {
+      out += "    disc_entry_make(" + std::to_string(f.number) + ", " + std::to_string(sector) + ", " +
+             std::to_string(f.sectors) + "), // " + f.source + "\n";
+      sector += f.sectors;
+    }
+    out += "};\nconst u32 disc_file_count = " + std::to_string(m.pack.size()) + ";\n";
+  }
+  out += "const u32 disc_pack_sectors = " + std::to_string(total) + ";\n";
+  return out;
+}
+
+// A disc path as the drive matches it: without case, either slash.
+std::string disc_key(std::string p) {
+  for (char& c : p) c = c == '\\' ? '/' : static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return p;
+}
+
+std::string depfile_escape(const std::string& p) {
+  std::string out;
+  for (char c : p) {
+    if (c == ' ' || c == '#' || c == '\\') out += '\\';
+    if (c == '$') out += '$';
+    out += c;
+  }
+  return out;
+}
+
+Options parse_args(int argc, char** argv) {
+  Options o;
+  for (int i = 1; i < argc; i++) {
+    std::string a = argv[i];
+    if (i + 1 >= argc) fail(0, a + " needs a value");
+    std::string v = argv[++i];
+    if (a == "--manifest")
+      o.manifest = v;
+    else if (a == "--disc")
+      o.disc = v;
+    else if (a == "--pack")
+      o.pack = v;
+    else if (a == "--table")
+      o.table = v;
+    else if (a == "--depfile")
+      o.depfile = v;
+    else if (a == "--input") {
+      size_t eq = v.find('=');
+      if (eq == std::string::npos || eq == 0) fail(0, "--input takes NAME=PATH, not \"" + v + "\"");
+      o.inputs[v.substr(0, eq)] = v.substr(eq + 1);
+    } else {
+      fail(0, "unknown option " + a);
+    }
+  }
+  if (o.manifest.empty() || o.disc.empty() || o.pack.empty() || o.table.empty())
+    fail(0, "usage: mkdisc --manifest FILE --disc DIR --pack PATH --table OUT.cpp [--depfile FILE] "
+            "[--input NAME=PATH]...");
+  if (!disc_path_ok(o.pack)) fail(0, "\"" + o.pack + "\" is not a path on the disc");
+  return o;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+  Options opt = parse_args(argc, argv);
+  g_manifest_name = fs::path(opt.manifest).filename().string();
+  Manifest m = read_manifest(opt);
+  std::set<std::string> taken = {disc_key(opt.pack)};
+  for (const LooseFile& f : m.loose)
+    if (!taken.insert(disc_key(f.disc_path)).second) fail(f.line, "\"" + f.disc_path + "\" is on the disc twice");
+
+  u64 total = 0;
+  for (const PackFile& f : m.pack) total += f.sectors;
+  if (total > DISC_MAX_SECTORS)
+    fail(0, "the pack's " + std::to_string(total) + " sectors exceed what an entry addresses");
+
+  std::vector<u8> pack(static_cast<size_t>(total) * DISC_SECTOR_SIZE, 0);
+  std::vector<std::string> read_sources;
+  size_t at = 0;
+  for (const PackFile& f : m.pack) {
+    size_t area = static_cast<size_t>(f.sectors) * DISC_SECTOR_SIZE;
+    if (f.path.empty()) {
+      fill_placeholder(f, pack.data() + at);
+    } else {
+      std::vector<u8> bytes;
+      if (!read_file(f.path, &bytes)) fail(f.line, "cannot read " + f.path);
+      if (bytes.size() > area)
+        fail(f.line, "file " + std::to_string(f.number) + " (" + f.source + ") is " + std::to_string(bytes.size()) +
+                         " bytes; its area holds " + std::to_string(area) + " (" + std::to_string(f.sectors) +
+                         " sectors)");
+      std::copy(bytes.begin(), bytes.end(), pack.begin() + static_cast<std::ptrdiff_t>(at));
+      read_sources.push_back(f.path);
+    }
+    at += area;
+  }
+  std::vector<std::vector<u8>> loose(m.loose.size());
+  for (size_t i = 0; i < m.loose.size(); i++) {
+    if (!read_file(m.loose[i].path, &loose[i])) fail(m.loose[i].line, "cannot read " + m.loose[i].path);
+    read_sources.push_back(m.loose[i].path);
+  }
+
+  // Everything is known to fit: write.
+  write_if_changed((fs::path(opt.disc) / opt.pack).string(), pack);
+  for (size_t i = 0; i < m.loose.size(); i++)
+    write_if_changed((fs::path(opt.disc) / m.loose[i].disc_path).string(), loose[i]);
+  std::string table = table_source(m, static_cast<u32>(total));
+  write_if_changed(opt.table, std::vector<u8>(table.begin(), table.end()));
+  if (!opt.depfile.empty()) {
+    std::string dep = depfile_escape(fs::absolute(opt.table).string()) + ":";
+    dep += " " + depfile_escape(fs::absolute(opt.manifest).string());
+    for (const std::string& s : read_sources) dep += " " + depfile_escape(fs::absolute(s).string());
+    dep += "\n";
+    write_if_changed(opt.depfile, std::vector<u8>(dep.begin(), dep.end()));
+  }
+  std::printf("mkdisc: %zu pack files, %llu sectors; %zu files of their own\n", m.pack.size(),
+              static_cast<unsigned long long>(total), m.loose.size());
+  return 0;
+}
