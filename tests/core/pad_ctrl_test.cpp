@@ -165,6 +165,32 @@ TEST(PadCtrl, UnplugAndReplugMidRun) {
   }
 }
 
+TEST(PadCtrl, ChangingTheWantedPorts) {
+  std::vector<int> port0, port1; // libpad's state of each port after each frame's update
+  PadRun run = pad_run("0 plug digital\n", "0 plug digital\n0 press LEFT\n", 60, [&](int f) {
+    if (f > 0) {
+      port0.push_back(scePadGetState(0, 0));
+      port1.push_back(scePadGetState(1, 0));
+    }
+    if (f == 30) {
+      // Swap the records' ports.
+      g_pad_test_work.records[0].want_port = 1;
+      g_pad_test_work.records[1].want_port = 0;
+    }
+  });
+  // Frame 30 notices the change, frame 31 closes the ports, frame 32 opens
+  // the other ones.
+  EXPECT_NE(port0[30], PAD_STATE_CLOSED);
+  EXPECT_EQ(port0[31], PAD_STATE_CLOSED);
+  EXPECT_EQ(port1[31], PAD_STATE_CLOSED);
+  EXPECT_NE(port0[32], PAD_STATE_CLOSED);
+  EXPECT_NE(port1[32], PAD_STATE_CLOSED);
+  EXPECT_EQ(run.frames[29].held[1], PAD_LEFT);
+  EXPECT_EQ(run.frames.back().held[0], PAD_LEFT);
+  EXPECT_EQ(run.frames.back().held[1], 0u);
+  EXPECT_EQ(run.frames.back().status[0], 4);
+}
+
 TEST(PadCtrl, MotorOutput) {
   struct Case {
     const char* name;

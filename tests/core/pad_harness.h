@@ -27,11 +27,13 @@ struct PadRun {
   PadWork* work;
 };
 
+// The pad service's work of the runs; hooks may look into its records.
+inline PadWork g_pad_test_work;
+
 // Runs `count` frames with script texts on ports 0 and 1 ("" = nothing
 // plugged in); `each` runs before a frame's update with the frame index.
 inline PadRun pad_run(const std::string& script0, const std::string& script1, int count,
                       std::function<void(int)> each = {}) {
-  static PadWork work;
   HostPadScript* scripts[2] = {nullptr, nullptr};
   const std::string* texts[2] = {&script0, &script1};
   for (int p = 0; p < 2; p++) {
@@ -48,11 +50,11 @@ inline PadRun pad_run(const std::string& script0, const std::string& script1, in
     int count;
     std::function<void(int)> each;
     PadRun run;
-  } ctx{count, each, {{}, &work}};
+  } ctx{count, each, {{}, &g_pad_test_work}};
   HostKernelConfig config;
   host_kernel_run(config, [](void* p) {
     Ctx* c = static_cast<Ctx*>(p);
-    pad_init(&work);
+    pad_init(&g_pad_test_work);
     for (int f = 0; f < c->count; f++) {
       if (c->each) c->each(f);
       pad_update();
