@@ -38,6 +38,7 @@ _tag_SYS_SCF_WORK g_scf;
 BusyWork g_busy_work;
 DiscReaderWork g_disc_reader;
 FrameSyncWork g_frame_sync;
+PadWork g_pad_work;
 
 // The heap is grown once to this size before anything else takes from it.
 constexpr size_t HEAP_PRIME_BYTES = 25423600;
@@ -117,7 +118,7 @@ void sys_init() {
   busy_init(&g_busy_work);
   vsync_init(&g_frame_sync);
   sysInitScf(&g_scf);
-  pad_init(nullptr);
+  pad_init(&g_pad_work);
   sysMCInit(1);
   sceIpuInit();
   RequestAutoSave = 0;

@@ -1,6 +1,7 @@
 // The Linux program: reads the host options, sets up the platform and runs
 // the console program's entry on the game's main thread.
 #include "host/options.h"
+#include "host/pad_host.h" // controller sources
 
 #include "core/main.h"                   // sys_main
 #include "platform/cdvd/cdvd.h"          // host_cdvd_set_root
@@ -48,12 +49,22 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s: %s\n", argv[0], error.c_str());
     return 2;
   }
+  for (const HostPadKeyBind& bind : g_options.keys) host_pad_key_apply(bind);
+  if (!g_options.joy_buttons.empty() && !host_pad_joy_buttons(g_options.joy_buttons, &error)) {
+    std::fprintf(stderr, "%s: %s\n", argv[0], error.c_str());
+    return 2;
+  }
   if (g_options.help) {
     host_print_help(argv[0]);
     return 0;
   }
   // No window back end yet: every run is headless.
   g_options.headless = true;
+  if (!host_pad_setup(g_options.pads, g_options.headless, &error)) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    host_pad_shutdown();
+    return 2;
+  }
   std::srand(g_options.seed);
 
   std::string disc = g_options.disc.empty() ? VL_DEFAULT_DISC_DIR : g_options.disc;
@@ -73,6 +84,7 @@ int main(int argc, char** argv) {
   config.clock = g_options.clock_given ? g_options.clock : (g_options.headless ? HOST_CLOCK_VIRTUAL : HOST_CLOCK_REAL);
   host_vblank_listen(on_vblank, nullptr);
   int status = host_kernel_run(config, game_entry, &args);
+  host_pad_shutdown();
   std::fflush(stdout);
   return status;
 }

@@ -69,6 +69,24 @@ bool host_parse_options(int argc, char** argv, HostOptions* out, std::string* er
         return false;
       }
       out->clock_given = true;
+    } else if (!std::strcmp(a, "--pad1") || !std::strcmp(a, "--pad2")) {
+      const char* v = value(a);
+      if (!v) return false;
+      std::string why;
+      if (!host_pad_parse_source(v, &out->pads[a[5] - '1'], &why)) {
+        *error = std::string(a) + ": " + why;
+        return false;
+      }
+    } else if (!std::strcmp(a, "--key")) {
+      const char* v = value(a);
+      if (!v) return false;
+      HostPadKeyBind bind;
+      if (!host_pad_key_parse(v, &bind, error)) return false;
+      out->keys.push_back(bind);
+    } else if (!std::strcmp(a, "--joy-buttons")) {
+      const char* v = value(a);
+      if (!v) return false;
+      out->joy_buttons = v;
     } else {
       *error = std::string("unknown option \"") + a + "\" (see --help)";
       return false;
@@ -91,12 +109,31 @@ void host_print_help(const char* program) {
       "                      build made)\n"
       "  --end-run-at N      at field N ask the game to end its run, as the mode menu's\n"
       "                      return entry does\n"
+      "  --pad1 SOURCE       what feeds controller port 1: keyboard, gamepad[:N] (N from 1),\n"
+      "                      script:FILE, none, or several joined by '+'; default\n"
+      "                      keyboard+gamepad:1 with a window, none headless\n"
+      "  --pad2 SOURCE       the same for port 2 (default keyboard+gamepad:2 with a window)\n"
+      "  --key P1.BUTTON=KEY[,KEY...]\n"
+      "                      puts a button of player 1 or 2 on other keys (SDL key names,\n"
+      "                      '_' for a blank; none takes the keys away), e.g. --key P1.UP=W\n"
+      "  --joy-buttons LIST  the buttons of a joystick that is no known gamepad (a dance mat),\n"
+      "                      by button number (default\n"
+      "                      LEFT,DOWN,UP,RIGHT,TRIANGLE,SQUARE,CROSS,CIRCLE,SELECT,START,L1,R1)\n"
       "  --help              this text\n"
       "\n"
       "launcher arguments (decimal): language aspect playmode inactivity-timeout\n"
       "  gameplay-timeout [mediatype volume-scale directory-sector]\n"
       "  playmode 0 is playable, anything else attract only; an inactivity time-out of 0\n"
       "  reads as 60 seconds. The process exits with the game's exit reason:\n"
-      "  1 attract complete, 4 playable complete, 5 quit.\n",
-      program);
+      "  1 attract complete, 4 playable complete, 5 quit.\n"
+      "\n"
+      "keyboard (button: player 1 keys, player 2 keys):\n"
+      "%s"
+      "\n"
+      "pad script: lines of FIELD COMMAND [ARGUMENTS], # starts a comment; FIELD counts\n"
+      "  video fields from 0. Commands: press B..., release B... (or all), tap B... [N],\n"
+      "  stick LX|LY|RX|RY 0..255, plug [digital|analog|analog-digital|other], unplug.\n"
+      "  Buttons: UP DOWN LEFT RIGHT START SELECT CIRCLE CROSS SQUARE TRIANGLE L1 R1 L2 R2\n"
+      "  L3 R3. A digital controller is plugged in until the script says otherwise.\n",
+      program, host_pad_keys_describe().c_str());
 }

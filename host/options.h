@@ -1,6 +1,7 @@
 // The host program's command line.
 #pragma once
 
+#include "host/pad_host.h"                // HostPadPortSpec, HostPadKeyBind
 #include "platform/kernel/host_kernel.h" // HostClockMode
 
 #include <string>
@@ -15,6 +16,9 @@ struct HostOptions {
   unsigned seed = 1;
   std::string disc;           // the disc folder; empty = the disc the build made
   bool help = false;
+  HostPadPortSpec pads[2];            // --pad1, --pad2
+  std::vector<HostPadKeyBind> keys;   // --key, in order
+  std::string joy_buttons;            // --joy-buttons ("" = the default list)
   std::vector<std::string> launcher_values; // words after --
 };
 

@@ -72,6 +72,7 @@ struct G_GAME_W_ {
   u8 lib_loaded;        // the edit list is loaded
   u8 lesson_flag;       // lesson play
   u8 oni_order_step;    // course order editing in the music select
+  u8 endless_flag;      // bit 0 endless mode; bit 1 the endless player uses pad 2
   u8 eyetoy_flag;       // camera play bits
   u8 mode_select_beginner; // beginner play chosen at the mode menu
   s32 rloadtex_num;     // texture bank in the bank area (0 = none)
