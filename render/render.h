@@ -2,6 +2,8 @@
 // call, gathered until each has its own module.
 #pragma once
 
+#include "platform/types.h"
+
 // GS state, fade and display.
 void gs_init();
 void gs_state_defaults();
@@ -26,6 +28,9 @@ void tex_sys_init();
 void vram_reset();
 void tex_frame_reset();
 void tex_sys_resend();
+// Registers the picture at main-memory address `addr` as texture slot
+// `slot`; 1 when the picture was read.
+int tex_register(u32 addr, int slot);
 
 // Fonts.
 void font_init();

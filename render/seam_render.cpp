@@ -24,6 +24,7 @@ void tex_sys_init() {}
 void vram_reset() {}
 void tex_frame_reset() {}
 void tex_sys_resend() {}
+int tex_register(u32, int) { return 1; }
 void font_init() {}
 void font_kanji_frame_reset() {}
 void draw_buffer_swap() {}
