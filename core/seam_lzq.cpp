@@ -1,11 +1,5 @@
-// Stand-in for the decompression queue and the loading ring until they are
-// built.
-#include "core/lzq.h"
+// Stand-in for the loading ring until it is built.
 #include "core/util.h"
-
-void lzq_init(LzqWork*) {}
-void lzq_stop() {}
-LzqWork* lzq_static_work() { return nullptr; }
 
 void loading_ring_reset() {}
 void loading_ring_draw() {}
