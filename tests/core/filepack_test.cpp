@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -121,7 +122,7 @@ TEST(FilepackJob, DecodesOnTheWorkerWithinItsBounds) {
       if (i < c.at.size()) {
         ASSERT_EQ(g_out[i].address, DST_AT + c.at[i]);
         ASSERT_EQ(g_out[i].size, c.sizes[i]);
-        EXPECT_EQ(0, std::memcmp(ee_ptr(g_out[i].address, g_out[i].size), items[i].data(), c.sizes[i]));
+        EXPECT_TRUE(std::equal(items[i].begin(), items[i].end(), ee_ptr(g_out[i].address, g_out[i].size)));
       } else {
         EXPECT_EQ(g_out[i].address, 0xFFFFFFFFu);
       }
