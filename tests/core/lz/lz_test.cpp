@@ -93,6 +93,10 @@ TEST(LzA, DecodesEveryTokenForm) {
       // its other three bits come from a new flag byte read before its
       // distance byte.
       {"flag byte inside a token", cat({{0x80}, str("abcdefg"), {0x09, 0x01, 0x00, 0x00}}), str("abcdefggg")},
+      // The same for a long copy: its 1 is bit 7, its 0 opens the next flag
+      // byte, and its word (distance 7, length 3) follows that byte.
+      {"flag byte inside a long copy", cat({{0x80}, str("abcdefg"), {0x02, 0x00, 0x71, 0x00, 0x00}}),
+       str("abcdefgabc")},
       {"short copy distance byte 0 is 256", cat({lza_literals_0_255(), {0x13, 0x00, 0x00, 0x00}}),
        cat({iota(256), {0x00, 0x01}})},
       // 0 0 0 then 1 0 with W 0x0033: distance 3, length 5.
