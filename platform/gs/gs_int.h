@@ -154,6 +154,9 @@ struct GsSpan {
 };
 // The pixel stages of one span (gs_span.cpp).
 void gs_span_draw(const GsSpan& sp);
+// The same for pixels [x0, x1) of the span, already clipped, when the
+// drawing state is the common case (gs_span_fast.cpp); false otherwise.
+bool gs_span_fast(const GsSpan& sp, s32 x0, s32 x1);
 
 // Primitive set-up (gs_setup.cpp): vertices in queue order.
 void gs_draw_point(const GsVertex* v);
