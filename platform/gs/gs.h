@@ -329,6 +329,10 @@ u8* host_gs_vram();
 u32 host_gs_pixel_read(u32 psm, u32 bp, u32 bw, u32 x, u32 y);
 void host_gs_pixel_write(u32 psm, u32 bp, u32 bw, u32 x, u32 y, u32 value);
 
+// Tests: with false every span goes through the general pixel stage, so
+// the fast stage's pictures can be compared with it.
+void host_gs_set_fast_path(bool on);
+
 constexpr int GS_PICTURE_W = 640;
 constexpr int GS_PICTURE_H = 448;
 // Composes the displayed picture (640 by 448, RGBA bytes, alpha 255) from

@@ -90,6 +90,10 @@ void fast_span(const GsSpan& sp, s32 x0, s32 x1) {
   __m128i amask = _mm_set1_epi32(static_cast<int>(0xFF000000u));
   __m128i rgb_mask = _mm_set1_epi32(0xFFFFFF);
   __m128i valpha = _mm_set1_epi32(static_cast<int>(f & 0xFF000000u));
+  __m128i sign16 = _mm_set1_epi16(static_cast<s16>(0x8000));
+  __m128i vzlim = _mm_set1_epi16(static_cast<s16>(zlim ^ 0x8000));
+  __m128i zkeep = _mm_set1_epi32(static_cast<int>(0xFFFF0000u));
+  __m128i vz = _mm_set1_epi32(static_cast<int>(z & 0xFFFF));
   // The alpha test as which of greater, less and equal pass.
   __m128i vref = _mm_set1_epi32(static_cast<int>(d.aref));
   u32 atrue = 0, agt = 0, alt = 0, aeq = 0;
@@ -107,13 +111,6 @@ void fast_span(const GsSpan& sp, s32 x0, s32 x1) {
     u += du;
     return fetch<TF>(tbase, tyx, txt, tmask, static_cast<u32>(iu));
   };
-  auto put = [&](bool pass, u32 fa, u32 za, u32 v) {
-    if (!pass) return;
-    v32[fa] = v;
-    if constexpr (ZB) {
-      if (zwrite) v16[za] = static_cast<u16>(z);
-    }
-  };
   auto vec4 = [](u32 a, u32 b, u32 c2, u32 d2) {
     __m128i ab = _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(a)), _mm_cvtsi32_si128(static_cast<int>(b)));
     __m128i cd = _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(c2)), _mm_cvtsi32_si128(static_cast<int>(d2)));
@@ -127,8 +124,18 @@ void fast_span(const GsSpan& sp, s32 x0, s32 x1) {
     // Four pixels always: those past the span's end are read but not written.
     __m128i c;
     if constexpr (TF != TNONE) {
-      u32 t0 = texel(), t1 = texel(), t2 = texel(), t3 = texel();
-      c = vec4(t0, t1, t2, t3);
+      s32 iu = static_cast<s32>(u >> 16);
+      if (TF == T32 && du == 65536 && (iu & 3) == 0 && iu >= 0 && iu + 3 <= umax) {
+        // One texel per pixel from a multiple of four: the four texels lie
+        // as the frame's four pixels do.
+        const u32a* t = &v32[(tbase + (txt[iu] ^ tyx)) & tmask];
+        c = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(t)),
+                               _mm_loadl_epi64(reinterpret_cast<const __m128i*>(t + 4)));
+        u += 4 * du;
+      } else {
+        u32 t0 = texel(), t1 = texel(), t2 = texel(), t3 = texel();
+        c = vec4(t0, t1, t2, t3);
+      }
       if (mod) c = modulate(c, f16, f16);
       if (!tcc) c = _mm_or_si128(_mm_and_si128(c, rgb_mask), valpha);
     } else {
@@ -141,15 +148,21 @@ void fast_span(const GsSpan& sp, s32 x0, s32 x1) {
     u32 eq = ~(gt | lt) & 15;
     u32 ok = live & (atrue | (gt & agt) | (lt & alt) | (eq & aeq));
     u32 ux = static_cast<u32>(x) & 2047;
-    u32 fa0 = (fbase + (fxt[ux] ^ fyx)) & fmask, fa1 = fa0 + 1, fa2 = fa0 + 4, fa3 = fa0 + 5;
-    u32 za0 = 0, za1 = 0, za2 = 0, za3 = 0;
+    u32 fa0 = (fbase + (fxt[ux] ^ fyx)) & fmask;
+    u32 za0 = 0;
+    __m128i zd = zero; // the four stored depths in lanes 0, 2, 4 and 6, others between
     if constexpr (ZB) {
-      za0 = (zbase + (zxt[ux] ^ zyx)) & zmask, za1 = za0 + 2, za2 = za0 + 8, za3 = za0 + 10;
-      ok &= (v16[za0] <= zlim) | (v16[za1] <= zlim) << 1 | (v16[za2] <= zlim) << 2 | (v16[za3] <= zlim) << 3;
+      za0 = (zbase + (zxt[ux] ^ zyx)) & zmask;
+      zd = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(&v16[za0])),
+                              _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&v16[za0 + 8])));
+      // Unsigned zd > zlim, moved to the top of each 32-bit lane.
+      __m128i fail = _mm_cmpgt_epi16(_mm_xor_si128(zd, sign16), vzlim);
+      ok &= ~static_cast<u32>(_mm_movemask_ps(_mm_castsi128_ps(_mm_slli_epi32(fail, 16))));
     }
-    bool p0 = ok & 1, p1 = ok & 2, p2 = ok & 4, p3 = ok & 8;
+    u32a* f0 = &v32[fa0];
     if constexpr (BLEND) {
-      __m128i dv = vec4(v32[fa0], v32[fa1], v32[fa2], v32[fa3]);
+      __m128i dv = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(f0)),
+                                      _mm_loadl_epi64(reinterpret_cast<const __m128i*>(f0 + 4)));
       __m128i slo = _mm_unpacklo_epi8(c, zero), shi = _mm_unpackhi_epi8(c, zero);
       __m128i dlo = _mm_unpacklo_epi8(dv, zero), dhi = _mm_unpackhi_epi8(dv, zero);
       __m128i clo, chi;
@@ -165,10 +178,29 @@ void fast_span(const GsSpan& sp, s32 x0, s32 x1) {
       c = _mm_or_si128(_mm_andnot_si128(amask, r), _mm_and_si128(c, amask));
     }
     c = _mm_or_si128(c, vfba);
-    put(p0, fa0, za0, static_cast<u32>(_mm_cvtsi128_si32(c)));
-    put(p1, fa1, za1, static_cast<u32>(_mm_cvtsi128_si32(_mm_shuffle_epi32(c, 0x55))));
-    put(p2, fa2, za2, static_cast<u32>(_mm_cvtsi128_si32(_mm_shuffle_epi32(c, 0xAA))));
-    put(p3, fa3, za3, static_cast<u32>(_mm_cvtsi128_si32(_mm_shuffle_epi32(c, 0xFF))));
+    if (ok == 15) {
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(f0), c);
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(f0 + 4), _mm_unpackhi_epi64(c, c));
+      if constexpr (ZB) {
+        if (zwrite) {
+          // Put the depth into the four pixels' halfwords, keep the others.
+          __m128i w = _mm_or_si128(_mm_and_si128(zd, zkeep), vz);
+          _mm_storel_epi64(reinterpret_cast<__m128i*>(&v16[za0]), w);
+          _mm_storel_epi64(reinterpret_cast<__m128i*>(&v16[za0 + 8]), _mm_unpackhi_epi64(w, w));
+        }
+      }
+    } else if (ok) {
+      alignas(16) u32 out[4];
+      _mm_store_si128(reinterpret_cast<__m128i*>(out), c);
+      static constexpr u32 k_fo[4] = {0, 1, 4, 5}, k_zo[4] = {0, 2, 8, 10};
+      for (int i = 0; i < 4; i++) {
+        if (!(ok & (1u << i))) continue;
+        f0[k_fo[i]] = out[i];
+        if constexpr (ZB) {
+          if (zwrite) v16[za0 + k_zo[i]] = static_cast<u16>(z);
+        }
+      }
+    }
   }
 }
 
@@ -190,10 +222,15 @@ int fast_texture(const GsDraw& d) {
   }
 }
 
+bool g_fast_on = true;
+
 } // namespace
+
+void host_gs_set_fast_path(bool on) { g_fast_on = on; }
 
 bool gs_span_fast(const GsSpan& sp, s32 x0, s32 x1) {
   const GsDraw& d = g_draw;
+  if (!g_fast_on) return false;
   if (sp.gouraud || sp.stq || sp.zstep || sp.dv != 0 || d.fge) return false;
   if (d.fpsm != GS_PSMCT32 || d.fbmsk || d.date || d.pabe) return false;
   if (d.ate && d.afail != GS_AFAIL_KEEP) return false;
