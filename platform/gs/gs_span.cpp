@@ -374,6 +374,6 @@ void gs_span_draw(const GsSpan& sp) {
       tf(tex, col, n);
     }
     if (d.fge) fog(sp, k0, n, col);
-    write(sp, cx, k0, n, col);
+    if (!gs_write_fast(sp, cx, n, col)) write(sp, cx, k0, n, col);
   }
 }

@@ -43,8 +43,10 @@ inline __m128i blend2(__m128i s, __m128i dd, __m128i c) {
   return _mm_add_epi16(dd, _mm_mulhi_epi16(diff, _mm_slli_epi16(c, 5)));
 }
 
-template <int TF, bool BLEND, bool ZB>
-void fast_span(const GsSpan& sp, s32 x0, s32 x1) {
+// ARR: the source colours come from col (col[0] is pixel colx0's) and the
+// depth may step per pixel; otherwise they are fetched here (TF) or flat.
+template <int TF, bool BLEND, bool ZB, bool ARR>
+void fast_span(const GsSpan& sp, s32 x0, s32 x1, const u32* col, s32 colx0) {
   const GsDraw& d = g_draw;
   u32 y = static_cast<u32>(sp.y);
   u32 fbase, fyx, zbase = 0, zyx = 0, tbase = 0, tyx = 0;
@@ -69,12 +71,13 @@ void fast_span(const GsSpan& sp, s32 x0, s32 x1) {
     gs_row(&d.trows, static_cast<u32>(v), &tbase, &tyx);
   }
 
-  // Depth: a pixel passes when the stored value is at most zlim.
-  u32 z = static_cast<u32>(sp.z <= 0 ? 0 : sp.z >= d.zmax ? d.zmax : sp.z);
-  bool znever = d.ztst == GS_ZTST_NEVER || (d.ztst == GS_ZTST_GREATER && z == 0);
-  u32 zlim = d.ztst == GS_ZTST_ALWAYS ? 0xFFFF : d.ztst == GS_ZTST_GREATER ? z - 1 : z;
+  // Depth, clamped to what the buffer holds.
+  f64 zmax = static_cast<f64>(d.zmax);
+  auto zclamp = [zmax](f64 v) { return static_cast<u32>(v <= 0.0 ? 0.0 : v > zmax ? zmax : v); };
+  u32 z = zclamp(sp.z);
+  bool zstep = ARR && sp.zstep;
   bool zwrite = !d.zmsk;
-  if (ZB && znever) return;
+  if (ZB && d.ztst == GS_ZTST_NEVER) return;
 
   u32 f = sp.rgba;
   bool mod = TF != TNONE && d.tfx == GS_TFX_MODULATE && f != 0x80808080u;
@@ -91,7 +94,6 @@ void fast_span(const GsSpan& sp, s32 x0, s32 x1) {
   __m128i rgb_mask = _mm_set1_epi32(0xFFFFFF);
   __m128i valpha = _mm_set1_epi32(static_cast<int>(f & 0xFF000000u));
   __m128i sign16 = _mm_set1_epi16(static_cast<s16>(0x8000));
-  __m128i vzlim = _mm_set1_epi16(static_cast<s16>(zlim ^ 0x8000));
   __m128i zkeep = _mm_set1_epi32(static_cast<int>(0xFFFF0000u));
   __m128i vz = _mm_set1_epi32(static_cast<int>(z & 0xFFFF));
   // The alpha test as which of greater, less and equal pass.
@@ -123,7 +125,10 @@ void fast_span(const GsSpan& sp, s32 x0, s32 x1) {
     if (x1 - x < 4) live &= (1u << (x1 - x)) - 1;
     // Four pixels always: those past the span's end are read but not written.
     __m128i c;
-    if constexpr (TF != TNONE) {
+    if constexpr (ARR) {
+      auto at = [&](s32 px) { return px >= x0 && px < x1 ? col[px - colx0] : 0u; };
+      c = vec4(at(x), at(x + 1), at(x + 2), at(x + 3));
+    } else if constexpr (TF != TNONE) {
       s32 iu = static_cast<s32>(u >> 16);
       if (TF == T32 && du == 65536 && (iu & 3) == 0 && iu >= 0 && iu + 3 <= umax) {
         // One texel per pixel from a multiple of four: the four texels lie
@@ -155,8 +160,15 @@ void fast_span(const GsSpan& sp, s32 x0, s32 x1) {
       za0 = (zbase + (zxt[ux] ^ zyx)) & zmask;
       zd = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(&v16[za0])),
                               _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&v16[za0 + 8])));
-      // Unsigned zd > zlim, moved to the top of each 32-bit lane.
-      __m128i fail = _mm_cmpgt_epi16(_mm_xor_si128(zd, sign16), vzlim);
+      if (zstep) {
+        f64 zx = sp.z + sp.dz * (x - sp.x0);
+        vz = vec4(zclamp(zx), zclamp(zx + sp.dz), zclamp(zx + 2 * sp.dz), zclamp(zx + 3 * sp.dz));
+      }
+      // The test on the low halfword of each 32-bit lane, unsigned.
+      __m128i sd = _mm_xor_si128(zd, sign16), sz = _mm_xor_si128(vz, sign16);
+      __m128i fail = zero;
+      if (d.ztst == GS_ZTST_GEQUAL) fail = _mm_cmpgt_epi16(sd, sz);
+      else if (d.ztst == GS_ZTST_GREATER) fail = _mm_xor_si128(_mm_cmpgt_epi16(sz, sd), _mm_set1_epi32(-1));
       ok &= ~static_cast<u32>(_mm_movemask_ps(_mm_castsi128_ps(_mm_slli_epi32(fail, 16))));
     }
     u32a* f0 = &v32[fa0];
@@ -190,25 +202,28 @@ void fast_span(const GsSpan& sp, s32 x0, s32 x1) {
         }
       }
     } else if (ok) {
-      alignas(16) u32 out[4];
+      alignas(16) u32 out[4], zs[4];
       _mm_store_si128(reinterpret_cast<__m128i*>(out), c);
+      _mm_store_si128(reinterpret_cast<__m128i*>(zs), vz);
       static constexpr u32 k_fo[4] = {0, 1, 4, 5}, k_zo[4] = {0, 2, 8, 10};
       for (int i = 0; i < 4; i++) {
         if (!(ok & (1u << i))) continue;
         f0[k_fo[i]] = out[i];
         if constexpr (ZB) {
-          if (zwrite) v16[za0 + k_zo[i]] = static_cast<u16>(z);
+          if (zwrite) v16[za0 + k_zo[i]] = static_cast<u16>(zs[i]);
         }
       }
     }
   }
 }
 
-typedef void (*FastFn)(const GsSpan&, s32, s32);
-template <int TF>
-constexpr FastFn k_fast_z[2][2] = {{fast_span<TF, false, false>, fast_span<TF, false, true>},
-                                   {fast_span<TF, true, false>, fast_span<TF, true, true>}};
-constexpr const FastFn (*k_fast[4])[2] = {k_fast_z<TNONE>, k_fast_z<T32>, k_fast_z<T8>, k_fast_z<T4>};
+typedef void (*FastFn)(const GsSpan&, s32, s32, const u32*, s32);
+template <int TF, bool ARR>
+constexpr FastFn k_fast_z[2][2] = {{fast_span<TF, false, false, ARR>, fast_span<TF, false, true, ARR>},
+                                   {fast_span<TF, true, false, ARR>, fast_span<TF, true, true, ARR>}};
+constexpr const FastFn (*k_fast[4])[2] = {k_fast_z<TNONE, false>, k_fast_z<T32, false>, k_fast_z<T8, false>,
+                                          k_fast_z<T4, false>};
+constexpr const FastFn (*k_fast_arr)[2] = k_fast_z<TNONE, true>;
 
 // The texture class of the fast stage, or -1 when it cannot draw it.
 int fast_texture(const GsDraw& d) {
@@ -228,17 +243,32 @@ bool g_fast_on = true;
 
 void host_gs_set_fast_path(bool on) { g_fast_on = on; }
 
-bool gs_span_fast(const GsSpan& sp, s32 x0, s32 x1) {
-  const GsDraw& d = g_draw;
-  if (!g_fast_on) return false;
-  if (sp.gouraud || sp.stq || sp.zstep || sp.dv != 0 || d.fge) return false;
+namespace {
+
+// The frame, test and blend state the fast stage draws.
+bool fast_state(const GsDraw& d) {
   if (d.fpsm != GS_PSMCT32 || d.fbmsk || d.date || d.pabe) return false;
   if (d.ate && d.afail != GS_AFAIL_KEEP) return false;
   bool z16 = d.zpsm == GS_PSMZ16 || d.zpsm == GS_PSMZ16S;
   if (d.zon && !z16) return false;
-  if (d.blend && !(d.ba == 0 && d.bb == 1 && (d.bc == 0 || d.bc == 2) && d.bd == 1 && d.colclamp)) return false;
+  return !d.blend || (d.ba == 0 && d.bb == 1 && (d.bc == 0 || d.bc == 2) && d.bd == 1 && d.colclamp);
+}
+
+} // namespace
+
+bool gs_span_fast(const GsSpan& sp, s32 x0, s32 x1) {
+  const GsDraw& d = g_draw;
+  if (!g_fast_on) return false;
+  if (sp.gouraud || sp.stq || sp.zstep || sp.dv != 0 || d.fge || !fast_state(d)) return false;
   int tf = fast_texture(d);
   if (tf < 0) return false;
-  k_fast[tf][d.blend][d.zon](sp, x0, x1);
+  k_fast[tf][d.blend][d.zon](sp, x0, x1, nullptr, 0);
+  return true;
+}
+
+bool gs_write_fast(const GsSpan& sp, s32 x0, int n, const u32* col) {
+  const GsDraw& d = g_draw;
+  if (!g_fast_on || !fast_state(d)) return false;
+  k_fast_arr[d.blend][d.zon](sp, x0, x0 + n, col, x0);
   return true;
 }

@@ -542,6 +542,14 @@ TEST(GsDraw, FastStageMatchesGeneralStage) {
       gs_test_sprite(prim, 3, 2, 50, 20, c.rgba, 0x200, 1, 1, 47 * 16, 18 * 16);
       gs_test_sprite(prim, 8, 21, 60, 38, c.rgba, 0x180, 8 * 16 + 1, 3 * 16, 60 * 16, 20 * 16);
       gs_test_sprite(prim, 1.5f, 10, 33, 30, c.rgba, 0x300, 5, 7, 40 * 16 + 3, 9 * 16);
+      // A Gouraud triangle whose depth steps across it, textured like the
+      // sprites when they are.
+      GifPacket p;
+      p.tag(3, true, GIF_FLG_PACKED, 3, GS_UV | GS_RGBAQ << 4 | GS_XYZ2 << 8, (prim & ~0x7ull) | GS_PRIM_TRI | 8, true);
+      p.uv(16, 16), p.rgba(200, 40, 90, 0x90), p.xyz(fx(2.5f), fx(1.25f), 0x050);
+      p.uv(40 * 16, 8 * 16), p.rgba(30, 250, 10, 0x20), p.xyz(fx(61.75f), fx(12.5f), 0x3F0);
+      p.uv(9 * 16, 15 * 16), p.rgba(90, 90, 255, 0x70), p.xyz(fx(20.0f), fx(39.5f), 0x200);
+      p.send();
       pictures[fast].assign(host_gs_vram(), host_gs_vram() + 4 * 1024 * 1024);
     }
     host_gs_set_fast_path(true);
