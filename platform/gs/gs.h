@@ -5,9 +5,9 @@
 //
 // Needs: platform/graph for the CSR's FIELD bit. The GS draws synchronously:
 // a primitive is in local memory when the call that kicked it returns.
-// Leaves out: mipmapping (level 0 only), antialiasing (AA1 is treated as
-// blending, as the chip does for its alpha), local-to-host transfers,
-// SIGNAL/FINISH/LABEL events, the interlace flicker filter of the output.
+// Leaves out: mipmapping (level 0 only), antialiasing (AA1 draws as
+// without it), local-to-host transfers, SIGNAL/FINISH/LABEL events, the
+// video output's own filtering.
 #pragma once
 
 #include "platform/types.h"
@@ -320,7 +320,8 @@ u64 gs_reg_read(u32 reg);
 
 // ---- host side ----------------------------------------------------------------
 
-// Power-on state: local memory, CLUT buffer, registers and the GIF cleared.
+// Power-on state: local memory, CLUT buffer, general and privileged
+// registers and the GIF cleared.
 void host_gs_reset();
 // Local memory as bytes (4 MiB) for tests and inspectors.
 u8* host_gs_vram();

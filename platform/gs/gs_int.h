@@ -81,6 +81,11 @@ struct GsRegs {
   bool state_dirty;    // a register that the drawing state derives from changed
 };
 extern GsRegs g_gs;
+void gs_regs_reset();
+
+// ---- privileged registers (gs_priv.cpp) ----------------------------------------
+
+void gs_priv_reset();
 
 // ---- the GIF (gs_gif.cpp) -----------------------------------------------------
 

@@ -195,12 +195,9 @@ void host_gs_pixel_write(u32 psm, u32 bp, u32 bw, u32 x, u32 y, u32 v) { gs_pixe
 
 void host_gs_reset() {
   std::memset(g_gs_vram, 0, sizeof g_gs_vram);
-  std::memset(&g_gs, 0, sizeof g_gs);
-  g_gs.q_latch = 1.0f;
-  g_gs.state_dirty = true;
-  // PRMODECONT starts with PRIM's attributes in force.
-  g_gs.r[GS_PRMODECONT] = 1;
+  gs_regs_reset();
   gs_clut_reset();
   gs_xfer_reset();
   gs_gif_reset();
+  gs_priv_reset();
 }
