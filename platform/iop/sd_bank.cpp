@@ -75,9 +75,18 @@ std::vector<u8> sd_bank_write(std::vector<SdBankSound> sounds, const std::vector
   u32 table = SD_BANK_HEADER_BYTES;
   u32 at = table + static_cast<u32>(sounds.size()) * SD_BANK_ENTRY_BYTES;
   u32 data_start = at;
+  std::vector<bool> shared(sounds.size(), false);
   for (size_t i = 0; i < sounds.size(); i++) {
-    sounds[i].offset = at;
     sounds[i].bytes = static_cast<u32>(data[i].size() / sounds[i].channels);
+    // Entries with the same samples share them.
+    size_t j = 0;
+    while (j < i && data[j] != data[i]) j++;
+    if (j < i) {
+      sounds[i].offset = sounds[j].offset;
+      shared[i] = true;
+      continue;
+    }
+    sounds[i].offset = at;
     at += static_cast<u32>(data[i].size());
   }
   std::vector<u8> out(at, 0);
@@ -101,7 +110,7 @@ std::vector<u8> sd_bank_write(std::vector<SdBankSound> sounds, const std::vector
     e[18] = s.flags;
     e[19] = s.limit;
     std::memcpy(e + 24, s.name.data(), std::min<size_t>(s.name.size(), SD_BANK_NAME_BYTES - 1));
-    if (!data[i].empty()) std::memcpy(&out[s.offset], data[i].data(), data[i].size());
+    if (!shared[i] && !data[i].empty()) std::memcpy(&out[s.offset], data[i].data(), data[i].size());
   }
   return out;
 }
