@@ -87,6 +87,7 @@ class SoundDriver : public ::testing::Test {
   }
   void TearDown() override {
     host_sd_set_sink(nullptr);
+    host_sif_unregister_all();
     fs::remove_all(disc);
   }
 
