@@ -147,7 +147,6 @@ const SdBankSound* sd_bank_find(int kind, u16 id) {
 }
 
 const u8* sd_bank_data(const SdBankSound& s) { return g_drv.bank.data() + s.offset; }
-bool sd_bank_loaded() { return g_drv.bank_ok; }
 
 void host_sd_install() {
   if (!g_drv.powered) host_sd_reset();

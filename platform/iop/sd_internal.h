@@ -119,6 +119,5 @@ constexpr u32 SD_FADE_FRAMES = SD_OUTPUT_RATE / 2; // music fade-out (0xF101)
 constexpr u32 SD_STOP_FRAMES = SD_OUTPUT_RATE / 50; // music stop (0xF100)
 const SdBankSound* sd_bank_find(int kind, u16 id);
 const u8* sd_bank_data(const SdBankSound& s);
-bool sd_bank_loaded();
 // A line on the console (stderr) from the IOP.
 void sd_log(const char* fmt, ...);

@@ -43,9 +43,9 @@ void ins_bell(Sound* s, double t, double note, double dur, double gain, double p
   Phase pc, pm, pm2;
   play(s, t, dur + 1.2, gain, pan, [&](double x) {
     double amp = env_decay(x, 0.002, 0.25 + 0.35 * dur) * tail(x, dur, 0.15);
-    double idx = bright * idx_cap * (1.8 * std::exp(-x / 0.08) + 0.15 + 0.25 * std::exp(-x / 0.4));
+    double idx = bright * idx_cap * (1.3 * std::exp(-x / 0.08) + 0.15 + 0.25 * std::exp(-x / 0.4));
     double mod = osc_sine(pm.next(3.5 * f / rate)) * idx +
-                 0.3 * bright * upper * osc_sine(pm2.next(7.1 * f / rate)) * std::exp(-x / 0.03);
+                 0.15 * bright * upper * osc_sine(pm2.next(7.1 * f / rate)) * std::exp(-x / 0.03);
     return amp * std::sin(2 * PI * pc.next(f / rate) + mod);
   });
 }
@@ -156,11 +156,12 @@ void ins_organ(Sound* s, double t, double note, double dur, double gain, double 
 
 void ins_glide(Sound* s, double t, double a, double b, double dur, double gain, double pan, bool square) {
   Phase p;
-  OnePole lp;
+  OnePole lp1, lp2;
   play(s, t, dur, gain, pan, [&](double x) {
     double dt = midi_hz(a + (b - a) * std::min(1.0, x / dur)) / s->rate;
     double c = p.next(dt);
-    double v = square ? lp.low(osc_square(c, dt, 0.5) * 0.6, 4000, s->rate) : osc_sine(c);
+    // A square softened by two poles: a buzz, not a rasp.
+    double v = square ? lp2.low(lp1.low(osc_square(c, dt, 0.5) * 0.6, 2800, s->rate), 2800, s->rate) : osc_sine(c);
     return env_ar(x, 0.003, dur * 0.6, dur * 0.4) * v;
   });
 }
@@ -260,7 +261,7 @@ void ins_crowd(Sound* s, double t, double dur, double gain, double mood, double 
     double pan = rng.bipolar() * 0.8;
     const double* fm = formants[v % 3];
     Svf a, b;
-    play(s, start, len, gain * (mood == 0 ? 0.5 : 0.8) / std::sqrt(voices), pan, [&](double x) {
+    play(s, start, len, gain * (mood == 0 ? 0.5 : 0.6) / std::sqrt(voices), pan, [&](double x) {
       double k = x / len;
       double glide = 1.0 + drift * k;
       double in = rng.bipolar();
@@ -272,6 +273,6 @@ void ins_crowd(Sound* s, double t, double dur, double gain, double mood, double 
   for (int c = 0; c < count; c++) {
     double at = t + rng.unit() * dur * 0.85;
     double fade = 1.0 - (at - t) / dur;
-    ins_clap(s, at, gain * 0.22 * (0.4 + 0.6 * rng.unit()) * fade, rng.bipolar() * 0.9, rng.next_u32());
+    ins_clap(s, at, gain * 0.3 * (0.4 + 0.6 * rng.unit()) * fade, rng.bipolar() * 0.9, rng.next_u32());
   }
 }
