@@ -13,14 +13,9 @@
 
 G_DRAW_W_ g_draw_w;
 
-namespace {
-
-// The rectangle the upload hook accepts: inside the 1024 by 1024 area.
-bool upload_ok(const gs_rect16& r) {
-  return r.w > 0 && r.h > 0 && r.x >= 0 && r.x + r.w <= 1024 && r.y >= 0 && r.y + r.h <= 1024;
+bool draw_upload_fits(const gs_rect16* r) {
+  return r->w > 0 && r->h > 0 && r->x >= 0 && r->x + r->w <= 1024 && r->y >= 0 && r->y + r->h <= 1024;
 }
-
-} // namespace
 
 void draw_env_boot() {
   G_DRAW_W_& d = g_draw_w;
@@ -67,7 +62,7 @@ void draw_buffer_swap() {
   gfx_wait_idle_zero(0);
   gfx_frame_hook_nop();
   for (int i = 0; i < DRAW_UPLOAD_SLOTS; i++)
-    if (upload_ok(d.li_rect[i])) gfx_upload_queued_zero(&d.li_rect[i], d.li_buff[i]);
+    if (draw_upload_fits(&d.li_rect[i])) gfx_upload_queued_zero(&d.li_rect[i], d.li_buff[i]);
   gfx_set_origin_nop(320, 224);
   if (d.clear_flag) gfx_clear_screen_nop(0, 0, 0, 0);
   if (d.cancel_flag) {

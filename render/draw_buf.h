@@ -45,3 +45,5 @@ extern G_DRAW_W_ g_draw_w;
 // draw_buf.cpp
 void draw_env_boot();
 void draw_buffer_swap();
+// True when a queued rectangle lies inside the 1024 by 1024 upload area.
+bool draw_upload_fits(const gs_rect16* r);
