@@ -4,7 +4,7 @@
 // once every 64 frames.
 #include "core/util.h"
 
-#include "render/render.h" // gs_pkt_ptr, gs_pkt_advance
+#include "render/render.h" // gs_pkt_ptr, gs_pkt_advance, gs_pkt_room
 
 namespace {
 
@@ -23,16 +23,16 @@ constexpr u64 RING_TAG_HI = 0x51; // RGBAQ (1), then XYZ2 (5)
 constexpr int CENTRE_X = 16 * 2324;
 constexpr int CENTRE_Y = 16 * 2228;
 
-u64* put_colour(u64* q, int r, int g, int b, int a) {
-  q[0] = static_cast<u64>(r) | static_cast<u64>(g) << 32;
-  q[1] = static_cast<u64>(b) | static_cast<u64>(a) << 32;
-  return q + 2;
+gs_qword* put_colour(gs_qword* q, int r, int g, int b, int a) {
+  q->lo = static_cast<u64>(r) | static_cast<u64>(g) << 32;
+  q->hi = static_cast<u64>(b) | static_cast<u64>(a) << 32;
+  return q + 1;
 }
 
-u64* put_xyz(u64* q, int x, int y) {
-  q[0] = static_cast<u64>(x & 0xFFFF) | static_cast<u64>(y & 0xFFFF) << 32;
-  q[1] = 0; // depth 0
-  return q + 2;
+gs_qword* put_xyz(gs_qword* q, int x, int y) {
+  q->lo = static_cast<u64>(x & 0xFFFF) | static_cast<u64>(y & 0xFFFF) << 32;
+  q->hi = 0; // depth 0
+  return q + 1;
 }
 
 } // namespace
@@ -43,11 +43,12 @@ int loading_ring_phase() { return g_phase; }
 void loading_ring_draw() {
   int phase = g_phase;
   int r = phase / 2;
-  u64* start = gs_pkt_ptr(0);
-  u64* q = start;
-  q[0] = RING_TAG_LO;
-  q[1] = RING_TAG_HI;
-  q += 2;
+  g_phase = static_cast<s16>((phase + 1) % 256);
+  // The tag and two quadwords per vertex; a full channel draws no ring.
+  if (gs_pkt_room(0) < 1 + 2 * RING_VERTS) return;
+  gs_qword* start = gs_pkt_ptr(0);
+  gs_qword* q = start;
+  *q++ = {RING_TAG_LO, RING_TAG_HI};
   for (int i = 0; i <= 64; i++) {
     int v = 160 + isin(64 * (i - phase)) * 64 / 4096 - 2 * phase;
     if (v < 0) v = 0;
@@ -56,6 +57,5 @@ void loading_ring_draw() {
     q = put_colour(q, 0, 0, 0, 127);
     q = put_xyz(q, CENTRE_X, CENTRE_Y);
   }
-  gs_pkt_advance(0, static_cast<int>((q - start) / 2));
-  g_phase = static_cast<s16>((phase + 1) % 256);
+  gs_pkt_advance(0, static_cast<u32>(q - start));
 }

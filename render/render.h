@@ -1,26 +1,15 @@
 // The rendering services the frame loop, the run reset and the game step
-// call, gathered until each has its own module.
+// call: the packet channels, GS state and draw double buffer from their own
+// headers, and the services of the texture, font and primitive modules
+// gathered here until each has its own header.
 #pragma once
 
+#include "render/draw_buf.h" // g_draw_w, draw_env_boot, draw_buffer_swap
+#include "render/gs_pkt.h"   // packet channels and sorted layers
+#include "render/gs_prim.h"  // 2D primitive submitters
+#include "render/gs_state.h" // GS start-up, display step, shadows, fade
+
 #include "platform/types.h"
-
-// GS state, fade and display.
-void gs_init();
-void gs_state_defaults();
-void gs_flip();
-void gs_pmode_circuit2_off();
-void gs_fade_disp();
-// Waits for the GS path, then for the next frame boundary.
-void gs_frame_end();
-// Display position offsets and the field copy's filter (1 when v > 0).
-void gs_set_disp_x(int x);
-void gs_set_disp_y(int y);
-void gs_set_field_mode(int v);
-
-// Packet channels.
-void gs_pkt_bind();
-void gs_pkt_reset();
-void gs_pkt_flush();
 
 // Textures and VRAM.
 void tex_clear_all();
@@ -28,54 +17,15 @@ void tex_sys_init();
 void vram_reset();
 void tex_frame_reset();
 void tex_sys_resend();
-
-// Fonts.
-void font_init();
-void font_kanji_frame_reset();
-
-// Draw double buffer and primitives.
-void draw_buffer_swap();
-void draw_env_boot();
-void prim_z_reset();
-
-// Used by the utilities (core/util.h): writing packets straight into a
-// channel, the sorted layers' blend, two primitive submitters, texture
-// selection and the draw state's cancel flag.
-
-// The next free data quadword of a channel (two 64-bit halves each), and
-// the count of quadwords written there.
-u64* gs_pkt_ptr(int channel);
-void gs_pkt_advance(int channel, int n);
-
-void gs_set_layer(u32 priority, int n);
-void gs_layer_blend(int mode); // 0 half, 1 add, 2 subtract, 3 source alpha
-void gs_layer_blend_reset();
-
-// A coordinate: a float in screen units, or GS units with draw flag 0x200.
-union gs_coord {
-  f32 fd;
-  s32 id;
-};
-
-struct gs_sprite_rec {
-  gs_coord x0, y0;
-  u32 z0;
-  f32 w, h; // pixels
-  f32 u, v; // texels
-  u8 r0, g0, b0, a0;
-  s32 flg;
-};
-
-struct gs_rect_rec {
-  gs_coord x0, y0;
-  u32 z0;
-  f32 w, h;
-  u8 r0, g0, b0, a0;
-  s32 flg;
-};
-
-void gs_sprite(const gs_sprite_rec* rec);
-void gs_rect(const gs_rect_rec* rec);
+// What the flattening of the layers asks of the texture slots: the current
+// slot (-1 none, -2 after a glyph-list call) and palette, residency, a
+// repeated upload, and selection on a target.
+int tex_cur_slot();
+int tex_cur_palette();
+int tex_resident(int slot);
+int tex_reupload(int slot, int target);
+void tex_select_on(int slot, int target);
+int tex_select_palette(int slot, int target, int palette);
 
 struct tex_slot {
   u32 addr, pict_addr, clut_addr;
@@ -92,9 +42,12 @@ struct tex_slot {
 // not registered.
 int tex_use(tex_slot* dst, int slot);
 
-// The draw state record; members stand in its order, each module adding
-// those it uses.
-struct G_DRAW_W_ {
-  s8 cancel_flag; // the frame's drawing is cancelled
-};
-extern G_DRAW_W_ g_draw_w;
+// Fonts: the per-frame reset and the address of glyph upload list n, which
+// ends with a ret tag.
+void font_init();
+void font_kanji_frame_reset();
+u32 font_kanji_list(int n);
+
+// Primitives and the 3D renderer.
+void prim_z_reset();
+void gsInit3d();

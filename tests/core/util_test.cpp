@@ -251,8 +251,8 @@ TEST(Util, SmallGameHelpers) {
   EXPECT_STREQ(dancer_model_name(13), "doll13");
   EXPECT_STREQ(dancer_model_name(14), "doll_std");
   EXPECT_STREQ(dancer_model_name(-1), "doll_std");
-  gs_pkt_reset();
-  u64* start = gs_pkt_ptr(0);
+  gs_pkt_bind();
+  gs_qword* start = gs_pkt_ptr(0);
   gs_pkt_advance(0, 3);
   g_draw_w.cancel_flag = 0;
   draw_cancel();
@@ -265,20 +265,21 @@ struct Vertex {
   int r, g, b, a, x, y;
 };
 
-Vertex vertex_at(const u64* q, int n) {
-  const u64* c = q + 2 + 4 * n;
-  return {static_cast<int>(c[0] & 0xFFFFFFFF), static_cast<int>(c[0] >> 32), static_cast<int>(c[1] & 0xFFFFFFFF),
-          static_cast<int>(c[1] >> 32),        static_cast<int>(c[2] & 0xFFFF), static_cast<int>((c[2] >> 32) & 0xFFFF)};
+Vertex vertex_at(const gs_qword* q, int n) {
+  const gs_qword* c = q + 1 + 2 * n;
+  return {static_cast<int>(c[0].lo & 0xFFFFFFFF), static_cast<int>(c[0].lo >> 32),
+          static_cast<int>(c[0].hi & 0xFFFFFFFF), static_cast<int>(c[0].hi >> 32),
+          static_cast<int>(c[1].lo & 0xFFFF),     static_cast<int>((c[1].lo >> 32) & 0xFFFF)};
 }
 
 TEST(Util, LoadingRingPacket) {
   loading_ring_reset();
-  gs_pkt_reset();
-  u64* q = gs_pkt_ptr(0);
+  gs_pkt_bind();
+  gs_qword* q = gs_pkt_ptr(0);
   loading_ring_draw();
-  EXPECT_EQ(gs_pkt_ptr(0), q + 2 * 261); // the tag and 130 vertices of two quadwords
-  EXPECT_EQ(q[0], 130u | 1ull << 15 | 1ull << 46 | 0x8Cull << 47 | 2ull << 60);
-  EXPECT_EQ(q[1], 0x51u);
+  EXPECT_EQ(gs_pkt_ptr(0), q + 261); // the tag and 130 vertices of two quadwords
+  EXPECT_EQ(q[0].lo, 130u | 1ull << 15 | 1ull << 46 | 0x8Cull << 47 | 2ull << 60);
+  EXPECT_EQ(q[0].hi, 0x51u);
   struct Case {
     const char* name;
     int phase, vertex;
