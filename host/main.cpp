@@ -1,6 +1,7 @@
 // The Linux program: reads the host options, sets up the platform and runs
 // the console program's entry on the game's main thread.
 #include "host/options.h"
+#include "host/video.h" // window, shots
 
 #include "core/main.h"                   // sys_main
 #include "platform/kernel/host_kernel.h" // host_kernel_run
@@ -26,7 +27,18 @@ void game_entry(void* p) {
   sys_main(static_cast<int>(a->words.size()), a->argv.data());
 }
 
+struct KernelRun {
+  HostKernelConfig config;
+  GameArgs* args;
+};
+
+int kernel_run(void* p) {
+  KernelRun* r = static_cast<KernelRun*>(p);
+  return host_kernel_run(r->config, game_entry, r->args);
+}
+
 void on_vblank(u64 count, void*) {
+  host_video_vblank(count, pdemo ? sysDemoGetAspect() : -1);
   if (g_options.end_run_at >= 0 && count == static_cast<u64>(g_options.end_run_at) && pdemo)
     sysDemoSetEndScreenRequest(2);
   if (g_options.frames >= 0 && count >= static_cast<u64>(g_options.frames)) {
@@ -49,8 +61,11 @@ int main(int argc, char** argv) {
     host_print_help(argv[0]);
     return 0;
   }
-  // No window back end yet: every run is headless.
-  g_options.headless = true;
+  std::string note;
+  if (!host_video_open(g_options, &note)) {
+    std::fprintf(stderr, "host: %s\n", note.c_str());
+    g_options.headless = true;
+  }
   std::srand(g_options.seed);
 
   GameArgs args;
@@ -58,10 +73,13 @@ int main(int argc, char** argv) {
   for (auto& w : args.words) args.argv.push_back(w.data());
   args.argv.push_back(nullptr);
 
-  HostKernelConfig config;
-  config.clock = g_options.clock_given ? g_options.clock : (g_options.headless ? HOST_CLOCK_VIRTUAL : HOST_CLOCK_REAL);
+  KernelRun run;
+  run.config.clock =
+      g_options.clock_given ? g_options.clock : (g_options.headless ? HOST_CLOCK_VIRTUAL : HOST_CLOCK_REAL);
+  run.args = &args;
   host_vblank_listen(on_vblank, nullptr);
-  int status = host_kernel_run(config, game_entry, &args);
+  int status = host_video_run(kernel_run, &run);
+  host_video_close();
   std::fflush(stdout);
   return status;
 }
