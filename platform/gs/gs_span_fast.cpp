@@ -2,9 +2,11 @@
 // at one depth (a sprite), untextured or with a nearest-sampled PSMCT32,
 // PSMT8 or PSMT4 texture on a row of constant v, modulate or decal, into a
 // PSMCT32 frame without a mask, with an optional 16-bit depth test and the
-// (Cs - Cd) * As + Cd or fixed-alpha blend, clamped. Four pixels are
-// blended at a time in SSE2; the texel and frame addresses come from the
-// layout tables.
+// (Cs - Cd) * As + Cd or fixed-alpha blend, clamped. The same tests, blend
+// and writes serve any span whose colours the general stages made (Gouraud
+// triangles, filtered textures), with a depth that steps per pixel. Four
+// pixels are done at a time in SSE2; the texel and frame addresses come
+// from the layout tables.
 //
 // Needs: the drawing state. Leaves out: everything else, which the general
 // stage in gs_span.cpp draws.
