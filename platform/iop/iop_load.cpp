@@ -9,6 +9,7 @@
 
 #include "platform/cdvd/cdvd.h"          // host_cdvd_read_whole
 #include "platform/iop/iop_mem.h"        // host_iop_mem_reset: a reboot clears IOP memory
+#include "platform/iop/sound_driver.h"   // sdrdrv_module_start
 #include "platform/iop/stream_module.h"  // sdstr3_module_start
 #include "platform/kernel/host_kernel.h" // timeline, host_kernel_wait_event
 #include "platform/sif/sif.h"            // host_sif_unregister_all
@@ -33,7 +34,7 @@ struct ModuleRow {
 
 const ModuleRow k_modules[] = {
     {"SIO2MAN", nullptr}, {"MCMAN", nullptr}, {"MCSERV", nullptr},  {"PADMAN", nullptr},
-    {"LIBSD", nullptr},   {"SDRDRV", nullptr}, {"USBD", nullptr},   {"EYETOY", nullptr},
+    {"LIBSD", nullptr},   {"SDRDRV", sdrdrv_module_start}, {"USBD", nullptr},   {"EYETOY", nullptr},
     {"SDSTR3", sdstr3_module_start},            {"LIBSMF2", nullptr}, {"SD_CALL", nullptr},
 };
 

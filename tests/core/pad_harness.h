@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/pad.h"
+#include "data/savedata.h" // the key configuration starts at its defaults
 #include "platform/kernel/host_kernel.h"
 #include "platform/graph/graph.h"
 #include "platform/pad/pad.h"
@@ -34,6 +35,7 @@ inline PadWork g_pad_test_work;
 // plugged in); `each` runs before a frame's update with the frame index.
 inline PadRun pad_run(const std::string& script0, const std::string& script1, int count,
                       std::function<void(int)> each = {}) {
+  savedata_set_default();
   HostPadScript* scripts[2] = {nullptr, nullptr};
   const std::string* texts[2] = {&script0, &script1};
   for (int p = 0; p < 2; p++) {
