@@ -87,6 +87,20 @@ bool host_parse_options(int argc, char** argv, HostOptions* out, std::string* er
       const char* v = value(a);
       if (!v) return false;
       out->joy_buttons = v;
+    } else if (!std::strcmp(a, "--audio")) {
+      const char* v = value(a);
+      if (!v) return false;
+      if (!std::strcmp(v, "none")) {
+        out->audio = HOST_AUDIO_NONE;
+      } else if (!std::strcmp(v, "sdl")) {
+        out->audio = HOST_AUDIO_SDL;
+      } else if (!std::strncmp(v, "wav:", 4) && v[4]) {
+        out->audio = HOST_AUDIO_WAV;
+        out->audio_file = v + 4;
+      } else {
+        *error = std::string("--audio is none, sdl or wav:FILE, not \"") + v + "\"";
+        return false;
+      }
     } else {
       *error = std::string("unknown option \"") + a + "\" (see --help)";
       return false;
@@ -119,6 +133,8 @@ void host_print_help(const char* program) {
       "  --joy-buttons LIST  the buttons of a joystick that is no known gamepad (a dance mat),\n"
       "                      by button number (default\n"
       "                      LEFT,DOWN,UP,RIGHT,TRIANGLE,SQUARE,CROSS,CIRCLE,SELECT,START,L1,R1)\n"
+      "  --audio OUT         none (the default when headless), sdl (the sound device;\n"
+      "                      with --clock real) or wav:FILE (the mix as a WAV file)\n"
       "  --help              this text\n"
       "\n"
       "launcher arguments (decimal): language aspect playmode inactivity-timeout\n"

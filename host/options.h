@@ -7,6 +7,13 @@
 #include <string>
 #include <vector>
 
+enum HostAudioMode {
+  HOST_AUDIO_DEFAULT, // none when headless, the device in a window
+  HOST_AUDIO_NONE,
+  HOST_AUDIO_SDL,
+  HOST_AUDIO_WAV,
+};
+
 struct HostOptions {
   bool headless = false;
   bool clock_given = false;
@@ -19,6 +26,8 @@ struct HostOptions {
   HostPadPortSpec pads[2];            // --pad1, --pad2
   std::vector<HostPadKeyBind> keys;   // --key, in order
   std::string joy_buttons;            // --joy-buttons ("" = the default list)
+  HostAudioMode audio = HOST_AUDIO_DEFAULT;
+  std::string audio_file;   // --audio wav:FILE
   std::vector<std::string> launcher_values; // words after --
 };
 

@@ -27,6 +27,21 @@ int tex_reupload(int slot, int target);
 void tex_select_on(int slot, int target);
 int tex_select_palette(int slot, int target, int palette);
 
+struct tex_slot {
+  u32 addr, pict_addr, clut_addr;
+  u64 regTex0, size, flg;
+  f32 rw, rh;
+  u16 pict_size, clut_size;
+  u16 w, h;
+  u16 tbw, tw, th;
+  u16 psm, cpsm;
+  u16 colors;
+};
+
+// Makes a slot resident and current, copying it to dst; -1 when the slot is
+// not registered.
+int tex_use(tex_slot* dst, int slot);
+
 // Fonts: the per-frame reset and the address of glyph upload list n, which
 // ends with a ret tag.
 void font_init();

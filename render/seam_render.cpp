@@ -13,6 +13,7 @@ int tex_resident(int) { return 1; }
 int tex_reupload(int, int) { return 0; }
 void tex_select_on(int, int) {}
 int tex_select_palette(int, int, int) { return 0; }
+int tex_use(tex_slot*, int) { return -1; }
 void font_init() {}
 void font_kanji_frame_reset() {}
 u32 font_kanji_list(int) { return 0; }

@@ -357,6 +357,7 @@ void gs_span_draw(const GsSpan& sp) {
   if (sp.y < d.scy0 || sp.y > d.scy1) return;
   s32 x0 = std::max(sp.x0, d.scx0), x1 = std::min(sp.x1, d.scx1 + 1);
   if (x0 >= x1) return;
+  if (gs_span_fast(sp, x0, x1)) return;
   int zb = !d.zon ? ZNONE : (d.zpsm == GS_PSMZ16 || d.zpsm == GS_PSMZ16S) ? Z16 : Z32;
   WriteFn write = k_write[frame_class(d.fpsm)][zb][d.blend ? 1 : 0];
   FetchFn fetch = d.tme ? k_fetch[tex_class(d.tpsm)][d.bilinear ? 1 : 0] : nullptr;
@@ -373,6 +374,6 @@ void gs_span_draw(const GsSpan& sp) {
       tf(tex, col, n);
     }
     if (d.fge) fog(sp, k0, n, col);
-    write(sp, cx, k0, n, col);
+    if (!gs_write_fast(sp, cx, n, col)) write(sp, cx, k0, n, col);
   }
 }

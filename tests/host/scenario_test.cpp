@@ -47,22 +47,26 @@ TEST(Scenario, EndScreenRequestEndsTheRunWithItsReason) {
   struct Case {
     const char* name;
     const char* args;
-    const char* tail;
+    const char* why;  // the check's lines
+    const char* tail; // the exit path's lines
     int status;
   };
   static const Case k_cases[] = {
       {"attract only", "--headless --end-run-at 120 -- 0 0 1 0 240",
-       "WHY:attract complete\n--set reason:ATTRACT_COMPLETE(1)\nKMB VORLANTE:end\n  reason:1\n", 1},
+       "WHY:attract complete\n--set reason:ATTRACT_COMPLETE(1)\n", "KMB VORLANTE:end\n  reason:1\n", 1},
       {"playable", "--headless --end-run-at 120 -- 0 0 0 0 240",
-       "WHY:playable complete\n--set reason:PLAYABLE_COMPLETE(4)\nKMB VORLANTE:end\n  reason:4\n", 4},
+       "WHY:playable complete\n--set reason:PLAYABLE_COMPLETE(4)\n", "KMB VORLANTE:end\n  reason:4\n", 4},
   };
   for (const Case& c : k_cases) {
     SCOPED_TRACE(c.name);
     RunResult r = run(c.args);
     EXPECT_EQ(r.status, c.status);
+    size_t why = r.out.find(c.why);
+    EXPECT_NE(why, std::string::npos) << r.out;
     std::string tail = c.tail;
     ASSERT_GE(r.out.size(), tail.size());
     EXPECT_EQ(r.out.substr(r.out.size() - tail.size()), tail) << r.out;
+    EXPECT_LT(why, r.out.size() - tail.size()) << "the check ends the run before the exit path";
   }
 }
 

@@ -484,3 +484,77 @@ TEST(GsDraw, LinesAndPoints) {
 }
 
 } // namespace
+
+namespace {
+
+// The fast pixel stage must draw exactly what the general one draws.
+TEST(GsDraw, FastStageMatchesGeneralStage) {
+  struct Case {
+    const char* name;
+    u32 psm;        // texture format, or ~0 for none
+    u64 prim_flags; // beyond sprite and TME/FST
+    u64 test, alpha, zbuf_msk;
+    u32 rgba, tfx, tcc;
+    u32 wms;
+  };
+  const u64 z_geq = gs_val(TEST_ZTE, 1) | gs_val(TEST_ZTST, GS_ZTST_GEQUAL);
+  const u64 atest = gs_val(TEST_ATE, 1) | gs_val(TEST_ATST, GS_ATST_GREATER) | gs_val(TEST_AREF, 0x30);
+  const u64 fixed = gs_val(ALPHA_B, 1) | gs_val(ALPHA_C, 2) | gs_val(ALPHA_D, 1) | gs_val(ALPHA_FIX, 0x50);
+  const Case k_cases[] = {
+      {"32-bit texture, blend, depth, alpha test", GS_PSMCT32, 0x40, z_geq | atest, 0x44, 0, 0x80808080, 0, 1, 0},
+      {"32-bit texture modulated, clamp", GS_PSMCT32, 0x40, z_geq, 0x44, 0, 0x60A0FF40, 0, 1, 1},
+      {"8-bit texture, fixed alpha, no depth write", GS_PSMT8, 0x40, z_geq, fixed, 1, 0x80808080, 0, 1, 0},
+      {"4-bit texture, decal without TCC", GS_PSMT4, 0x40, z_geq | atest, 0x44, 0, 0x40808080, 1, 0, 0},
+      {"4-bit texture, modulate without TCC, no blend", GS_PSMT4, 0, atest, 0x44, 1, 0x5080FF90, 0, 0, 0},
+      {"untextured, blend, depth greater", ~0u, 0x40, gs_val(TEST_ZTE, 1) | gs_val(TEST_ZTST, GS_ZTST_GREATER), 0x44,
+       0, 0x70605040, 0, 1, 0},
+      {"untextured opaque", ~0u, 0, 0, 0x44, 1, 0x11223344, 0, 1, 0},
+  };
+  for (const Case& c : k_cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<u8> pictures[2];
+    for (int fast = 0; fast < 2; fast++) {
+      gs_test_setup();
+      host_gs_set_fast_path(fast == 1);
+      // A frame, depth buffer, texture and CLUT of varied values.
+      u32 seed = 12345;
+      auto rnd = [&seed] { return seed = seed * 1103515245u + 12345u, seed ^ (seed >> 15) ^ (seed << 17); };
+      for (u32 y = 0; y < 40; y++)
+        for (u32 x = 0; x < 64; x++) {
+          host_gs_pixel_write(GS_PSMCT32, 0, 10, x, y, rnd());
+          host_gs_pixel_write(GS_PSMZ16S, GS_TEST_ZBP_BLOCK, 10, x, y, rnd() & 0x3FF);
+        }
+      for (u32 y = 0; y < 16; y++)
+        for (u32 x = 0; x < 64; x++) host_gs_pixel_write(GS_PSMCT32, TEX_BLOCK, 2, x, y, rnd());
+      for (u32 i = 0; i < 256; i++) host_gs_pixel_write(GS_PSMCT32, CLUT_BLOCK, 1, i & 15, i >> 4, rnd());
+      if (c.psm != ~0u) {
+        u64 t = tex0(c.psm, 2, 5, 4, c.tfx, c.tcc);
+        gs_reg_write(GS_TEX0_1, t | gs_val(TEX0_CLD, 1));
+        gs_reg_write(GS_CLAMP_1, gs_val(CLAMP_WMS, c.wms) | gs_val(CLAMP_WMT, c.wms));
+      }
+      gs_reg_write(GS_TEST_1, c.test);
+      gs_reg_write(GS_ALPHA_1, c.alpha);
+      gs_reg_write(GS_COLCLAMP, 1);
+      gs_reg_write(GS_ZBUF_1, gs_val(ZBUF_ZBP, 140) | gs_val(ZBUF_PSM, GS_PSMZ16S & 0xF) | gs_val(ZBUF_ZMSK, c.zbuf_msk));
+      u64 prim = c.prim_flags | (c.psm != ~0u ? SPRITE_UV_TEX : 0);
+      // Sprites at odd positions and texel offsets: 1:1, aligned and not,
+      // and scaled.
+      gs_test_sprite(prim, 3, 2, 50, 20, c.rgba, 0x200, 1, 1, 47 * 16, 18 * 16);
+      gs_test_sprite(prim, 8, 21, 60, 38, c.rgba, 0x180, 8 * 16 + 1, 3 * 16, 60 * 16, 20 * 16);
+      gs_test_sprite(prim, 1.5f, 10, 33, 30, c.rgba, 0x300, 5, 7, 40 * 16 + 3, 9 * 16);
+      // A Gouraud triangle whose depth steps across it, textured like the
+      // sprites when they are.
+      GifPacket p;
+      p.tag(3, true, GIF_FLG_PACKED, 3, GS_UV | GS_RGBAQ << 4 | GS_XYZ2 << 8, (prim & ~0x7ull) | GS_PRIM_TRI | 8, true);
+      p.uv(16, 16), p.rgba(200, 40, 90, 0x90), p.xyz(fx(2.5f), fx(1.25f), 0x050);
+      p.uv(40 * 16, 8 * 16), p.rgba(30, 250, 10, 0x20), p.xyz(fx(61.75f), fx(12.5f), 0x3F0);
+      p.uv(9 * 16, 15 * 16), p.rgba(90, 90, 255, 0x70), p.xyz(fx(20.0f), fx(39.5f), 0x200);
+      p.send();
+      pictures[fast].assign(host_gs_vram(), host_gs_vram() + 4 * 1024 * 1024);
+    }
+    host_gs_set_fast_path(true);
+    EXPECT_TRUE(pictures[0] == pictures[1]);
+  }
+}
+
+} // namespace
