@@ -81,7 +81,7 @@ struct GsRegs {
   bool state_dirty;    // a register that the drawing state derives from changed
 };
 extern GsRegs g_gs;
-void gs_regs_reset();
+void gs_regs_power_on();
 
 // ---- privileged registers (gs_priv.cpp) ----------------------------------------
 

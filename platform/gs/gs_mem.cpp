@@ -195,7 +195,7 @@ void host_gs_pixel_write(u32 psm, u32 bp, u32 bw, u32 x, u32 y, u32 v) { gs_pixe
 
 void host_gs_reset() {
   std::memset(g_gs_vram, 0, sizeof g_gs_vram);
-  gs_regs_reset();
+  gs_regs_power_on();
   gs_clut_reset();
   gs_xfer_reset();
   gs_gif_reset();

@@ -150,6 +150,6 @@ void gs_reg_write(u32 reg, u64 v) {
 
 GsRegs g_gs = power_on();
 
-void gs_regs_reset() { g_gs = power_on(); }
+void gs_regs_power_on() { g_gs = power_on(); }
 
 u64 gs_reg_read(u32 reg) { return reg < GS_REG_COUNT ? g_gs.r[reg] : 0; }
