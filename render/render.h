@@ -38,9 +38,13 @@ struct tex_slot {
   u16 colors;
 };
 
+constexpr u64 TEX_FLG_REGISTERED = 1;
+
 // Makes a slot resident and current, copying it to dst; -1 when the slot is
 // not registered.
 int tex_use(tex_slot* dst, int slot);
+// Copies system slot n (0-5, texture slot 248 + n).
+void tex_get_sys(tex_slot* dst, int n);
 
 // Fonts: the per-frame reset and the address of glyph upload list n, which
 // ends with a ret tag.

@@ -1,5 +1,5 @@
-// Stand-in for the texture, font, primitive and 3D modules until they are
-// built: no texture is ever current or uploaded, and nothing is drawn.
+// Stand-in for the texture, primitive and 3D modules until they are built:
+// no texture is ever registered, current or uploaded, and nothing is drawn.
 #include "render/render.h"
 
 void tex_clear_all() {}
@@ -14,8 +14,6 @@ int tex_reupload(int, int) { return 0; }
 void tex_select_on(int, int) {}
 int tex_select_palette(int, int, int) { return 0; }
 int tex_use(tex_slot*, int) { return -1; }
-void font_init() {}
-void font_kanji_frame_reset() {}
-u32 font_kanji_list(int) { return 0; }
+void tex_get_sys(tex_slot* dst, int) { *dst = tex_slot{}; }
 void prim_z_reset() {}
 void gsInit3d() {}
