@@ -25,10 +25,6 @@ void diet_set_default(int) {}
 void info_release(int) {}
 void ps2dancerInitHide() {}
 
-void gs_set_disp_x(int) {}
-void gs_set_disp_y(int) {}
-void gs_set_field_mode(int) {}
-
 namespace {
 oni_course g_course_standin[36];
 }

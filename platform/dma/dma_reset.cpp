@@ -1,4 +1,0 @@
-// Controller reset: no channel is running afterwards.
-#include "platform/dma/dma.h"
-
-int sceDmaReset(int) { return 0; }

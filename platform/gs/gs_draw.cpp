@@ -1,0 +1,115 @@
+// The drawing state: what the pixel stages need, derived once from the
+// registers of the primitive's context and kept until a register that it
+// depends on is written or the primitive's attributes change.
+//
+// Needs: the register file, the CLUT buffer, local memory's layouts.
+// Leaves out: mipmap levels above 0; the level of detail is taken from K
+// alone (exact for UV primitives and for LCM 1).
+#include "platform/gs/gs_int.h"
+
+GsDraw g_draw;
+
+namespace {
+
+u64 g_last_prim = ~0ull;
+
+bool indexed(u32 psm) {
+  return psm == GS_PSMT8 || psm == GS_PSMT4 || psm == GS_PSMT8H || psm == GS_PSMT4HL || psm == GS_PSMT4HH;
+}
+
+u32 z_max(u32 zpsm) {
+  switch (zpsm) {
+  case GS_PSMZ32: return 0xFFFFFFFFu;
+  case GS_PSMZ24: return 0xFFFFFF;
+  default: return 0xFFFF;
+  }
+}
+
+void frame_state(GsDraw& d, u32 c) {
+  u64 frame = g_gs.r[GS_FRAME_1 + c], zbuf = g_gs.r[GS_ZBUF_1 + c], test = g_gs.r[GS_TEST_1 + c];
+  u32 fbw = gs_get(frame, FRAME_FBW);
+  d.fpsm = gs_get(frame, FRAME_PSM);
+  d.fbmsk = gs_get(frame, FRAME_FBMSK);
+  gs_rows_init(&d.frows, d.fpsm, gs_get(frame, FRAME_FBP) * 32, fbw);
+
+  d.ate = gs_get(test, TEST_ATE), d.atst = gs_get(test, TEST_ATST), d.aref = gs_get(test, TEST_AREF);
+  d.afail = gs_get(test, TEST_AFAIL);
+  d.date = gs_get(test, TEST_DATE), d.datm = gs_get(test, TEST_DATM);
+  d.zte = gs_get(test, TEST_ZTE), d.ztst = gs_get(test, TEST_ZTST);
+  // With the depth test off every pixel passes it, as with ALWAYS.
+  if (!d.zte) d.ztst = GS_ZTST_ALWAYS;
+
+  d.zpsm = 0x30 | gs_get(zbuf, ZBUF_PSM);
+  d.zmax = z_max(d.zpsm);
+  d.zmsk = gs_get(zbuf, ZBUF_ZMSK);
+  d.zon = d.ztst != GS_ZTST_ALWAYS || !d.zmsk;
+  gs_rows_init(&d.zrows, d.zpsm, gs_get(zbuf, ZBUF_ZBP) * 32, fbw);
+
+  u64 xyo = g_gs.r[GS_XYOFFSET_1 + c], sc = g_gs.r[GS_SCISSOR_1 + c];
+  d.ofx = static_cast<s32>(gs_get(xyo, XYOFFSET_OFX));
+  d.ofy = static_cast<s32>(gs_get(xyo, XYOFFSET_OFY));
+  d.scx0 = static_cast<s32>(gs_get(sc, SCISSOR_SCAX0)), d.scx1 = static_cast<s32>(gs_get(sc, SCISSOR_SCAX1));
+  d.scy0 = static_cast<s32>(gs_get(sc, SCISSOR_SCAY0)), d.scy1 = static_cast<s32>(gs_get(sc, SCISSOR_SCAY1));
+}
+
+void blend_state(GsDraw& d, u32 c) {
+  u64 alpha = g_gs.r[GS_ALPHA_1 + c];
+  d.ba = gs_get(alpha, ALPHA_A), d.bb = gs_get(alpha, ALPHA_B);
+  d.bc = gs_get(alpha, ALPHA_C), d.bd = gs_get(alpha, ALPHA_D);
+  d.bfix = gs_get(alpha, ALPHA_FIX);
+  d.colclamp = gs_get(g_gs.r[GS_COLCLAMP], COLCLAMP_CLAMP);
+  d.pabe = gs_get(g_gs.r[GS_PABE], PABE_PABE);
+  d.fba = gs_get(g_gs.r[GS_FBA_1 + c], FBA_FBA);
+  d.dthe = gs_get(g_gs.r[GS_DTHE], DTHE_DTHE);
+  u64 dimx = g_gs.r[GS_DIMX];
+  for (int y = 0; y < 4; y++)
+    for (int x = 0; x < 4; x++) {
+      u32 e = static_cast<u32>(dimx >> (16 * y + 4 * x)) & 7;
+      d.dimx[y][x] = static_cast<s8>(e >= 4 ? static_cast<int>(e) - 8 : static_cast<int>(e));
+    }
+  u64 fc = g_gs.r[GS_FOGCOL];
+  d.fogcol = static_cast<u32>(fc & 0xFFFFFF);
+}
+
+void texture_state(GsDraw& d, u32 c) {
+  u64 tex0 = g_gs.r[GS_TEX0_1 + c], clamp = g_gs.r[GS_CLAMP_1 + c], tex1 = g_gs.r[GS_TEX1_1 + c];
+  u64 texa = g_gs.r[GS_TEXA];
+  d.tpsm = gs_get(tex0, TEX0_PSM);
+  d.tw = gs_get(tex0, TEX0_TW), d.th = gs_get(tex0, TEX0_TH);
+  if (d.tw > 10) d.tw = 10;
+  if (d.th > 10) d.th = 10;
+  d.tcc = gs_get(tex0, TEX0_TCC), d.tfx = gs_get(tex0, TEX0_TFX);
+  gs_rows_init(&d.trows, d.tpsm, gs_get(tex0, TEX0_TBP0), gs_get(tex0, TEX0_TBW));
+  d.wms = gs_get(clamp, CLAMP_WMS), d.wmt = gs_get(clamp, CLAMP_WMT);
+  d.minu = gs_get(clamp, CLAMP_MINU), d.maxu = gs_get(clamp, CLAMP_MAXU);
+  d.minv = gs_get(clamp, CLAMP_MINV), d.maxv = gs_get(clamp, CLAMP_MAXV);
+  // K is a signed 7.4 value; at or below zero the magnification filter applies.
+  s32 k = static_cast<s32>(gs_get(tex1, TEX1_K) << 20) >> 20;
+  u32 mmin = gs_get(tex1, TEX1_MMIN);
+  d.bilinear = k <= 0 ? gs_get(tex1, TEX1_MMAG) != 0 : (mmin == 1 || mmin == 4 || mmin == 5);
+  d.ta0 = gs_get(texa, TEXA_TA0), d.ta1 = gs_get(texa, TEXA_TA1), d.aem = gs_get(texa, TEXA_AEM);
+  if (indexed(d.tpsm)) {
+    bool big = d.tpsm == GS_PSMT8 || d.tpsm == GS_PSMT8H;
+    gs_clut_palette(tex0, texa, d.pal, big ? 256 : 16);
+  }
+}
+
+} // namespace
+
+void gs_draw_prepare(u64 prim) {
+  if (!g_gs.state_dirty && prim == g_last_prim) return;
+  g_gs.state_dirty = false;
+  g_last_prim = prim;
+  GsDraw& d = g_draw;
+  d.prim = gs_get(prim, PRIM_PRIM);
+  d.iip = gs_get(prim, PRIM_IIP);
+  d.tme = gs_get(prim, PRIM_TME);
+  d.fge = gs_get(prim, PRIM_FGE);
+  d.abe = gs_get(prim, PRIM_ABE);
+  d.fst = gs_get(prim, PRIM_FST);
+  d.ctxt = gs_get(prim, PRIM_CTXT);
+  frame_state(d, d.ctxt);
+  blend_state(d, d.ctxt);
+  d.blend = d.abe;
+  if (d.tme) texture_state(d, d.ctxt);
+}

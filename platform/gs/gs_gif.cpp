@@ -1,0 +1,139 @@
+// The GIF: reads GIF tags and their data from the quadword stream of DMA
+// channel 2 and turns them into GS register writes (PACKED and REGLIST
+// modes) or host-to-local transfer data (IMAGE mode). A packet may arrive
+// over several DMA tags; the GIF keeps its place between calls.
+//
+// Needs: the register front end and the transfer unit.
+// Leaves out: PATH1/PATH2 arbitration (only path 3 exists here).
+#include "platform/gs/gs_int.h"
+
+#include <cstring> // memcpy
+
+namespace {
+
+struct GifWork {
+  bool active; // inside a tag's data
+  u32 flg;
+  u32 nreg;
+  u64 regs;
+  u32 loops;   // PACKED: loops left; IMAGE: quadwords left
+  u32 items;   // REGLIST: 64-bit items left
+  u32 reg_i;   // the next register descriptor
+};
+GifWork g_gif;
+
+u32 desc_at(u32 i) { return static_cast<u32>(g_gif.regs >> (4 * i)) & 0xF; }
+
+void next_desc() {
+  if (++g_gif.reg_i == g_gif.nreg) g_gif.reg_i = 0;
+}
+
+// An XYZ2 or XYZF2 quadword; ADC (bit 111) stores the vertex without a kick.
+void packed_xyz(u64 lo, u64 hi, bool fog, bool adc) {
+  u64 x = lo & 0xFFFF, y = (lo >> 32) & 0xFFFF;
+  if (fog) {
+    u64 z = (hi >> 4) & 0xFFFFFF, f = (hi >> 36) & 0xFF;
+    gs_reg_write(adc ? GS_XYZF3 : GS_XYZF2, x | y << 16 | z << 32 | f << 56);
+  } else {
+    u64 z = hi & 0xFFFFFFFF;
+    gs_reg_write(adc ? GS_XYZ3 : GS_XYZ2, x | y << 16 | z << 32);
+  }
+}
+
+void packed(u32 desc, u64 lo, u64 hi) {
+  switch (desc) {
+  case GS_PRIM: gs_reg_write(GS_PRIM, lo & 0x7FF); break;
+  case GS_RGBAQ: {
+    u32 q;
+    std::memcpy(&q, &g_gs.q_latch, 4);
+    u64 rgba = (lo & 0xFF) | ((lo >> 32) & 0xFF) << 8 | (hi & 0xFF) << 16 | ((hi >> 32) & 0xFF) << 24;
+    gs_reg_write(GS_RGBAQ, rgba | static_cast<u64>(q) << 32);
+    break;
+  }
+  case GS_ST: {
+    // Q waits in the GIF until the next RGBAQ carries it to the GS.
+    u32 q = static_cast<u32>(hi);
+    std::memcpy(&g_gs.q_latch, &q, 4);
+    gs_reg_write(GS_ST, lo);
+    break;
+  }
+  case GS_UV: gs_reg_write(GS_UV, (lo & 0x3FFF) | ((lo >> 32) & 0x3FFF) << 16); break;
+  case GS_XYZF2: packed_xyz(lo, hi, true, gs_get(hi, GIFPACKED_ADC)); break;
+  case GS_XYZ2: packed_xyz(lo, hi, false, gs_get(hi, GIFPACKED_ADC)); break;
+  case GS_TEX0_1: case GS_TEX0_2: case GS_CLAMP_1: case GS_CLAMP_2: gs_reg_write(desc, lo); break;
+  case GS_FOG: gs_reg_write(GS_FOG, ((hi >> 36) & 0xFF) << 56); break;
+  case GS_XYZF3: packed_xyz(lo, hi, true, true); break;
+  case GS_XYZ3: packed_xyz(lo, hi, false, true); break;
+  case GIF_REG_AD: gs_reg_write(static_cast<u32>(hi & 0xFF), lo); break;
+  default: break; // 0xB and NOP
+  }
+}
+
+void reglist(u32 desc, u64 v) {
+  if (desc <= GS_XYZ3) gs_reg_write(desc, v);
+}
+
+void tag(u64 lo, u64 hi) {
+  u32 nloop = gs_get(lo, GIFTAG_NLOOP);
+  u32 nreg = gs_get(lo, GIFTAG_NREG);
+  g_gif.flg = gs_get(lo, GIFTAG_FLG);
+  g_gif.nreg = nreg ? nreg : 16;
+  g_gif.regs = hi;
+  g_gif.reg_i = 0;
+  if (g_gif.flg == GIF_FLG_PACKED && gs_get(lo, GIFTAG_PRE)) gs_reg_write(GS_PRIM, gs_get(lo, GIFTAG_PRIM));
+  if (g_gif.flg >= GIF_FLG_IMAGE) {
+    g_gif.loops = nloop;
+  } else if (g_gif.flg == GIF_FLG_REGLIST) {
+    g_gif.items = nloop * g_gif.nreg;
+  } else {
+    g_gif.loops = nloop;
+  }
+  g_gif.active = nloop != 0;
+}
+
+} // namespace
+
+void gs_gif_reset() { g_gif = GifWork{}; }
+
+void gs_gif_write(const u8* data, u32 qwc) {
+  u32 i = 0;
+  while (i < qwc) {
+    const u8* p = data + 16 * static_cast<size_t>(i);
+    if (!g_gif.active) {
+      u64 lo, hi;
+      std::memcpy(&lo, p, 8);
+      std::memcpy(&hi, p + 8, 8);
+      tag(lo, hi);
+      i++;
+      continue;
+    }
+    if (g_gif.flg >= GIF_FLG_IMAGE) {
+      u32 n = qwc - i < g_gif.loops ? qwc - i : g_gif.loops;
+      gs_xfer_data(p, n * 16);
+      g_gif.loops -= n;
+      g_gif.active = g_gif.loops != 0;
+      i += n;
+      continue;
+    }
+    u64 lo, hi;
+    std::memcpy(&lo, p, 8);
+    std::memcpy(&hi, p + 8, 8);
+    i++;
+    if (g_gif.flg == GIF_FLG_PACKED) {
+      packed(desc_at(g_gif.reg_i), lo, hi);
+      next_desc();
+      if (g_gif.reg_i == 0 && --g_gif.loops == 0) g_gif.active = false;
+    } else {
+      // REGLIST: two registers per quadword; an odd count leaves the last
+      // high half unused.
+      reglist(desc_at(g_gif.reg_i), lo);
+      next_desc();
+      if (--g_gif.items != 0) {
+        reglist(desc_at(g_gif.reg_i), hi);
+        next_desc();
+        --g_gif.items;
+      }
+      g_gif.active = g_gif.items != 0;
+    }
+  }
+}

@@ -1,0 +1,174 @@
+// What the GS's stage files share: local memory and its layouts, the
+// register file and vertex queue, the CLUT buffer, the derived drawing
+// state of the current primitive and the span record the setup stage hands
+// to the pixel stage. Only platform/gs includes this.
+#pragma once
+
+#include "platform/gs/gs.h"
+
+// ---- local memory and its layouts (gs_mem.cpp) ---------------------------------
+
+typedef double f64;
+
+constexpr u32 GS_VRAM_SIZE = 4u * 1024u * 1024u;
+constexpr u32 GS_VRAM_WORDS = GS_VRAM_SIZE / 4;
+
+typedef u16 __attribute__((may_alias)) u16a;
+typedef u32 __attribute__((may_alias)) u32a;
+
+extern u8 g_gs_vram[GS_VRAM_SIZE];
+inline u32a* gs_vram32() { return reinterpret_cast<u32a*>(g_gs_vram); }
+inline u16a* gs_vram16() { return reinterpret_cast<u16a*>(g_gs_vram); }
+
+// How one pixel format lies in a page: page size, the unit its addresses
+// count (a word, halfword, byte or nibble) and the in-page offset of each
+// x and y. The in-page offset of (x, y) is ipx[x] ^ ipy[y]: the two share
+// no bit but the column rotation of the 8- and 4-bit formats, which is an
+// exclusive-or of an x bit and a y bit.
+struct GsLayout {
+  u8 pw_log, ph_log; // page width and height, log2 pixels
+  u8 unit_log;       // 0 word, 1 halfword, 2 byte, 3 nibble
+  u16 ipx[128];
+  u16 ipy[128];
+};
+
+// The layout of a format; formats without their own (PSMCT24, PSMT8H ...)
+// share the layout of the format whose words they use.
+const GsLayout* gs_layout(u32 psm);
+
+// Address in units of the layout of pixel (x, y) of the buffer at block
+// `bp` with width `bw` in 64-pixel units; wraps inside local memory.
+u32 gs_addr(const GsLayout* l, u32 bp, u32 bw, u32 x, u32 y);
+
+// A buffer's row: address of (x, y) = (base + (xt[x & 2047] ^ yx)) & mask.
+struct GsRows {
+  const GsLayout* l;
+  const u32* xt; // 2048 entries: page column and in-page x part
+  u32 bp, ppr;   // base block, pages per row
+  u32 mask;      // units in local memory - 1
+};
+void gs_rows_init(GsRows* r, u32 psm, u32 bp, u32 bw);
+inline void gs_row(const GsRows* r, u32 y, u32* base, u32* yx) {
+  const GsLayout* l = r->l;
+  *base = (r->bp << (6 + l->unit_log)) + (((y >> l->ph_log) * r->ppr) << (11 + l->unit_log));
+  *yx = l->ipy[y & ((1u << l->ph_log) - 1)];
+}
+
+// Reads and writes one pixel in its format (colours as stored, the unused
+// bits of PSMCT24 and the H formats are kept on write).
+u32 gs_pixel_read(u32 psm, u32 bp, u32 bw, u32 x, u32 y);
+void gs_pixel_write(u32 psm, u32 bp, u32 bw, u32 x, u32 y, u32 v);
+// The same through an address already computed with gs_addr.
+u32 gs_unit_read(u32 psm, u32 a);
+void gs_unit_write(u32 psm, u32 a, u32 v);
+
+// ---- registers and vertices (gs_regs.cpp) -------------------------------------
+
+struct GsVertex {
+  s32 x, y;      // 12.4 window coordinates before the offset
+  u32 z;
+  u32 rgba;      // R in bits 0-7 ... A in 24-31
+  f32 s, t, q;
+  u32 u, v;      // 10.4 texels
+  u32 f;         // fog coefficient
+};
+
+struct GsRegs {
+  u64 r[GS_REG_COUNT]; // every general register as last written
+  f32 q_latch;         // Q of the last PACKED ST, given to the next PACKED RGBAQ
+  GsVertex queue[3];
+  int nqueue;
+  bool state_dirty;    // a register that the drawing state derives from changed
+};
+extern GsRegs g_gs;
+
+// ---- the GIF (gs_gif.cpp) -----------------------------------------------------
+
+void gs_gif_reset();
+
+// ---- CLUT buffer (gs_clut.cpp) ---------------------------------------------
+
+// Load on a TEX0/TEX2 write as its CLD field says.
+void gs_clut_tex0(u64 tex0);
+// 256 colours of the palette the texture uses, as RGBA after TEXA.
+void gs_clut_palette(u64 tex0, u64 texa, u32* pal, int n);
+void gs_clut_reset();
+
+// ---- transfers (gs_xfer.cpp) ----------------------------------------------
+
+void gs_xfer_start(); // TRXDIR written
+// Host-to-local data from the GIF's IMAGE mode or HWREG.
+void gs_xfer_data(const u8* data, u32 bytes);
+void gs_xfer_reset();
+
+// ---- drawing state (gs_draw.cpp) --------------------------------------------
+
+enum { GS_CHUNK = 64 };
+
+// Everything the pixel stages read, derived from the registers of the
+// primitive's context when it is drawn.
+struct GsDraw {
+  u32 prim;                 // type
+  bool iip, tme, fge, abe, fst;
+  u32 ctxt;
+  s32 ofx, ofy;             // 12.4
+  s32 scx0, scx1, scy0, scy1;
+  // frame and depth
+  u32 fpsm, fbmsk;
+  GsRows frows;
+  bool zon;                 // a depth buffer is read or written
+  u32 zpsm, zmax;
+  bool zmsk;
+  GsRows zrows;
+  // tests
+  u32 ate, atst, aref, afail, date, datm, zte, ztst;
+  // blending
+  bool blend;
+  u32 ba, bb, bc, bd, bfix;
+  bool colclamp, pabe, fba, dthe;
+  s8 dimx[4][4];
+  // texture
+  u32 tpsm, tw, th, tcc, tfx;
+  u32 wms, wmt, minu, maxu, minv, maxv;
+  bool bilinear;
+  GsRows trows;
+  u32 ta0, ta1, aem;
+  u32 pal[256];             // CLUT colours of an indexed texture
+  u32 fogcol;
+};
+extern GsDraw g_draw;
+// Brings g_draw up to date with the registers for a primitive of `prim`.
+void gs_draw_prepare(u64 prim);
+
+// One row of a primitive: pixels [x0, x1) of row y and the values of the
+// interpolated attributes at x0 with their step per pixel.
+struct GsSpan {
+  s32 y, x0, x1;
+  f32 r, g, b, a, dr, dg, db, da; // Gouraud colour
+  u32 rgba;                       // flat colour
+  f64 z, dz;
+  f32 s, t, q, ds, dt, dq;        // STQ
+  s64 u, v, du, dv;               // texels, 16 fraction bits
+  f32 f, df;
+  bool gouraud, stq, zstep, fstep;
+};
+// The pixel stages of one span (gs_span.cpp).
+void gs_span_draw(const GsSpan& sp);
+
+// Primitive set-up (gs_setup.cpp): vertices in queue order.
+void gs_draw_point(const GsVertex* v);
+void gs_draw_line(const GsVertex* v);
+void gs_draw_triangle(const GsVertex* v);
+void gs_draw_sprite(const GsVertex* v);
+
+// Expands a 16-bit colour to RGBA with TEXA.
+inline u32 gs_expand16(u32 c, u32 ta0, u32 ta1, u32 aem) {
+  u32 rgb = ((c & 0x1F) << 3) | ((c & 0x3E0) << 6) | ((c & 0x7C00) << 9);
+  u32 a = (c & 0x8000) ? ta1 : ta0;
+  if (aem && (c & 0x7FFF) == 0) a = 0;
+  return rgb | (a << 24);
+}
+inline u32 gs_expand24(u32 c, u32 ta0, u32 aem) {
+  c &= 0xFFFFFF;
+  return c | ((aem && c == 0) ? 0 : ta0 << 24);
+}

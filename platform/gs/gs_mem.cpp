@@ -1,0 +1,216 @@
+// Local memory: 4 MiB in pages of 8 KiB, each page 32 blocks of 256 bytes,
+// each block four columns of 64 bytes. Every pixel format places its pixels
+// in that grid in its own order; data written in one format and read in
+// another lands where the chip puts it because every format is addressed
+// through the same bytes.
+//
+// Needs: nothing. Leaves out: nothing of the formats the system uses.
+#include "platform/gs/gs_int.h"
+
+#include <cstring> // memset
+
+u8 g_gs_vram[GS_VRAM_SIZE] __attribute__((aligned(64)));
+
+namespace {
+
+// Which page layout a format uses, in the order of k_layouts.
+enum { L32, LZ32, L16, L16S, LZ16, LZ16S, L8, L4, L_COUNT };
+
+struct MemWork {
+  GsLayout layouts[L_COUNT];
+  u32 xt[L_COUNT][2048]; // page column and in-page x part of every x
+  bool ready;
+};
+MemWork g_mem;
+
+// A column's 16 words lie in two rows of eight: word (x, y) = x bit 0 ->
+// bit 0, y -> bit 1, x bit 1 -> bit 2, x bit 2 -> bit 3.
+u32 word_x(u32 wx) { return (wx & 1) | ((wx & 2) << 1) | ((wx & 4) << 1); }
+u32 word_y(u32 wy) { return wy << 1; }
+
+// Block number inside a page from the block's column bx and row by.
+// 32-bit and 8-bit pages: eight blocks across, four down.
+u32 block32(u32 bx, u32 by) {
+  return (bx & 1) | ((by & 1) << 1) | ((bx & 2) << 1) | ((by & 2) << 2) | ((bx & 4) << 2);
+}
+// 16-bit and 4-bit pages: four blocks across, eight down.
+u32 block16(u32 bx, u32 by) {
+  return (by & 1) | ((bx & 1) << 1) | ((by & 2) << 1) | ((bx & 2) << 2) | ((by & 4) << 2);
+}
+u32 block16s(u32 bx, u32 by) {
+  return (by & 1) | ((bx & 1) << 1) | (by & 4) | ((by & 2) << 2) | ((bx & 2) << 3);
+}
+
+// The depth formats use their colour format's blocks with bits 3 and 4 of
+// the block number inverted, so a depth buffer's blocks interleave with a
+// colour buffer's at the same page.
+constexpr u32 Z_BLOCK_FLIP = 24;
+
+void build32(GsLayout* l, bool z) {
+  l->pw_log = 6, l->ph_log = 5, l->unit_log = 0;
+  for (u32 x = 0; x < 64; x++) l->ipx[x] = static_cast<u16>(block32(x >> 3, 0) * 64 + word_x(x & 7));
+  for (u32 y = 0; y < 32; y++) {
+    u32 blk = block32(0, y >> 3) ^ (z ? Z_BLOCK_FLIP : 0);
+    l->ipy[y] = static_cast<u16>(blk * 64 + ((y >> 1) & 3) * 16 + word_y(y & 1));
+  }
+}
+
+void build16(GsLayout* l, u32 (*block)(u32, u32), bool z) {
+  l->pw_log = 6, l->ph_log = 6, l->unit_log = 1;
+  // A halfword column row holds sixteen pixels: pixel x and x + 8 share a
+  // word, x in the low half.
+  for (u32 x = 0; x < 64; x++) {
+    u32 bx = x >> 4, cx = x & 15;
+    l->ipx[x] = static_cast<u16>(block(bx, 0) * 128 + word_x(cx & 7) * 2 + (cx >> 3));
+  }
+  for (u32 y = 0; y < 64; y++) {
+    u32 blk = block(0, y >> 3) ^ (z ? Z_BLOCK_FLIP : 0);
+    l->ipy[y] = static_cast<u16>(blk * 128 + ((y >> 1) & 3) * 32 + word_y(y & 1) * 2);
+  }
+}
+
+// 8-bit columns are 16 by 4 pixels: rows 0-1 take bytes 0 and 2 of the
+// words, rows 2-3 bytes 1 and 3, and in rows 2-3 of even columns and rows
+// 0-1 of odd columns the two groups of four words trade places.
+void build8(GsLayout* l) {
+  l->pw_log = 7, l->ph_log = 6, l->unit_log = 2;
+  for (u32 x = 0; x < 128; x++) {
+    u32 bx = x >> 4, cx = x & 15;
+    l->ipx[x] = static_cast<u16>(block32(bx, 0) * 256 + word_x(cx & 7) * 4 + (cx >> 3) * 2);
+  }
+  for (u32 y = 0; y < 64; y++) {
+    u32 col = (y >> 2) & 3, half = (y >> 1) & 1, rot = half ^ (col & 1);
+    l->ipy[y] = static_cast<u16>(block32(0, y >> 4) * 256 + col * 64 + word_y(y & 1) * 4 + half +
+                                 (rot ? word_x(4) * 4 : 0));
+  }
+}
+
+// 4-bit columns are 32 by 4 pixels: rows 0-1 take the low nibbles of the
+// four bytes, rows 2-3 the high ones, with the 8-bit format's trade.
+void build4(GsLayout* l) {
+  l->pw_log = 7, l->ph_log = 7, l->unit_log = 3;
+  for (u32 x = 0; x < 128; x++) {
+    u32 bx = x >> 5, cx = x & 31;
+    l->ipx[x] = static_cast<u16>(block16(bx, 0) * 512 + word_x(cx & 7) * 8 + (cx >> 3) * 2);
+  }
+  for (u32 y = 0; y < 128; y++) {
+    u32 col = (y >> 2) & 3, half = (y >> 1) & 1, rot = half ^ (col & 1);
+    l->ipy[y] = static_cast<u16>(block16(0, y >> 4) * 512 + col * 128 + word_y(y & 1) * 8 + half +
+                                 (rot ? word_x(4) * 8 : 0));
+  }
+}
+
+void build_all() {
+  build32(&g_mem.layouts[L32], false);
+  build32(&g_mem.layouts[LZ32], true);
+  build16(&g_mem.layouts[L16], block16, false);
+  build16(&g_mem.layouts[L16S], block16s, false);
+  build16(&g_mem.layouts[LZ16], block16, true);
+  build16(&g_mem.layouts[LZ16S], block16s, true);
+  build8(&g_mem.layouts[L8]);
+  build4(&g_mem.layouts[L4]);
+  for (int i = 0; i < L_COUNT; i++) {
+    const GsLayout* l = &g_mem.layouts[i];
+    u32 pwm = (1u << l->pw_log) - 1;
+    for (u32 x = 0; x < 2048; x++) g_mem.xt[i][x] = ((x >> l->pw_log) << (11 + l->unit_log)) | l->ipx[x & pwm];
+  }
+  g_mem.ready = true;
+}
+
+int layout_index(u32 psm) {
+  switch (psm) {
+  case GS_PSMZ32: case GS_PSMZ24: return LZ32;
+  case GS_PSMCT16: return L16;
+  case GS_PSMCT16S: return L16S;
+  case GS_PSMZ16: return LZ16;
+  case GS_PSMZ16S: return LZ16S;
+  case GS_PSMT8: return L8;
+  case GS_PSMT4: return L4;
+  default: return L32; // PSMCT32, PSMCT24, PSMT8H, PSMT4HL, PSMT4HH
+  }
+}
+
+} // namespace
+
+const GsLayout* gs_layout(u32 psm) {
+  if (!g_mem.ready) build_all();
+  return &g_mem.layouts[layout_index(psm)];
+}
+
+void gs_rows_init(GsRows* r, u32 psm, u32 bp, u32 bw) {
+  if (!g_mem.ready) build_all();
+  int i = layout_index(psm);
+  r->l = &g_mem.layouts[i];
+  r->xt = g_mem.xt[i];
+  r->bp = bp;
+  u32 ppr = (bw * 64) >> r->l->pw_log;
+  r->ppr = ppr ? ppr : 1;
+  r->mask = (1u << (20 + r->l->unit_log)) - 1;
+}
+
+u32 gs_addr(const GsLayout* l, u32 bp, u32 bw, u32 x, u32 y) {
+  u32 ppr = (bw * 64) >> l->pw_log;
+  if (!ppr) ppr = 1;
+  u32 ul = l->unit_log;
+  u32 page = (y >> l->ph_log) * ppr + (x >> l->pw_log);
+  u32 in = l->ipx[x & ((1u << l->pw_log) - 1)] ^ l->ipy[y & ((1u << l->ph_log) - 1)];
+  return ((bp << (6 + ul)) + (page << (11 + ul)) + in) & ((1u << (20 + ul)) - 1);
+}
+
+u32 gs_unit_read(u32 psm, u32 a) {
+  switch (psm) {
+  case GS_PSMCT32: case GS_PSMZ32: return gs_vram32()[a];
+  case GS_PSMCT24: case GS_PSMZ24: return gs_vram32()[a] & 0xFFFFFF;
+  case GS_PSMCT16: case GS_PSMCT16S: case GS_PSMZ16: case GS_PSMZ16S: return gs_vram16()[a];
+  case GS_PSMT8: return g_gs_vram[a];
+  case GS_PSMT4: return (g_gs_vram[a >> 1] >> ((a & 1) * 4)) & 0xF;
+  case GS_PSMT8H: return gs_vram32()[a] >> 24;
+  case GS_PSMT4HL: return (gs_vram32()[a] >> 24) & 0xF;
+  case GS_PSMT4HH: return gs_vram32()[a] >> 28;
+  default: return gs_vram32()[a];
+  }
+}
+
+void gs_unit_write(u32 psm, u32 a, u32 v) {
+  u32a* w = gs_vram32();
+  switch (psm) {
+  case GS_PSMCT32: case GS_PSMZ32: w[a] = v; break;
+  case GS_PSMCT24: case GS_PSMZ24: w[a] = (w[a] & 0xFF000000u) | (v & 0xFFFFFF); break;
+  case GS_PSMCT16: case GS_PSMCT16S: case GS_PSMZ16: case GS_PSMZ16S: gs_vram16()[a] = static_cast<u16>(v); break;
+  case GS_PSMT8: g_gs_vram[a] = static_cast<u8>(v); break;
+  case GS_PSMT4: {
+    u8* b = &g_gs_vram[a >> 1];
+    u32 sh = (a & 1) * 4;
+    *b = static_cast<u8>((*b & ~(0xF << sh)) | ((v & 0xF) << sh));
+    break;
+  }
+  case GS_PSMT8H: w[a] = (w[a] & 0x00FFFFFFu) | (v << 24); break;
+  case GS_PSMT4HL: w[a] = (w[a] & 0xF0FFFFFFu) | ((v & 0xF) << 24); break;
+  case GS_PSMT4HH: w[a] = (w[a] & 0x0FFFFFFFu) | ((v & 0xF) << 28); break;
+  default: w[a] = v; break;
+  }
+}
+
+u32 gs_pixel_read(u32 psm, u32 bp, u32 bw, u32 x, u32 y) {
+  return gs_unit_read(psm, gs_addr(gs_layout(psm), bp, bw, x, y));
+}
+
+void gs_pixel_write(u32 psm, u32 bp, u32 bw, u32 x, u32 y, u32 v) {
+  gs_unit_write(psm, gs_addr(gs_layout(psm), bp, bw, x, y), v);
+}
+
+u8* host_gs_vram() { return g_gs_vram; }
+u32 host_gs_pixel_read(u32 psm, u32 bp, u32 bw, u32 x, u32 y) { return gs_pixel_read(psm, bp, bw, x, y); }
+void host_gs_pixel_write(u32 psm, u32 bp, u32 bw, u32 x, u32 y, u32 v) { gs_pixel_write(psm, bp, bw, x, y, v); }
+
+void host_gs_reset() {
+  std::memset(g_gs_vram, 0, sizeof g_gs_vram);
+  std::memset(&g_gs, 0, sizeof g_gs);
+  g_gs.q_latch = 1.0f;
+  g_gs.state_dirty = true;
+  // PRMODECONT starts with PRIM's attributes in force.
+  g_gs.r[GS_PRMODECONT] = 1;
+  gs_clut_reset();
+  gs_xfer_reset();
+  gs_gif_reset();
+}

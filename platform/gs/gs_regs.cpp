@@ -1,0 +1,143 @@
+// The GS register front end: stores every general register write, keeps
+// the vertex queue and kicks primitives, starts CLUT loads and transfers.
+//
+// Needs: the CLUT buffer, the transfer unit and the primitive set-up.
+// Leaves out: SIGNAL, FINISH and LABEL (stored, no event is raised).
+#include "platform/gs/gs_int.h"
+
+#include <cstring> // memcpy
+
+GsRegs g_gs;
+
+namespace {
+
+f32 bits_float(u32 b) {
+  f32 f;
+  std::memcpy(&f, &b, 4);
+  return f;
+}
+
+// The attributes in force: PRIM's own, or PRMODE's when PRMODECONT says so.
+u64 effective_prim() {
+  u64 prim = g_gs.r[GS_PRIM];
+  if (gs_get(g_gs.r[GS_PRMODECONT], PRMODECONT_AC)) return prim;
+  return (prim & 7) | (g_gs.r[GS_PRMODE] & 0x7F8);
+}
+
+// Vertices each primitive type takes, and how many stay queued after one
+// is drawn (strips keep the last two, a fan its first and last).
+struct KickRule {
+  int need;
+  int keep;
+};
+constexpr KickRule k_rules[8] = {
+    {1, 0}, // point
+    {2, 0}, // line
+    {2, 1}, // line strip
+    {3, 0}, // triangle
+    {3, 2}, // triangle strip
+    {3, 2}, // triangle fan
+    {2, 0}, // sprite
+    {0, 0}, // reserved: draws nothing
+};
+
+void draw(u64 prim, const GsVertex* q) {
+  gs_draw_prepare(prim);
+  switch (gs_get(prim, PRIM_PRIM)) {
+  case GS_PRIM_POINT: gs_draw_point(q); break;
+  case GS_PRIM_LINE: case GS_PRIM_LINESTRIP: gs_draw_line(q); break;
+  case GS_PRIM_TRI: case GS_PRIM_TRISTRIP: case GS_PRIM_TRIFAN: gs_draw_triangle(q); break;
+  case GS_PRIM_SPRITE: gs_draw_sprite(q); break;
+  default: break;
+  }
+}
+
+// A vertex register write: XYZ2 and XYZF2 may draw, XYZ3 and XYZF3 (and a
+// PACKED vertex with ADC set) only queue the vertex.
+void vertex(u32 reg, u64 v) {
+  bool with_fog = reg == GS_XYZF2 || reg == GS_XYZF3;
+  GsVertex x;
+  x.x = static_cast<s32>(gs_get(v, XYZ_X));
+  x.y = static_cast<s32>(gs_get(v, XYZ_Y));
+  x.z = with_fog ? gs_get(v, XYZF_Z) : gs_get(v, XYZ_Z);
+  x.f = with_fog ? gs_get(v, XYZF_F) : gs_get(g_gs.r[GS_FOG], FOG_F);
+  u64 rgbaq = g_gs.r[GS_RGBAQ];
+  x.rgba = static_cast<u32>(rgbaq);
+  x.q = bits_float(gs_get(rgbaq, RGBAQ_Q));
+  x.s = bits_float(gs_get(g_gs.r[GS_ST], ST_S));
+  x.t = bits_float(gs_get(g_gs.r[GS_ST], ST_T));
+  x.u = gs_get(g_gs.r[GS_UV], UV_U);
+  x.v = gs_get(g_gs.r[GS_UV], UV_V);
+
+  u64 prim = effective_prim();
+  u32 type = gs_get(prim, PRIM_PRIM);
+  const KickRule& rule = k_rules[type];
+  if (rule.need == 0) return;
+  GsVertex* q = g_gs.queue;
+  q[g_gs.nqueue++] = x;
+  if (g_gs.nqueue < rule.need) return;
+  if (reg == GS_XYZ2 || reg == GS_XYZF2) draw(prim, q);
+  switch (type) {
+  case GS_PRIM_LINESTRIP: q[0] = q[1]; break;
+  case GS_PRIM_TRISTRIP: q[0] = q[1], q[1] = q[2]; break;
+  case GS_PRIM_TRIFAN: q[1] = q[2]; break;
+  default: break;
+  }
+  g_gs.nqueue = rule.keep;
+}
+
+// TEX2 changes only the CLUT fields of TEX0 (and its PSM).
+constexpr u64 TEX2_FIELDS = gs_val(TEX0_PSM, ~0ull) | gs_val(TEX0_CBP, ~0ull) | gs_val(TEX0_CPSM, ~0ull) |
+                            gs_val(TEX0_CSM, ~0ull) | gs_val(TEX0_CSA, ~0ull) | gs_val(TEX0_CLD, ~0ull);
+
+void tex0(u32 reg, u64 v) {
+  g_gs.r[reg] = v;
+  g_gs.state_dirty = true;
+  gs_clut_tex0(v);
+}
+
+} // namespace
+
+void gs_reg_write(u32 reg, u64 v) {
+  if (reg >= GS_REG_COUNT) return;
+  switch (reg) {
+  case GS_PRIM:
+    g_gs.r[reg] = v;
+    g_gs.nqueue = 0;
+    return;
+  case GS_XYZ2: case GS_XYZF2: case GS_XYZ3: case GS_XYZF3:
+    g_gs.r[reg] = v;
+    vertex(reg, v);
+    return;
+  case GS_RGBAQ: case GS_ST: case GS_UV: case GS_FOG:
+    g_gs.r[reg] = v;
+    return;
+  case GS_TEX0_1: case GS_TEX0_2:
+    tex0(reg, v);
+    return;
+  case GS_TEX2_1: case GS_TEX2_2: {
+    g_gs.r[reg] = v;
+    u32 t0 = reg == GS_TEX2_1 ? GS_TEX0_1 : GS_TEX0_2;
+    tex0(t0, (g_gs.r[t0] & ~TEX2_FIELDS) | (v & TEX2_FIELDS));
+    return;
+  }
+  case GS_TRXDIR:
+    g_gs.r[reg] = v;
+    gs_xfer_start();
+    return;
+  case GS_HWREG: {
+    u8 b[8];
+    std::memcpy(b, &v, 8);
+    gs_xfer_data(b, 8);
+    return;
+  }
+  case GS_TEXFLUSH:
+    return; // textures are read straight from local memory
+  default:
+    g_gs.r[reg] = v;
+    g_gs.state_dirty = true;
+    return;
+  }
+}
+
+u64 gs_reg_read(u32 reg) { return reg < GS_REG_COUNT ? g_gs.r[reg] : 0; }

@@ -1,0 +1,196 @@
+// Primitive set-up: turns the vertices of a point, line, triangle or sprite
+// into spans with their attributes, in window coordinates (the vertex
+// minus XYOFFSET, 12.4 fixed point).
+//
+// A pixel is drawn when its sample point, the pixel's integer coordinate,
+// lies inside the primitive with the top-left rule: on a left or top edge
+// it is inside, on a right or bottom edge outside. Triangle edges are
+// computed with exact integers from their two end points taken top first,
+// so two triangles that share an edge split its pixels between them with
+// neither a gap nor a pixel drawn twice.
+//
+// Needs: the drawing state and the span stage.
+// Leaves out: the chip's exact line-drawing pattern (lines step along their
+// major axis and leave out their last pixel, so strips join without
+// overlap).
+#include "platform/gs/gs_int.h"
+
+#include <algorithm> // min, max, swap
+#include <cmath>     // floor
+
+namespace {
+
+s64 floor_div(s64 n, s64 d) { return n >= 0 ? n / d : -((-n + d - 1) / d); }
+s64 ceil_div(s64 n, s64 d) { return -floor_div(-n, d); }
+// First pixel at or after a 12.4 coordinate.
+s32 ceil16(s32 v) { return (v + 15) >> 4; }
+
+struct WinVertex {
+  s32 x, y;         // 12.4 window coordinates
+  f64 r, g, b, a, z, f;
+  f64 s, t, q;
+  f64 u, v;         // texels
+};
+
+WinVertex window(const GsVertex& v) {
+  WinVertex w;
+  w.x = v.x - g_draw.ofx;
+  w.y = v.y - g_draw.ofy;
+  w.r = v.rgba & 0xFF, w.g = (v.rgba >> 8) & 0xFF, w.b = (v.rgba >> 16) & 0xFF, w.a = v.rgba >> 24;
+  w.z = v.z, w.f = v.f;
+  w.s = v.s, w.t = v.t, w.q = v.q;
+  w.u = v.u / 16.0, w.v = v.v / 16.0;
+  return w;
+}
+
+// A span with every attribute of one vertex and no steps.
+GsSpan span_at(const WinVertex& w, u32 rgba, s32 x, s32 y) {
+  GsSpan sp{};
+  sp.y = y, sp.x0 = x, sp.x1 = x + 1;
+  sp.rgba = rgba;
+  sp.gouraud = false;
+  sp.z = w.z;
+  sp.f = static_cast<f32>(w.f);
+  sp.stq = !g_draw.fst;
+  sp.s = static_cast<f32>(w.s), sp.t = static_cast<f32>(w.t), sp.q = static_cast<f32>(w.q);
+  sp.u = static_cast<s64>(w.u * 65536.0), sp.v = static_cast<s64>(w.v * 65536.0);
+  return sp;
+}
+
+u32 pack_rgba(const WinVertex& w) {
+  auto c = [](f64 v) { return static_cast<u32>(v < 0 ? 0 : v > 255 ? 255 : v); };
+  return c(w.r) | c(w.g) << 8 | c(w.b) << 16 | c(w.a) << 24;
+}
+
+WinVertex lerp(const WinVertex& a, const WinVertex& b, f64 t) {
+  WinVertex o = a;
+  auto l = [t](f64 p, f64 q) { return p + (q - p) * t; };
+  o.r = l(a.r, b.r), o.g = l(a.g, b.g), o.b = l(a.b, b.b), o.a = l(a.a, b.a);
+  o.z = l(a.z, b.z), o.f = l(a.f, b.f);
+  o.s = l(a.s, b.s), o.t = l(a.t, b.t), o.q = l(a.q, b.q);
+  o.u = l(a.u, b.u), o.v = l(a.v, b.v);
+  return o;
+}
+
+} // namespace
+
+void gs_draw_point(const GsVertex* v) {
+  WinVertex w = window(v[0]);
+  GsSpan sp = span_at(w, v[0].rgba, (w.x + 8) >> 4, (w.y + 8) >> 4);
+  gs_span_draw(sp);
+}
+
+void gs_draw_line(const GsVertex* v) {
+  WinVertex a = window(v[0]), b = window(v[1]);
+  s32 dx = b.x - a.x, dy = b.y - a.y;
+  if (dx == 0 && dy == 0) return;
+  bool xmajor = std::abs(dx) >= std::abs(dy);
+  s32 from = ((xmajor ? a.x : a.y) + 8) >> 4, to = ((xmajor ? b.x : b.y) + 8) >> 4;
+  s32 step = from <= to ? 1 : -1;
+  f64 len = xmajor ? dx : dy;
+  for (s32 p = from; p != to; p += step) {
+    f64 t = (p * 16.0 - (xmajor ? a.x : a.y)) / len;
+    t = std::min(std::max(t, 0.0), 1.0);
+    f64 other = (xmajor ? a.y + t * dy : a.x + t * dx);
+    s32 q = static_cast<s32>(std::floor((other + 8.0) / 16.0));
+    WinVertex w = lerp(a, b, t);
+    u32 rgba = g_draw.iip ? pack_rgba(w) : v[1].rgba;
+    GsSpan sp = xmajor ? span_at(w, rgba, p, q) : span_at(w, rgba, q, p);
+    gs_span_draw(sp);
+  }
+}
+
+void gs_draw_sprite(const GsVertex* v) {
+  const GsDraw& d = g_draw;
+  WinVertex a = window(v[0]), b = window(v[1]);
+  if (!d.fst) {
+    // STQ sprites: each corner's texel coordinate is its own S/Q and T/Q.
+    for (WinVertex* w : {&a, &b}) {
+      f64 q = w->q != 0 ? w->q : 1.0;
+      w->u = w->s / q * (1 << d.tw), w->v = w->t / q * (1 << d.th);
+    }
+  }
+  if (a.x > b.x) std::swap(a.x, b.x), std::swap(a.u, b.u);
+  if (a.y > b.y) std::swap(a.y, b.y), std::swap(a.v, b.v);
+  s32 px0 = ceil16(a.x), px1 = ceil16(b.x), py0 = ceil16(a.y), py1 = ceil16(b.y);
+  py0 = std::max(py0, d.scy0), py1 = std::min(py1, d.scy1 + 1);
+  if (px0 >= px1 || py0 >= py1) return;
+  // Texels per pixel and the texel at the first sample point of each axis.
+  f64 du = (b.u - a.u) * 16.0 / (b.x - a.x), dv = (b.v - a.v) * 16.0 / (b.y - a.y);
+  f64 u0 = a.u + (px0 * 16 - a.x) / 16.0 * du, v0 = a.v + (py0 * 16 - a.y) / 16.0 * dv;
+  GsSpan sp{};
+  sp.x0 = px0, sp.x1 = px1;
+  sp.rgba = v[1].rgba;
+  sp.z = v[1].z;
+  sp.f = static_cast<f32>(v[1].f);
+  sp.u = static_cast<s64>(std::floor(u0 * 65536.0));
+  sp.du = static_cast<s64>(std::floor(du * 65536.0));
+  for (s32 y = py0; y < py1; y++) {
+    sp.y = y;
+    sp.v = static_cast<s64>(std::floor((v0 + (y - py0) * dv) * 65536.0));
+    gs_span_draw(sp);
+  }
+}
+
+void gs_draw_triangle(const GsVertex* vq) {
+  const GsDraw& d = g_draw;
+  WinVertex w[3] = {window(vq[0]), window(vq[1]), window(vq[2])};
+  std::stable_sort(w, w + 3, [](const WinVertex& p, const WinVertex& q) { return p.y < q.y; });
+  s64 cross = static_cast<s64>(w[1].x - w[0].x) * (w[2].y - w[0].y) - static_cast<s64>(w[2].x - w[0].x) * (w[1].y - w[0].y);
+  if (cross == 0) return;
+
+  // Plane equations of the attributes in pixel units.
+  f64 x0 = w[0].x / 16.0, y0 = w[0].y / 16.0;
+  f64 ex1 = (w[1].x - w[0].x) / 16.0, ey1 = (w[1].y - w[0].y) / 16.0;
+  f64 ex2 = (w[2].x - w[0].x) / 16.0, ey2 = (w[2].y - w[0].y) / 16.0;
+  f64 det = ex1 * ey2 - ex2 * ey1;
+  struct Plane {
+    f64 a0, dx, dy;
+    f64 at(f64 x, f64 y, f64 ox, f64 oy) const { return a0 + dx * (x - ox) + dy * (y - oy); }
+  };
+  auto plane = [&](f64 a0, f64 a1, f64 a2) {
+    return Plane{a0, ((a1 - a0) * ey2 - (a2 - a0) * ey1) / det, ((a2 - a0) * ex1 - (a1 - a0) * ex2) / det};
+  };
+  Plane pr = plane(w[0].r, w[1].r, w[2].r), pg = plane(w[0].g, w[1].g, w[2].g);
+  Plane pb = plane(w[0].b, w[1].b, w[2].b), pa = plane(w[0].a, w[1].a, w[2].a);
+  Plane pz = plane(w[0].z, w[1].z, w[2].z), pf = plane(w[0].f, w[1].f, w[2].f);
+  Plane ps = plane(w[0].s, w[1].s, w[2].s), pt = plane(w[0].t, w[1].t, w[2].t), pq = plane(w[0].q, w[1].q, w[2].q);
+  Plane pu = plane(w[0].u, w[1].u, w[2].u), pv = plane(w[0].v, w[1].v, w[2].v);
+
+  GsSpan sp{};
+  sp.gouraud = d.iip;
+  sp.rgba = vq[2].rgba;
+  sp.stq = !d.fst;
+  sp.zstep = true;
+  sp.dr = static_cast<f32>(pr.dx), sp.dg = static_cast<f32>(pg.dx), sp.db = static_cast<f32>(pb.dx);
+  sp.da = static_cast<f32>(pa.dx);
+  sp.dz = pz.dx, sp.df = static_cast<f32>(pf.dx);
+  sp.ds = static_cast<f32>(ps.dx), sp.dt = static_cast<f32>(pt.dx), sp.dq = static_cast<f32>(pq.dx);
+  sp.du = static_cast<s64>(pu.dx * 65536.0), sp.dv = static_cast<s64>(pv.dx * 65536.0);
+
+  // x of edge (a, b) at row coordinate ys as the first pixel at or after it.
+  auto edge = [&](const WinVertex& a, const WinVertex& b, s64 ys) {
+    s64 h = b.y - a.y;
+    return static_cast<s32>(ceil_div(static_cast<s64>(a.x) * h + (ys - a.y) * (b.x - a.x), h * 16));
+  };
+  bool long_left = cross > 0;
+  s32 ya = std::max(ceil16(w[0].y), d.scy0), yb = std::min(ceil16(w[2].y), d.scy1 + 1);
+  for (s32 y = ya; y < yb; y++) {
+    s64 ys = static_cast<s64>(y) * 16;
+    s32 xl = edge(w[0], w[2], ys);
+    s32 xs = ys < w[1].y ? edge(w[0], w[1], ys) : edge(w[1], w[2], ys);
+    s32 xr = xs;
+    if (!long_left) std::swap(xl, xr);
+    if (xl >= xr) continue;
+    f64 fx = xl, fy = y;
+    sp.y = y, sp.x0 = xl, sp.x1 = xr;
+    sp.r = static_cast<f32>(pr.at(fx, fy, x0, y0)), sp.g = static_cast<f32>(pg.at(fx, fy, x0, y0));
+    sp.b = static_cast<f32>(pb.at(fx, fy, x0, y0)), sp.a = static_cast<f32>(pa.at(fx, fy, x0, y0));
+    sp.z = pz.at(fx, fy, x0, y0), sp.f = static_cast<f32>(pf.at(fx, fy, x0, y0));
+    sp.s = static_cast<f32>(ps.at(fx, fy, x0, y0)), sp.t = static_cast<f32>(pt.at(fx, fy, x0, y0));
+    sp.q = static_cast<f32>(pq.at(fx, fy, x0, y0));
+    sp.u = static_cast<s64>(std::floor(pu.at(fx, fy, x0, y0) * 65536.0));
+    sp.v = static_cast<s64>(std::floor(pv.at(fx, fy, x0, y0) * 65536.0));
+    gs_span_draw(sp);
+  }
+}

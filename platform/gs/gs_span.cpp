@@ -1,0 +1,378 @@
+// The pixel stages of a span, run over chunks of up to 64 pixels: texture
+// coordinates, texel fetch (nearest or bilinear, every texture format),
+// the texture function with the vertex colour, fog, then the tests, the
+// blend and the writes to the frame and depth buffers. Each stage is a
+// loop chosen once per chunk from tables indexed by the drawing state, so
+// the common case (a textured, alpha-blended sprite into a 32-bit frame
+// with a 16-bit depth buffer) runs loops with no per-pixel decisions but
+// its tests.
+//
+// Needs: the drawing state and local memory.
+// Leaves out: antialiasing coverage (AA1 draws as without it).
+#include "platform/gs/gs_int.h"
+
+#include <algorithm> // min, max
+
+namespace {
+
+// ---- texture coordinates ------------------------------------------------------
+
+struct Coords {
+  s32 u[GS_CHUNK], v[GS_CHUNK]; // texels with 16 fraction bits
+  bool flat_v;                  // every v of the chunk is the same (sprites)
+};
+
+inline s32 clamp_fixed(f64 x) {
+  if (x > 1073741824.0) return 1073741824;
+  if (x < -1073741824.0) return -1073741824;
+  return static_cast<s32>(x);
+}
+
+void coords(const GsSpan& sp, int k0, int n, Coords* c) {
+  if (sp.stq) {
+    f64 su = static_cast<f64>(1u << g_draw.tw) * 65536.0, sv = static_cast<f64>(1u << g_draw.th) * 65536.0;
+    for (int i = 0; i < n; i++) {
+      f32 k = static_cast<f32>(k0 + i);
+      f32 q = sp.q + sp.dq * k;
+      f64 iq = q != 0.0f ? 1.0 / q : 0.0;
+      c->u[i] = clamp_fixed((sp.s + sp.ds * k) * iq * su);
+      c->v[i] = clamp_fixed((sp.t + sp.dt * k) * iq * sv);
+    }
+    c->flat_v = false;
+  } else {
+    s64 u = sp.u + sp.du * k0, v = sp.v + sp.dv * k0;
+    for (int i = 0; i < n; i++) {
+      c->u[i] = static_cast<s32>(u);
+      c->v[i] = static_cast<s32>(v);
+      u += sp.du, v += sp.dv;
+    }
+    c->flat_v = sp.dv == 0;
+  }
+}
+
+// Texel index after the wrap mode of one axis.
+inline s32 wrap(s32 t, u32 mode, u32 size_log, u32 mn, u32 mx) {
+  switch (mode) {
+  case GS_WM_REPEAT: return t & ((1 << size_log) - 1);
+  case GS_WM_CLAMP: return std::min(std::max(t, 0), (1 << size_log) - 1);
+  case GS_WM_REGION_CLAMP: return std::min(std::max(t, static_cast<s32>(mn)), static_cast<s32>(mx));
+  default: return static_cast<s32>((static_cast<u32>(t) & mn) | mx);
+  }
+}
+
+// ---- texel fetch --------------------------------------------------------------
+
+enum { T32, T24, T16, T8, T4, T8H, T4HL, T4HH, T_COUNT };
+
+int tex_class(u32 psm) {
+  switch (psm) {
+  case GS_PSMCT24: case GS_PSMZ24: return T24;
+  case GS_PSMCT16: case GS_PSMCT16S: case GS_PSMZ16: case GS_PSMZ16S: return T16;
+  case GS_PSMT8: return T8;
+  case GS_PSMT4: return T4;
+  case GS_PSMT8H: return T8H;
+  case GS_PSMT4HL: return T4HL;
+  case GS_PSMT4HH: return T4HH;
+  default: return T32;
+  }
+}
+
+template <int F>
+inline u32 texel_at(u32 a) {
+  const GsDraw& d = g_draw;
+  if constexpr (F == T32) return gs_vram32()[a];
+  if constexpr (F == T24) return gs_expand24(gs_vram32()[a], d.ta0, d.aem);
+  if constexpr (F == T16) return gs_expand16(gs_vram16()[a], d.ta0, d.ta1, d.aem);
+  if constexpr (F == T8) return d.pal[g_gs_vram[a]];
+  if constexpr (F == T4) return d.pal[(g_gs_vram[a >> 1] >> ((a & 1) << 2)) & 0xF];
+  if constexpr (F == T8H) return d.pal[gs_vram32()[a] >> 24];
+  if constexpr (F == T4HL) return d.pal[(gs_vram32()[a] >> 24) & 0xF];
+  if constexpr (F == T4HH) return d.pal[gs_vram32()[a] >> 28];
+  return 0;
+}
+
+template <int F>
+inline u32 texel(s32 u, s32 v) {
+  const GsDraw& d = g_draw;
+  u32 base, yx;
+  gs_row(&d.trows, static_cast<u32>(v), &base, &yx);
+  return texel_at<F>((base + (d.trows.xt[u & 2047] ^ yx)) & d.trows.mask);
+}
+
+template <int F>
+void fetch_nearest(const Coords& c, int n, u32* out) {
+  const GsDraw& d = g_draw;
+  if (c.flat_v) {
+    s32 v = wrap(c.v[0] >> 16, d.wmt, d.th, d.minv, d.maxv);
+    u32 base, yx;
+    gs_row(&d.trows, static_cast<u32>(v), &base, &yx);
+    const u32* xt = d.trows.xt;
+    u32 mask = d.trows.mask;
+    if (d.wms == GS_WM_REPEAT) {
+      s32 um = (1 << d.tw) - 1;
+      for (int i = 0; i < n; i++) out[i] = texel_at<F>((base + (xt[(c.u[i] >> 16) & um] ^ yx)) & mask);
+    } else {
+      for (int i = 0; i < n; i++) {
+        s32 u = wrap(c.u[i] >> 16, d.wms, d.tw, d.minu, d.maxu);
+        out[i] = texel_at<F>((base + (xt[u & 2047] ^ yx)) & mask);
+      }
+    }
+    return;
+  }
+  for (int i = 0; i < n; i++) {
+    s32 u = wrap(c.u[i] >> 16, d.wms, d.tw, d.minu, d.maxu);
+    s32 v = wrap(c.v[i] >> 16, d.wmt, d.th, d.minv, d.maxv);
+    out[i] = texel<F>(u, v);
+  }
+}
+
+// Bilinear filtering samples half a texel up and to the left of the
+// coordinate and weighs the four texels around it by the coordinate's
+// four fraction bits.
+inline u32 mix4(u32 t00, u32 t10, u32 t01, u32 t11, u32 fu, u32 fv) {
+  u32 w00 = (16 - fu) * (16 - fv), w10 = fu * (16 - fv), w01 = (16 - fu) * fv, w11 = fu * fv;
+  u32 out = 0;
+  for (int sh = 0; sh < 32; sh += 8) {
+    u32 s = ((t00 >> sh) & 0xFF) * w00 + ((t10 >> sh) & 0xFF) * w10 + ((t01 >> sh) & 0xFF) * w01 +
+            ((t11 >> sh) & 0xFF) * w11;
+    out |= (s >> 8) << sh;
+  }
+  return out;
+}
+
+template <int F>
+void fetch_bilinear(const Coords& c, int n, u32* out) {
+  const GsDraw& d = g_draw;
+  for (int i = 0; i < n; i++) {
+    s32 u = c.u[i] - 0x8000, v = c.v[i] - 0x8000;
+    u32 fu = (static_cast<u32>(u) >> 12) & 15, fv = (static_cast<u32>(v) >> 12) & 15;
+    s32 u0 = wrap(u >> 16, d.wms, d.tw, d.minu, d.maxu), u1 = wrap((u >> 16) + 1, d.wms, d.tw, d.minu, d.maxu);
+    s32 v0 = wrap(v >> 16, d.wmt, d.th, d.minv, d.maxv), v1 = wrap((v >> 16) + 1, d.wmt, d.th, d.minv, d.maxv);
+    out[i] = mix4(texel<F>(u0, v0), texel<F>(u1, v0), texel<F>(u0, v1), texel<F>(u1, v1), fu, fv);
+  }
+}
+
+typedef void (*FetchFn)(const Coords&, int, u32*);
+template <int F>
+constexpr FetchFn k_fetch_pair[2] = {fetch_nearest<F>, fetch_bilinear<F>};
+const FetchFn* const k_fetch[T_COUNT] = {k_fetch_pair<T32>, k_fetch_pair<T24>, k_fetch_pair<T16>, k_fetch_pair<T8>,
+                                         k_fetch_pair<T4>,  k_fetch_pair<T8H>, k_fetch_pair<T4HL>, k_fetch_pair<T4HH>};
+
+// ---- vertex colour and the texture function ------------------------------------
+
+void vertex_colours(const GsSpan& sp, int k0, int n, u32* out) {
+  if (!sp.gouraud) {
+    for (int i = 0; i < n; i++) out[i] = sp.rgba;
+    return;
+  }
+  for (int i = 0; i < n; i++) {
+    f32 k = static_cast<f32>(k0 + i);
+    auto ch = [k](f32 base, f32 step) {
+      f32 v = base + step * k;
+      return static_cast<u32>(v < 0.0f ? 0.0f : v > 255.0f ? 255.0f : v);
+    };
+    out[i] = ch(sp.r, sp.dr) | ch(sp.g, sp.dg) << 8 | ch(sp.b, sp.db) << 16 | ch(sp.a, sp.da) << 24;
+  }
+}
+
+inline u32 sat(u32 v) { return v > 255 ? 255 : v; }
+
+// Cv = Ct * Cf / 128 (modulate, highlight adds Af), or Ct (decal); the
+// alpha is the texture's only with TCC.
+template <u32 TFX, bool TCC>
+void tfx(const u32* tex, u32* col, int n) {
+  for (int i = 0; i < n; i++) {
+    u32 t = tex[i], f = col[i];
+    u32 af = f >> 24, at = t >> 24;
+    u32 out;
+    if constexpr (TFX == GS_TFX_DECAL) {
+      out = t & 0xFFFFFF;
+    } else {
+      out = 0;
+      for (int sh = 0; sh < 24; sh += 8) {
+        u32 c = (((t >> sh) & 0xFF) * ((f >> sh) & 0xFF)) >> 7;
+        if constexpr (TFX == GS_TFX_HIGHLIGHT || TFX == GS_TFX_HIGHLIGHT2) c += af;
+        out |= sat(c) << sh;
+      }
+    }
+    u32 a;
+    if constexpr (!TCC) a = af;
+    else if constexpr (TFX == GS_TFX_MODULATE) a = sat((at * af) >> 7);
+    else if constexpr (TFX == GS_TFX_HIGHLIGHT) a = sat(at + af);
+    else a = at;
+    col[i] = out | a << 24;
+  }
+}
+
+typedef void (*TfxFn)(const u32*, u32*, int);
+constexpr TfxFn k_tfx[4][2] = {
+    {tfx<0, false>, tfx<0, true>}, {tfx<1, false>, tfx<1, true>},
+    {tfx<2, false>, tfx<2, true>}, {tfx<3, false>, tfx<3, true>}};
+
+void fog(const GsSpan& sp, int k0, int n, u32* col) {
+  u32 fc = g_draw.fogcol;
+  for (int i = 0; i < n; i++) {
+    f32 fv = sp.f + sp.df * static_cast<f32>(k0 + i);
+    u32 f = static_cast<u32>(fv < 0.0f ? 0.0f : fv > 255.0f ? 255.0f : fv);
+    u32 c = col[i], out = c & 0xFF000000u;
+    for (int sh = 0; sh < 24; sh += 8)
+      out |= (((c >> sh) & 0xFF) * f + ((fc >> sh) & 0xFF) * (255 - f)) >> 8 << sh;
+    col[i] = out;
+  }
+}
+
+// ---- tests, blend and writes ----------------------------------------------------
+
+enum { F32, F24, F16, F_COUNT };   // frame formats
+enum { ZNONE, Z16, Z32, Z_COUNT }; // depth access
+
+int frame_class(u32 psm) {
+  if (psm == GS_PSMCT24 || psm == GS_PSMZ24) return F24;
+  if (psm == GS_PSMCT16 || psm == GS_PSMCT16S || psm == GS_PSMZ16 || psm == GS_PSMZ16S) return F16;
+  return F32;
+}
+
+inline bool alpha_pass(u32 atst, u32 a, u32 ref) {
+  switch (atst) {
+  case GS_ATST_NEVER: return false;
+  case GS_ATST_ALWAYS: return true;
+  case GS_ATST_LESS: return a < ref;
+  case GS_ATST_LEQUAL: return a <= ref;
+  case GS_ATST_EQUAL: return a == ref;
+  case GS_ATST_GEQUAL: return a >= ref;
+  case GS_ATST_GREATER: return a > ref;
+  default: return a != ref;
+  }
+}
+
+// ((A - B) * C >> 7) + D for one channel; sel 0 source, 1 destination, 2 zero.
+inline s32 pick(u32 sel, s32 cs, s32 cd) { return sel == 0 ? cs : sel == 1 ? cd : 0; }
+
+template <int FB, int ZB, bool BLEND>
+void write_pixels(const GsSpan& sp, s32 x0, int k0, int n, const u32* col) {
+  const GsDraw& d = g_draw;
+  u32 y = static_cast<u32>(sp.y);
+  u32 fbase, fyx, zbase = 0, zyx = 0;
+  gs_row(&d.frows, y, &fbase, &fyx);
+  if constexpr (ZB != ZNONE) gs_row(&d.zrows, y, &zbase, &zyx);
+  const u32* fxt = d.frows.xt;
+  const u32* zxt = d.zrows.xt;
+  u32a* v32 = gs_vram32();
+  u16a* v16 = gs_vram16();
+  // Bits of the frame word that are kept: FBMSK, and the alpha bits when
+  // the format has none.
+  u32 keep = d.fbmsk;
+  if constexpr (FB == F24) keep |= 0xFF000000u;
+  u32 keep16 = ((keep >> 3) & 0x1F) | ((keep >> 6) & 0x3E0) | ((keep >> 9) & 0x7C00) | ((keep >> 16) & 0x8000);
+  u32 fba = d.fba ? 0x80u : 0u;
+  f64 z = sp.z + sp.dz * k0;
+  f64 zmax = static_cast<f64>(d.zmax);
+  // Depth is clamped to what the buffer's format holds.
+  auto zclamp = [zmax](f64 v) { return static_cast<u32>(v <= 0.0 ? 0.0 : v > zmax ? zmax : v); };
+  u32 zflat = zclamp(sp.z);
+  for (int i = 0; i < n; i++, z += sp.dz) {
+    u32 x = static_cast<u32>(x0 + i);
+    u32 c = col[i];
+    u32 as = c >> 24;
+    bool wf = true, wa = true, wz = !d.zmsk;
+    if (d.ate && !alpha_pass(d.atst, as, d.aref)) {
+      switch (d.afail) {
+      case GS_AFAIL_KEEP: continue;
+      case GS_AFAIL_FB_ONLY: wz = false; break;
+      case GS_AFAIL_ZB_ONLY: wf = wa = false; break;
+      default: wa = wz = false; break;
+      }
+    }
+    u32 za = 0, zv = 0;
+    if constexpr (ZB != ZNONE) {
+      zv = sp.zstep ? zclamp(z) : zflat;
+      za = (zbase + (zxt[x & 2047] ^ zyx)) & d.zrows.mask;
+      if (d.ztst != GS_ZTST_ALWAYS) {
+        u32 zd = ZB == Z16 ? v16[za] : (d.zpsm == GS_PSMZ24 ? v32[za] & 0xFFFFFF : v32[za]);
+        if (d.ztst == GS_ZTST_NEVER || (d.ztst == GS_ZTST_GEQUAL ? zv < zd : zv <= zd)) continue;
+      }
+    }
+    if (wf || wa) {
+      u32 fa = (fbase + (fxt[x & 2047] ^ fyx)) & d.frows.mask;
+      u32 dst = FB == F16 ? v16[fa] : v32[fa];
+      u32 dst_a_bit = FB == F16 ? (dst >> 15) & 1 : (dst >> 31) & 1;
+      if (d.date && dst_a_bit != d.datm) continue;
+      s32 rgb[3] = {static_cast<s32>(c & 0xFF), static_cast<s32>((c >> 8) & 0xFF), static_cast<s32>((c >> 16) & 0xFF)};
+      if (BLEND && !(d.pabe && !(as & 0x80))) {
+        s32 cd[3];
+        u32 ad;
+        if constexpr (FB == F16) {
+          cd[0] = static_cast<s32>((dst & 0x1F) << 3), cd[1] = static_cast<s32>((dst >> 2) & 0xF8);
+          cd[2] = static_cast<s32>((dst >> 7) & 0xF8);
+          ad = (dst & 0x8000) ? 0x80 : 0;
+        } else {
+          cd[0] = static_cast<s32>(dst & 0xFF), cd[1] = static_cast<s32>((dst >> 8) & 0xFF);
+          cd[2] = static_cast<s32>((dst >> 16) & 0xFF);
+          ad = FB == F24 ? 0x80 : dst >> 24;
+        }
+        s32 cc = static_cast<s32>(d.bc == 0 ? as : d.bc == 1 ? ad : d.bfix);
+        for (int k = 0; k < 3; k++) {
+          s32 v = ((pick(d.ba, rgb[k], cd[k]) - pick(d.bb, rgb[k], cd[k])) * cc >> 7) + pick(d.bd, rgb[k], cd[k]);
+          rgb[k] = v;
+        }
+      }
+      if constexpr (FB == F16) {
+        if (d.dthe) {
+          s32 dm = d.dimx[y & 3][x & 3];
+          for (int k = 0; k < 3; k++) rgb[k] += dm;
+        }
+      }
+      for (int k = 0; k < 3; k++) rgb[k] = d.colclamp ? std::min(std::max(rgb[k], 0), 255) : rgb[k] & 0xFF;
+      u32 oa = as | fba;
+      if constexpr (FB == F16) {
+        u32 out = static_cast<u32>(rgb[0] >> 3) | static_cast<u32>(rgb[1] >> 3) << 5 |
+                  static_cast<u32>(rgb[2] >> 3) << 10 | (oa & 0x80) << 8;
+        u32 m = keep16 | (wf ? 0 : 0x7FFF) | (wa ? 0 : 0x8000);
+        v16[fa] = static_cast<u16>((dst & m) | (out & ~m));
+      } else {
+        u32 out = static_cast<u32>(rgb[0]) | static_cast<u32>(rgb[1]) << 8 | static_cast<u32>(rgb[2]) << 16 | oa << 24;
+        u32 m = keep | (wf ? 0 : 0xFFFFFF) | (wa ? 0 : 0xFF000000u);
+        v32[fa] = (dst & m) | (out & ~m);
+      }
+    }
+    if constexpr (ZB == Z16) {
+      if (wz) v16[za] = static_cast<u16>(zv);
+    } else if constexpr (ZB == Z32) {
+      if (wz) v32[za] = d.zpsm == GS_PSMZ24 ? (v32[za] & 0xFF000000u) | (zv & 0xFFFFFF) : zv;
+    }
+  }
+}
+
+typedef void (*WriteFn)(const GsSpan&, s32, int, int, const u32*);
+template <int FB, int ZB>
+constexpr WriteFn k_write_blend[2] = {write_pixels<FB, ZB, false>, write_pixels<FB, ZB, true>};
+template <int FB>
+constexpr const WriteFn* k_write_z[Z_COUNT] = {k_write_blend<FB, ZNONE>, k_write_blend<FB, Z16>, k_write_blend<FB, Z32>};
+constexpr const WriteFn* const* k_write[F_COUNT] = {k_write_z<F32>, k_write_z<F24>, k_write_z<F16>};
+
+} // namespace
+
+void gs_span_draw(const GsSpan& sp) {
+  const GsDraw& d = g_draw;
+  if (sp.y < d.scy0 || sp.y > d.scy1) return;
+  s32 x0 = std::max(sp.x0, d.scx0), x1 = std::min(sp.x1, d.scx1 + 1);
+  if (x0 >= x1) return;
+  int zb = !d.zon ? ZNONE : (d.zpsm == GS_PSMZ16 || d.zpsm == GS_PSMZ16S) ? Z16 : Z32;
+  WriteFn write = k_write[frame_class(d.fpsm)][zb][d.blend ? 1 : 0];
+  FetchFn fetch = d.tme ? k_fetch[tex_class(d.tpsm)][d.bilinear ? 1 : 0] : nullptr;
+  TfxFn tf = k_tfx[d.tfx][d.tcc];
+  u32 col[GS_CHUNK], tex[GS_CHUNK];
+  Coords c;
+  for (s32 cx = x0; cx < x1; cx += GS_CHUNK) {
+    int n = std::min<s32>(GS_CHUNK, x1 - cx);
+    int k0 = cx - sp.x0;
+    vertex_colours(sp, k0, n, col);
+    if (fetch) {
+      coords(sp, k0, n, &c);
+      fetch(c, n, tex);
+      tf(tex, col, n);
+    }
+    if (d.fge) fog(sp, k0, n, col);
+    write(sp, cx, k0, n, col);
+  }
+}
