@@ -119,6 +119,7 @@ const _tag_cMusicData* GetMusicData_by_base_name(const char* name) {
 }
 
 int minfo_index_of_dance(int dance_num) {
+  if (dance_num <= 0) return -1; // empty rows carry dance number 0
   for (int row = 0; row < MINFO_TAB_COUNT; row++)
     if (minfo_tab[row].dance_num == dance_num) return row;
   return -1;

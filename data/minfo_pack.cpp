@@ -7,16 +7,13 @@
 // main memory before anything is written.
 #include "data/minfo.h"
 
+#include "core/filepack.h"           // lz_decode
+
 #include "platform/ee/ee.h"          // ee_ptr, ee_addr, EE_RAM_SIZE
 #include "src/AM/q840/play/game_w.h" // g_game_w.last_data_addr
 
 #include <cstddef> // size_t
 #include <cstring> // memcpy, strlen, strnlen
-
-// The LZ-B decoder with the length of its source and the room of its
-// destination; the number of bytes written, or -1 when the stream is
-// damaged or would not fit.
-int lz_decode_bounded(const u8* src, size_t src_len, u8* dst, size_t dst_cap);
 
 namespace {
 
@@ -38,7 +35,7 @@ u8* load_item(const music_info* p, u32 pack_addr, u32 pack_size) {
   u8* dst = g_game_w.last_data_addr;
   if (dst == nullptr) return nullptr;
   u32 room = EE_RAM_SIZE - ee_addr(dst);
-  int n = lz_decode_bounded(pack + offset, pack_size - offset, dst, room);
+  s32 n = lz_decode(pack + offset, pack_size - offset, dst, room);
   if (n < 0) return nullptr;
   u32 step = (static_cast<u32>(n) + 15) & ~15u;
   g_game_w.last_data_addr = step < room ? dst + step : dst + room;

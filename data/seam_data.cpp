@@ -1,7 +1,7 @@
 // Stand-in for the memory-card layer, and for the services of other
 // subsystems that the save data and the song table call, until they are
-// built: the course table is a blank table of 36 rows, the LZ-B decoder
-// refuses every stream, and the other hooks do nothing.
+// built: the course table is a blank table of 36 rows, and the other hooks
+// do nothing.
 #include "data/diet.h"
 #include "data/info.h"
 #include "data/savedata.h"
@@ -33,4 +33,3 @@ oni_course* onimode_get_course_list(int id) {
   return (id >= 1 && id <= 36) ? &g_course_standin[id - 1] : nullptr;
 }
 
-int lz_decode_bounded(const u8*, size_t, u8*, size_t) { return -1; }

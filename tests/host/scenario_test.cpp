@@ -47,22 +47,26 @@ TEST(Scenario, EndScreenRequestEndsTheRunWithItsReason) {
   struct Case {
     const char* name;
     const char* args;
-    const char* tail;
+    const char* why;  // the check's lines
+    const char* tail; // the exit path's lines
     int status;
   };
   static const Case k_cases[] = {
       {"attract only", "--headless --end-run-at 120 -- 0 0 1 0 240",
-       "WHY:attract complete\n--set reason:ATTRACT_COMPLETE(1)\nKMB VORLANTE:end\n  reason:1\n", 1},
+       "WHY:attract complete\n--set reason:ATTRACT_COMPLETE(1)\n", "KMB VORLANTE:end\n  reason:1\n", 1},
       {"playable", "--headless --end-run-at 120 -- 0 0 0 0 240",
-       "WHY:playable complete\n--set reason:PLAYABLE_COMPLETE(4)\nKMB VORLANTE:end\n  reason:4\n", 4},
+       "WHY:playable complete\n--set reason:PLAYABLE_COMPLETE(4)\n", "KMB VORLANTE:end\n  reason:4\n", 4},
   };
   for (const Case& c : k_cases) {
     SCOPED_TRACE(c.name);
     RunResult r = run(c.args);
     EXPECT_EQ(r.status, c.status);
+    size_t why = r.out.find(c.why);
+    EXPECT_NE(why, std::string::npos) << r.out;
     std::string tail = c.tail;
     ASSERT_GE(r.out.size(), tail.size());
     EXPECT_EQ(r.out.substr(r.out.size() - tail.size()), tail) << r.out;
+    EXPECT_LT(why, r.out.size() - tail.size()) << "the check ends the run before the exit path";
   }
 }
 
@@ -80,4 +84,23 @@ TEST(Scenario, BadOptionsAreRefusedClearly) {
   RunResult help = run("--help");
   EXPECT_EQ(help.status, 0);
   EXPECT_NE(help.out.find("--frames N"), std::string::npos);
+}
+
+TEST(Scenario, HeadlessRunsWriteTheShotsAskedFor) {
+  std::string dir = testing::TempDir() + "vorlante_shots";
+  std::string one = testing::TempDir() + "vorlante_shot_20.png";
+  std::remove(one.c_str());
+  RunResult r = run("--headless --frames 20 --shot 20:" + one + " --shots-every 10:" + dir + " -- 0 0 1 0 240");
+  EXPECT_EQ(r.status, 0);
+  for (const std::string& path : {one, dir + "/000010.png", dir + "/000020.png"}) {
+    SCOPED_TRACE(path);
+    FILE* f = std::fopen(path.c_str(), "rb");
+    ASSERT_NE(f, nullptr);
+    unsigned char sig[8] = {};
+    EXPECT_EQ(std::fread(sig, 1, 8, f), 8u);
+    std::fclose(f);
+    EXPECT_EQ(sig[1], 'P');
+    EXPECT_EQ(sig[2], 'N');
+    EXPECT_EQ(sig[3], 'G');
+  }
 }
