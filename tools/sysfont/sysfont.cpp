@@ -31,22 +31,40 @@ struct SheetSpec {
   PicFace face;
   int size, baseline;
   bool crisp;
+  float widen; // glyphs are drawn this much wider, as far as the cell allows
 };
 
 // Fonts 0-3: characters 32-127, sixteen to a column, columns left to right.
 const SheetSpec k_sheets[4] = {
-    {64, 128, 8, 8, PIC_MONO_BOLD, 8, 6, true},
-    {64, 256, 8, 12, PIC_MONO_BOLD, 11, 9, true},
-    {128, 256, 12, 12, PIC_SANS_BOLD, 10, 9, false},
-    {128, 256, 16, 16, PIC_SANS_BOLD, 13, 12, false},
+    {64, 128, 8, 8, PIC_MONO_BOLD, 10, 7, true, 1.0f},
+    {64, 256, 8, 12, PIC_MONO_BOLD, 11, 9, true, 1.0f},
+    {128, 256, 12, 12, PIC_SANS_BOLD, 11, 10, false, 1.25f},
+    {128, 256, 16, 16, PIC_SANS_BOLD, 14, 13, false, 1.3f},
 };
+
+int ink_width(const std::vector<u8>& cov, int w, int h) {
+  int lo = w, hi = -1;
+  for (int y = 0; y < h; y++)
+    for (int x = 0; x < w; x++)
+      if (cov[static_cast<size_t>(y) * w + x] >= 16) lo = x < lo ? x : lo, hi = x > hi ? x : hi;
+  return hi < lo ? 0 : hi - lo + 1;
+}
+
+// The horizontal scale that draws a glyph `widen` times its width, or
+// narrower when that would not fit in `room` columns.
+float fit_scale(PicFace face, int size, u32 code, int h, int baseline, bool crisp, float widen, int room) {
+  constexpr int probe = 48;
+  int ink = ink_width(pic_glyph(face, size, code, probe, h, baseline, crisp, -1, widen), probe, h);
+  return ink > room ? widen * static_cast<float>(room) / static_cast<float>(ink) : widen;
+}
 
 PicIndexed grid_sheet(const SheetSpec& spec) {
   Sheet s = sheet_new(spec.w, spec.h);
   for (u32 c = 33; c < 127; c++) {
     int k = static_cast<int>(c) - 32;
     int x = (k >> 4) * spec.cw, y = (k & 15) * spec.ch;
-    std::vector<u8> cell = sheet_glyph(spec.face, spec.size, c, spec.cw, spec.ch, spec.baseline, spec.crisp);
+    float scale = fit_scale(spec.face, spec.size, c, spec.ch, spec.baseline, spec.crisp, spec.widen, spec.cw - 1);
+    std::vector<u8> cell = sheet_glyph(spec.face, spec.size, c, spec.cw, spec.ch, spec.baseline, spec.crisp, scale);
     sheet_put_cell(&s, x, y, spec.cw, spec.ch, cell);
   }
   return sheet_indexed(s);
@@ -63,14 +81,6 @@ const u16 k_cp1252[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020
                           0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
                           0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
-int ink_width(const std::vector<u8>& cov, int w, int h) {
-  int lo = w, hi = -1;
-  for (int y = 0; y < h; y++)
-    for (int x = 0; x < w; x++)
-      if (cov[static_cast<size_t>(y) * w + x] >= 16) lo = x < lo ? x : lo, hi = x > hi ? x : hi;
-  return hi < lo ? 0 : hi - lo + 1;
-}
-
 PicIndexed font20() {
   Sheet s = sheet_new(FONT20_W, FONT20_H);
   for (int c = CS_FONT_FIRST; c < 256; c++) {
@@ -79,11 +89,7 @@ PicIndexed font20() {
     if (c == ' ' || c == 127 || c == 160 || (code >= 0x80 && code < 0xA0)) continue;
     // One size for every glyph, drawn in its width less a column for its
     // shadow; a glyph wider than that is narrowed to fit.
-    int room = pos.w - 1;
-    constexpr int probe = 40;
-    int ink = ink_width(pic_glyph(PIC_SANS_BOLD, FONT20_SIZE, code, probe, CSXX20_CELL_H, FONT20_BASELINE, false, -1),
-                        probe, CSXX20_CELL_H);
-    float scale = ink > room ? static_cast<float>(room) / static_cast<float>(ink) : 1.0f;
+    float scale = fit_scale(PIC_SANS_BOLD, FONT20_SIZE, code, CSXX20_CELL_H, FONT20_BASELINE, false, 1.0f, pos.w - 1);
     std::vector<u8> cov = sheet_glyph(PIC_SANS_BOLD, FONT20_SIZE, code, pos.w, CSXX20_CELL_H, FONT20_BASELINE, false, scale);
     sheet_put_cell(&s, pos.x, csxx20_row(static_cast<u32>(c)) * CSXX20_CELL_H, pos.w, CSXX20_CELL_H, cov);
   }
