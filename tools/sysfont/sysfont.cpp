@@ -4,6 +4,9 @@
 //                                 as generated source for the game
 //   sysfont --font20 OUT.tcb      the 20-dot proportional font (font 4, the
 //                                 resident system picture of slot 252)
+//   sysfont --font24 OUT.tcb      the 24-dot and 28-dot proportional fonts
+//   sysfont --font28 OUT.tcb      of the caller-texture text, for the
+//                                 picture packs that carry them
 //   sysfont --symbols OUT.tcb     the three 11 by 22 symbols (slot 253)
 //   sysfont --bank0 OUT.lza       Shift-JIS glyph bank 0, LZ-A packed
 //   sysfont --kanji-palette OUT   the kanji palette file (its CLUT colours)
@@ -70,28 +73,35 @@ PicIndexed grid_sheet(const SheetSpec& spec) {
   return sheet_indexed(s);
 }
 
-// The 20-dot font: rows of sixteen characters from 32, each glyph at the x
-// and in the width of csxx20_pos_table. The picture is as wide as the
-// widest row, rounded up so that its rows pack into whole quadwords.
-constexpr int FONT20_W = 180, FONT20_H = CS_FONT_ROWS * CSXX20_CELL_H;
-constexpr int FONT20_SIZE = 15, FONT20_BASELINE = 15;
+// The proportional fonts: rows of sixteen characters from 32, each glyph
+// at the x and in the width of its metrics table, one size for every glyph.
+// The picture is as wide as the widest row, rounded up so that its rows
+// pack into whole quadwords.
+struct PropSpec {
+  int cell_h, size, baseline;
+};
+const PropSpec k_font20 = {CSXX20_CELL_H, 15, 15};
+const PropSpec k_font24 = {CSXX24_CELL_H, 19, 19};
+const PropSpec k_font28 = {MNXX28_CELL_H, 22, 22};
 
 // Characters 128-159 show the glyphs of the Windows Western code page.
 const u16 k_cp1252[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
                           0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
                           0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
-PicIndexed font20() {
-  Sheet s = sheet_new(FONT20_W, FONT20_H);
+template <typename Pos> PicIndexed prop_font(const Pos (&table)[256], const PropSpec& spec) {
+  int w = 0;
+  for (int c = CS_FONT_FIRST; c < 256; c++) w = table[c].x + table[c].w > w ? table[c].x + table[c].w : w;
+  Sheet s = sheet_new((w + 3) & ~3, CS_FONT_ROWS * spec.cell_h);
   for (int c = CS_FONT_FIRST; c < 256; c++) {
-    const csxx20_pos& pos = csxx20_pos_table[c];
+    const Pos& pos = table[c];
     u32 code = c >= 128 && c < 160 ? k_cp1252[c - 128] : static_cast<u32>(c);
-    if (c == ' ' || c == 127 || c == 160 || (code >= 0x80 && code < 0xA0)) continue;
-    // One size for every glyph, drawn in its width less a column for its
-    // shadow; a glyph wider than that is narrowed to fit.
-    float scale = fit_scale(PIC_SANS_BOLD, FONT20_SIZE, code, CSXX20_CELL_H, FONT20_BASELINE, false, 1.0f, pos.w - 1);
-    std::vector<u8> cov = sheet_glyph(PIC_SANS_BOLD, FONT20_SIZE, code, pos.w, CSXX20_CELL_H, FONT20_BASELINE, false, scale);
-    sheet_put_cell(&s, pos.x, csxx20_row(static_cast<u32>(c)) * CSXX20_CELL_H, pos.w, CSXX20_CELL_H, cov);
+    if (c == ' ' || c == 127 || c == 160 || (code >= 0x80 && code < 0xA0) || pos.w < 2) continue;
+    // Drawn in its width less a column for its shadow; a glyph wider than
+    // that is narrowed to fit.
+    float scale = fit_scale(PIC_SANS_BOLD, spec.size, code, spec.cell_h, spec.baseline, false, 1.0f, pos.w - 1);
+    std::vector<u8> cov = sheet_glyph(PIC_SANS_BOLD, spec.size, code, pos.w, spec.cell_h, spec.baseline, false, scale);
+    sheet_put_cell(&s, pos.x, csxx20_row(static_cast<u32>(c)) * spec.cell_h, pos.w, spec.cell_h, cov);
   }
   return sheet_indexed(s);
 }
@@ -152,13 +162,14 @@ std::string source_of(const std::vector<std::vector<u8>>& picts) {
 
 int main(int argc, char** argv) {
   if (argc < 3 || argc % 2 == 0) {
-    std::fprintf(stderr, "usage: sysfont [--source OUT.cpp] [--font20 OUT.tcb] [--symbols OUT.tcb] [--bank0 OUT.lza]\n"
-                         "               [--kanji-palette OUT.bin] [--preview DIR]\n");
+    std::fprintf(stderr, "usage: sysfont [--source OUT.cpp] [--font20 OUT.tcb] [--font24 OUT.tcb] [--font28 OUT.tcb]\n"
+                         "               [--symbols OUT.tcb] [--bank0 OUT.lza] [--kanji-palette OUT.bin]\n"
+                         "               [--preview DIR]\n");
     return 2;
   }
   std::vector<PicIndexed> sheets;
   for (const SheetSpec& spec : k_sheets) sheets.push_back(grid_sheet(spec));
-  PicIndexed f20 = font20(), sym = symbols();
+  PicIndexed f20 = prop_font(csxx20_pos_table, k_font20), sym = symbols();
   std::vector<u8> bank;
   for (int i = 1; i + 1 < argc; i += 2) {
     std::string opt = argv[i], out = argv[i + 1];
@@ -171,6 +182,10 @@ int main(int argc, char** argv) {
       ok = sysfont_write(out, std::vector<u8>(src.begin(), src.end()));
     } else if (opt == "--font20") {
       ok = sysfont_write(out, pic_tcb_indexed(f20, TCB_T4));
+    } else if (opt == "--font24") {
+      ok = sysfont_write(out, pic_tcb_indexed(prop_font(csxx24_pos_table, k_font24), TCB_T4));
+    } else if (opt == "--font28") {
+      ok = sysfont_write(out, pic_tcb_indexed(prop_font(mnxx28_pos_table, k_font28), TCB_T4));
     } else if (opt == "--symbols") {
       ok = sysfont_write(out, pic_tcb_indexed(sym, TCB_T4));
     } else if (opt == "--bank0") {
@@ -180,7 +195,9 @@ int main(int argc, char** argv) {
     } else if (opt == "--preview") {
       for (size_t n = 0; n < sheets.size(); n++)
         ok = ok && sysfont_preview(out + "/font" + std::to_string(n) + ".png", sheets[n], 0, 2);
-      ok = ok && sysfont_preview(out + "/font20.png", f20, 0, 2) && sysfont_preview(out + "/symbols.png", sym, 0, 4);
+      ok = ok && sysfont_preview(out + "/font20.png", f20, 0, 2) && sysfont_preview(out + "/symbols.png", sym, 0, 4) &&
+           sysfont_preview(out + "/font24.png", prop_font(csxx24_pos_table, k_font24), 0, 2) &&
+           sysfont_preview(out + "/font28.png", prop_font(mnxx28_pos_table, k_font28), 0, 2);
       for (int pal = 1; pal < 16 && ok; pal++)
         ok = sysfont_preview(out + "/font3_p" + std::to_string(pal) + ".png", sheets[3], pal, 2);
       // The bank: the symbols and kana, the first kanji, the single-byte characters.
