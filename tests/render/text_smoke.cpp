@@ -6,8 +6,7 @@
 // their resident addresses; glyph bank 0 is unpacked by the decompression
 // queue. Takes the host's options (--headless, --frames, --shot); after
 // the bank is unpacked, every frame is the same.
-#include "host/options.h"
-#include "host/video.h"
+#include "tests/render/smoke_host.h" // the host side
 
 #include "core/lzq.h"                // lzq_init, the bank's decompression
 #include "core/vsync.h"              // vsync_init
@@ -20,14 +19,12 @@
 #include "src/CS/cs_font/cs_font.h"  // CSXX20Puts
 
 #include "platform/ee/ee.h"              // ee_ptr
-#include "platform/kernel/host_kernel.h" // host_kernel_run
+#include "platform/kernel/host_kernel.h" // host_kernel_request_exit
 
 #include <cstdio> // fopen, fprintf
-#include <string>
 
 namespace {
 
-HostOptions g_options;
 FrameSyncWork g_frame_sync;
 LzqWork g_lzq;
 
@@ -123,31 +120,6 @@ void smoke_entry(void*) {
   }
 }
 
-int kernel_run(void*) {
-  HostKernelConfig config;
-  config.clock = g_options.clock_given ? g_options.clock : (g_options.headless ? HOST_CLOCK_VIRTUAL : HOST_CLOCK_REAL);
-  return host_kernel_run(config, smoke_entry, nullptr);
-}
-
-void on_vblank(u64 count, void*) {
-  host_video_vblank(count, 0);
-  if (g_options.frames >= 0 && count >= static_cast<u64>(g_options.frames)) host_kernel_request_exit(0);
-}
-
 } // namespace
 
-int main(int argc, char** argv) {
-  std::string error;
-  if (!host_parse_options(argc, argv, &g_options, &error)) {
-    std::fprintf(stderr, "%s: %s\n", argv[0], error.c_str());
-    return 2;
-  }
-  if (!host_video_open(g_options, &error)) {
-    std::fprintf(stderr, "text_smoke: %s\n", error.c_str());
-    g_options.headless = true;
-  }
-  host_vblank_listen(on_vblank, nullptr);
-  int status = host_video_run(kernel_run, nullptr);
-  host_video_close();
-  return status;
-}
+int main(int argc, char** argv) { return smoke_host_main(argc, argv, "text_smoke", smoke_entry); }

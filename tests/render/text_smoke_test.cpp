@@ -1,46 +1,18 @@
 // The text screen's picture in bands: the "NOW LOADING" letters in the
 // overlay's colour, the Shift-JIS lines in the colours of their palettes,
 // a symbol in its own colour, and clear background between the lines.
+#include "tests/render/smoke_picture.h"
+
 #include <gtest/gtest.h>
-
-#include <png.h> // png_image_begin_read_from_file
-
-#include <cstdlib> // system
-#include <cstring>
-#include <string>
-#include <vector>
 
 namespace {
 
-struct Picture {
-  int w = 0, h = 0;
-  std::vector<unsigned char> rgba;
-  const unsigned char* at(int x, int y) const { return &rgba[(static_cast<size_t>(y) * w + x) * 4]; }
-};
-
-bool read_png(const std::string& path, Picture* p) {
-  png_image image;
-  std::memset(&image, 0, sizeof image);
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
-  image.format = PNG_FORMAT_RGBA;
-  p->w = static_cast<int>(image.width);
-  p->h = static_cast<int>(image.height);
-  p->rgba.resize(PNG_IMAGE_SIZE(image));
-  return png_image_finish_read(&image, nullptr, p->rgba.data(), 0, nullptr) != 0;
-}
-
 class TextSmoke : public testing::Test {
 protected:
-  static void SetUpTestSuite() {
-    std::string path = testing::TempDir() + "text_smoke.png";
-    std::string cmd = std::string(TEXT_SMOKE_BIN) + " --headless --frames 20 --shot 18:" + path + " 2>/dev/null";
-    ASSERT_EQ(std::system(cmd.c_str()), 0);
-    ASSERT_TRUE(read_png(path, &s_pic));
-  }
-  static Picture s_pic;
+  static void SetUpTestSuite() { ASSERT_TRUE(smoke_shot(TEXT_SMOKE_BIN, "text_smoke", 20, 18, &s_pic)); }
+  static SmokePicture s_pic;
 };
-Picture TextSmoke::s_pic;
+SmokePicture TextSmoke::s_pic;
 
 TEST_F(TextSmoke, LinesShowInTheirColours) {
   struct Band {
