@@ -18,6 +18,8 @@
 void font_init();
 void font_kanji_frame_reset();
 u32 font_kanji_list(int n);
+// Records the slot font_tex_load filled (nothing draws with it).
+void font_tex_slot_set(int slot);
 
 // Primitives and the 3D renderer.
 void prim_z_reset();

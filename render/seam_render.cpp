@@ -5,5 +5,6 @@
 void font_init() {}
 void font_kanji_frame_reset() {}
 u32 font_kanji_list(int) { return 0; }
+void font_tex_slot_set(int) {}
 void prim_z_reset() {}
 void gsInit3d() {}
