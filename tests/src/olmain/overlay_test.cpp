@@ -10,6 +10,7 @@
 #include "core/vsync.h"              // vsync_init, vsync_wait
 #include "platform/cdvd/cdvd.h"      // host_cdvd_set_root, the read log
 #include "platform/ee/ee.h"          // ee_ptr
+#include "render/render.h"            // gs_pkt_bind
 #include "platform/iop/stream_module.h" // sdstr3_module_start
 #include "src/AM/q840/play/game_w.h" // rloadtex_num
 #include "src/sys/sys_demo.h"        // sysDemoSet
@@ -113,6 +114,7 @@ class Overlay : public testing::Test {
       demo_.mode = 1;
       sysDemoSet(&demo_);
       vsync_init(&frame_sync_);
+      gs_pkt_bind(); // the loading ring draws into a packet channel
       reader_ = {};
       testing::internal::CaptureStdout();
       file_read_init(&reader_);
