@@ -11,6 +11,8 @@
 #include "platform/iop/sound_driver.h"   // host_sd_install, host_sd_set_sink
 #include "platform/kernel/host_kernel.h" // host_kernel_run
 #include "platform/launcher/launcher.h"  // launcher argument list
+#include "platform/modules/modules.h"    // host_ovl_set_modules
+#include "src/modules/modules.h"         // the mode modules of the program
 #include "src/sys/sys_demo.h"            // sysDemoSetEndScreenRequest, sysDemoGetAspect
 
 #include <cstdio>     // fprintf, setvbuf
@@ -99,6 +101,7 @@ int main(int argc, char** argv) {
   if (!std::filesystem::is_directory(disc, ec))
     std::fprintf(stderr, "host: no disc folder at %s; the game waits for the disc\n", disc.c_str());
   host_cdvd_set_root(disc);
+  host_ovl_set_modules(mode_module_table, mode_module_count);
 
   GameArgs args;
   args.words = host_launcher_args(g_options.launcher_values);

@@ -11,6 +11,7 @@
 #include "core/main.h"           // sys_init, run_reset, frame_begin, frame_end, run_stop
 #include "core/pad.h"            // pad_update, pad_map_update
 #include "core/resident.h"       // resident_game_started, tex_bank_load
+#include "core/sound.h"          // sd_request_reset_all
 #include "core/resident_areas.h" // the areas
 #include "core/sys_w.h"          // g_sys_w
 #include "core/task.h"           // task_run, task_current
@@ -55,6 +56,7 @@ void power_on(const std::string& disc) {
   host_sif_unregister_all();
   host_dev_reset();
   host_timer_reset();
+  sd_request_reset_all();
 }
 
 std::vector<u8> pack_bytes(u32 sector, u32 count) {

@@ -43,12 +43,49 @@ struct play_his {
   s8 pad;
 };
 
+// One step of a chart in play form.
+struct sequence {
+  s32 beat_count;      // beat units, 1,024 a beat
+  s16 kind;            // 0 and up: its row of note_status_table; -1 leading record, -2 END, -3 no arrows,
+                       // -4 thinned, -5 begin, -6 go, -7 finish, -8 edit origin
+  s16 next_change;     // tempo records: the next one (0 on the END record); -1 on others
+  s16 music_count;     // 1/150 s
+  s16 judge_count;     // 32,000 not yet judged, -9,999 missed, else when it was hit
+  s16 stolen_count;
+  s16 op_note_ct;      // the other player's record at the same beat, -1 none
+  u32 hold_length[8];  // freeze length reached per panel (1/256 beat)
+  u8 hold_stat[8];     // 255 when the row has no freeze
+};
+static_assert(sizeof(sequence) == 56);
+
+constexpr s16 SEQ_LEADING = -1;
+constexpr s16 SEQ_END = -2;
+constexpr s16 SEQ_BEGIN = -5;
+constexpr s16 SEQ_GO = -6;
+constexpr s16 SEQ_FINISH = -7;
+constexpr s16 SEQ_NOT_JUDGED = 32000;
+constexpr int SEQ_RECORDS = 6144;
+
+// One arrow row: per panel 0 none, 1 arrow, 4 arrow of the second kind, 5
+// (in every panel) the end of the table; freeze lengths in 1/256 beat.
+struct note_status {
+  u8 state[8];
+  u32 length[8];
+};
+static_assert(sizeof(note_status) == 40);
+constexpr int NOTE_ROWS = 300;
+
 // The per-player record.
 struct g_each_w {
   s8 select;        // 0 not entered, 1 entered, 2 alone, 3 against the other, 4 alone (front end)
+  u32 real_score;   // exact running score
   u32 play_stage;   // stages played
   play_mode mode;   // chart choice and options
   play_his his[7];  // stage history
+  s32 total_notes;  // rows with an arrow
+  s32 total_jump;   // rows with two or more
+  s32 total_freez;  // rows with a freeze arrow
+  sequence sequence_buff[SEQ_RECORDS]; // the chart in play form, ending with an END record
 };
 
 struct G_GAME_W_ {
@@ -67,6 +104,7 @@ struct G_GAME_W_ {
   s8 judge_invalid;     // non-zero: presses are recorded, no row is judged
   g_each_w player[2];   // the two players
   s8 music_table[128];  // per dance number: 1 selectable, 2 not, 5 no record
+  note_status note_status_table[NOTE_ROWS]; // arrow rows shared by both players' charts
   s32 demoloop_ct;      // attract loop counter
   s32 menu_num;         // mode menu cursor
   u8* last_data_addr;   // bump pointer of the scene work area

@@ -1,0 +1,161 @@
+// The coconut mini-game: coconuts fall from the palms and the player moves
+// a basket under them for thirty seconds. A golden coconut is worth three;
+// the high score is kept in the save data.
+//
+// Needs its data file (texts and title card), the save data's record and
+// the system's random numbers (so a game with the same presses plays the
+// same).
+#include "src/modules/common/mod_screen.h" // the module's screen and input
+#include "src/modules/modules.h"            // OvlModuleDef, the definition made here
+
+#include "core/pad.h"      // PAD_LEFT, PAD_RIGHT
+#include "core/util.h"     // rand_next
+#include "data/savedata.h" // SaveData.mg_coco, RequestAutoSave
+
+namespace {
+
+enum { T_TITLE, T_HOWTO, T_GOLDEN, T_START, T_TIME_UP, T_HIGH, T_NEW_HIGH, T_RETURN, T_SCORE, T_TIME };
+enum { ST_READY, ST_PLAY, ST_OVER };
+constexpr int ROW_COCO = 2;
+
+constexpr int NUTS = 12;
+constexpr s32 GAME_FRAMES = 30 * 60;
+constexpr f32 BASKET_Y = 120, BASKET_W = 72, BASKET_SPEED = 7, FLOOR_Y = 150;
+constexpr f32 FIELD_L = -290, FIELD_R = 290;
+
+struct Nut {
+  f32 x, y, vy;
+  s32 live;
+  s32 golden;
+};
+
+struct CocoWork {
+  ModBase base;
+  s32 state;
+  s32 timer;
+  s32 score;
+  s32 new_high;
+  f32 basket_x;
+  Nut nut[NUTS];
+  s32 next_drop; // frames to the next coconut
+  s32 splash;    // frames the last catch still sparkles
+};
+CocoWork* g_coco;
+
+void coco_bind() { g_coco = static_cast<CocoWork*>(mod_work_bind(sizeof(CocoWork), "mg_coco")); }
+
+void coco_init() {
+  if (!g_coco) return;
+  mod_base_init(&g_coco->base, ROW_COCO, "mg_coco");
+  g_coco->state = ST_READY;
+}
+
+void coco_start(CocoWork& w) {
+  w.state = ST_PLAY;
+  w.timer = w.score = w.splash = 0;
+  w.basket_x = 0;
+  w.next_drop = 20;
+  for (Nut& n : w.nut) n.live = 0;
+}
+
+void coco_step(CocoWork& w) {
+  u32 held = mod_held();
+  if (held & PAD_LEFT) w.basket_x -= BASKET_SPEED;
+  if (held & PAD_RIGHT) w.basket_x += BASKET_SPEED;
+  if (w.basket_x < FIELD_L + BASKET_W / 2) w.basket_x = FIELD_L + BASKET_W / 2;
+  if (w.basket_x > FIELD_R - BASKET_W / 2) w.basket_x = FIELD_R - BASKET_W / 2;
+  // Coconuts come faster as the time runs out.
+  if (--w.next_drop <= 0) {
+    for (Nut& n : w.nut)
+      if (!n.live) {
+        n = {FIELD_L + 20 + static_cast<f32>(rand_next() % 540), -110, 1.0f + static_cast<f32>(rand_next() % 3), 1,
+             rand_next() % 8 == 0};
+        break;
+      }
+    w.next_drop = 40 - w.timer * 26 / GAME_FRAMES + rand_next() % 12;
+  }
+  for (Nut& n : w.nut) {
+    if (!n.live) continue;
+    n.vy += 0.12f;
+    n.y += n.vy;
+    bool over_basket = n.x > w.basket_x - BASKET_W / 2 - 6 && n.x < w.basket_x + BASKET_W / 2 + 6;
+    if (n.y >= BASKET_Y - 8 && n.y < BASKET_Y + 10 && over_basket) {
+      n.live = 0;
+      w.score += n.golden ? 3 : 1;
+      w.splash = 20;
+    } else if (n.y > FLOOR_Y) {
+      n.live = 0;
+    }
+  }
+  if (w.splash > 0) w.splash--;
+  if (++w.timer < GAME_FRAMES) return;
+  w.new_high = w.score > SaveData.mg_coco.hi_score;
+  if (w.new_high) {
+    SaveData.mg_coco.hi_score = w.score;
+    RequestAutoSave = 1;
+  }
+  w.state = ST_OVER;
+  w.timer = 0;
+}
+
+void draw_palm(f32 x) {
+  mod_rect(x - 8, -120, 16, 270, MOD_Z_PANEL, {130, 90, 50});
+  for (int i = 0; i < 5; i++) mod_disc(x - 60 + 30.0f * i, -124 + (i % 2) * 10.0f, 26, MOD_Z_PANEL + 1, {40, 150, 70});
+}
+
+void coco_draw(const CocoWork& w) {
+  mod_backdrop({110, 200, 250}, {250, 220, 160});
+  mod_title(&w.base, -180);
+  draw_palm(-250);
+  draw_palm(250);
+  mod_rect(-320, FLOOR_Y, 640, 40, MOD_Z_PANEL, {230, 200, 130});
+  for (const Nut& n : w.nut)
+    if (n.live) mod_disc(n.x, n.y, 11, MOD_Z_ART, n.golden ? ModColour{255, 210, 50} : ModColour{120, 70, 30});
+  // The basket: a woven bowl with a rim.
+  ModColour weave = w.splash ? ModColour{250, 230, 120} : ModColour{190, 140, 70};
+  mod_rect(w.basket_x - BASKET_W / 2, BASKET_Y, BASKET_W, 22, MOD_Z_ART + 1, weave);
+  mod_rect(w.basket_x - BASKET_W / 2 - 4, BASKET_Y - 4, BASKET_W + 8, 6, MOD_Z_ART + 2, {150, 100, 40});
+  mod_panel(-300, -138, 600, 32, {20, 60, 50}, 90);
+  s32 left = w.state == ST_PLAY ? (GAME_FRAMES - w.timer + 59) / 60 : (w.state == ST_READY ? 30 : 0);
+  mod_printf(-280, -132, MOD_FONT_20, {255, 255, 255}, false, "%s %d", mod_text(&w.base, T_SCORE), w.score);
+  mod_printf(-40, -132, MOD_FONT_20, {255, 255, 255}, false, "%s %d", mod_text(&w.base, T_TIME), left);
+  mod_printf(150, -132, MOD_FONT_20, {255, 230, 150}, false, "%s %d", mod_text(&w.base, T_HIGH),
+             SaveData.mg_coco.hi_score);
+  if (w.state == ST_READY) {
+    mod_panel(-300, -70, 600, 64, {20, 60, 50}, 100);
+    mod_text_at(0, -64, MOD_FONT_20, {255, 255, 255}, true, mod_text(&w.base, T_HOWTO));
+    mod_text_at(0, -36, MOD_FONT_20, {255, 230, 120}, true, mod_text(&w.base, T_GOLDEN));
+    mod_guide(mod_text(&w.base, T_START));
+  } else if (w.state == ST_OVER) {
+    mod_text_at(0, -60, MOD_FONT_16, {255, 240, 80}, true,
+                mod_text(&w.base, w.new_high && (w.timer / 20) % 2 ? T_NEW_HIGH : T_TIME_UP));
+    mod_guide(mod_text(&w.base, T_RETURN));
+  }
+}
+
+s32 coco_main(s32) {
+  if (!g_coco) return 1;
+  CocoWork& w = *g_coco;
+  w.base.frame++;
+  if (mod_back()) return 1;
+  if (w.state == ST_READY && mod_decide()) {
+    coco_start(w);
+  } else if (w.state == ST_PLAY) {
+    coco_step(w);
+  } else if (w.state == ST_OVER) {
+    w.timer++;
+    if (mod_decide()) return 1;
+  }
+  coco_draw(w);
+  return 0;
+}
+
+void coco_term() {
+  if (g_coco) mod_base_term(&g_coco->base);
+}
+
+const OvlFn k_funcs[] = {coco_init, reinterpret_cast<OvlFn>(coco_main), coco_term, coco_bind};
+
+} // namespace
+
+extern const OvlModuleDef mod_mg_coco = {"mg_coco", k_funcs, 4, 3};

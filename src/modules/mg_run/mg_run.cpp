@@ -1,0 +1,179 @@
+// The run mini-game: a 100-metre dash run by pressing LEFT and RIGHT in
+// turn. Every press of the other foot speeds the runner up, the same foot
+// twice stumbles, and the runner slows by itself; the best time is kept in
+// the save data.
+//
+// Needs its data file (texts and title card), the save data's run record.
+#include "src/modules/common/mod_screen.h" // the module's screen and input
+#include "src/modules/modules.h"            // OvlModuleDef, the definition made here
+
+#include "core/pad.h"      // PAD_LEFT, PAD_RIGHT
+#include "core/util.h"     // isin, icos
+#include "data/savedata.h" // SaveData.mg_run, RequestAutoSave
+
+namespace {
+
+enum { T_TITLE, T_HOWTO, T_START, T_GOAL, T_BEST, T_NEW_RECORD, T_RETURN, T_TIME, T_NO_RECORD };
+enum { ST_READY, ST_COUNT, ST_RUN, ST_GOAL };
+constexpr int ROW_RUN = 1;
+
+constexpr s32 GOAL_CM = 10000;
+constexpr s32 KICK = 5;       // speed a good step adds, cm per frame
+constexpr s32 STUMBLE = 4;    // speed the same foot twice costs
+constexpr s32 TOP_SPEED = 20; // cm per frame: 12 m/s
+constexpr s32 COUNT_FRAMES = 90;
+constexpr s32 FPS = 60;
+
+struct RunWork {
+  ModBase base;
+  s32 state;
+  s32 timer;     // frames in the state
+  s32 dist;      // cm run
+  s32 speed;     // cm per frame
+  s32 last_foot; // the button of the last step, 0 none
+  s32 stride;    // the legs' phase, 0-4095
+  s32 time;      // frames of the finished run
+  s32 new_record;
+};
+RunWork* g_run;
+
+// The save data keeps a run's time in frames at its own frame rate; the
+// card may bring any value, so the result is kept to 9,999.99 s.
+s32 hundredths(s32 frames, s32 fps) {
+  s64 h = static_cast<s64>(frames) * 100 / (fps > 0 ? fps : FPS);
+  return static_cast<s32>(h > 999999 ? 999999 : h);
+}
+
+void run_bind() { g_run = static_cast<RunWork*>(mod_work_bind(sizeof(RunWork), "mg_run")); }
+
+void run_init() {
+  if (!g_run) return;
+  mod_base_init(&g_run->base, ROW_RUN, "mg_run");
+  g_run->state = ST_READY;
+}
+
+void run_step(RunWork& w) {
+  u32 trig = mod_trig();
+  for (u32 foot : {PAD_LEFT, PAD_RIGHT}) {
+    if (!(trig & foot)) continue;
+    if (static_cast<u32>(w.last_foot) == foot)
+      w.speed = w.speed > STUMBLE ? w.speed - STUMBLE : 0;
+    else
+      w.speed = w.speed + KICK < TOP_SPEED ? w.speed + KICK : TOP_SPEED;
+    w.last_foot = static_cast<s32>(foot);
+  }
+  w.dist += w.speed;
+  w.stride = (w.stride + w.speed * 16) & 4095;
+  if (w.speed > 0 && w.timer % 3 == 0) w.speed--;
+  if (w.dist < GOAL_CM) return;
+  w.dist = GOAL_CM;
+  w.time = w.timer;
+  _tag_cMWMgRunRecord& best = SaveData.mg_run.record;
+  w.new_record = best.time <= 0 || hundredths(w.time, FPS) < hundredths(best.time, best.fps);
+  if (w.new_record) {
+    best.time = w.time;
+    best.fps = FPS;
+    RequestAutoSave = 1;
+  }
+  w.state = ST_GOAL;
+  w.timer = 0;
+}
+
+void draw_runner(const RunWork& w, f32 x, f32 y) {
+  constexpr ModColour skin = {250, 215, 180}, shirt = {240, 70, 60}, shorts = {40, 60, 160};
+  f32 swing = static_cast<f32>(isin(w.stride)) / 4096.0f * 14.0f;
+  f32 bob = w.speed ? static_cast<f32>(icos(w.stride * 2)) / 4096.0f * 3.0f : 0.0f;
+  mod_rect(x - 6 + swing, y + 20 + bob, 8, 28, MOD_Z_ART, shorts);
+  mod_rect(x - 2 - swing, y + 20 + bob, 8, 28, MOD_Z_ART + 1, shorts);
+  mod_rect(x - 9, y - 6 + bob, 20, 30, MOD_Z_ART + 2, shirt);
+  mod_rect(x + 8, y + swing / 2 + bob, 12, 6, MOD_Z_ART + 3, skin);
+  mod_disc(x + 2, y - 16 + bob, 10, MOD_Z_ART + 3, skin);
+}
+
+void run_draw(const RunWork& w) {
+  mod_backdrop({120, 190, 250}, {250, 230, 200});
+  mod_title(&w.base, -176);
+  // The stands, the grass and the track with its lanes; the lane marks
+  // scroll by as the runner runs.
+  mod_rect(-320, -60, 640, 40, MOD_Z_PANEL, {90, 100, 130});
+  mod_rect(-320, -20, 640, 30, MOD_Z_PANEL, {70, 160, 70});
+  mod_rect(-320, 10, 640, 110, MOD_Z_PANEL, {200, 80, 60});
+  for (int lane = 0; lane < 4; lane++) mod_rect(-320, 12.0f + 36.0f * lane, 640, 2, MOD_Z_PANEL + 1, {250, 250, 250});
+  f32 scroll = static_cast<f32>((w.dist / 4) % 160);
+  for (int m = -1; m < 5; m++) mod_rect(-320 + 160.0f * m - scroll, 14, 4, 104, MOD_Z_PANEL + 1, {250, 240, 230});
+  if (w.dist > GOAL_CM - 1200) {
+    f32 gx = -120 + static_cast<f32>(GOAL_CM - w.dist) / 4.0f;
+    mod_rect(gx, 12, 6, 108, MOD_Z_PANEL + 2, {255, 255, 255});
+  }
+  draw_runner(w, -120, 50);
+  // The distance bar.
+  mod_panel(-280, 136, 560, 22, {30, 30, 50}, 100);
+  mod_rect(-276, 140, 552.0f * static_cast<f32>(w.dist) / GOAL_CM, 14, MOD_Z_ART, {255, 200, 60});
+  mod_printf(240, 112, MOD_FONT_16, {255, 255, 255}, true, "%dm", w.dist / 100);
+
+  s32 t = hundredths(w.state == ST_GOAL ? w.time : (w.state == ST_RUN ? w.timer : 0), FPS);
+  mod_printf(-200, -120, MOD_FONT_20, {20, 30, 60}, false, "%s %d.%02d", mod_text(&w.base, T_TIME), t / 100, t % 100);
+  s32 best = hundredths(SaveData.mg_run.record.time, SaveData.mg_run.record.fps);
+  if (best > 0)
+    mod_printf(60, -120, MOD_FONT_20, {20, 30, 60}, false, "%s %d.%02d", mod_text(&w.base, T_BEST), best / 100,
+               best % 100);
+  else
+    mod_text_at(60, -120, MOD_FONT_20, {20, 30, 60}, false, mod_text(&w.base, T_NO_RECORD));
+
+  switch (w.state) {
+    case ST_READY:
+      mod_panel(-300, -94, 600, 30, {20, 30, 70}, 100);
+      mod_text_at(0, -88, MOD_FONT_20, {255, 255, 255}, true, mod_text(&w.base, T_HOWTO));
+      mod_guide(mod_text(&w.base, T_START));
+      break;
+    case ST_COUNT:
+      mod_printf(0, -90, MOD_FONT_16, {255, 240, 80}, true, "%d", 3 - w.timer * 3 / COUNT_FRAMES);
+      break;
+    case ST_GOAL:
+      mod_text_at(0, -90, MOD_FONT_16, {255, 240, 80}, true,
+                  mod_text(&w.base, w.new_record && (w.timer / 20) % 2 ? T_NEW_RECORD : T_GOAL));
+      mod_guide(mod_text(&w.base, T_RETURN));
+      break;
+  }
+}
+
+s32 run_main(s32) {
+  if (!g_run) return 1;
+  RunWork& w = *g_run;
+  w.base.frame++;
+  w.timer++;
+  if (mod_back()) return 1;
+  switch (w.state) {
+    case ST_READY:
+      if (mod_decide()) {
+        w.state = ST_COUNT;
+        w.timer = 0;
+        w.dist = w.speed = w.last_foot = 0;
+      }
+      break;
+    case ST_COUNT:
+      if (w.timer >= COUNT_FRAMES) {
+        w.state = ST_RUN;
+        w.timer = 0;
+      }
+      break;
+    case ST_RUN:
+      run_step(w);
+      break;
+    case ST_GOAL:
+      if (mod_decide()) return 1;
+      break;
+  }
+  run_draw(w);
+  return 0;
+}
+
+void run_term() {
+  if (g_run) mod_base_term(&g_run->base);
+}
+
+const OvlFn k_funcs[] = {run_init, reinterpret_cast<OvlFn>(run_main), run_term, run_bind};
+
+} // namespace
+
+extern const OvlModuleDef mod_mg_run = {"mg_run", k_funcs, 4, 3};

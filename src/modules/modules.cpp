@@ -1,0 +1,8 @@
+// The table of the mode modules, in the order of the module table's rows.
+#include "src/modules/modules.h"
+
+const OvlModuleDef* const mode_module_table[] = {
+    &mod_info,    &mod_mg_run,  &mod_mg_coco,   &mod_lesson,   &mod_workout, &mod_records,
+    &mod_options, &mod_endless, &mod_mg_camera, &mod_mg_block, &mod_mg_eat,
+};
+const int mode_module_count = sizeof mode_module_table / sizeof mode_module_table[0];

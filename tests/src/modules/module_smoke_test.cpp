@@ -1,0 +1,85 @@
+// Mode-module screens as pictures: the information screen with its title
+// card and page, the block game with a falling piece, and the camera
+// game's targets with the left one lit. Each is checked in bands of the
+// colours it must show.
+#include "tests/render/smoke_picture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+struct Band {
+  const char* name;
+  int x0, y0, x1, y1;
+  int r_min, r_max, g_min, g_max, b_min, b_max;
+  int at_least; // pixels of that colour
+};
+
+int count(const SmokePicture& p, const Band& b) {
+  int n = 0;
+  for (int y = b.y0; y < b.y1; y++)
+    for (int x = b.x0; x < b.x1; x++) {
+      const unsigned char* c = p.at(x, y);
+      n += c[0] >= b.r_min && c[0] <= b.r_max && c[1] >= b.g_min && c[1] <= b.g_max && c[2] >= b.b_min &&
+           c[2] <= b.b_max;
+    }
+  return n;
+}
+
+// Runs module `row` with an optional pad script and reads its shot.
+bool shoot(int row, const char* script, int frames, int shot, SmokePicture* p) {
+  std::string path = testing::TempDir() + "module_" + std::to_string(row) + ".png";
+  std::string cmd = std::string(MODULE_SMOKE_BIN) + " " + std::to_string(row);
+  if (script) cmd += std::string(" --script ") + MODULE_SCRIPTS + "/" + script;
+  cmd += " --headless --frames " + std::to_string(frames) + " --shot " + std::to_string(shot) + ":" + path +
+         " >/dev/null 2>&1";
+  return std::system(cmd.c_str()) == 0 && smoke_read_png(path, p);
+}
+
+void check(const SmokePicture& p, const Band* bands, int n) {
+  for (int i = 0; i < n; i++) {
+    SCOPED_TRACE(bands[i].name);
+    EXPECT_GE(count(p, bands[i]), bands[i].at_least);
+  }
+}
+
+TEST(ModuleSmoke, InformationShowsItsCardFiguresAndPage) {
+  SmokePicture p;
+  ASSERT_TRUE(shoot(0, nullptr, 300, 295, &p));
+  static const Band k_bands[] = {
+      {"the title card's white letters", 220, 30, 480, 70, 235, 255, 235, 255, 235, 255, 1800},
+      {"the card's blue", 150, 20, 490, 84, 20, 110, 60, 160, 150, 255, 3000},
+      {"the star, gold", 160, 28, 210, 76, 220, 255, 170, 230, 0, 110, 500},
+      {"the page's heading in gold", 240, 212, 400, 232, 200, 255, 170, 230, 40, 150, 250},
+      {"the page's lines in white", 50, 262, 590, 320, 200, 255, 200, 255, 200, 255, 900},
+  };
+  check(p, k_bands, sizeof k_bands / sizeof *k_bands);
+}
+
+TEST(ModuleSmoke, BlockGameDrawsItsWellAndPieces) {
+  SmokePicture p;
+  ASSERT_TRUE(shoot(9, "block.pad", 430, 420, &p));
+  static const Band k_bands[] = {
+      {"the well's frame", 236, 92, 408, 100, 140, 200, 150, 210, 200, 255, 450},
+      {"the falling piece, cyan", 244, 100, 400, 200, 40, 120, 180, 255, 200, 255, 150},
+      {"the next piece, yellow", 444, 130, 604, 200, 200, 255, 180, 240, 0, 120, 300},
+      {"the well's dark inside", 244, 250, 400, 380, 0, 30, 0, 30, 0, 50, 15000},
+  };
+  check(p, k_bands, sizeof k_bands / sizeof *k_bands);
+}
+
+TEST(ModuleSmoke, CameraGameLightsTheHeldHandsTarget) {
+  SmokePicture p;
+  ASSERT_TRUE(shoot(8, "camera.pad", 300, 295, &p));
+  static const Band k_bands[] = {
+      {"the lit left target", 80, 200, 220, 330, 200, 255, 160, 220, 40, 110, 5000},
+      {"its hit message, gold", 90, 174, 210, 192, 200, 255, 170, 240, 40, 150, 150},
+      {"the right target's blue ring", 420, 220, 560, 320, 60, 130, 170, 230, 220, 255, 200},
+      {"the dark right target", 420, 200, 560, 330, 30, 60, 40, 70, 70, 110, 4000},
+  };
+  check(p, k_bands, sizeof k_bands / sizeof *k_bands);
+}
+
+} // namespace

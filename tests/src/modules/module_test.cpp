@@ -1,0 +1,340 @@
+// The mode modules on the built disc, run as the program runs them: each
+// shows its screen and returns on decide or back, the lesson module keeps
+// the lessons stepped to their end, the endless and camera modules answer
+// their entry points while resident, the mini-games play and keep their
+// bests, and a damaged data file leaves a screen without texts.
+#include "tests/src/modules/module_run.h"
+
+#include "core/ovl_entry.h"    // the entry points
+#include "data/minfo.h"        // music_info
+#include "data/savedata.h"     // SaveData, RequestAutoSave
+#include "platform/pad/pad.h"  // a pad source of the test's own
+#include "src/AM/q840/play/game_w.h"
+#include "src/modules/lesson/lesson.h" // lesson_steps
+#include "tests/support/run_game.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <string>
+
+namespace {
+
+constexpr int MAX_FRAMES = 4000;
+enum { ROW_INFO, ROW_RUN, ROW_COCO, ROW_LESSON, ROW_WORKOUT, ROW_RECORDS, ROW_OPTIONS, ROW_ENDLESS, ROW_CAMERA,
+       ROW_BLOCK, ROW_EAT };
+
+// The controller on port 0: the buttons the test holds now.
+u16 g_buttons;
+void poll(void*, u64, HostPadInput* in) {
+  in->present = true;
+  in->kind = HOST_PAD_DIGITAL;
+  in->buttons = g_buttons;
+}
+const HostPadSource k_pad = {poll, nullptr, nullptr};
+
+class Modules : public testing::Test {
+ protected:
+  void SetUp() override {
+    g_buttons = 0;
+    host_pad_set_source(0, &k_pad);
+    g_module_run_draw = false;
+  }
+  void TearDown() override {
+    host_pad_set_source(0, nullptr);
+    g_module_run_draw = true;
+  }
+
+  // Powers on, then runs `body` (failures inside are kept in what the run
+  // printed, so they show in out_ too).
+  void run_system(const std::function<void()>& body) {
+    run_game([&] {
+      testing::internal::CaptureStdout();
+      bool up = module_run_power_on();
+      if (up) body();
+      out_ = testing::internal::GetCapturedStdout();
+      ASSERT_TRUE(up) << out_;
+    });
+    // What failed inside the run went to the captured output: show it.
+    size_t at = out_.find(": Failure");
+    if (HasFailure() && at != std::string::npos) std::fputs(out_.substr(out_.rfind('\n', at) + 1).c_str(), stderr);
+  }
+
+  // Enters the module of `row` with fresh save data and runs it until its
+  // main runs.
+  static void enter(int row) {
+    savedata_set_default();
+    RequestAutoSave = 0;
+    module_run_enter(row);
+    for (int f = 0; olwork.module[0].step < 10; f++) {
+      ASSERT_LT(f, MAX_FRAMES);
+      ASSERT_EQ(module_run_frame(), 0);
+    }
+  }
+
+  void run(int row, const std::function<void()>& body) {
+    run_system([&] {
+      enter(row);
+      body();
+    });
+  }
+
+  // Quadwords drawn this frame into channel 0 and the sorted layers.
+  static u32 shapes_drawn() {
+    u32 n = gs_pkt_chan_get(0)->offset + gs_pkt_chan_get(0)->pending;
+    for (u32 l = 0; l < GS_LAYERS; l++) n += gs_layer_get(static_cast<int>(l))->count;
+    return n;
+  }
+
+  // Holds `buttons` for two frames and lets go for two; 1 when the module
+  // ended meanwhile.
+  static bool press(u16 buttons) {
+    bool done = false;
+    g_buttons = buttons;
+    for (int i = 0; i < 2; i++) done = module_run_frame() == 1 || done;
+    g_buttons = 0;
+    for (int i = 0; i < 2; i++) done = module_run_frame() == 1 || done;
+    return done;
+  }
+  static int frames_until_done(int max) {
+    for (int f = 0; f < max; f++)
+      if (module_run_frame() == 1) return f;
+    return -1;
+  }
+
+  std::string out_;
+};
+
+TEST_F(Modules, EachShowsItsScreenAndReturnsOnDecideOrBack) {
+  struct Case {
+    int row;
+    const char* name;
+    bool decide_returns; // games start on decide instead
+  };
+  static const Case k_cases[] = {
+      {ROW_INFO, "information", true}, {ROW_RUN, "run", false},         {ROW_COCO, "coconut", false},
+      {ROW_LESSON, "lesson", true},    {ROW_WORKOUT, "workout", true},  {ROW_RECORDS, "records", true},
+      {ROW_OPTIONS, "options", true},  {ROW_ENDLESS, "endless", true},  {ROW_CAMERA, "camera", true},
+      {ROW_BLOCK, "block", false},     {ROW_EAT, "eat", false},
+  };
+  // One power-on; each module in turn replaces the one before.
+  run_system([&] {
+    for (const Case& c : k_cases)
+      for (u16 button : {u16(PAD_CIRCLE), u16(PAD_CROSS)}) {
+        SCOPED_TRACE(std::string(c.name) + (button == PAD_CIRCLE ? " decide" : " back"));
+        enter(c.row);
+        module_run_frame_begin();
+        Main_Overlay(0);
+        EXPECT_GT(gs_pkt_chan_get(2)->offset + gs_pkt_chan_get(2)->pending, 100u) << "its texts";
+        EXPECT_GT(shapes_drawn(), 100u) << "its pictures and shapes";
+        module_run_frame_end();
+        bool lesson = c.row == ROW_LESSON && button == PAD_CIRCLE; // decide opens a lesson
+        bool ends = button == PAD_CROSS || (c.decide_returns && !lesson);
+        EXPECT_EQ(press(button), ends);
+        if (lesson) {
+          EXPECT_FALSE(press(PAD_CROSS)) << "back from a lesson to the lessons";
+        }
+        if (!ends) {
+          EXPECT_TRUE(press(PAD_CROSS)) << "back leaves";
+        }
+        EXPECT_EQ(Main_Overlay(0), 1);
+      }
+  });
+  EXPECT_EQ(out_.find("missing or damaged"), std::string::npos) << out_;
+  EXPECT_EQ(out_.find("ovl:"), std::string::npos) << out_;
+}
+
+TEST_F(Modules, ALessonIsClearedOnlyBySteppingItToItsEnd) {
+  run(ROW_LESSON, [&] {
+    ASSERT_FALSE(press(PAD_DOWN)); // group 1 (jumps), lesson 2
+    ASSERT_FALSE(press(PAD_RIGHT));
+    ASSERT_FALSE(press(PAD_CIRCLE));
+    u32 step[LESSON_MAX_STEPS];
+    int n = lesson_steps(1, 1, step);
+    // A wrong first step: tried, not cleared, back to the first arrow.
+    u16 wrong = step[0] & PAD_LEFT ? PAD_RIGHT : PAD_LEFT;
+    if (step[0] & wrong) wrong = PAD_UP;
+    press(wrong);
+    EXPECT_EQ(GetLessonState(1, 1), 1);
+    for (int i = 0; i < n; i++) {
+      SCOPED_TRACE(i);
+      EXPECT_NE(GetLessonState(1, 1), 2) << "not before the last step";
+      press(static_cast<u16>(step[i]));
+    }
+    EXPECT_EQ(GetLessonState(1, 1), 2);
+    EXPECT_EQ(RequestAutoSave, 1);
+    int cleared = 0;
+    for (int g = 0; g < 3; g++)
+      for (int i = 0; i < 8; i++) cleared += GetLessonState(g, i) == 2;
+    EXPECT_EQ(cleared, 1) << "one lesson stepped, one cleared";
+    EXPECT_EQ(GetLessonState(3, 0), 0);
+    EXPECT_EQ(GetLessonState(0, 8), 0);
+    for (int i = 0; i < 24; i++) SaveData.LessonWork[i] = 2;
+    EXPECT_EQ(GetLessonState(2, 7), 2) << "the saved lessons";
+  });
+}
+
+TEST_F(Modules, EntryPointsAnswerOnlyWhileTheirModuleIsResident) {
+  run(ROW_LESSON, [&] {
+    g_game_w.player[0].real_score = 7;
+    EdsSupScoreCreate(0, 0);
+    EXPECT_EQ(g_game_w.player[0].real_score, 7u) << "the endless module is not resident";
+    EXPECT_EQ(MgSoloIsInputHand(0), 0);
+  });
+  EXPECT_NE(out_.find("ovl: EdsSupScoreCreate called while its module is not resident\n"), std::string::npos) << out_;
+}
+
+TEST_F(Modules, EndlessKeepsTheScoreChoosesSongsAndFilesEachStage) {
+  run(ROW_ENDLESS, [&] {
+    g_game_w.player[0].mode.style = 1;
+    EdsSupBeforeStageDataSet();
+    ASSERT_NE(g_game_w.mip, nullptr);
+    s16 first = g_game_w.music;
+    EXPECT_EQ(g_game_w.mip->dance_num, first);
+    for (int level : {0, 0, 1, 5}) EdsSupScoreCreate(0, level);
+    EXPECT_EQ(g_game_w.player[0].real_score, 40u);
+    EdsSupNextStageCreate();
+    const _EDSS_DATA_W* best = SaveData.EdsRecords.reg[0].p_single;
+    EXPECT_EQ(best[0].stage, 1);
+    EXPECT_EQ(best[0].score[0], 40u);
+    EXPECT_EQ(best[0].combo, 3);
+    EdsSupBeforeStageDataSet();
+    EXPECT_NE(g_game_w.music, first) << "never the same song twice in a row";
+    EdsSupScoreCreate(0, 0);
+    EXPECT_EQ(g_game_w.player[0].real_score, 70u) << "points grow with the stage";
+    EdsSupNextStageCreate();
+    EXPECT_EQ(best[0].stage, 2);
+    EXPECT_EQ(best[0].score[0], 70u);
+    EXPECT_EQ(best[1].stage, 0) << "the same play keeps one row";
+    EXPECT_EQ(SaveData.EdsRecords.reg[0].p_double[0].stage, 0);
+  });
+}
+
+TEST_F(Modules, CameraGameBuildsTheSoloChart) {
+  run(ROW_CAMERA, [&] {
+    g_game_w.mip = nullptr;
+    MgSoloSetupSequence();
+    for (int p = 0; p < 2; p++) {
+      SCOPED_TRACE(p);
+      const g_each_w& pl = g_game_w.player[p];
+      const sequence* s = pl.sequence_buff;
+      ASSERT_EQ(s[0].kind, SEQ_LEADING);
+      int end = s[0].next_change;
+      ASSERT_GT(end, 0);
+      EXPECT_EQ(s[end].kind, SEQ_END);
+      EXPECT_EQ(s[end].next_change, 0);
+      int hands = 0, arrows = 0;
+      for (int i = 1; i < end; i++) {
+        EXPECT_GE(s[i].beat_count, s[i - 1].beat_count);
+        EXPECT_GE(s[i].music_count, s[i - 1].music_count);
+        EXPECT_EQ(s[i].judge_count, SEQ_NOT_JUDGED);
+        EXPECT_EQ(s[i].next_change, -1);
+        EXPECT_EQ(s[i].hold_stat[0], 255);
+        if (s[i].kind >= 0) {
+          arrows++;
+          hands += s[i].kind == 4 || s[i].kind == 6;
+          EXPECT_LT(s[i].kind, 8);
+        }
+      }
+      EXPECT_EQ(arrows, pl.total_notes);
+      EXPECT_EQ(hands, arrows / 2) << "every other beat is a hand";
+      EXPECT_EQ(pl.total_jump, 0);
+    }
+    for (int row = 0; row < 8; row++) {
+      const note_status& ns = g_game_w.note_status_table[row];
+      for (int i = 0; i < 8; i++) EXPECT_EQ(ns.state[i], i == row ? 1 : 0);
+    }
+    EXPECT_EQ(g_game_w.note_status_table[8].state[3], 5);
+    EXPECT_EQ(MgSoloIsInputHand(0), 0) << "no camera sees a hand";
+    EXPECT_EQ(MgSoloIsInputHand(1), 0);
+    MgSoloSetJudgeMessage(0, 1, 36);
+    MgSoloSetHoldState(1, 2);
+    for (int i = 0; i < 40; i++) MgSoloDecJudgeMessageCt();
+    MgSoloSetupTexture();
+    EXPECT_FALSE(press(0));
+  });
+}
+
+TEST_F(Modules, RunFinishesOnAlternateStepsAndKeepsTheBestTime) {
+  run(ROW_RUN, [&] {
+    s32 old = SaveData.mg_run.record.time;
+    ASSERT_FALSE(press(PAD_CIRCLE));
+    int f = 0;
+    for (; f < 1200 && SaveData.mg_run.record.time == old; f++) {
+      g_buttons = f % 8 < 2 ? u16(PAD_LEFT) : (f % 8 >= 4 && f % 8 < 6 ? u16(PAD_RIGHT) : u16(0));
+      if (f == 400) g_buttons |= PAD_CIRCLE; // decide while running changes nothing
+      ASSERT_EQ(module_run_frame(), 0);
+    }
+    g_buttons = 0;
+    EXPECT_LT(f, 1200) << "the runner reached the goal";
+    EXPECT_LT(SaveData.mg_run.record.time, old);
+    EXPECT_GT(SaveData.mg_run.record.time, 60 * 8) << "at most 12 m/s";
+    EXPECT_EQ(RequestAutoSave, 1);
+    EXPECT_TRUE(press(PAD_CIRCLE)) << "decide after the goal returns";
+  });
+}
+
+TEST_F(Modules, GamesEndByThemselvesAndReturnOnDecideAfterwards) {
+  struct Case {
+    int row;
+    const char* name;
+    int min_frames, max_frames; // to the game's end
+    u16 held;                   // the button held meanwhile
+  };
+  static const Case k_cases[] = {{ROW_COCO, "coconut", 1790, 1900, 0},
+                                 {ROW_BLOCK, "block, dropping", 150, 2500, PAD_DOWN},
+                                 {ROW_EAT, "eat", 100, 600, 0}};
+  for (const Case& c : k_cases) {
+    SCOPED_TRACE(c.name);
+    run(c.row, [&] {
+      ASSERT_FALSE(press(PAD_CIRCLE));
+      // Decide goes on being pressed: it changes nothing until the end.
+      int f = 0;
+      for (; f < c.max_frames; f += 4) {
+        g_buttons = c.held;
+        for (int i = 0; i < 40; i++, f++) ASSERT_EQ(module_run_frame(), 0);
+        if (press(static_cast<u16>(PAD_CIRCLE | c.held))) break;
+      }
+      EXPECT_LT(f, c.max_frames) << "the game ended";
+      EXPECT_GT(f, c.min_frames) << "and not at once";
+    });
+  }
+}
+
+TEST_F(Modules, OptionsPushAChangeIntoTheSystemOnTheWayOut) {
+  run(ROW_OPTIONS, [&] {
+    u8 level = SaveData.Option.Level;
+    press(PAD_RIGHT);
+    EXPECT_EQ(SaveData.Option.Level, (level + 1) % 8);
+    press(PAD_DOWN);
+    press(PAD_LEFT);
+    EXPECT_EQ(SaveData.Option.MaxStage[1], 0) << "two stages less one";
+    EXPECT_EQ(RequestAutoSave, 0) << "not before the way out";
+    EXPECT_TRUE(press(PAD_CROSS));
+    EXPECT_EQ(Main_Overlay(0), 1);
+    EXPECT_EQ(RequestAutoSave, 1);
+  });
+}
+
+TEST_F(Modules, ADamagedDataFileLeavesAScreenWithoutTexts) {
+  run_game([&] {
+    testing::internal::CaptureStdout();
+    ASSERT_TRUE(module_run_power_on());
+    module_run_enter(ROW_INFO);
+    // The data file is in; its header is damaged before the module starts.
+    for (int f = 0; olwork.module[0].step < 9; f++) {
+      ASSERT_LT(f, MAX_FRAMES);
+      module_run_frame();
+    }
+    u32 words[3] = {0x46444D56, 0xFFFFFFF0, 6};
+    std::memcpy(ee_ptr(tblOlData[ROW_INFO].data_addr, sizeof words), words, sizeof words);
+    module_run_frame();
+    module_run_frame();
+    EXPECT_TRUE(press(PAD_CROSS));
+    out_ = testing::internal::GetCapturedStdout();
+  });
+  EXPECT_NE(out_.find("info: its data file is missing or damaged"), std::string::npos) << out_;
+}
+
+} // namespace

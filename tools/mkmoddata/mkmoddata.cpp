@@ -1,0 +1,240 @@
+// mkmoddata: writes a mode module's data file from its description.
+//
+//   mkmoddata --in FILE.txt --out FILE.bin [--preview FILE.png]
+//
+// The description's lines (`#` starts a comment):
+//   card TITLE              the title card's words
+//   colours R G B R G B     the card's gradient, top and bottom
+//   icon NAME               the card's emblem (see k_icons)
+//   text WORDS...           the next string of the module, from 0 up
+//   picture NAME            a further picture drawn by this tool (see k_pictures)
+// The title card, when there is one, is picture 0; further pictures follow
+// in their order (16 colours each).
+// The texts are one row, read by every language. --preview writes the card
+// as a PNG for review.
+#include "src/modules/common/mod_data.h" // the data file's layout and writer
+#include "tools/pic/pic.h"               // canvas, shapes, text, picture files
+
+#include <cmath>   // cosf, sinf
+#include <cstdio>  // fprintf
+#include <cstdlib> // exit, strtoul
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int CARD_W = 352;
+constexpr int CARD_H = 72;
+constexpr u32 k_ink = pic_rgba(255, 255, 255);
+constexpr u32 k_edge = pic_rgba(10, 16, 40);
+
+std::string g_name;
+
+[[noreturn]] void fail(int line, const std::string& message) {
+  std::fprintf(stderr, "mkmoddata: %s:%d: %s\n", g_name.c_str(), line, message.c_str());
+  std::exit(1);
+}
+
+// Emblems, drawn in the square (x, y, s).
+void icon_star(Pic* p, float x, float y, float s) { pic_star(p, x + s / 2, y + s / 2, s * 0.45f, pic_rgba(255, 215, 60)); }
+void icon_runner(Pic* p, float x, float y, float s) {
+  u32 c = pic_rgba(255, 240, 220);
+  pic_circle(p, x + s * 0.62f, y + s * 0.16f, s * 0.1f, c);
+  pic_line(p, x + s * 0.58f, y + s * 0.28f, x + s * 0.45f, y + s * 0.58f, s * 0.09f, c);
+  pic_line(p, x + s * 0.45f, y + s * 0.58f, x + s * 0.62f, y + s * 0.9f, s * 0.08f, c);
+  pic_line(p, x + s * 0.45f, y + s * 0.58f, x + s * 0.22f, y + s * 0.82f, s * 0.08f, c);
+  pic_line(p, x + s * 0.55f, y + s * 0.34f, x + s * 0.8f, y + s * 0.48f, s * 0.07f, c);
+  pic_line(p, x + s * 0.55f, y + s * 0.34f, x + s * 0.3f, y + s * 0.4f, s * 0.07f, c);
+}
+void icon_coconut(Pic* p, float x, float y, float s) {
+  for (int i = 0; i < 5; i++) {
+    float a = 3.6f + 0.45f * i;
+    pic_line(p, x + s / 2, y + s * 0.3f, x + s / 2 + std::cos(a) * s * 0.45f, y + s * 0.3f + std::sin(a) * s * 0.25f,
+             s * 0.07f, pic_rgba(60, 190, 80));
+  }
+  pic_circle(p, x + s * 0.38f, y + s * 0.66f, s * 0.2f, pic_rgba(120, 70, 30));
+  pic_circle(p, x + s * 0.64f, y + s * 0.7f, s * 0.18f, pic_rgba(140, 85, 40));
+}
+void icon_arrows(Pic* p, float x, float y, float s) {
+  pic_arrow(p, x, y + s * 0.25f, s * 0.5f, 0, pic_rgba(255, 90, 160), k_edge);
+  pic_arrow(p, x + s * 0.5f, y + s * 0.25f, s * 0.5f, 3, pic_rgba(90, 200, 255), k_edge);
+}
+void icon_heart(Pic* p, float x, float y, float s) {
+  u32 c = pic_rgba(255, 80, 100);
+  pic_circle(p, x + s * 0.33f, y + s * 0.38f, s * 0.2f, c);
+  pic_circle(p, x + s * 0.67f, y + s * 0.38f, s * 0.2f, c);
+  const float v[6] = {x + s * 0.14f, y + s * 0.45f, x + s * 0.86f, y + s * 0.45f, x + s * 0.5f, y + s * 0.88f};
+  pic_polygon(p, v, 3, c);
+}
+void icon_trophy(Pic* p, float x, float y, float s) {
+  u32 c = pic_rgba(250, 200, 60);
+  pic_round_rect(p, x + s * 0.25f, y + s * 0.12f, s * 0.5f, s * 0.42f, s * 0.18f, c);
+  pic_ring(p, x + s * 0.22f, y + s * 0.3f, s * 0.12f, s * 0.05f, c);
+  pic_ring(p, x + s * 0.78f, y + s * 0.3f, s * 0.12f, s * 0.05f, c);
+  pic_fill_rect(p, static_cast<int>(x + s * 0.45f), static_cast<int>(y + s * 0.5f), static_cast<int>(s * 0.1f),
+                static_cast<int>(s * 0.22f), c);
+  pic_round_rect(p, x + s * 0.28f, y + s * 0.72f, s * 0.44f, s * 0.14f, s * 0.04f, c);
+}
+void icon_gear(Pic* p, float x, float y, float s) {
+  u32 c = pic_rgba(200, 210, 230);
+  for (int i = 0; i < 8; i++) {
+    float a = i * 0.785398f;
+    pic_line(p, x + s / 2, y + s / 2, x + s / 2 + std::cos(a) * s * 0.44f, y + s / 2 + std::sin(a) * s * 0.44f,
+             s * 0.14f, c);
+  }
+  pic_circle(p, x + s / 2, y + s / 2, s * 0.32f, c);
+  pic_circle(p, x + s / 2, y + s / 2, s * 0.12f, pic_rgba(40, 50, 80));
+}
+void icon_infinity(Pic* p, float x, float y, float s) {
+  pic_ring(p, x + s * 0.3f, y + s / 2, s * 0.2f, s * 0.08f, pic_rgba(120, 230, 255));
+  pic_ring(p, x + s * 0.7f, y + s / 2, s * 0.2f, s * 0.08f, pic_rgba(120, 230, 255));
+}
+void icon_hand(Pic* p, float x, float y, float s) {
+  u32 c = pic_rgba(255, 210, 170);
+  pic_round_rect(p, x + s * 0.25f, y + s * 0.42f, s * 0.5f, s * 0.46f, s * 0.14f, c);
+  for (int i = 0; i < 4; i++)
+    pic_round_rect(p, x + s * (0.25f + 0.13f * i), y + s * (0.1f + (i == 0 || i == 3 ? 0.08f : 0.0f)), s * 0.11f,
+                   s * 0.42f, s * 0.05f, c);
+  pic_round_rect(p, x + s * 0.06f, y + s * 0.45f, s * 0.24f, s * 0.1f, s * 0.05f, c);
+}
+void icon_blocks(Pic* p, float x, float y, float s) {
+  const u32 c[4] = {pic_rgba(240, 80, 80), pic_rgba(80, 200, 90), pic_rgba(80, 140, 250), pic_rgba(250, 210, 60)};
+  const int cells[8][2] = {{0, 2}, {1, 2}, {2, 2}, {1, 1}, {2, 0}, {3, 0}, {3, 1}, {3, 2}};
+  for (int i = 0; i < 8; i++)
+    pic_round_rect(p, x + s * 0.04f + cells[i][0] * s * 0.23f, y + s * 0.18f + cells[i][1] * s * 0.23f, s * 0.21f,
+                   s * 0.21f, s * 0.04f, c[i / 2]);
+}
+void icon_apple(Pic* p, float x, float y, float s) {
+  pic_circle(p, x + s * 0.4f, y + s * 0.58f, s * 0.28f, pic_rgba(230, 50, 50));
+  pic_circle(p, x + s * 0.6f, y + s * 0.58f, s * 0.28f, pic_rgba(230, 50, 50));
+  pic_line(p, x + s * 0.5f, y + s * 0.32f, x + s * 0.56f, y + s * 0.1f, s * 0.06f, pic_rgba(110, 70, 30));
+  const float leaf[8] = {x + s * 0.56f, y + s * 0.2f, x + s * 0.8f, y + s * 0.08f, x + s * 0.86f, y + s * 0.16f,
+                         x + s * 0.6f, y + s * 0.28f};
+  pic_polygon(p, leaf, 4, pic_rgba(70, 180, 70));
+}
+
+struct Icon {
+  const char* name;
+  void (*draw)(Pic*, float, float, float);
+};
+const Icon k_icons[] = {{"star", icon_star},   {"runner", icon_runner},     {"coconut", icon_coconut},
+                        {"arrows", icon_arrows}, {"heart", icon_heart},     {"trophy", icon_trophy},
+                        {"gear", icon_gear},   {"infinity", icon_infinity}, {"hand", icon_hand},
+                        {"blocks", icon_blocks}, {"apple", icon_apple}};
+
+struct Card {
+  std::string title;
+  u32 top = pic_rgba(60, 110, 220), bottom = pic_rgba(12, 28, 90);
+  const Icon* icon = nullptr;
+};
+
+Pic draw_card(const Card& c) {
+  Pic p = pic_new(CARD_W, CARD_H);
+  pic_panel(&p, 2, 2, CARD_W - 4.0f, CARD_H - 4.0f, 18, c.top, c.bottom, pic_rgba(230, 235, 255));
+  for (int i = 0; i < 6; i++)
+    pic_line(&p, 250.0f + 22 * i, 6, 210.0f + 22 * i, CARD_H - 6.0f, 5, pic_fade(k_ink, 28));
+  if (c.icon) c.icon->draw(&p, 12, 8, CARD_H - 16.0f);
+  float left = c.icon ? CARD_H + 4.0f : 16.0f;
+  int size = pic_fit_size(PIC_SANS_BOLD, c.title, static_cast<int>(CARD_W - left - 16), CARD_H - 24, 40);
+  pic_text_outlined(&p, PIC_SANS_BOLD, size, left + (CARD_W - left - 12) / 2, CARD_H / 2.0f + size * 0.36f, c.title,
+                    k_ink, k_edge, 2, PIC_CENTRE);
+  return p;
+}
+
+// Further pictures a module draws with: the hand targets of the camera game.
+Pic draw_hands() {
+  Pic p = pic_new(128, 64);
+  for (int h = 0; h < 2; h++) {
+    float x = 64.0f * h;
+    pic_ring(&p, x + 32, 32, 28, 5, h ? pic_rgba(90, 200, 255) : pic_rgba(255, 90, 160));
+    icon_hand(&p, x + 12, 12, 40);
+  }
+  return p;
+}
+
+struct Picture {
+  const char* name;
+  Pic (*draw)();
+};
+const Picture k_pictures[] = {{"hands", draw_hands}};
+
+u32 number(const std::string& s, int line) {
+  if (s.empty() || s.size() > 3 || s.find_first_not_of("0123456789") != std::string::npos) fail(line, "\"" + s + "\" is not 0-255");
+  u32 v = static_cast<u32>(std::strtoul(s.c_str(), nullptr, 10));
+  if (v > 255) fail(line, "\"" + s + "\" is not 0-255");
+  return v;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+  std::string in, out, preview;
+  for (int i = 1; i + 1 < argc; i += 2) {
+    std::string a = argv[i];
+    if (a == "--in")
+      in = argv[i + 1];
+    else if (a == "--out")
+      out = argv[i + 1];
+    else if (a == "--preview")
+      preview = argv[i + 1];
+  }
+  if (in.empty() || out.empty()) {
+    std::fprintf(stderr, "usage: mkmoddata --in FILE.txt --out FILE.bin [--preview FILE.png]\n");
+    return 2;
+  }
+  g_name = in.substr(in.find_last_of('/') + 1);
+  std::ifstream f(in);
+  if (!f) fail(0, "cannot read it");
+  Card card;
+  ModDataSpec spec;
+  spec.rows.resize(1);
+  std::vector<Pic> extra;
+  std::string text;
+  for (int line = 1; std::getline(f, text); line++) {
+    if (size_t hash = text.find('#'); hash != std::string::npos) text.resize(hash);
+    std::istringstream words(text);
+    std::string key, rest;
+    if (!(words >> key)) continue;
+    std::getline(words >> std::ws, rest);
+    while (!rest.empty() && rest.back() == ' ') rest.pop_back();
+    if (key == "card") {
+      card.title = rest;
+    } else if (key == "colours") {
+      std::istringstream v(rest);
+      std::string c[6];
+      for (std::string& s : c)
+        if (!(v >> s)) fail(line, "colours take six numbers");
+      card.top = pic_rgba(number(c[0], line), number(c[1], line), number(c[2], line));
+      card.bottom = pic_rgba(number(c[3], line), number(c[4], line), number(c[5], line));
+    } else if (key == "icon") {
+      card.icon = nullptr;
+      for (const Icon& i : k_icons)
+        if (rest == i.name) card.icon = &i;
+      if (!card.icon) fail(line, "no icon \"" + rest + "\"");
+    } else if (key == "text") {
+      spec.rows[0].push_back(rest);
+    } else if (key == "picture") {
+      const Picture* pic = nullptr;
+      for (const Picture& p : k_pictures)
+        if (rest == p.name) pic = &p;
+      if (!pic) fail(line, "no picture \"" + rest + "\"");
+      extra.push_back(pic->draw());
+    } else {
+      fail(line, "unknown line \"" + key + "\"");
+    }
+  }
+  Pic c;
+  if (!card.title.empty()) {
+    c = draw_card(card);
+    spec.picts.push_back(pic_tcb_from(c, 5));
+  }
+  for (const Pic& p : extra) spec.picts.push_back(pic_tcb_from(p, 4));
+  std::vector<u8> bytes;
+  std::string error;
+  if (!mod_data_write(spec, &bytes, &error)) fail(0, error);
+  if (!pic_file_write(out, bytes)) fail(0, "cannot write " + out);
+  if (!preview.empty() && !pic_png_write(preview, card.title.empty() ? extra.at(0) : c, &error)) fail(0, error);
+  return 0;
+}
