@@ -23,6 +23,7 @@
 #include "platform/kernel/host_kernel.h"
 #include "platform/sif/sif.h"     // host_sif_unregister_all
 #include "platform/timer/timer.h" // T0_MODE
+#include "render/render.h"         // tex_slot_get: the system pictures
 #include "src/AM/q840/play/game_w.h"
 #include "src/olmain/overlay.h" // tblOlData
 #include "src/sys/sys_demo.h"   // sysDemoSet
@@ -173,6 +174,7 @@ TEST(PowerOn, FirstRunReadsEveryResidentFileAndTheSecondOnlyBankOne) {
     }
     EXPECT_TRUE(area_holds(k_tex_bank_files[0], TEX_BANK_ADDR));
     EXPECT_EQ(g_game_w.rloadtex_num, 1);
+    for (int slot : {252, 253}) EXPECT_TRUE(tex_slot_get(slot)->flg & TEX_FLG_REGISTERED) << slot;
 
     // A later run of the same power-on: the game starts again.
     host_cdvd_clear_reads();
@@ -183,6 +185,8 @@ TEST(PowerOn, FirstRunReadsEveryResidentFileAndTheSecondOnlyBankOne) {
     second_out = testing::internal::GetCapturedStdout();
     ASSERT_EQ(host_cdvd_reads().size(), 1u) << "one read only";
     EXPECT_EQ(reads_of(k_tex_bank_files[0]), 1) << "bank 1, as the game-work init forgot it";
+    for (int slot : {252, 253})
+      EXPECT_TRUE(tex_slot_get(slot)->flg & TEX_FLG_REGISTERED) << slot << ": registered again after the run reset";
   });
   for (const _tag_cOlData& row : tblOlData) {
     SCOPED_TRACE(row.prog_file);

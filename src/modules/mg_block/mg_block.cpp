@@ -7,15 +7,15 @@
 // the system's random numbers.
 #include "src/modules/common/mod_screen.h" // the module's screen and input
 #include "src/modules/modules.h"            // OvlModuleDef, the definition made here
+#include "src/modules/common/mod_game.h"    // the games' shared flow
 
 #include "core/pad.h"      // arrows, TRIANGLE
 #include "core/util.h"     // rand_next
-#include "data/savedata.h" // SaveData.mg_block, RequestAutoSave
+#include "data/savedata.h" // SaveData.mg_block
 
 namespace {
 
 enum { T_TITLE, T_HOWTO, T_ROWS, T_START, T_OVER, T_HIGH, T_NEW_HIGH, T_RETURN, T_SCORE, T_LINES, T_NEXT };
-enum { ST_READY, ST_PLAY, ST_OVER };
 constexpr int ROW_BLOCK = 9;
 
 constexpr int W = 10, H = 18;
@@ -37,15 +37,13 @@ constexpr s32 k_line_points[5] = {0, 100, 300, 500, 800};
 
 struct BlockWork {
   ModBase base;
-  s32 state;
-  s32 timer;
+  ModGame game;
   u8 well[H][W];   // 0 empty, else the piece + 1
   s32 piece, next; // 0-6
   s32 turn;        // 0-3
   s32 px, py;      // the piece's place
   s32 fall;        // frames to the next row down
   s32 score, lines;
-  s32 new_high;
 };
 BlockWork* g_blk;
 
@@ -90,26 +88,16 @@ void block_bind() { g_blk = static_cast<BlockWork*>(mod_work_bind(sizeof(BlockWo
 void block_init() {
   if (!g_blk) return;
   mod_base_init(&g_blk->base, ROW_BLOCK, "mg_block");
-  g_blk->state = ST_READY;
+  g_blk->game.state = MOD_GAME_READY;
 }
 
-void start(BlockWork& w) {
+void block_start() {
+  BlockWork& w = *g_blk;
   for (auto& row : w.well)
     for (u8& c : row) c = 0;
   w.score = w.lines = 0;
   w.next = rand_next() % PIECES;
   spawn(w);
-  w.state = ST_PLAY;
-}
-
-void game_over(BlockWork& w) {
-  w.new_high = w.score > SaveData.mg_block.hi_score;
-  if (w.new_high) {
-    SaveData.mg_block.hi_score = w.score;
-    RequestAutoSave = 1;
-  }
-  w.state = ST_OVER;
-  w.timer = 0;
 }
 
 // The piece comes to rest: its blocks join the well, full rows clear.
@@ -132,10 +120,11 @@ void settle(BlockWork& w) {
   }
   w.lines += cleared;
   w.score += k_line_points[cleared];
-  if (!spawn(w)) game_over(w);
+  if (!spawn(w)) mod_game_over(&w.game, w.score, &SaveData.mg_block.hi_score);
 }
 
-void block_step(BlockWork& w) {
+void block_step() {
+  BlockWork& w = *g_blk;
   u32 rep = mod_repeat(), trig = mod_trig();
   if ((rep & PAD_LEFT) && fits(w, w.piece, w.turn, w.px - 1, w.py)) w.px--;
   if ((rep & PAD_RIGHT) && fits(w, w.piece, w.turn, w.px + 1, w.py)) w.px++;
@@ -174,7 +163,7 @@ void block_draw(const BlockWork& w) {
   for (int y = 0; y < H; y++)
     for (int x = 0; x < W; x++)
       if (w.well[y][x]) draw_cell(WELL_X + CELL * x, WELL_Y + CELL * y, w.well[y][x]);
-  if (w.state == ST_PLAY)
+  if (w.game.state == MOD_GAME_PLAY)
     for (int i = 0; i < 4; i++) {
       int x, y;
       block_at(w.piece, w.turn, i, &x, &y);
@@ -182,7 +171,7 @@ void block_draw(const BlockWork& w) {
     }
   mod_panel(120, -120, 160, 90, {20, 24, 60}, 100);
   mod_text_at(200, -114, MOD_FONT_20, {200, 210, 255}, true, mod_text(&w.base, T_NEXT));
-  if (w.state == ST_PLAY)
+  if (w.game.state == MOD_GAME_PLAY)
     for (int i = 0; i < 4; i++) {
       int x, y;
       block_at(w.next, 0, i, &x, &y);
@@ -192,16 +181,13 @@ void block_draw(const BlockWork& w) {
   mod_printf(-290, -80, MOD_FONT_20, {255, 255, 255}, false, "%s %d", mod_text(&w.base, T_LINES), w.lines);
   mod_printf(-290, -50, MOD_FONT_20, {255, 230, 150}, false, "%s %d", mod_text(&w.base, T_HIGH),
              SaveData.mg_block.hi_score);
-  if (w.state == ST_READY) {
+  if (w.game.state == MOD_GAME_READY) {
     mod_panel(-300, 20, 600, 64, {20, 24, 70}, 110);
     mod_text_at(0, 26, MOD_FONT_20, {255, 255, 255}, true, mod_text(&w.base, T_HOWTO));
     mod_text_at(0, 54, MOD_FONT_20, {255, 230, 150}, true, mod_text(&w.base, T_ROWS));
     mod_guide(mod_text(&w.base, T_START));
-  } else if (w.state == ST_OVER) {
-    mod_panel(-150, 20, 300, 40, {70, 20, 40}, 110);
-    mod_text_at(0, 32, MOD_FONT_16, {255, 240, 80}, true,
-                mod_text(&w.base, w.new_high && (w.timer / 20) % 2 ? T_NEW_HIGH : T_OVER));
-    mod_guide(mod_text(&w.base, T_RETURN));
+  } else if (w.game.state == MOD_GAME_OVER) {
+    mod_game_end_banner(&w.base, &w.game, 20, {70, 20, 40}, T_OVER, T_NEW_HIGH, T_RETURN);
   }
 }
 
@@ -209,15 +195,7 @@ s32 block_main(s32) {
   if (!g_blk) return 1;
   BlockWork& w = *g_blk;
   w.base.frame++;
-  if (mod_back()) return 1;
-  if (w.state == ST_READY && mod_decide()) {
-    start(w);
-  } else if (w.state == ST_PLAY) {
-    block_step(w);
-  } else if (w.state == ST_OVER) {
-    w.timer++;
-    if (mod_decide()) return 1;
-  }
+  if (mod_game_frame(&w.game, block_start, block_step)) return 1;
   block_draw(w);
   return 0;
 }

@@ -7,15 +7,15 @@
 // same).
 #include "src/modules/common/mod_screen.h" // the module's screen and input
 #include "src/modules/modules.h"            // OvlModuleDef, the definition made here
+#include "src/modules/common/mod_game.h"    // the games' shared flow
 
 #include "core/pad.h"      // PAD_LEFT, PAD_RIGHT
 #include "core/util.h"     // rand_next
-#include "data/savedata.h" // SaveData.mg_coco, RequestAutoSave
+#include "data/savedata.h" // SaveData.mg_coco
 
 namespace {
 
 enum { T_TITLE, T_HOWTO, T_GOLDEN, T_START, T_TIME_UP, T_HIGH, T_NEW_HIGH, T_RETURN, T_SCORE, T_TIME };
-enum { ST_READY, ST_PLAY, ST_OVER };
 constexpr int ROW_COCO = 2;
 
 constexpr int NUTS = 12;
@@ -31,10 +31,8 @@ struct Nut {
 
 struct CocoWork {
   ModBase base;
-  s32 state;
-  s32 timer;
+  ModGame game;
   s32 score;
-  s32 new_high;
   f32 basket_x;
   Nut nut[NUTS];
   s32 next_drop; // frames to the next coconut
@@ -47,18 +45,19 @@ void coco_bind() { g_coco = static_cast<CocoWork*>(mod_work_bind(sizeof(CocoWork
 void coco_init() {
   if (!g_coco) return;
   mod_base_init(&g_coco->base, ROW_COCO, "mg_coco");
-  g_coco->state = ST_READY;
+  g_coco->game.state = MOD_GAME_READY;
 }
 
-void coco_start(CocoWork& w) {
-  w.state = ST_PLAY;
-  w.timer = w.score = w.splash = 0;
+void coco_start() {
+  CocoWork& w = *g_coco;
+  w.score = w.splash = 0;
   w.basket_x = 0;
   w.next_drop = 20;
   for (Nut& n : w.nut) n.live = 0;
 }
 
-void coco_step(CocoWork& w) {
+void coco_step() {
+  CocoWork& w = *g_coco;
   u32 held = mod_held();
   if (held & PAD_LEFT) w.basket_x -= BASKET_SPEED;
   if (held & PAD_RIGHT) w.basket_x += BASKET_SPEED;
@@ -72,7 +71,7 @@ void coco_step(CocoWork& w) {
              rand_next() % 8 == 0};
         break;
       }
-    w.next_drop = 40 - w.timer * 26 / GAME_FRAMES + rand_next() % 12;
+    w.next_drop = 40 - w.game.timer * 26 / GAME_FRAMES + rand_next() % 12;
   }
   for (Nut& n : w.nut) {
     if (!n.live) continue;
@@ -88,14 +87,7 @@ void coco_step(CocoWork& w) {
     }
   }
   if (w.splash > 0) w.splash--;
-  if (++w.timer < GAME_FRAMES) return;
-  w.new_high = w.score > SaveData.mg_coco.hi_score;
-  if (w.new_high) {
-    SaveData.mg_coco.hi_score = w.score;
-    RequestAutoSave = 1;
-  }
-  w.state = ST_OVER;
-  w.timer = 0;
+  if (w.game.timer >= GAME_FRAMES) mod_game_over(&w.game, w.score, &SaveData.mg_coco.hi_score);
 }
 
 void draw_palm(f32 x) {
@@ -116,20 +108,19 @@ void coco_draw(const CocoWork& w) {
   mod_rect(w.basket_x - BASKET_W / 2, BASKET_Y, BASKET_W, 22, MOD_Z_ART + 1, weave);
   mod_rect(w.basket_x - BASKET_W / 2 - 4, BASKET_Y - 4, BASKET_W + 8, 6, MOD_Z_ART + 2, {150, 100, 40});
   mod_panel(-300, -138, 600, 32, {20, 60, 50}, 90);
-  s32 left = w.state == ST_PLAY ? (GAME_FRAMES - w.timer + 59) / 60 : (w.state == ST_READY ? 30 : 0);
+  s32 left = w.game.state == MOD_GAME_PLAY ? (GAME_FRAMES - w.game.timer + 59) / 60
+                                           : (w.game.state == MOD_GAME_READY ? GAME_FRAMES / 60 : 0);
   mod_printf(-280, -132, MOD_FONT_20, {255, 255, 255}, false, "%s %d", mod_text(&w.base, T_SCORE), w.score);
   mod_printf(-40, -132, MOD_FONT_20, {255, 255, 255}, false, "%s %d", mod_text(&w.base, T_TIME), left);
   mod_printf(150, -132, MOD_FONT_20, {255, 230, 150}, false, "%s %d", mod_text(&w.base, T_HIGH),
              SaveData.mg_coco.hi_score);
-  if (w.state == ST_READY) {
+  if (w.game.state == MOD_GAME_READY) {
     mod_panel(-300, -70, 600, 64, {20, 60, 50}, 100);
     mod_text_at(0, -64, MOD_FONT_20, {255, 255, 255}, true, mod_text(&w.base, T_HOWTO));
     mod_text_at(0, -36, MOD_FONT_20, {255, 230, 120}, true, mod_text(&w.base, T_GOLDEN));
     mod_guide(mod_text(&w.base, T_START));
-  } else if (w.state == ST_OVER) {
-    mod_text_at(0, -60, MOD_FONT_16, {255, 240, 80}, true,
-                mod_text(&w.base, w.new_high && (w.timer / 20) % 2 ? T_NEW_HIGH : T_TIME_UP));
-    mod_guide(mod_text(&w.base, T_RETURN));
+  } else if (w.game.state == MOD_GAME_OVER) {
+    mod_game_end_banner(&w.base, &w.game, -70, {20, 60, 50}, T_TIME_UP, T_NEW_HIGH, T_RETURN);
   }
 }
 
@@ -137,15 +128,7 @@ s32 coco_main(s32) {
   if (!g_coco) return 1;
   CocoWork& w = *g_coco;
   w.base.frame++;
-  if (mod_back()) return 1;
-  if (w.state == ST_READY && mod_decide()) {
-    coco_start(w);
-  } else if (w.state == ST_PLAY) {
-    coco_step(w);
-  } else if (w.state == ST_OVER) {
-    w.timer++;
-    if (mod_decide()) return 1;
-  }
+  if (mod_game_frame(&w.game, coco_start, coco_step)) return 1;
   coco_draw(w);
   return 0;
 }

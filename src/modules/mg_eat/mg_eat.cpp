@@ -7,15 +7,15 @@
 // the system's random numbers.
 #include "src/modules/common/mod_screen.h" // the module's screen and input
 #include "src/modules/modules.h"            // OvlModuleDef, the definition made here
+#include "src/modules/common/mod_game.h"    // the games' shared flow
 
 #include "core/pad.h"      // arrows
 #include "core/util.h"     // rand_next
-#include "data/savedata.h" // SaveData.mg_eat, RequestAutoSave
+#include "data/savedata.h" // SaveData.mg_eat
 
 namespace {
 
 enum { T_TITLE, T_HOWTO, T_START, T_OVER, T_HIGH, T_NEW_HIGH, T_RETURN, T_SCORE, T_LENGTH };
-enum { ST_READY, ST_PLAY, ST_OVER };
 constexpr int ROW_EAT = 10;
 
 constexpr int GW = 24, GH = 13;
@@ -30,8 +30,7 @@ constexpr u32 k_dir_bits[4] = {PAD_LEFT, PAD_DOWN, PAD_UP, PAD_RIGHT};
 
 struct EatWork {
   ModBase base;
-  s32 state;
-  s32 timer;
+  ModGame game;
   s32 len;
   s32 head;           // ring index of the head in body
   u8 body[MAX_LEN][2];
@@ -39,7 +38,6 @@ struct EatWork {
   s32 apple_x, apple_y;
   s32 tick;           // frames to the next step
   s32 score;
-  s32 new_high;
   s32 munch;          // frames the last bite still shows
 };
 EatWork* g_eat;
@@ -73,10 +71,11 @@ void eat_bind() { g_eat = static_cast<EatWork*>(mod_work_bind(sizeof(EatWork), "
 void eat_init() {
   if (!g_eat) return;
   mod_base_init(&g_eat->base, ROW_EAT, "mg_eat");
-  g_eat->state = ST_READY;
+  g_eat->game.state = MOD_GAME_READY;
 }
 
-void start(EatWork& w) {
+void eat_start() {
+  EatWork& w = *g_eat;
   w.len = START_LEN;
   w.head = START_LEN - 1;
   for (int i = 0; i < START_LEN; i++) {
@@ -87,20 +86,10 @@ void start(EatWork& w) {
   w.score = w.munch = 0;
   w.tick = step_frames(w);
   place_apple(w);
-  w.state = ST_PLAY;
 }
 
-void game_over(EatWork& w) {
-  w.new_high = w.score > SaveData.mg_eat.hi_score;
-  if (w.new_high) {
-    SaveData.mg_eat.hi_score = w.score;
-    RequestAutoSave = 1;
-  }
-  w.state = ST_OVER;
-  w.timer = 0;
-}
-
-void eat_step(EatWork& w) {
+void eat_step() {
+  EatWork& w = *g_eat;
   u32 trig = mod_trig();
   for (int d = 0; d < 4; d++)
     if ((trig & k_dir_bits[d]) && d != 3 - w.dir) w.want = d; // never straight back
@@ -114,7 +103,7 @@ void eat_step(EatWork& w) {
   // The tail moves on as the head does, unless the caterpillar grows: the
   // head may take the tail's place then.
   if (x < 0 || x >= GW || y < 0 || y >= GH || on_body(w, x, y, grow ? w.len : w.len - 1)) {
-    game_over(w);
+    mod_game_over(&w.game, w.score, &SaveData.mg_eat.hi_score);
     return;
   }
   w.head = (w.head + 1) % MAX_LEN;
@@ -136,7 +125,7 @@ void eat_draw(const EatWork& w) {
     for (int x = 0; x < GW; x++)
       mod_rect(FIELD_X + CELL * x, FIELD_Y + CELL * y, CELL, CELL, MOD_Z_PANEL + 1,
                (x + y) % 2 ? ModColour{110, 180, 80} : ModColour{100, 170, 74});
-  if (w.state != ST_READY) {
+  if (w.game.state != MOD_GAME_READY) {
     mod_disc(FIELD_X + CELL * (w.apple_x + 0.5f), FIELD_Y + CELL * (w.apple_y + 0.55f), 8, MOD_Z_ART, {230, 40, 40});
     mod_rect(FIELD_X + CELL * (w.apple_x + 0.5f) - 1, FIELD_Y + CELL * w.apple_y + 1, 3, 5, MOD_Z_ART + 1,
              {100, 60, 20});
@@ -150,18 +139,15 @@ void eat_draw(const EatWork& w) {
   }
   mod_printf(-240, 150, MOD_FONT_20, {255, 255, 255}, false, "%s %d", mod_text(&w.base, T_SCORE), w.score);
   mod_printf(-40, 150, MOD_FONT_20, {255, 255, 255}, false, "%s %d", mod_text(&w.base, T_LENGTH),
-             w.state == ST_READY ? START_LEN : w.len);
+             w.game.state == MOD_GAME_READY ? START_LEN : w.len);
   mod_printf(130, 150, MOD_FONT_20, {255, 230, 150}, false, "%s %d", mod_text(&w.base, T_HIGH),
              SaveData.mg_eat.hi_score);
-  if (w.state == ST_READY) {
+  if (w.game.state == MOD_GAME_READY) {
     mod_panel(-300, -20, 600, 40, {60, 20, 10}, 110);
     mod_text_at(0, -12, MOD_FONT_20, {255, 255, 255}, true, mod_text(&w.base, T_HOWTO));
     mod_guide(mod_text(&w.base, T_START));
-  } else if (w.state == ST_OVER) {
-    mod_panel(-150, -20, 300, 40, {70, 20, 20}, 110);
-    mod_text_at(0, -8, MOD_FONT_16, {255, 240, 80}, true,
-                mod_text(&w.base, w.new_high && (w.timer / 20) % 2 ? T_NEW_HIGH : T_OVER));
-    mod_guide(mod_text(&w.base, T_RETURN));
+  } else if (w.game.state == MOD_GAME_OVER) {
+    mod_game_end_banner(&w.base, &w.game, -20, {70, 20, 20}, T_OVER, T_NEW_HIGH, T_RETURN);
   }
 }
 
@@ -169,15 +155,7 @@ s32 eat_main(s32) {
   if (!g_eat) return 1;
   EatWork& w = *g_eat;
   w.base.frame++;
-  if (mod_back()) return 1;
-  if (w.state == ST_READY && mod_decide()) {
-    start(w);
-  } else if (w.state == ST_PLAY) {
-    eat_step(w);
-  } else if (w.state == ST_OVER) {
-    w.timer++;
-    if (mod_decide()) return 1;
-  }
+  if (mod_game_frame(&w.game, eat_start, eat_step)) return 1;
   eat_draw(w);
   return 0;
 }
