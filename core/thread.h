@@ -24,13 +24,19 @@ constexpr int WORKER_DEFAULT_PRIORITY = 17;
 
 typedef void (*BgloadJob)(void*);
 
-// The five words of the file-pack job (list, dst, out, max, base).
+// The words of the file-pack job: the five of the job (list, dst, out, max,
+// base), then the lengths that bound it and its result.
 struct BgloadFilepackArgs {
-  u32 list;
-  u32 dst;
-  void* out;
-  s32 max;
-  u32 base;
+  u32 list;       // first record
+  u32 dst;        // first output address
+  void* out;      // _tag_cFilepackData array
+  s32 max;        // most items to decode; 0 or less = no limit
+  u32 base;       // the address that offsets count from
+  u32 list_len;   // bytes of the record list
+  u32 base_len;   // bytes from base that items may use
+  u32 dst_cap;    // room from dst
+  s32 out_cap;    // entries of out
+  s32 result;     // items decoded, or -1 when the pack was damaged
 };
 
 struct BgloadWork {

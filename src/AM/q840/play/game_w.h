@@ -12,6 +12,7 @@ struct G_GAME_W_ {
   s8 beginner_mode;     // beginner play
   s32 demoloop_ct;      // attract loop counter
   s32 menu_num;         // mode menu cursor
+  u8 edit_name[12];     // name of the edit being played
   u8 caution_flg;       // the caution screen is still to be shown
   u8 lib_loaded;        // the edit list is loaded
   u8 lesson_flag;       // lesson play
