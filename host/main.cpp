@@ -2,7 +2,10 @@
 // the console program's entry on the game's main thread.
 #include "host/options.h"
 
+#include "host/audio_sdl.h"              // host_audio_sdl_open
 #include "core/main.h"                   // sys_main
+#include "platform/cdvd/cdvd.h"          // host_cdvd_set_root
+#include "platform/iop/sound_driver.h"   // host_sd_install, host_sd_set_sink
 #include "platform/kernel/host_kernel.h" // host_kernel_run
 #include "platform/launcher/launcher.h"  // launcher argument list
 #include "src/sys/sys_demo.h"            // sysDemoSetEndScreenRequest
@@ -20,6 +23,15 @@ struct GameArgs {
 };
 
 HostOptions g_options;
+
+// The mix's destination by the options; null for none.
+HostAudioSink* open_audio(std::string* error) {
+  HostAudioMode mode = g_options.audio;
+  if (mode == HOST_AUDIO_DEFAULT) mode = g_options.headless ? HOST_AUDIO_NONE : HOST_AUDIO_SDL;
+  if (mode == HOST_AUDIO_WAV) return host_audio_wav_open(g_options.audio_file.c_str(), error);
+  if (mode == HOST_AUDIO_SDL) return host_audio_sdl_open(error);
+  return nullptr;
+}
 
 void game_entry(void* p) {
   GameArgs* a = static_cast<GameArgs*>(p);
@@ -58,10 +70,21 @@ int main(int argc, char** argv) {
   for (auto& w : args.words) args.argv.push_back(w.data());
   args.argv.push_back(nullptr);
 
+  host_cdvd_set_root(g_options.disc.empty() ? VL_DEFAULT_DISC : g_options.disc);
+  HostAudioSink* audio = open_audio(&error);
+  if (!audio && !error.empty()) {
+    std::fprintf(stderr, "%s: %s\n", argv[0], error.c_str());
+    return 2;
+  }
+  host_sd_set_sink(audio);
+  host_sd_install();
+
   HostKernelConfig config;
   config.clock = g_options.clock_given ? g_options.clock : (g_options.headless ? HOST_CLOCK_VIRTUAL : HOST_CLOCK_REAL);
   host_vblank_listen(on_vblank, nullptr);
   int status = host_kernel_run(config, game_entry, &args);
+  host_sd_set_sink(nullptr);
+  host_audio_close(audio);
   std::fflush(stdout);
   return status;
 }

@@ -61,6 +61,24 @@ bool host_parse_options(int argc, char** argv, HostOptions* out, std::string* er
         return false;
       }
       out->clock_given = true;
+    } else if (!std::strcmp(a, "--audio")) {
+      const char* v = value(a);
+      if (!v) return false;
+      if (!std::strcmp(v, "none")) {
+        out->audio = HOST_AUDIO_NONE;
+      } else if (!std::strcmp(v, "sdl")) {
+        out->audio = HOST_AUDIO_SDL;
+      } else if (!std::strncmp(v, "wav:", 4) && v[4]) {
+        out->audio = HOST_AUDIO_WAV;
+        out->audio_file = v + 4;
+      } else {
+        *error = std::string("--audio is none, sdl or wav:FILE, not \"") + v + "\"";
+        return false;
+      }
+    } else if (!std::strcmp(a, "--disc")) {
+      const char* v = value(a);
+      if (!v) return false;
+      out->disc = v;
     } else {
       *error = std::string("unknown option \"") + a + "\" (see --help)";
       return false;
@@ -81,6 +99,9 @@ void host_print_help(const char* program) {
       "  --seed N            seed of the platform's random numbers (default 1)\n"
       "  --end-run-at N      at field N ask the game to end its run, as the mode menu's\n"
       "                      return entry does\n"
+      "  --audio OUT         none (the default when headless), sdl (the sound device;\n"
+      "                      with --clock real) or wav:FILE (the mix as a WAV file)\n"
+      "  --disc DIR          the folder that stands for the disc (default: the built disc)\n"
       "  --help              this text\n"
       "\n"
       "launcher arguments (decimal): language aspect playmode inactivity-timeout\n"

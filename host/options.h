@@ -6,6 +6,13 @@
 #include <string>
 #include <vector>
 
+enum HostAudioMode {
+  HOST_AUDIO_DEFAULT, // none when headless, the device in a window
+  HOST_AUDIO_NONE,
+  HOST_AUDIO_SDL,
+  HOST_AUDIO_WAV,
+};
+
 struct HostOptions {
   bool headless = false;
   bool clock_given = false;
@@ -14,6 +21,9 @@ struct HostOptions {
   long long end_run_at = -1;  // ask for the end of the run at this field
   unsigned seed = 1;
   bool help = false;
+  HostAudioMode audio = HOST_AUDIO_DEFAULT;
+  std::string audio_file;   // --audio wav:FILE
+  std::string disc;         // --disc DIR; empty: the built disc
   std::vector<std::string> launcher_values; // words after --
 };
 
