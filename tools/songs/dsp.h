@@ -66,6 +66,24 @@ inline float syn_pulse(float ph, float dt, float pw) {
   return v;
 }
 
+// Sine of a phase in cycles, from a table with linear interpolation
+// (error below 2e-6): the voices' sines are their hottest spot.
+constexpr int SYN_SIN_SIZE = 2048;
+struct SynSinTable {
+  float v[SYN_SIN_SIZE + 1];
+  SynSinTable() {
+    for (int i = 0; i <= SYN_SIN_SIZE; i++) v[i] = sinf(SYN_TWO_PI * static_cast<float>(i) / SYN_SIN_SIZE);
+  }
+};
+inline float syn_sin1(float cycles) {
+  static const SynSinTable t;
+  float x = (cycles - floorf(cycles)) * SYN_SIN_SIZE;
+  int i = static_cast<int>(x);
+  if (i >= SYN_SIN_SIZE) i = SYN_SIN_SIZE - 1;
+  float f = x - static_cast<float>(i);
+  return t.v[i] + (t.v[i + 1] - t.v[i]) * f;
+}
+
 inline float syn_tri(float ph) { return ph < 0.5f ? 4.0f * ph - 1.0f : 3.0f - 4.0f * ph; }
 
 inline float syn_wrap(float ph) { return ph - floorf(ph); }

@@ -62,6 +62,7 @@ struct SongHead {
   u32 special = 0;
   u32 preview = 0;
   int go_bar = 1; // bar (0-based) whose start is the go mark
+  bool special_set = false; // one of the three songs of minfo_special_set
 };
 
 // Total bars of the form.

@@ -9,6 +9,7 @@
 //   go bar 2                  the bar that starts with the go mark
 //   dance 1  album 27  order 1  verm 33024  hide 13  adjust 0
 //   special 0x02000000        preview 0x056e0020
+//   set 1                     one of the three songs of the special set
 //
 //   chart single basic        a chart, then its measures:
 //   bar 3                     the measure (1-based), then its rows:
@@ -34,7 +35,7 @@ const int k_chart_key_count = static_cast<int>(sizeof(k_chart_keys) / sizeof(k_c
 
 static const char* const k_style_names[CS_STYLES] = {"single", "double", "pair"};
 static const char* const k_level_names[CL_LEVELS] = {"beginner", "basic", "difficult", "expert", "challenge"};
-static const char* const k_key_names[12] = {"C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B"};
+static const char* const k_key_names[12] = {"C", "Db", "D", "Eb", "E", "F", "Gb", "G", "Ab", "A", "Bb", "B"};
 
 const char* chart_style_name(int style) { return style >= 0 && style < CS_STYLES ? k_style_names[style] : "?"; }
 const char* chart_level_name(int level) { return level >= 0 && level < CL_LEVELS ? k_level_names[level] : "?"; }
@@ -231,6 +232,11 @@ bool head_line(Parser* p, const std::string& key, const std::string& val) {
     else if (key == "verm") field = &h.verm;
     else if (key == "hide") field = &h.hide;
     else if (key == "adjust") field = &h.adjust;
+    if (key == "set") {
+      if (!parse_int(val, &v) || v < 0 || v > 1) return fail(p, "set is 0 or 1");
+      h.special_set = v != 0;
+      return true;
+    }
     if (key == "special" || key == "preview") {
       if (!parse_int(val, &v)) return fail(p, "bad number for " + key);
       (key == "special" ? h.special : h.preview) = static_cast<u32>(v);
@@ -380,7 +386,7 @@ std::string song_source_format(const SongSource& s) {
   snprintf(buf, sizeof buf, "go bar %d\n\ndance %d\nalbum %d\norder %d\nverm %d\nhide %d\nadjust %d\n",
            h.go_bar + 1, h.dance, h.album, h.order, h.verm, h.hide, h.adjust);
   o += buf;
-  snprintf(buf, sizeof buf, "special 0x%08x\npreview 0x%08x\n", h.special, h.preview);
+  snprintf(buf, sizeof buf, "special 0x%08x\npreview 0x%08x\nset %d\n", h.special, h.preview, h.special_set ? 1 : 0);
   o += buf;
   s64 bar_ticks = static_cast<s64>(h.meter) * SONG_TPB;
   for (const Chart& c : s.charts) {

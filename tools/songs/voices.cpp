@@ -64,7 +64,7 @@ long drum_kick(const Kit& k, float vel, SynRng* rng, float* l, float* r, long ca
     float f = k.kick_f1 + (k.kick_f0 - k.kick_f1) * expf(-t / k.kick_sweep);
     ph += f / SYN_RATE;
     if (ph >= 1.0f) ph -= 1.0f;
-    float body = sinf(SYN_TWO_PI * ph) * expf(-t / k.kick_decay);
+    float body = syn_sin1(ph) * expf(-t / k.kick_decay);
     float cl = syn_svf_fixed(&click, frand(rng)).bp * expf(-t / 0.004f) * k.kick_click;
     float v = syn_drive(body * 0.9f + cl, k.kick_drive) * vel;
     l[i] = r[i] = v;
@@ -84,7 +84,7 @@ long drum_snare(const Kit& k, float vel, SynRng* rng, float* l, float* r, long c
     float f = k.snare_tone * (1.0f + 0.3f * expf(-t / 0.01f));
     p1 += f / SYN_RATE;
     p2 += f * 1.6f / SYN_RATE;
-    float tone = (sinf(SYN_TWO_PI * p1) + 0.5f * sinf(SYN_TWO_PI * p2)) * expf(-t / 0.045f);
+    float tone = (syn_sin1(p1) + 0.5f * syn_sin1(p2)) * expf(-t / 0.045f);
     float w = frand(rng);
     float nz = (syn_svf_fixed(&bp, w).bp * 0.7f + syn_svf_fixed(&hp, w).hp * 0.5f) * expf(-t / k.snare_decay);
     float v = (0.45f * tone + 0.9f * nz) * vel;
@@ -144,7 +144,7 @@ long drum_tom(float f0, float vel, SynRng* rng, float* l, float* r, long cap) {
     float f = f0 * (1.0f + 0.6f * expf(-t / 0.04f));
     ph += f / SYN_RATE;
     if (ph >= 1.0f) ph -= 1.0f;
-    float v = sinf(SYN_TWO_PI * ph) * expf(-t / 0.22f) + syn_svf_fixed(&bp, frand(rng)).bp * expf(-t / 0.01f) * 0.4f;
+    float v = syn_sin1(ph) * expf(-t / 0.22f) + syn_svf_fixed(&bp, frand(rng)).bp * expf(-t / 0.01f) * 0.4f;
     l[i] = r[i] = v * vel;
   }
   fade_edges(l, r, n, 4, 256);
@@ -162,7 +162,7 @@ long drum_tonal(float f0, float f1, float decay, float noise, float vel, SynRng*
     p1 += f1 / SYN_RATE;
     p0 -= floorf(p0);
     p1 -= floorf(p1);
-    float v = (sinf(SYN_TWO_PI * p0) + (f1 > 0.0f ? 0.6f * sinf(SYN_TWO_PI * p1) : 0.0f)) * expf(-t / decay);
+    float v = (syn_sin1(p0) + (f1 > 0.0f ? 0.6f * syn_sin1(p1) : 0.0f)) * expf(-t / decay);
     v += syn_svf_fixed(&bp, frand(rng)).bp * expf(-t / 0.008f) * noise;
     l[i] = r[i] = v * vel;
   }
@@ -244,7 +244,7 @@ float pitch_at(PitchTrack* p, float t) {
   if (p->glide > 0.0f && p->f_from > 0.0f) f = p->f * powf(p->f_from / p->f, expf(-t / p->glide));
   if (p->vib_depth > 0.0f && t > p->vib_delay) {
     float ramp = std::min(1.0f, (t - p->vib_delay) / 0.3f);
-    f *= powf(2.0f, p->vib_depth * ramp * sinf(SYN_TWO_PI * p->vib_rate * t) / 1200.0f);
+    f *= powf(2.0f, p->vib_depth * ramp * syn_sin1(p->vib_rate * t) / 1200.0f);
   }
   return f;
 }
@@ -389,11 +389,11 @@ long voice_note(const Patch& p, float pitch, float from_pitch, float hold_s, flo
       float c = filter_cutoff(p, f, t, vel);
       if (p.voice == VO_BRASS)
         c = p.cutoff * powf(2.0f, p.env_oct * std::min(1.0f, t / 0.06f) * (0.5f + 0.5f * expf(-t / p.f_decay)));
-      if (p.voice == VO_REESE) c *= 1.0f + 0.35f * sinf(SYN_TWO_PI * 0.25f * t);
+      if (p.voice == VO_REESE) c *= 1.0f + 0.35f * syn_sin1(0.25f * t);
       if (accent) c *= 1.6f;
       syn_svf_set(&fl, c, q);
       float dt1 = f / SYN_RATE, dt2 = f * det / SYN_RATE;
-      float pw = p.pw + 0.08f * sinf(SYN_TWO_PI * 0.35f * t);
+      float pw = p.pw + 0.08f * syn_sin1(0.35f * t);
       float subl = p.voice == VO_REESE ? 0.5f : p.sub;
       float drv = p.drive + (accent ? 0.3f : 0.0f);
       for (long i = i0; i < i1; i++, e += de) {
@@ -407,7 +407,7 @@ long voice_note(const Patch& p, float pitch, float from_pitch, float hold_s, flo
         if (p.voice == VO_SQUARE) v = 0.6f * syn_pulse(ph[0], dt1, pw) + 0.4f * syn_pulse(ph[1], dt2, pw);
         else if (p.voice == VO_ACID) v = syn_saw(ph[0], dt1);
         else v = 0.55f * syn_saw(ph[0], dt1) + 0.45f * syn_saw(ph[1], dt2);
-        if (subl > 0.0f) v += subl * sinf(SYN_TWO_PI * phs);
+        if (subl > 0.0f) v += subl * syn_sin1(phs);
         float y = syn_svf_run(&fl, v).lp;
         if (drv > 0.0f) y = syn_drive(y, drv);
         l[i] = r[i] = y * e * gain;
@@ -418,7 +418,7 @@ long voice_note(const Patch& p, float pitch, float from_pitch, float hold_s, flo
       for (long i = i0; i < i1; i++, e += de) {
         phs += f / SYN_RATE;
         if (phs >= 1.0f) phs -= 1.0f;
-        float v = sinf(SYN_TWO_PI * phs) + 0.18f * sinf(2.0f * SYN_TWO_PI * phs);
+        float v = syn_sin1(phs) + 0.18f * syn_sin1(2.0f * phs);
         l[i] = r[i] = syn_drive(v * 0.8f, p.drive) * e * gain;
       }
       break;
@@ -461,25 +461,29 @@ long voice_note(const Patch& p, float pitch, float from_pitch, float hold_s, flo
         ph[2] -= floorf(ph[2]);
         ph[0] += f / SYN_RATE;
         ph[0] -= floorf(ph[0]);
-        float v = sinf(SYN_TWO_PI * ph[0] + idx * sinf(SYN_TWO_PI * ph[1]));
-        if (tine > 0.0f) v += tine * sinf(SYN_TWO_PI * ph[2]);
+        float v = syn_sin1(ph[0] + idx * syn_sin1(ph[1]) * (1.0f / SYN_TWO_PI));
+        if (tine > 0.0f) v += tine * syn_sin1(ph[2]);
         l[i] = r[i] = v * e * gain * 0.8f;
       }
       break;
     }
-    case VO_PIANO:
+    case VO_PIANO: {
+      // Partials that have died away are left out.
+      int live = 8;
+      while (live > 0 && (pamp[live - 1] < 1e-4f || pinc[live - 1] == 0.0f)) live--;
       for (long i = i0; i < i1; i++, e += de) {
         float v = 0.0f;
-        for (int k = 0; k < 8; k++) {
+        for (int k = 0; k < live; k++) {
           ph[k] += pinc[k];
           if (ph[k] >= 1.0f) ph[k] -= 1.0f;
-          v += pamp[k] * sinf(SYN_TWO_PI * ph[k]);
+          v += pamp[k] * syn_sin1(ph[k]);
           pamp[k] *= pdec[k];
         }
         float atk = i < 88 ? static_cast<float>(i) / 88.0f : 1.0f;
         l[i] = r[i] = v * e * atk * gain * 0.55f;
       }
       break;
+    }
     case VO_ORGAN: {
       static const float k_ratio[4] = {0.5f, 1.0f, 2.0f, 3.0f};
       static const float k_lvl[4] = {0.5f, 1.0f, 0.6f, 0.35f};
@@ -490,8 +494,8 @@ long voice_note(const Patch& p, float pitch, float from_pitch, float hold_s, flo
           if (ph[k] >= 1.0f) ph[k] -= 1.0f;
           ph[k + 4] += f * k_ratio[k] * 1.002f / SYN_RATE;
           if (ph[k + 4] >= 1.0f) ph[k + 4] -= 1.0f;
-          a += k_lvl[k] * sinf(SYN_TWO_PI * ph[k]);
-          b += k_lvl[k] * sinf(SYN_TWO_PI * ph[k + 4]);
+          a += k_lvl[k] * syn_sin1(ph[k]);
+          b += k_lvl[k] * syn_sin1(ph[k + 4]);
         }
         l[i] = a * e * gain * 0.35f;
         r[i] = b * e * gain * 0.35f;
@@ -516,8 +520,8 @@ long voice_note(const Patch& p, float pitch, float from_pitch, float hold_s, flo
       for (long i = i0; i < i1; i++, e += de) {
         phs += f / SYN_RATE;
         if (phs >= 1.0f) phs -= 1.0f;
-        float v = sinf(SYN_TWO_PI * phs) + 0.12f * sinf(2.0f * SYN_TWO_PI * phs) +
-                  0.05f * sinf(3.0f * SYN_TWO_PI * phs);
+        float v = syn_sin1(phs) + 0.12f * syn_sin1(2.0f * phs) +
+                  0.05f * syn_sin1(3.0f * phs);
         v += 0.25f * syn_svf_fixed(&bpn, frand(rng)).bp;
         l[i] = r[i] = v * e * gain * 0.7f;
       }
@@ -539,7 +543,7 @@ long voice_note(const Patch& p, float pitch, float from_pitch, float hold_s, flo
         float fi = 35.0f + 25.0f * expf(-ts / 0.15f);
         phs += fi / SYN_RATE;
         if (phs >= 1.0f) phs -= 1.0f;
-        float v = sinf(SYN_TWO_PI * phs) * expf(-ts / 0.7f) +
+        float v = syn_sin1(phs) * expf(-ts / 0.7f) +
                   syn_svf_fixed(&bpn, frand(rng)).lp * expf(-ts / 0.25f) * 0.5f;
         l[i] = r[i] = v * gain;
       }
