@@ -1,6 +1,8 @@
-// songwav: renders a song source to a WAV file for listening.
-//   songwav <song source> <out.wav>
+// songwav: a song as a WAV file for listening: a song source is composed
+// and rendered, a song audio file (.snd) is decoded.
+//   songwav <song source | song audio> <out.wav>
 #include "tools/songs/chart.h"
+#include "tools/songs/song_audio.h"
 #include "tools/songs/voices.h"
 #include "tools/songs/wav.h"
 
@@ -13,8 +15,29 @@ int main(int argc, char** argv) {
     fprintf(stderr, "usage: songwav <song source> <out.wav>\n");
     return 2;
   }
-  SongSource src;
   std::string err;
+  std::string in = argv[1];
+  if (in.size() > 4 && in.compare(in.size() - 4, 4, ".snd") == 0) {
+    FILE* f = fopen(argv[1], "rb");
+    if (!f) {
+      fprintf(stderr, "songwav: cannot open %s\n", argv[1]);
+      return 1;
+    }
+    std::vector<u8> file;
+    u8 buf[65536];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, f)) > 0) file.insert(file.end(), buf, buf + n);
+    fclose(f);
+    std::vector<s16> l, r;
+    u32 rate = 0;
+    if (!song_audio_decode(file.data(), file.size(), &l, &r, &rate, &err) || !wav_write(argv[2], l, r, SYN_RATE)) {
+      fprintf(stderr, "songwav: %s: %s\n", argv[1], err.empty() ? "cannot write the WAV file" : err.c_str());
+      return 1;
+    }
+    printf("%s: %.2f s decoded (rate word %u)\n", argv[2], static_cast<double>(l.size()) / SYN_RATE, rate);
+    return 0;
+  }
+  SongSource src;
   if (!song_source_read(argv[1], &src, &err)) {
     fprintf(stderr, "songwav: %s: %s\n", argv[1], err.c_str());
     return 1;
