@@ -119,8 +119,8 @@ void setup_tracks(Composer* c) {
   static const float k_rev[DR_KINDS] = {0.02f, 0.18f, 0.25f, 0.06f, 0.08f, 0.1f,  0.15f, 0.15f, 0.15f,
                                         0.15f, 0.12f, 0.15f, 0.12f, 0.12f, 0.08f, 0.12f, 0.1f};
   // Loudness of a full-velocity hit (dB RMS over its body).
-  static const float k_level[DR_KINDS] = {-6.0f,  -10.0f, -12.0f, -21.0f, -21.0f, -23.0f, -20.0f, -12.0f, -12.0f,
-                                          -12.0f, -21.0f, -22.0f, -16.0f, -15.0f, -25.0f, -19.0f, -23.0f};
+  static const float k_level[DR_KINDS] = {-6.0f,  -10.0f, -12.0f, -23.0f, -23.5f, -25.0f, -22.5f, -12.0f, -12.0f,
+                                          -12.0f, -21.0f, -22.0f, -16.0f, -15.0f, -27.0f, -19.0f, -25.0f};
   const GenreStyle* st = c->st;
   for (int d = 0; d < DR_KINDS; d++) {
     Track t;

@@ -221,15 +221,18 @@ void synth_render(const Score& score, const TempoMap& map, float peak, std::vect
   double beat_s = 60.0 / tempo_bpm_at(map, 0.0);
   delay_apply(dly, beat_s * score.delay_beats, score.delay_feedback, &master);
 
-  // DC and sub-sonic filter.
-  SynSvfFixed hl, hr;
+  // DC and sub-sonic filter, and a gentle roll-off of the top octave,
+  // whose noise the 4-bit ADPCM codes worst.
+  SynSvfFixed hl, hr, ll, lr;
   syn_svf_fixed_init(&hl, 22.0f, 1.4f);
   syn_svf_fixed_init(&hr, 22.0f, 1.4f);
+  syn_svf_fixed_init(&ll, 14000.0f, 1.41f);
+  syn_svf_fixed_init(&lr, 14000.0f, 1.41f);
   double sq = 0.0;
   float mx = 0.0f;
   for (size_t i = 0; i < frames; i++) {
-    master.l[i] = syn_svf_fixed(&hl, master.l[i]).hp;
-    master.r[i] = syn_svf_fixed(&hr, master.r[i]).hp;
+    master.l[i] = syn_svf_fixed(&ll, syn_svf_fixed(&hl, master.l[i]).hp).lp;
+    master.r[i] = syn_svf_fixed(&lr, syn_svf_fixed(&hr, master.r[i]).hp).lp;
     sq += static_cast<double>(master.l[i]) * master.l[i] + static_cast<double>(master.r[i]) * master.r[i];
     mx = std::max(mx, std::max(fabsf(master.l[i]), fabsf(master.r[i])));
   }
