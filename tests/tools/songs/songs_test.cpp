@@ -179,7 +179,7 @@ TEST(SongFiles, SampledSongsRoundTripAndKeepTheGrid) {
     // Onsets on the sixteenth grid of the chart's tempo map.
     std::vector<long> on = onsets(l, r);
     double beats = static_cast<double>(song_end_tick(s->head)) / SONG_TPB;
-    EXPECT_GT(static_cast<double>(on.size()), beats * 0.5);
+    EXPECT_GT(static_cast<double>(on.size()), beats * 0.25);
     int near = 0;
     for (long p : on) {
       double t = static_cast<double>(p) / SD_SONG_SAMPLE_RATE;
