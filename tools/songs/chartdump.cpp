@@ -5,6 +5,7 @@
 #include "core/lz/lz.h"         // lzb_decode
 #include "core/lz/pack.h"       // ofs_pack_item
 #include "tools/songs/chart_bin.h"
+#include "tools/songs/wav.h" // file_read_all
 
 #include <cstdio>  // fopen
 #include <cstdlib> // atoi
@@ -14,16 +15,11 @@ int main(int argc, char** argv) {
     fprintf(stderr, "usage: chartdump <chart pack> <dance number>\n");
     return 2;
   }
-  FILE* f = fopen(argv[1], "rb");
-  if (!f) {
+  std::vector<u8> pack;
+  if (!file_read_all(argv[1], &pack)) {
     fprintf(stderr, "chartdump: cannot open %s\n", argv[1]);
     return 1;
   }
-  std::vector<u8> pack;
-  u8 buf[65536];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof buf, f)) > 0) pack.insert(pack.end(), buf, buf + n);
-  fclose(f);
   int dance = atoi(argv[2]);
   PackItem item;
   if (dance < 1 || !ofs_pack_item(pack.data(), static_cast<u32>(pack.size()), static_cast<u32>(dance - 1), &item)) {

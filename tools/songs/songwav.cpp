@@ -18,16 +18,11 @@ int main(int argc, char** argv) {
   std::string err;
   std::string in = argv[1];
   if (in.size() > 4 && in.compare(in.size() - 4, 4, ".snd") == 0) {
-    FILE* f = fopen(argv[1], "rb");
-    if (!f) {
+    std::vector<u8> file;
+    if (!file_read_all(argv[1], &file)) {
       fprintf(stderr, "songwav: cannot open %s\n", argv[1]);
       return 1;
     }
-    std::vector<u8> file;
-    u8 buf[65536];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, f)) > 0) file.insert(file.end(), buf, buf + n);
-    fclose(f);
     std::vector<s16> l, r;
     u32 rate = 0;
     if (!song_audio_decode(file.data(), file.size(), &l, &r, &rate, &err) || !wav_write(argv[2], l, r, SYN_RATE)) {

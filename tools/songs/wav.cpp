@@ -37,3 +37,14 @@ bool wav_write(const char* path, const std::vector<s16>& left, const std::vector
   bool ok = fwrite(o.data(), 1, o.size(), f) == o.size();
   return fclose(f) == 0 && ok;
 }
+
+bool file_read_all(const char* path, std::vector<u8>* out) {
+  out->clear();
+  FILE* f = fopen(path, "rb");
+  if (!f) return false;
+  u8 buf[65536];
+  size_t n;
+  while ((n = fread(buf, 1, sizeof buf, f)) > 0) out->insert(out->end(), buf, buf + n);
+  fclose(f);
+  return true;
+}

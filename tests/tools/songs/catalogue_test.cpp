@@ -5,6 +5,8 @@
 // names and numbers are valid and unique.
 #include "tools/songs/chart.h"
 
+#include "tests/tools/songs/song_sources.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>  // sort
@@ -14,20 +16,6 @@
 
 namespace {
 
-std::vector<SongSource> sources() {
-  std::vector<std::string> paths;
-  for (const auto& e : std::filesystem::directory_iterator(VL_SONG_SOURCE_DIR))
-    if (e.path().extension() == ".song") paths.push_back(e.path().string());
-  std::sort(paths.begin(), paths.end());
-  std::vector<SongSource> out;
-  for (const std::string& p : paths) {
-    SongSource s;
-    std::string err;
-    EXPECT_TRUE(song_source_read(p.c_str(), &s, &err)) << p << ": " << err;
-    out.push_back(s);
-  }
-  return out;
-}
 
 const SongHead* by_verm(const std::vector<SongSource>& v, int verm) {
   for (const SongSource& s : v)
@@ -45,7 +33,7 @@ const SongHead* by_dance(const std::vector<SongSource>& v, int dance) {
 long finish_bar_index(const SongHead& h) { return static_cast<long>(song_finish_tick(h) / (4 * SONG_TPB)); }
 
 TEST(Catalogue, NamesAndNumbersAreValidAndUnique) {
-  std::vector<SongSource> v = sources();
+  std::vector<SongSource> v = song_sources();
   ASSERT_EQ(v.size(), 66u);
   std::set<std::string> names;
   std::set<int> verms, dances;
@@ -71,7 +59,7 @@ TEST(Catalogue, NamesAndNumbersAreValidAndUnique) {
 }
 
 TEST(Catalogue, NamedEditNumbersBelongToSongs) {
-  std::vector<SongSource> v = sources();
+  std::vector<SongSource> v = song_sources();
   // The songs of the unlock texts, each unlocked by a rule.
   static const int k_info[30] = {33024, 33025, 33026, 33027, 33028, 33029, 33032, 33033, 33034, 33031,
                                  33036, 33035, 33037, 33038, 33039, 33040, 33041, 33042, 33043, 33044,
@@ -94,7 +82,7 @@ TEST(Catalogue, NamedEditNumbersBelongToSongs) {
 }
 
 TEST(Catalogue, SpecialSongsExist) {
-  std::vector<SongSource> v = sources();
+  std::vector<SongSource> v = song_sources();
   const SongHead* d47 = by_dance(v, 47);
   ASSERT_NE(d47, nullptr);
   EXPECT_TRUE(d47->special & 0x20);
@@ -114,7 +102,7 @@ TEST(Catalogue, SpecialSongsExist) {
 }
 
 TEST(Catalogue, BarsWhereOtherModesNeedThem) {
-  std::vector<SongSource> v = sources();
+  std::vector<SongSource> v = song_sources();
   struct Case {
     const char* what;
     int dance;

@@ -9,6 +9,9 @@
 #include "tools/songs/chart_bin.h"
 #include "tools/songs/song_audio.h"
 #include "tools/songs/voices.h"
+#include "tools/songs/wav.h" // file_read_all
+
+#include "tests/tools/songs/song_sources.h"
 
 #include <gtest/gtest.h>
 
@@ -21,34 +24,15 @@ namespace {
 
 std::vector<u8> read_file(const std::string& path) {
   std::vector<u8> out;
-  FILE* f = fopen(path.c_str(), "rb");
-  if (!f) return out;
-  u8 buf[65536];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof buf, f)) > 0) out.insert(out.end(), buf, buf + n);
-  fclose(f);
+  file_read_all(path.c_str(), &out);
   return out;
 }
 
-std::vector<SongSource> load_sources() {
-  std::vector<std::string> paths;
-  for (const auto& e : std::filesystem::directory_iterator(VL_SONG_SOURCE_DIR))
-    if (e.path().extension() == ".song") paths.push_back(e.path().string());
-  std::sort(paths.begin(), paths.end());
-  std::vector<SongSource> out;
-  for (const std::string& p : paths) {
-    SongSource s;
-    std::string err;
-    EXPECT_TRUE(song_source_read(p.c_str(), &s, &err)) << p << ": " << err;
-    out.push_back(s);
-  }
-  return out;
-}
 
 std::string base_of(const SongSource& s) { return s.head.name; }
 
 TEST(SongFiles, EveryChartParsesWithItsMarksAndKeys) {
-  std::vector<SongSource> songs = load_sources();
+  std::vector<SongSource> songs = song_sources();
   ASSERT_EQ(songs.size(), 66u);
   std::vector<u8> pack = read_file(std::string(VL_SONG_DIR) + "/charts.pak");
   ASSERT_FALSE(pack.empty());
@@ -102,7 +86,7 @@ TEST(SongFiles, EveryChartParsesWithItsMarksAndKeys) {
 }
 
 TEST(SongFiles, EveryAudioFileHasItsSongsLength) {
-  for (const SongSource& s : load_sources()) {
+  for (const SongSource& s : song_sources()) {
     SCOPED_TRACE(base_of(s));
     std::vector<u8> file = read_file(std::string(VL_SONG_DIR) + "/" + base_of(s) + ".snd");
     ASSERT_GE(file.size(), SD_SONG_HEADER_SIZE);
@@ -154,7 +138,7 @@ std::vector<long> onsets(const std::vector<s16>& l, const std::vector<s16>& r) {
 TEST(SongFiles, SampledSongsRoundTripAndKeepTheGrid) {
   // A 4/4 song, the 3/4 song and a song with a tempo change.
   const char* const k_sample[] = {"nnpr", "mnlt", "chrr"};
-  std::vector<SongSource> songs = load_sources();
+  std::vector<SongSource> songs = song_sources();
   for (const char* name : k_sample) {
     SCOPED_TRACE(name);
     const SongSource* s = nullptr;
