@@ -111,7 +111,8 @@ PicIndexed grid_sheet(const SheetSpec& spec) {
     std::vector<u8> cov = pic_glyph(spec.face, spec.size, c, spec.cw - 1, spec.ch, spec.baseline, spec.crisp, -1);
     std::vector<u8> cell(static_cast<size_t>(spec.cw) * spec.ch, 0);
     for (int j = 0; j < spec.ch; j++)
-      for (int i = 0; i < spec.cw - 1; i++) cell[static_cast<size_t>(j) * spec.cw + i] = cov[static_cast<size_t>(j) * (spec.cw - 1) + i];
+      for (int i = 0; i < spec.cw - 1; i++)
+        cell[static_cast<size_t>(j) * spec.cw + i] = cov[static_cast<size_t>(j) * (spec.cw - 1) + i];
     put_cell(&s, x, y, spec.cw, spec.ch, cell);
   }
   return sheet_indexed(s);
@@ -150,11 +151,7 @@ PicIndexed font20() {
         // a glyph too wide for its cell is drawn a size smaller.
         std::vector<u8> cov;
         for (int size = 17; size >= 11; size--) {
-          std::string one;
-          if (code < 0x80) one = static_cast<char>(code);
-          else if (code < 0x800) one = {static_cast<char>(0xC0 | code >> 6), static_cast<char>(0x80 | (code & 63))};
-          else one = {static_cast<char>(0xE0 | code >> 12), static_cast<char>(0x80 | ((code >> 6) & 63)), static_cast<char>(0x80 | (code & 63))};
-          if (pic_text_width(PIC_SANS_BOLD, size, one) <= w + 1 || size == 11) {
+          if (pic_text_width(PIC_SANS_BOLD, size, pic_utf8(code)) <= w + 1 || size == 11) {
             cov = pic_glyph(PIC_SANS_BOLD, size, code, w, 20, 15, false, -1);
             break;
           }
@@ -262,9 +259,11 @@ int main(int argc, char** argv) {
     } else if (opt == "--symbols") {
       ok = write_if_changed(out, sym);
     } else if (opt == "--preview") {
-      for (size_t n = 0; n < sheets.size(); n++) ok = ok && preview(out + "/font" + std::to_string(n) + ".png", sheets[n], 0);
+      for (size_t n = 0; n < sheets.size(); n++)
+        ok = ok && preview(out + "/font" + std::to_string(n) + ".png", sheets[n], 0);
       ok = ok && preview(out + "/font20.png", f20, 0) && preview(out + "/symbols.png", sym, 0);
-      for (int pal = 1; pal < 16 && ok; pal++) ok = preview(out + "/font3_p" + std::to_string(pal) + ".png", sheets[3], pal);
+      for (int pal = 1; pal < 16 && ok; pal++)
+        ok = preview(out + "/font3_p" + std::to_string(pal) + ".png", sheets[3], pal);
     } else {
       std::fprintf(stderr, "sysfont: unknown option %s\n", opt.c_str());
       return 2;
