@@ -1,10 +1,6 @@
-// Stand-in for the font, primitive and 3D modules until they are built:
-// nothing is drawn.
+// Stand-in for the primitive and 3D modules until they are built: nothing
+// is drawn.
 #include "render/render.h"
 
-void font_init() {}
-void font_kanji_frame_reset() {}
-u32 font_kanji_list(int) { return 0; }
-void font_tex_slot_set(int) {}
 void prim_z_reset() {}
 void gsInit3d() {}
