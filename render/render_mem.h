@@ -1,9 +1,10 @@
 // The fixed areas of main memory that the renderer's DMA transfers read:
 // the packet channels with their tag lists, the sorted layers, the channels'
 // data areas, the buffer of the display step's direct sends and the draw
-// state's pixel buffers that uploads read. They lie in one block below the
-// top of main memory, away from the areas the resident files, the load area
-// and the song ring use.
+// state's pixel buffers that uploads read, and the built-in pictures of
+// the system fonts. They lie in one block below the top of main memory,
+// away from the areas the resident files, the load area and the song ring
+// use.
 #pragma once
 
 #include "platform/types.h"
@@ -17,4 +18,6 @@ constexpr u32 GS_DIRECT_ADDR = 0x01E80000;    // 4 KiB: copies, clears, single r
 constexpr u32 GS_DIRECT_SIZE = 0x1000;
 constexpr u32 DRAW_PIXEL_ADDR = 0x01E81000;   // 2 x 1 KiB: the draw state's two pixel buffers
 constexpr u32 DRAW_PIXEL_SIZE = 0x400;
-constexpr u32 RENDER_MEM_END = DRAW_PIXEL_ADDR + 2 * DRAW_PIXEL_SIZE;
+constexpr u32 TEX_SYS_PICT_ADDR = 0x01E82000; // 64 KiB: the four built-in font pictures
+constexpr u32 TEX_SYS_PICT_SIZE = 0x10000;
+constexpr u32 RENDER_MEM_END = TEX_SYS_PICT_ADDR + TEX_SYS_PICT_SIZE;
