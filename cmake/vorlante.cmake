@@ -4,6 +4,7 @@
 #   vl_library(name SOURCES ... [DEPS ...])     a game or platform library
 #   vl_executable(name SOURCES ... [DEPS ...])  the game program or a test program
 #   vl_tool(name SOURCES ... [DEPS ...])        a content tool: always optimised
+#   vl_tool_library(name SOURCES ... [DEPS ...]) a library of the content tools
 #   vl_test(name LABEL area SOURCES ... [DEPS ...])  a GoogleTest executable
 #
 # Game, platform and test code get the sanitizers when VL_SANITIZE is on.
@@ -116,4 +117,16 @@ function(vl_disc_input name path)
   cmake_parse_arguments(A "" "" "DEPENDS" ${ARGN})
   set_property(GLOBAL APPEND PROPERTY VL_DISC_INPUTS "${name}=${path}")
   set_property(GLOBAL APPEND PROPERTY VL_DISC_INPUT_DEPENDS ${path} ${A_DEPENDS})
+endfunction()
+
+# A library of the content tools (encoders, synthesisers): optimised and
+# not instrumented, like the tools that link it.
+function(vl_tool_library name)
+  cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
+  add_library(${name} STATIC ${A_SOURCES})
+  _vl_common(${name})
+  target_compile_options(${name} PRIVATE -O2)
+  if(A_DEPS)
+    target_link_libraries(${name} PUBLIC ${A_DEPS})
+  endif()
 endfunction()

@@ -43,8 +43,10 @@ PadWork g_pad_work;
 // The heap is grown once to this size before anything else takes from it.
 constexpr size_t HEAP_PRIME_BYTES = 25423600;
 
+// SdWaitAck waits a vertical blank itself.
 void wait_ack() {
-  while (SdWaitAck() != 1) vsync_wait();
+  while (SdWaitAck() != 1) {
+  }
 }
 
 [[noreturn]] void exit_path() {

@@ -1,9 +1,7 @@
-// Stand-in for the sound system until it is built: every request is
-// acknowledged at once and nothing plays.
+// Stand-in for the song audio until it is built: no song is ever fed to the
+// driver and the song clock does not move.
 #include "core/sound.h"
 
-void SdRequest(u32) {}
-int SdWaitAck() { return 1; }
-u32 SdGetStatus(u32) { return 0; }
-void SdFlush() {}
+void SdStreamService() {}
+void SdStreamTransferReset() {}
 void SdSongClock() {}

@@ -1,18 +1,22 @@
-// The Linux program: reads the host options, sets up the platform and runs
-// the console program's entry on the game's main thread.
+// The Linux program: reads the host options, sets up the platform (disc,
+// IOP modules, controllers, sound, video) and runs the console program's
+// entry on the game's main thread.
+#include "host/audio_sdl.h" // sound sinks
 #include "host/options.h"
-#include "host/pad_host.h" // controller sources
+#include "host/pad_host.h"  // controller sources
+#include "host/video.h"     // window, shots
 
 #include "core/main.h"                   // sys_main
 #include "platform/cdvd/cdvd.h"          // host_cdvd_set_root
-#include "platform/iop/stream_module.h" // sdstr3_module_start
+#include "platform/iop/sound_driver.h"   // host_sd_install, host_sd_set_sink
+#include "platform/iop/stream_module.h"  // sdstr3_module_start
 #include "platform/kernel/host_kernel.h" // host_kernel_run
 #include "platform/launcher/launcher.h"  // launcher argument list
-#include "src/sys/sys_demo.h"            // sysDemoSetEndScreenRequest
+#include "src/sys/sys_demo.h"            // sysDemoSetEndScreenRequest, sysDemoGetAspect
 
-#include <cstdio>  // fprintf, setvbuf
-#include <cstdlib> // srand
-#include <filesystem> // is the disc folder there?
+#include <cstdio>     // fprintf, setvbuf
+#include <cstdlib>    // srand
+#include <filesystem> // the disc folder check
 #include <string>
 #include <vector>
 
@@ -25,12 +29,31 @@ struct GameArgs {
 
 HostOptions g_options;
 
+HostAudioSink* open_audio(std::string* error) {
+  HostAudioMode mode = g_options.audio;
+  if (mode == HOST_AUDIO_DEFAULT) mode = g_options.headless ? HOST_AUDIO_NONE : HOST_AUDIO_SDL;
+  if (mode == HOST_AUDIO_WAV) return host_audio_wav_open(g_options.audio_file.c_str(), error);
+  if (mode == HOST_AUDIO_SDL) return host_audio_sdl_open(error);
+  return nullptr;
+}
+
 void game_entry(void* p) {
   GameArgs* a = static_cast<GameArgs*>(p);
   sys_main(static_cast<int>(a->words.size()), a->argv.data());
 }
 
+struct KernelRun {
+  HostKernelConfig config;
+  GameArgs* args;
+};
+
+int kernel_run(void* p) {
+  KernelRun* r = static_cast<KernelRun*>(p);
+  return host_kernel_run(r->config, game_entry, r->args);
+}
+
 void on_vblank(u64 count, void*) {
+  host_video_vblank(count, pdemo ? sysDemoGetAspect() : -1);
   if (g_options.end_run_at >= 0 && count == static_cast<u64>(g_options.end_run_at) && pdemo)
     sysDemoSetEndScreenRequest(2);
   if (g_options.frames >= 0 && count >= static_cast<u64>(g_options.frames)) {
@@ -58,13 +81,18 @@ int main(int argc, char** argv) {
     host_print_help(argv[0]);
     return 0;
   }
-  // No window back end yet: every run is headless.
-  g_options.headless = true;
+  std::string note;
+  if (!host_video_open(g_options, &note)) {
+    std::fprintf(stderr, "host: %s\n", note.c_str());
+    g_options.headless = true;
+  }
   if (!host_pad_setup(g_options.pads, g_options.headless, &error)) {
     std::fprintf(stderr, "%s\n", error.c_str());
     host_pad_shutdown();
+    host_video_close();
     return 2;
   }
+  host_window_set_key_handler(host_pad_key_event);
   std::srand(g_options.seed);
 
   std::string disc = g_options.disc.empty() ? VL_DEFAULT_DISC_DIR : g_options.disc;
@@ -80,11 +108,26 @@ int main(int argc, char** argv) {
   for (auto& w : args.words) args.argv.push_back(w.data());
   args.argv.push_back(nullptr);
 
-  HostKernelConfig config;
-  config.clock = g_options.clock_given ? g_options.clock : (g_options.headless ? HOST_CLOCK_VIRTUAL : HOST_CLOCK_REAL);
+  HostAudioSink* audio = open_audio(&error);
+  if (!audio && !error.empty()) {
+    std::fprintf(stderr, "%s: %s\n", argv[0], error.c_str());
+    host_pad_shutdown();
+    host_video_close();
+    return 2;
+  }
+  host_sd_set_sink(audio);
+  host_sd_install();
+
+  KernelRun run;
+  run.config.clock =
+      g_options.clock_given ? g_options.clock : (g_options.headless ? HOST_CLOCK_VIRTUAL : HOST_CLOCK_REAL);
+  run.args = &args;
   host_vblank_listen(on_vblank, nullptr);
-  int status = host_kernel_run(config, game_entry, &args);
+  int status = host_video_run(kernel_run, &run);
+  host_video_close();
   host_pad_shutdown();
+  host_sd_set_sink(nullptr);
+  host_audio_close(audio);
   std::fflush(stdout);
   return status;
 }

@@ -3,7 +3,7 @@
 
 #include <cstdio>  // printf
 #include <cstdlib> // strtoll
-#include <cstring> // strcmp
+#include <cstring> // strcmp, strchr
 
 namespace {
 
@@ -13,6 +13,17 @@ bool parse_count(const char* text, long long* out) {
   long long v = std::strtoll(text, &end, 10);
   if (*end != '\0' || v < 0) return false;
   *out = v;
+  return true;
+}
+
+// "N:TEXT" with N a whole number from 1.
+bool parse_field_pair(const char* text, unsigned long long* n, std::string* rest) {
+  const char* colon = std::strchr(text, ':');
+  if (!colon || colon == text || !colon[1]) return false;
+  long long v = 0;
+  if (!parse_count(std::string(text, colon).c_str(), &v) || v < 1) return false;
+  *n = static_cast<unsigned long long>(v);
+  *rest = colon + 1;
   return true;
 }
 
@@ -35,6 +46,25 @@ bool host_parse_options(int argc, char** argv, HostOptions* out, std::string* er
       out->help = true;
     } else if (!std::strcmp(a, "--headless")) {
       out->headless = true;
+    } else if (!std::strcmp(a, "--fullscreen")) {
+      out->fullscreen = true;
+    } else if (!std::strcmp(a, "--shot") || !std::strcmp(a, "--shots-every")) {
+      const char* v = value(a);
+      if (!v) return false;
+      unsigned long long n = 0;
+      std::string rest;
+      bool one = !std::strcmp(a, "--shot");
+      if (!parse_field_pair(v, &n, &rest)) {
+        *error = std::string(a) + (one ? " takes FIELD:FILE" : " takes N:FOLDER") +
+                 " with a whole number from 1, not \"" + v + "\"";
+        return false;
+      }
+      if (one) {
+        out->shots.push_back({n, rest});
+      } else {
+        out->shots_every = n;
+        out->shots_dir = rest;
+      }
     } else if (!std::strcmp(a, "--frames") || !std::strcmp(a, "--end-run-at") || !std::strcmp(a, "--seed")) {
       const char* v = value(a);
       long long n = 0;
@@ -87,6 +117,20 @@ bool host_parse_options(int argc, char** argv, HostOptions* out, std::string* er
       const char* v = value(a);
       if (!v) return false;
       out->joy_buttons = v;
+    } else if (!std::strcmp(a, "--audio")) {
+      const char* v = value(a);
+      if (!v) return false;
+      if (!std::strcmp(v, "none")) {
+        out->audio = HOST_AUDIO_NONE;
+      } else if (!std::strcmp(v, "sdl")) {
+        out->audio = HOST_AUDIO_SDL;
+      } else if (!std::strncmp(v, "wav:", 4) && v[4]) {
+        out->audio = HOST_AUDIO_WAV;
+        out->audio_file = v + 4;
+      } else {
+        *error = std::string("--audio is none, sdl or wav:FILE, not \"") + v + "\"";
+        return false;
+      }
     } else {
       *error = std::string("unknown option \"") + a + "\" (see --help)";
       return false;
@@ -100,7 +144,11 @@ void host_print_help(const char* program) {
       "usage: %s [options] [-- launcher arguments]\n"
       "\n"
       "options:\n"
-      "  --headless          run without a window\n"
+      "  --headless          run without a window (also when no display can be opened)\n"
+      "  --fullscreen        start the window full screen (F11 or Alt+Enter switch)\n"
+      "  --shot FIELD:FILE   write the picture on screen at the start of field FIELD\n"
+      "                      as a PNG file (repeatable)\n"
+      "  --shots-every N:DIR write the picture every N fields as DIR/NNNNNN.png\n"
       "  --frames N          stop after N video fields (exit status 0)\n"
       "  --clock MODE        virtual (as fast as possible, repeatable) or real (wall clock);\n"
       "                      virtual when headless, real in a window\n"
@@ -119,10 +167,13 @@ void host_print_help(const char* program) {
       "  --joy-buttons LIST  the buttons of a joystick that is no known gamepad (a dance mat),\n"
       "                      by button number (default\n"
       "                      LEFT,DOWN,UP,RIGHT,TRIANGLE,SQUARE,CROSS,CIRCLE,SELECT,START,L1,R1)\n"
+      "  --audio OUT         none (the default when headless), sdl (the sound device;\n"
+      "                      with --clock real) or wav:FILE (the mix as a WAV file)\n"
       "  --help              this text\n"
       "\n"
       "launcher arguments (decimal): language aspect playmode inactivity-timeout\n"
       "  gameplay-timeout [mediatype volume-scale directory-sector]\n"
+      "  aspect 1 shows the picture at 16:9, anything else at 4:3.\n"
       "  playmode 0 is playable, anything else attract only; an inactivity time-out of 0\n"
       "  reads as 60 seconds. The process exits with the game's exit reason:\n"
       "  1 attract complete, 4 playable complete, 5 quit.\n"

@@ -7,8 +7,23 @@
 #include <string>
 #include <vector>
 
+enum HostAudioMode {
+  HOST_AUDIO_DEFAULT, // none when headless, the device in a window
+  HOST_AUDIO_NONE,
+  HOST_AUDIO_SDL,
+  HOST_AUDIO_WAV,
+};
+
+// A picture to write: the one on screen at the vertical blank that starts
+// field `field` (counted from 1, as --frames counts).
+struct HostShot {
+  unsigned long long field;
+  std::string path;
+};
+
 struct HostOptions {
   bool headless = false;
+  bool fullscreen = false;
   bool clock_given = false;
   HostClockMode clock = HOST_CLOCK_VIRTUAL;
   long long frames = -1;      // stop after this many fields; -1 = run on
@@ -19,6 +34,11 @@ struct HostOptions {
   HostPadPortSpec pads[2];            // --pad1, --pad2
   std::vector<HostPadKeyBind> keys;   // --key, in order
   std::string joy_buttons;            // --joy-buttons ("" = the default list)
+  HostAudioMode audio = HOST_AUDIO_DEFAULT;
+  std::string audio_file;   // --audio wav:FILE
+  std::vector<HostShot> shots;
+  unsigned long long shots_every = 0; // every N fields into shots_dir; 0 = none
+  std::string shots_dir;
   std::vector<std::string> launcher_values; // words after --
 };
 

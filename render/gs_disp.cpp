@@ -58,6 +58,10 @@ void direct_send(Direct* d) {
 
 u32 xy16(s32 v) { return static_cast<u32>((v + 2048) * 16); }
 
+// A textured sprite with UV coordinates, and a textured fan with them.
+constexpr u32 PRIM_COPY = GS_PRIM_SPRITE | 1u << PRIM_TME.pos | 1u << PRIM_FST.pos;
+constexpr u32 PRIM_ZOOM = GS_PRIM_TRIFAN | 1u << PRIM_TME.pos | 1u << PRIM_FST.pos;
+
 // The drawing buffer's 448 rows from row s, squeezed onto the field's 224:
 // each field shows every other line of the frame, starting at its own.
 void copy_field(Direct* d, s32 x, s32 y, s32 w, s32 h, int filter) {
@@ -72,7 +76,7 @@ void copy_field(Direct* d, s32 x, s32 y, s32 w, s32 h, int filter) {
   put(d, tex.clamp1.data, tex.clamp1.addr);
   put_ad(d, 0x30000, GS_TEST_1);
   put_ints(d, 128, 128, 128, 128);
-  put(d, gs_gif_tag(2, 1, 1, 0x116, GIF_FLG_PACKED, 2), GS_UV | GS_XYZ2 << 4);
+  put(d, gs_gif_tag(2, 1, 1, PRIM_COPY, GIF_FLG_PACKED, 2), GS_UV | GS_XYZ2 << 4);
   put_ints(d, 0, static_cast<u32>(s * 16), 0, 0);
   put_ints(d, xy16(x), xy16(y), 0, 0);
   put_ints(d, 640 * 16, static_cast<u32>((s + 448) * 16), 0, 0);
@@ -85,7 +89,7 @@ void copy_zoomed(Direct* d) {
   u32 b = z.bright > 128 ? 128 : z.bright;
   put(d, gs_gif_tag(1, 1, 0, 0, GIF_FLG_PACKED, 1), GS_RGBAQ);
   put_ints(d, b, b, b, z.alpha);
-  u32 prim = 0x115 | (z.alpha < 128 ? 0x40 : 0);
+  u32 prim = PRIM_ZOOM | (z.alpha < 128 ? 1u << PRIM_ABE.pos : 0);
   put(d, gs_gif_tag(4, 1, 1, prim, GIF_FLG_PACKED, 2), GS_UV | GS_XYZ2 << 4);
   static const int k_fan[4] = {0, 1, 3, 2};
   for (int i : k_fan) {

@@ -1,6 +1,7 @@
 // libgraph's video mode, vertical-blank wait and callback.
 #include "platform/graph/graph.h"
 
+#include "platform/gs/gs.h"              // gs_priv_write, SMODE2 fields
 #include "platform/kernel/host_kernel.h" // host_intc_wait, host_field_odd
 #include "platform/kernel/kernel.h"      // AddIntcHandler
 
@@ -21,6 +22,9 @@ void sceGsResetGraph(s16, s16 inter, s16 omode, s16 ffmode) {
   g_param.sceGsInterMode = inter;
   g_param.sceGsOutMode = omode;
   g_param.sceGsFFMode = ffmode;
+  // The display stays off until a display environment is put.
+  gs_priv_write(GS_PMODE, 0);
+  gs_priv_write(GS_SMODE2, gs_val(SMODE2_INT, inter == SCE_GS_INTERLACE) | gs_val(SMODE2_FFMD, ffmode == SCE_GS_FRAME));
 }
 
 sceGsGParam* sceGsGetGParam() { return &g_param; }

@@ -5,9 +5,9 @@
 //
 // Needs: platform/graph for the CSR's FIELD bit. The GS draws synchronously:
 // a primitive is in local memory when the call that kicked it returns.
-// Leaves out: mipmapping (level 0 only), antialiasing (AA1 is treated as
-// blending, as the chip does for its alpha), local-to-host transfers,
-// SIGNAL/FINISH/LABEL events, the interlace flicker filter of the output.
+// Leaves out: mipmapping (level 0 only), antialiasing (AA1 draws as
+// without it), local-to-host transfers, SIGNAL/FINISH/LABEL events, the
+// video output's own filtering.
 #pragma once
 
 #include "platform/types.h"
@@ -320,7 +320,8 @@ u64 gs_reg_read(u32 reg);
 
 // ---- host side ----------------------------------------------------------------
 
-// Power-on state: local memory, CLUT buffer, registers and the GIF cleared.
+// Power-on state: local memory, CLUT buffer, general and privileged
+// registers and the GIF cleared.
 void host_gs_reset();
 // Local memory as bytes (4 MiB) for tests and inspectors.
 u8* host_gs_vram();
@@ -328,6 +329,10 @@ u8* host_gs_vram();
 // with width `bw` (64-pixel units); colours as stored (no alpha expansion).
 u32 host_gs_pixel_read(u32 psm, u32 bp, u32 bw, u32 x, u32 y);
 void host_gs_pixel_write(u32 psm, u32 bp, u32 bw, u32 x, u32 y, u32 value);
+
+// Tests: with false every span goes through the general pixel stage, so
+// the fast stage's pictures can be compared with it.
+void host_gs_set_fast_path(bool on);
 
 constexpr int GS_PICTURE_W = 640;
 constexpr int GS_PICTURE_H = 448;

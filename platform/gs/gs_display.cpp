@@ -15,7 +15,8 @@
 // Leaves out: the analog output (no flicker filter, no colour bars).
 #include "platform/gs/gs_int.h"
 
-#include <cstring> // memcpy
+#include <algorithm> // min
+#include <cstring>   // memcpy
 
 namespace {
 
@@ -95,11 +96,11 @@ void compose_line(u32 py, u8* row) {
     s32 x1 = r1 >= 0 ? column(c1) : -1;
     if (x1 >= 0) {
       u32 p = read_pixel(c1, b1, y1, static_cast<u32>(x1));
-      // Weight of circuit 1 out of 256: ALP 255 and pixel alpha 0x80 are whole.
-      u32 w = fixed_alpha ? alp + (alp >> 7) : ((p >> 24) >= 0x80 ? 256 : (p >> 24) * 2);
+      // Weight of circuit 1 out of 255: ALP 255 and pixel alpha 0x80 are whole.
+      u32 w = fixed_alpha ? alp : std::min<u32>(p >> 24, 0x80) * 255 / 0x80;
       out = 0;
       for (int sh = 0; sh < 24; sh += 8)
-        out |= ((((p >> sh) & 0xFF) * w + ((lower >> sh) & 0xFF) * (256 - w)) >> 8) << sh;
+        out |= ((((p >> sh) & 0xFF) * w + ((lower >> sh) & 0xFF) * (255 - w) + 127) / 255) << sh;
     }
     out = (out & 0xFFFFFF) | 0xFF000000u;
     std::memcpy(row + 4 * px, &out, 4);

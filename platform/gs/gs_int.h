@@ -81,6 +81,11 @@ struct GsRegs {
   bool state_dirty;    // a register that the drawing state derives from changed
 };
 extern GsRegs g_gs;
+void gs_regs_power_on();
+
+// ---- privileged registers (gs_priv.cpp) ----------------------------------------
+
+void gs_priv_reset();
 
 // ---- the GIF (gs_gif.cpp) -----------------------------------------------------
 
@@ -154,6 +159,12 @@ struct GsSpan {
 };
 // The pixel stages of one span (gs_span.cpp).
 void gs_span_draw(const GsSpan& sp);
+// The same for pixels [x0, x1) of the span, already clipped, when the
+// drawing state is the common case (gs_span_fast.cpp); false otherwise.
+bool gs_span_fast(const GsSpan& sp, s32 x0, s32 x1);
+// The tests, blend and writes of pixels [x0, x0 + n) whose source colours
+// are col[0 ..], when the state allows; false otherwise.
+bool gs_write_fast(const GsSpan& sp, s32 x0, int n, const u32* col);
 
 // Primitive set-up (gs_setup.cpp): vertices in queue order.
 void gs_draw_point(const GsVertex* v);

@@ -71,32 +71,22 @@ void build16(GsLayout* l, u32 (*block)(u32, u32), bool z) {
 
 // 8-bit columns are 16 by 4 pixels: rows 0-1 take bytes 0 and 2 of the
 // words, rows 2-3 bytes 1 and 3, and in rows 2-3 of even columns and rows
-// 0-1 of odd columns the two groups of four words trade places.
-void build8(GsLayout* l) {
-  l->pw_log = 7, l->ph_log = 6, l->unit_log = 2;
+// 0-1 of odd columns the two groups of four words trade places. 4-bit
+// columns are 32 by 4 pixels: rows 0-1 take the low nibbles of the four
+// bytes, rows 2-3 the high ones, with the same trade. unit_log is 2 for
+// bytes, 3 for nibbles; blocks are 16 by 16 and 32 by 16 pixels.
+void build_indexed(GsLayout* l, u32 (*block)(u32, u32), u32 unit_log, u32 ph_log) {
+  l->pw_log = 7, l->ph_log = static_cast<u8>(ph_log), l->unit_log = static_cast<u8>(unit_log);
+  u32 bw_log = 2 + unit_log; // block width, log2 pixels
   for (u32 x = 0; x < 128; x++) {
-    u32 bx = x >> 4, cx = x & 15;
-    l->ipx[x] = static_cast<u16>(block32(bx, 0) * 256 + word_x(cx & 7) * 4 + (cx >> 3) * 2);
+    u32 cx = x & ((1u << bw_log) - 1);
+    l->ipx[x] = static_cast<u16>((block(x >> bw_log, 0) << (6 + unit_log)) + (word_x(cx & 7) << unit_log) +
+                                 (cx >> 3) * 2);
   }
-  for (u32 y = 0; y < 64; y++) {
+  for (u32 y = 0u; y < (1u << ph_log); y++) {
     u32 col = (y >> 2) & 3, half = (y >> 1) & 1, rot = half ^ (col & 1);
-    l->ipy[y] = static_cast<u16>(block32(0, y >> 4) * 256 + col * 64 + word_y(y & 1) * 4 + half +
-                                 (rot ? word_x(4) * 4 : 0));
-  }
-}
-
-// 4-bit columns are 32 by 4 pixels: rows 0-1 take the low nibbles of the
-// four bytes, rows 2-3 the high ones, with the 8-bit format's trade.
-void build4(GsLayout* l) {
-  l->pw_log = 7, l->ph_log = 7, l->unit_log = 3;
-  for (u32 x = 0; x < 128; x++) {
-    u32 bx = x >> 5, cx = x & 31;
-    l->ipx[x] = static_cast<u16>(block16(bx, 0) * 512 + word_x(cx & 7) * 8 + (cx >> 3) * 2);
-  }
-  for (u32 y = 0; y < 128; y++) {
-    u32 col = (y >> 2) & 3, half = (y >> 1) & 1, rot = half ^ (col & 1);
-    l->ipy[y] = static_cast<u16>(block16(0, y >> 4) * 512 + col * 128 + word_y(y & 1) * 8 + half +
-                                 (rot ? word_x(4) * 8 : 0));
+    l->ipy[y] = static_cast<u16>((block(0, y >> 4) << (6 + unit_log)) + (col << (4 + unit_log)) +
+                                 (word_y(y & 1) << unit_log) + half + (rot ? word_x(4) << unit_log : 0));
   }
 }
 
@@ -107,8 +97,8 @@ void build_all() {
   build16(&g_mem.layouts[L16S], block16s, false);
   build16(&g_mem.layouts[LZ16], block16, true);
   build16(&g_mem.layouts[LZ16S], block16s, true);
-  build8(&g_mem.layouts[L8]);
-  build4(&g_mem.layouts[L4]);
+  build_indexed(&g_mem.layouts[L8], block32, 2, 6);
+  build_indexed(&g_mem.layouts[L4], block16, 3, 7);
   for (int i = 0; i < L_COUNT; i++) {
     const GsLayout* l = &g_mem.layouts[i];
     u32 pwm = (1u << l->pw_log) - 1;
@@ -205,12 +195,9 @@ void host_gs_pixel_write(u32 psm, u32 bp, u32 bw, u32 x, u32 y, u32 v) { gs_pixe
 
 void host_gs_reset() {
   std::memset(g_gs_vram, 0, sizeof g_gs_vram);
-  std::memset(&g_gs, 0, sizeof g_gs);
-  g_gs.q_latch = 1.0f;
-  g_gs.state_dirty = true;
-  // PRMODECONT starts with PRIM's attributes in force.
-  g_gs.r[GS_PRMODECONT] = 1;
+  gs_regs_power_on();
   gs_clut_reset();
   gs_xfer_reset();
   gs_gif_reset();
+  gs_priv_reset();
 }

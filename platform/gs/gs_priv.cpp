@@ -1,6 +1,6 @@
 // The privileged registers: stored as written; the CSR's FIELD bit comes
 // from the vertical-blank clock.
-#include "platform/gs/gs.h"
+#include "platform/gs/gs_int.h"
 
 #include "platform/graph/graph.h" // gs_csr_read
 
@@ -17,4 +17,8 @@ void gs_priv_write(GsPrivReg reg, u64 value) { g_priv[slot(reg)] = value; }
 u64 gs_priv_read(GsPrivReg reg) {
   if (reg == GS_CSR) return (g_priv[slot(reg)] & ~GS_CSR_FIELD) | gs_csr_read();
   return g_priv[slot(reg)];
+}
+
+void gs_priv_reset() {
+  for (u64& r : g_priv) r = 0;
 }

@@ -7,9 +7,17 @@
 
 #include <cstring> // memcpy
 
-GsRegs g_gs;
-
 namespace {
+
+// Registers at power-on: all zero but PRMODECONT, which starts with PRIM's
+// attributes in force, and the Q latch at 1.
+constexpr GsRegs power_on() {
+  GsRegs r{};
+  r.r[GS_PRMODECONT] = 1;
+  r.q_latch = 1.0f;
+  r.state_dirty = true;
+  return r;
+}
 
 f32 bits_float(u32 b) {
   f32 f;
@@ -139,5 +147,9 @@ void gs_reg_write(u32 reg, u64 v) {
     return;
   }
 }
+
+GsRegs g_gs = power_on();
+
+void gs_regs_power_on() { g_gs = power_on(); }
 
 u64 gs_reg_read(u32 reg) { return reg < GS_REG_COUNT ? g_gs.r[reg] : 0; }

@@ -131,18 +131,45 @@ void fetch_nearest(const Coords& c, int n, u32* out) {
 // four fraction bits.
 inline u32 mix4(u32 t00, u32 t10, u32 t01, u32 t11, u32 fu, u32 fv) {
   u32 w00 = (16 - fu) * (16 - fv), w10 = fu * (16 - fv), w01 = (16 - fu) * fv, w11 = fu * fv;
-  u32 out = 0;
-  for (int sh = 0; sh < 32; sh += 8) {
-    u32 s = ((t00 >> sh) & 0xFF) * w00 + ((t10 >> sh) & 0xFF) * w10 + ((t01 >> sh) & 0xFF) * w01 +
-            ((t11 >> sh) & 0xFF) * w11;
-    out |= (s >> 8) << sh;
-  }
-  return out;
+  // Two channels per multiply: the weights sum to 256, so no lane carries
+  // into the next (255 x 256 < 65,536).
+  constexpr u32 M = 0x00FF00FF;
+  u32 rb = (t00 & M) * w00 + (t10 & M) * w10 + (t01 & M) * w01 + (t11 & M) * w11;
+  u32 ga = ((t00 >> 8) & M) * w00 + ((t10 >> 8) & M) * w10 + ((t01 >> 8) & M) * w01 + ((t11 >> 8) & M) * w11;
+  return ((rb >> 8) & M) | (ga & ~M);
 }
 
 template <int F>
 void fetch_bilinear(const Coords& c, int n, u32* out) {
   const GsDraw& d = g_draw;
+  if (c.flat_v) {
+    // One pair of rows for the whole span.
+    s32 v = c.v[0] - 0x8000;
+    u32 fv = (static_cast<u32>(v) >> 12) & 15;
+    s32 v0 = wrap(v >> 16, d.wmt, d.th, d.minv, d.maxv), v1 = wrap((v >> 16) + 1, d.wmt, d.th, d.minv, d.maxv);
+    u32 base0, yx0, base1, yx1;
+    gs_row(&d.trows, static_cast<u32>(v0), &base0, &yx0);
+    gs_row(&d.trows, static_cast<u32>(v1), &base1, &yx1);
+    const u32* xt = d.trows.xt;
+    u32 mask = d.trows.mask;
+    for (int i = 0; i < n; i++) {
+      s32 u = c.u[i] - 0x8000;
+      u32 fu = (static_cast<u32>(u) >> 12) & 15;
+      u32 x0 = xt[wrap(u >> 16, d.wms, d.tw, d.minu, d.maxu) & 2047];
+      u32 t00 = texel_at<F>((base0 + (x0 ^ yx0)) & mask);
+      u32 t01 = fv ? texel_at<F>((base1 + (x0 ^ yx1)) & mask) : 0;
+      if (fu == 0) {
+        // The right-hand texels weigh nothing: blend the column alone.
+        out[i] = fv ? mix4(t00, 0, t01, 0, 0, fv) : t00;
+        continue;
+      }
+      u32 x1 = xt[wrap((u >> 16) + 1, d.wms, d.tw, d.minu, d.maxu) & 2047];
+      u32 t10 = texel_at<F>((base0 + (x1 ^ yx0)) & mask);
+      u32 t11 = fv ? texel_at<F>((base1 + (x1 ^ yx1)) & mask) : 0;
+      out[i] = mix4(t00, t10, t01, t11, fu, fv);
+    }
+    return;
+  }
   for (int i = 0; i < n; i++) {
     s32 u = c.u[i] - 0x8000, v = c.v[i] - 0x8000;
     u32 fu = (static_cast<u32>(u) >> 12) & 15, fv = (static_cast<u32>(v) >> 12) & 15;
@@ -357,6 +384,7 @@ void gs_span_draw(const GsSpan& sp) {
   if (sp.y < d.scy0 || sp.y > d.scy1) return;
   s32 x0 = std::max(sp.x0, d.scx0), x1 = std::min(sp.x1, d.scx1 + 1);
   if (x0 >= x1) return;
+  if (gs_span_fast(sp, x0, x1)) return;
   int zb = !d.zon ? ZNONE : (d.zpsm == GS_PSMZ16 || d.zpsm == GS_PSMZ16S) ? Z16 : Z32;
   WriteFn write = k_write[frame_class(d.fpsm)][zb][d.blend ? 1 : 0];
   FetchFn fetch = d.tme ? k_fetch[tex_class(d.tpsm)][d.bilinear ? 1 : 0] : nullptr;
@@ -373,6 +401,6 @@ void gs_span_draw(const GsSpan& sp) {
       tf(tex, col, n);
     }
     if (d.fge) fog(sp, k0, n, col);
-    write(sp, cx, k0, n, col);
+    if (!gs_write_fast(sp, cx, n, col)) write(sp, cx, k0, n, col);
   }
 }

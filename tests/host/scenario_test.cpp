@@ -85,3 +85,22 @@ TEST(Scenario, BadOptionsAreRefusedClearly) {
   EXPECT_EQ(help.status, 0);
   EXPECT_NE(help.out.find("--frames N"), std::string::npos);
 }
+
+TEST(Scenario, HeadlessRunsWriteTheShotsAskedFor) {
+  std::string dir = testing::TempDir() + "vorlante_shots";
+  std::string one = testing::TempDir() + "vorlante_shot_20.png";
+  std::remove(one.c_str());
+  RunResult r = run("--headless --frames 20 --shot 20:" + one + " --shots-every 10:" + dir + " -- 0 0 1 0 240");
+  EXPECT_EQ(r.status, 0);
+  for (const std::string& path : {one, dir + "/000010.png", dir + "/000020.png"}) {
+    SCOPED_TRACE(path);
+    FILE* f = std::fopen(path.c_str(), "rb");
+    ASSERT_NE(f, nullptr);
+    unsigned char sig[8] = {};
+    EXPECT_EQ(std::fread(sig, 1, 8, f), 8u);
+    std::fclose(f);
+    EXPECT_EQ(sig[1], 'P');
+    EXPECT_EQ(sig[2], 'N');
+    EXPECT_EQ(sig[3], 'G');
+  }
+}

@@ -1,0 +1,49 @@
+// The host's video options: shots by field, shots every N fields, and the
+// values they refuse.
+#include "host/options.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+bool parse(std::vector<std::string> words, HostOptions* o, std::string* error) {
+  words.insert(words.begin(), "vorlante");
+  std::vector<char*> argv;
+  for (std::string& w : words) argv.push_back(w.data());
+  return host_parse_options(static_cast<int>(argv.size()), argv.data(), o, error);
+}
+
+TEST(HostOptions, ShotsAreFieldAndPathPairs) {
+  HostOptions o;
+  std::string error;
+  ASSERT_TRUE(parse({"--shot", "10:a.png", "--shot", "300:dir/b:c.png", "--shots-every", "60:frames",
+                     "--fullscreen"},
+                    &o, &error))
+      << error;
+  ASSERT_EQ(o.shots.size(), 2u);
+  EXPECT_EQ(o.shots[0].field, 10u);
+  EXPECT_EQ(o.shots[0].path, "a.png");
+  EXPECT_EQ(o.shots[1].field, 300u);
+  EXPECT_EQ(o.shots[1].path, "dir/b:c.png");
+  EXPECT_EQ(o.shots_every, 60u);
+  EXPECT_EQ(o.shots_dir, "frames");
+  EXPECT_TRUE(o.fullscreen);
+}
+
+TEST(HostOptions, BadShotsAreRefused) {
+  static const char* const k_bad[] = {"0:a.png", "a.png", ":a.png", "12:", "-3:a.png", "1x:a.png"};
+  for (const char* v : k_bad) {
+    SCOPED_TRACE(v);
+    for (const char* opt : {"--shot", "--shots-every"}) {
+      HostOptions o;
+      std::string error;
+      EXPECT_FALSE(parse({opt, v}, &o, &error));
+      EXPECT_NE(error.find(opt), std::string::npos) << error;
+    }
+  }
+}
+
+} // namespace

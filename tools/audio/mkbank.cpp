@@ -1,0 +1,233 @@
+// mkbank: builds the sound bank SD.BIN from its source list. Each line of
+// the list names one sound: its kind, id, name, volume, pan, instance limit,
+// flags, and what makes it (a synthesised effect, a spoken line, a music
+// track); the sounds are made, encoded to ADPCM and written in the bank's
+// layout. Prints what it built.
+//
+//   mkbank SOURCE MUSIC_DIR OUT [WAV_DIR]
+//
+// WAV_DIR, when given, receives every sound as a WAV for listening.
+#include "platform/iop/sd_bank.h"      // sd_bank_write
+#include "tools/audio/adpcm_encode.h"  // adpcm_encode
+#include "tools/audio/effects.h"       // effect_render
+#include "tools/audio/music.h"         // music_render
+#include "tools/audio/speech.h"        // speech_render
+
+#include <atomic>     // work counter
+#include <cstdio>     // printf
+#include <filesystem> // output folder
+#include <fstream>    // files
+#include <sstream>    // parsing
+#include <string>
+#include <thread>     // workers
+#include <vector>
+
+namespace {
+
+struct Line {
+  int number;
+  SdBankSound sound;
+  std::string maker; // synth, say, music
+  std::string arg;   // recipe, "speaker text", track file
+};
+
+bool fail(std::string* error, const std::string& why) {
+  *error = why;
+  return false;
+}
+
+bool read_file(const std::string& path, std::string* out) {
+  std::ifstream f(path, std::ios::binary);
+  if (!f) return false;
+  std::ostringstream s;
+  s << f.rdbuf();
+  *out = s.str();
+  return true;
+}
+
+bool parse_number(const std::string& w, long max, long* out) {
+  try {
+    size_t used = 0;
+    long v = std::stol(w, &used, 0);
+    if (used != w.size() || v < 0 || v > max) return false;
+    *out = v;
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
+bool parse_list(const std::string& text, std::vector<Line>* lines, std::string* error) {
+  std::istringstream in(text);
+  std::string raw;
+  int number = 0;
+  while (std::getline(in, raw)) {
+    number++;
+    if (size_t h = raw.find('#'); h != std::string::npos) raw.resize(h);
+    std::istringstream ws(raw);
+    std::string kind, id, name, vol, pan, limit, flags, maker;
+    if (!(ws >> kind)) continue;
+    std::string where = "line " + std::to_string(number) + ": ";
+    if (!(ws >> id >> name >> vol >> pan >> limit >> flags >> maker))
+      return fail(error, where + "needs kind id name volume pan limit flags maker");
+    Line l;
+    l.number = number;
+    SdBankSound& s = l.sound;
+    if (kind == "effect") s.kind = SD_KIND_EFFECT;
+    else if (kind == "voice") s.kind = SD_KIND_VOICE;
+    else if (kind == "music") s.kind = SD_KIND_MUSIC;
+    else if (kind == "cue") s.kind = SD_KIND_CUE;
+    else
+      return fail(error, where + "kind \"" + kind + "\"");
+    long v;
+    if (!parse_number(id, 0xFFFF, &v)) return fail(error, where + "id");
+    s.id = static_cast<u16>(v);
+    if (!parse_number(vol, 127, &v)) return fail(error, where + "volume");
+    s.volume = static_cast<u8>(v);
+    if (!parse_number(pan, 255, &v)) return fail(error, where + "pan");
+    s.pan = static_cast<u8>(v);
+    if (!parse_number(limit, 255, &v)) return fail(error, where + "limit");
+    s.limit = static_cast<u8>(v);
+    if (name.size() >= SD_BANK_NAME_BYTES) return fail(error, where + "name longer than 23");
+    s.name = name;
+    for (std::istringstream fs(flags); std::getline(fs, raw, ',');) {
+      if (raw == "loop") s.flags |= SD_SOUND_LOOP;
+      else if (raw == "speech") s.flags |= SD_SOUND_SPEECH;
+      else if (raw != "-") return fail(error, where + "flag \"" + raw + "\"");
+    }
+    l.maker = maker;
+    std::getline(ws, l.arg);
+    size_t first = l.arg.find_first_not_of(" \t");
+    l.arg = first == std::string::npos ? "" : l.arg.substr(first);
+    if (l.arg.empty()) return fail(error, where + "nothing after the maker");
+    lines->push_back(l);
+  }
+  return true;
+}
+
+bool make(const Line& l, const std::string& music_dir, Sound* out, std::string* error) {
+  if (l.maker == "synth") {
+    if (!effect_render(l.arg, out)) return fail(error, "no effect \"" + l.arg + "\"");
+    return true;
+  }
+  if (l.maker == "say") {
+    size_t sp = l.arg.find(' ');
+    if (sp == std::string::npos) return fail(error, "say needs a speaker and a text");
+    return speech_render(l.arg.substr(0, sp), l.arg.substr(sp + 1), out, error);
+  }
+  if (l.maker == "music") {
+    std::string text;
+    std::string path = music_dir + "/" + l.arg + ".txt";
+    if (!read_file(path, &text)) return fail(error, "cannot read " + path);
+    if (!music_render(text, out, error)) return fail(error, path + ": " + *error);
+    return true;
+  }
+  return fail(error, "maker \"" + l.maker + "\"");
+}
+
+void write_wav(const std::string& path, const Sound& s) {
+  std::vector<s16> ch[2] = {sound_pcm(s, 0), sound_pcm(s, s.channels - 1)};
+  u32 n = static_cast<u32>(s.frames()), bytes = n * 2 * s.channels;
+  std::ofstream f(path, std::ios::binary);
+  auto put = [&](u32 v, int len) {
+    for (int i = 0; i < len; i++) f.put(static_cast<char>(v >> (8 * i)));
+  };
+  f.write("RIFF", 4);
+  put(36 + bytes, 4);
+  f.write("WAVEfmt ", 8);
+  put(16, 4);
+  put(1, 2);
+  put(s.channels, 2);
+  put(s.rate, 4);
+  put(s.rate * 2 * s.channels, 4);
+  put(2 * s.channels, 2);
+  put(16, 2);
+  f.write("data", 4);
+  put(bytes, 4);
+  for (u32 i = 0; i < n; i++)
+    for (int c = 0; c < s.channels; c++) put(static_cast<u16>(ch[c][i]), 2);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 4) {
+    std::fprintf(stderr, "usage: %s SOURCE MUSIC_DIR OUT [WAV_DIR]\n", argv[0]);
+    return 2;
+  }
+  std::string text, error;
+  if (!read_file(argv[1], &text)) {
+    std::fprintf(stderr, "mkbank: cannot read %s\n", argv[1]);
+    return 1;
+  }
+  std::vector<Line> lines;
+  if (!parse_list(text, &lines, &error)) {
+    std::fprintf(stderr, "mkbank: %s: %s\n", argv[1], error.c_str());
+    return 1;
+  }
+  std::string music_dir = argv[2];
+  std::string wav_dir = argc > 4 ? argv[4] : "";
+  if (!wav_dir.empty()) std::filesystem::create_directories(wav_dir);
+
+  std::vector<std::vector<u8>> data(lines.size());
+  std::vector<SdBankSound> sounds(lines.size());
+  std::vector<std::string> errors(lines.size());
+  std::vector<double> seconds(lines.size());
+  std::atomic<size_t> next{0};
+  auto worker = [&] {
+    for (size_t i; (i = next++) < lines.size();) {
+      Sound s;
+      if (!make(lines[i], music_dir, &s, &errors[i])) continue;
+      sounds[i] = lines[i].sound;
+      sounds[i].rate = static_cast<u32>(s.rate);
+      sounds[i].channels = static_cast<u8>(s.channels);
+      seconds[i] = s.seconds();
+      bool loop = sounds[i].flags & SD_SOUND_LOOP;
+      for (int c = 0; c < s.channels; c++) {
+        std::vector<s16> pcm = sound_pcm(s, c);
+        std::vector<u8> enc = adpcm_encode(pcm.data(), pcm.size(), loop);
+        data[i].insert(data[i].end(), enc.begin(), enc.end());
+      }
+      if (!wav_dir.empty()) write_wav(wav_dir + "/" + lines[i].sound.name + ".wav", s);
+    }
+  };
+  unsigned n_threads = std::max(1u, std::min(16u, std::thread::hardware_concurrency()));
+  std::vector<std::thread> pool;
+  for (unsigned t = 0; t < n_threads; t++) pool.emplace_back(worker);
+  for (std::thread& t : pool) t.join();
+  for (size_t i = 0; i < lines.size(); i++) {
+    if (!errors[i].empty()) {
+      std::fprintf(stderr, "mkbank: %s line %d (%s): %s\n", argv[1], lines[i].number, lines[i].sound.name.c_str(),
+                   errors[i].c_str());
+      return 1;
+    }
+  }
+  std::vector<u8> bank = sd_bank_write(sounds, data);
+  std::vector<SdBankSound> check;
+  if (!sd_bank_parse(bank.data(), bank.size(), &check, &error)) {
+    std::fprintf(stderr, "mkbank: the bank does not read back: %s\n", error.c_str());
+    return 1;
+  }
+  std::filesystem::path out = argv[3];
+  if (out.has_parent_path()) std::filesystem::create_directories(out.parent_path());
+  std::string tmp = out.string() + ".tmp";
+  {
+    std::ofstream f(tmp, std::ios::binary);
+    f.write(reinterpret_cast<const char*>(bank.data()), static_cast<std::streamsize>(bank.size()));
+    if (!f) {
+      std::fprintf(stderr, "mkbank: cannot write %s\n", tmp.c_str());
+      return 1;
+    }
+  }
+  std::filesystem::rename(tmp, out);
+  int kinds[5] = {};
+  double total = 0;
+  for (size_t i = 0; i < sounds.size(); i++) {
+    kinds[sounds[i].kind]++;
+    total += seconds[i];
+  }
+  std::printf("mkbank: %s: %d effects, %d voices, %d music tracks, %d cues; %.1f s of sound in %zu bytes\n",
+              out.string().c_str(), kinds[SD_KIND_EFFECT], kinds[SD_KIND_VOICE], kinds[SD_KIND_MUSIC],
+              kinds[SD_KIND_CUE], total, bank.size());
+  return 0;
+}
