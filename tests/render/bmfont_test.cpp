@@ -4,13 +4,9 @@
 #include "render/prim.h"
 
 #include "render/bmfont_table.h"
-#include "render/draw_buf.h"
-#include "render/gs_pkt.h"
-#include "render/gs_state.h"
 #include "render/render.h"
 #include "tests/render/prim_probe.h"
 
-#include "platform/ee/ee.h"
 
 #include <gtest/gtest.h>
 
@@ -18,17 +14,7 @@ namespace {
 
 class Bmfont : public testing::Test {
 protected:
-  void SetUp() override {
-    host_ee_reset();
-    gs_pkt_bind();
-    gs_regs_reset();
-    gs_set_layer(0, 0);
-    probe_reset();
-    prim_z_reset();
-    g_draw_w.buffer_id = 0;
-    pobj_init_all();
-    debug_print_clear();
-  }
+  void SetUp() override { probe_frame_reset(); }
 };
 
 struct Quad {

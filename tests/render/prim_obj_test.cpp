@@ -5,11 +5,9 @@
 
 #include "render/draw_buf.h"
 #include "render/gs_pkt.h"
-#include "render/gs_state.h"
 #include "render/render.h"
 #include "tests/render/prim_probe.h"
 
-#include "platform/ee/ee.h"
 
 #include <gtest/gtest.h>
 
@@ -17,17 +15,7 @@ namespace {
 
 class Pools : public testing::Test {
 protected:
-  void SetUp() override {
-    host_ee_reset();
-    gs_pkt_bind();
-    gs_regs_reset();
-    gs_set_layer(0, 0);
-    probe_reset();
-    prim_z_reset();
-    g_draw_w.buffer_id = 0;
-    pobj_init_all();
-    prim_layer_init_all();
-  }
+  void SetUp() override { probe_frame_reset(); }
 };
 
 // Fills records 0..n-1 of an object as opaque quads of slot 0 at x = 10 i.

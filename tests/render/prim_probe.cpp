@@ -1,7 +1,10 @@
 // Reading the primitive layer's packets back, and its texture double.
 #include "tests/render/prim_probe.h"
 
-#include "render/gs_pkt.h" // channels, layers
+#include "render/draw_buf.h" // g_draw_w
+#include "render/gs_pkt.h"   // channels, layers
+#include "render/gs_state.h" // gs_regs_reset
+#include "render/prim.h"     // pools, z counters, overlay
 #include "render/render.h" // tex_use, tex_set_clut, tex_bind, spr_get
 #include "tests/render/tex_fake.h"
 
@@ -92,6 +95,19 @@ void probe_reset() {
     g_entries[i].clut = 2;
   }
   g_probe_tex.clut_slot = -1;
+}
+
+void probe_frame_reset() {
+  host_ee_reset();
+  gs_pkt_bind();
+  gs_regs_reset();
+  gs_set_layer(0, 0);
+  probe_reset();
+  prim_z_reset();
+  g_draw_w.buffer_id = 0;
+  pobj_init_all();
+  prim_layer_init_all();
+  debug_print_clear();
 }
 
 tex_bind* probe_entry(int n) { return &g_entries[n & 15]; }

@@ -41,5 +41,9 @@ struct ProbeTex {
 };
 extern ProbeTex g_probe_tex;
 void probe_reset();
+// A clean frame: main memory, the packet channels and register shadows,
+// the double, the z counters, buffer 0 and freshly initialised objects,
+// layers and overlay.
+void probe_frame_reset();
 // Sprite registry entries 0..15 of the double.
 tex_bind* probe_entry(int n);

@@ -8,7 +8,6 @@
 #include "tests/render/prim_probe.h"
 #include "tests/render/tex_fake.h"
 
-#include "platform/ee/ee.h"
 #include "platform/gs/gs.h"
 
 #include <gtest/gtest.h>
@@ -17,14 +16,7 @@ namespace {
 
 class Prim : public testing::Test {
 protected:
-  void SetUp() override {
-    host_ee_reset();
-    gs_pkt_bind();
-    gs_regs_reset();
-    gs_set_layer(0, 0);
-    probe_reset();
-    prim_z_reset();
-  }
+  void SetUp() override { probe_frame_reset(); }
 };
 
 prim_rec rect_rec(int semi) {
