@@ -16,7 +16,7 @@
 #include "render/prim.h"
 
 #include "render/bmfont_table.h" // fonts, metrics
-#include "render/render.h"       // tex_bind, spr_get
+#include "render/spr.h"          // tex_bind, spr_get
 
 #include <cstring> // memcpy
 

@@ -15,7 +15,7 @@
 #include "render/gs_pkt.h"   // gs_set_layer, gs_set_reg
 #include "render/gs_prim.h"  // submitters and their records
 #include "render/gs_state.h" // gs_reg_get
-#include "render/render.h"   // tex_use, tex_set_clut
+#include "render/tex.h"      // tex_use, tex_set_clut
 
 #include "platform/gs/gs.h" // GS_ALPHA_1
 

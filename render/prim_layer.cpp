@@ -11,7 +11,7 @@
 #include "core/hooks.h"      // gfx_prim_set_area_nop, gfx_prim_link_zero
 #include "render/draw_buf.h" // g_draw_w
 #include "render/gs_state.h" // gs_rect16
-#include "render/render.h"   // tex_bind
+#include "render/spr.h"      // tex_bind
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "render/prim.h"
 
 #include "render/bmfont_table.h"
-#include "render/render.h"
+#include "render/spr.h"
 #include "tests/render/prim_probe.h"
 
 

@@ -5,7 +5,7 @@
 
 #include "render/draw_buf.h"
 #include "render/gs_pkt.h"
-#include "render/render.h"
+#include "render/spr.h"
 #include "tests/render/prim_probe.h"
 
 

@@ -5,7 +5,8 @@
 #include "render/gs_pkt.h"   // channels, layers
 #include "render/gs_state.h" // gs_regs_reset
 #include "render/prim.h"     // pools, z counters, overlay
-#include "render/render.h" // tex_use, tex_set_clut, tex_bind, spr_get
+#include "render/spr.h" // tex_bind, spr_get
+#include "render/tex.h" // tex_use, tex_set_clut
 #include "tests/render/tex_fake.h"
 
 #include "platform/ee/ee.h" // ee_ptr
