@@ -5,8 +5,7 @@
 // host's options (--headless, --frames, --shot, --shots-every, --clock) and,
 // after --, the launcher's arguments, of which it uses the aspect.
 // render_smoke_test checks its picture at probe points.
-#include "host/options.h"
-#include "host/video.h"
+#include "tests/render/smoke_host.h" // the host side
 
 #include "core/vsync.h"      // vsync_init
 #include "render/gs_pkt.h"   // channels, layers, register writes
@@ -15,17 +14,10 @@
 
 #include "platform/ee/ee.h"              // ee_ptr
 #include "platform/gs/gs.h"              // registers, fields
-#include "platform/kernel/host_kernel.h" // host_kernel_run
-
-#include <cstdio>  // fprintf
-#include <cstdlib> // atoi
-#include <string>
 
 namespace {
 
-HostOptions g_options;
 FrameSyncWork g_frame_sync;
-int g_aspect;
 
 constexpr u32 CHECKER_ADDR = 0x00400000; // the sprite picture in main memory
 constexpr u32 CHECKER_TBP = 9728;        // its blocks in the texture area
@@ -119,32 +111,6 @@ void smoke_entry(void*) {
   }
 }
 
-int kernel_run(void*) {
-  HostKernelConfig config;
-  config.clock = g_options.clock_given ? g_options.clock : (g_options.headless ? HOST_CLOCK_VIRTUAL : HOST_CLOCK_REAL);
-  return host_kernel_run(config, smoke_entry, nullptr);
-}
-
-void on_vblank(u64 count, void*) {
-  host_video_vblank(count, g_aspect);
-  if (g_options.frames >= 0 && count >= static_cast<u64>(g_options.frames)) host_kernel_request_exit(0);
-}
-
 } // namespace
 
-int main(int argc, char** argv) {
-  std::string error;
-  if (!host_parse_options(argc, argv, &g_options, &error)) {
-    std::fprintf(stderr, "%s: %s\n", argv[0], error.c_str());
-    return 2;
-  }
-  if (g_options.launcher_values.size() > 1) g_aspect = std::atoi(g_options.launcher_values[1].c_str());
-  if (!host_video_open(g_options, &error)) {
-    std::fprintf(stderr, "render_smoke: %s\n", error.c_str());
-    g_options.headless = true;
-  }
-  host_vblank_listen(on_vblank, nullptr);
-  int status = host_video_run(kernel_run, nullptr);
-  host_video_close();
-  return status;
-}
+int main(int argc, char** argv) { return smoke_host_main(argc, argv, "render_smoke", smoke_entry); }

@@ -1,47 +1,20 @@
 // The smoke scene's picture at probe points: the colours of opaque shapes,
 // sprite texels, shading, the order of the sorted layers, the additive
 // layer and the standing fade, as the display shows them.
+#include "tests/render/smoke_picture.h"
+
 #include <gtest/gtest.h>
 
-#include <png.h> // png_image_begin_read_from_file
-
 #include <algorithm> // max
-#include <cstdlib>   // system
-#include <cstring>
-#include <string>
-#include <vector>
 
 namespace {
 
-struct Picture {
-  int w = 0, h = 0;
-  std::vector<unsigned char> rgba;
-  const unsigned char* at(int x, int y) const { return &rgba[(static_cast<size_t>(y) * w + x) * 4]; }
-};
-
-bool read_png(const std::string& path, Picture* p) {
-  png_image image;
-  std::memset(&image, 0, sizeof image);
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
-  image.format = PNG_FORMAT_RGBA;
-  p->w = static_cast<int>(image.width);
-  p->h = static_cast<int>(image.height);
-  p->rgba.resize(PNG_IMAGE_SIZE(image));
-  return png_image_finish_read(&image, nullptr, p->rgba.data(), 0, nullptr) != 0;
-}
-
 class Smoke : public testing::Test {
 protected:
-  static void SetUpTestSuite() {
-    std::string path = testing::TempDir() + "render_smoke.png";
-    std::string cmd = std::string(RENDER_SMOKE_BIN) + " --headless --frames 12 --shot 10:" + path + " 2>/dev/null";
-    ASSERT_EQ(std::system(cmd.c_str()), 0);
-    ASSERT_TRUE(read_png(path, &s_pic));
-  }
-  static Picture s_pic;
+  static void SetUpTestSuite() { ASSERT_TRUE(smoke_shot(RENDER_SMOKE_BIN, "render_smoke", 12, 10, &s_pic)); }
+  static SmokePicture s_pic;
 };
-Picture Smoke::s_pic;
+SmokePicture Smoke::s_pic;
 
 TEST_F(Smoke, ProbesShowTheScene) {
   struct Case {

@@ -56,8 +56,9 @@ void pic_star(Pic* p, float cx, float cy, float r, u32 c);
 // Copies src over dst at (x, y), blending by src's alpha.
 void pic_blit(Pic* dst, const Pic& src, int x, int y);
 
-// pic_text.cpp: text. Fonts are named by their DejaVu face.
-enum PicFace { PIC_SANS, PIC_SANS_BOLD, PIC_MONO, PIC_MONO_BOLD, PIC_SERIF_BOLD, PIC_FACES };
+// pic_text.cpp: text. Fonts are named by their DejaVu face; PIC_GOTHIC is a
+// Japanese Gothic covering JIS X 0208.
+enum PicFace { PIC_SANS, PIC_SANS_BOLD, PIC_MONO, PIC_MONO_BOLD, PIC_SERIF_BOLD, PIC_GOTHIC, PIC_FACES };
 enum PicAlign { PIC_LEFT, PIC_CENTRE, PIC_RIGHT };
 // Width in pixels of UTF-8 text at a pixel size.
 int pic_text_width(PicFace face, int size, const std::string& text);
@@ -70,8 +71,10 @@ int pic_text_outlined(Pic* p, PicFace face, int size, float x, float y, const st
                       u32 edge_colour, int edge, PicAlign align = PIC_LEFT);
 // A single glyph's coverage (0..255), w by h, placed with its cell's
 // top-left at (0, 0) and its baseline at `baseline`; monochrome hinting when
-// `crisp`. For glyph sheets.
-std::vector<u8> pic_glyph(PicFace face, int size, u32 code, int w, int h, int baseline, bool crisp, int x_off = 0);
+// `crisp`; centred across w when x_off is negative; narrowed by x_scale. For
+// glyph sheets.
+std::vector<u8> pic_glyph(PicFace face, int size, u32 code, int w, int h, int baseline, bool crisp, int x_off = 0,
+                          float x_scale = 1.0f);
 // The largest pixel size whose text fits w by h.
 int pic_fit_size(PicFace face, const std::string& text, int w, int h, int max_size);
 

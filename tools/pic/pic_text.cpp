@@ -1,5 +1,6 @@
 // Text on the canvas through FreeType with the DejaVu fonts of the
-// fonts-dejavu-core package (their folder is found at configure time).
+// fonts-dejavu-core package and the Japanese Gothic of fonts-vlgothic
+// (their folders are found at configure time).
 #include "tools/pic/pic.h"
 
 #include <ft2build.h>
@@ -10,8 +11,19 @@
 
 namespace {
 
-const char* const k_files[PIC_FACES] = {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf", "DejaVuSansMono.ttf",
-                                        "DejaVuSansMono-Bold.ttf", "DejaVuSerif-Bold.ttf"};
+struct FaceFile {
+  const char* dir;
+  const char* file;
+  const char* package;
+};
+const FaceFile k_files[PIC_FACES] = {
+    {PIC_FONT_DIR, "DejaVuSans.ttf", "fonts-dejavu-core"},
+    {PIC_FONT_DIR, "DejaVuSans-Bold.ttf", "fonts-dejavu-core"},
+    {PIC_FONT_DIR, "DejaVuSansMono.ttf", "fonts-dejavu-core"},
+    {PIC_FONT_DIR, "DejaVuSansMono-Bold.ttf", "fonts-dejavu-core"},
+    {PIC_FONT_DIR, "DejaVuSerif-Bold.ttf", "fonts-dejavu-core"},
+    {PIC_GOTHIC_DIR, "VL-Gothic-Regular.ttf", "fonts-vlgothic"},
+};
 
 struct TextWork {
   FT_Library lib = nullptr;
@@ -25,13 +37,14 @@ FT_Face face_at(PicFace f, int size) {
     std::exit(1);
   }
   if (!g_text.face[f]) {
-    std::string path = std::string(PIC_FONT_DIR) + "/" + k_files[f];
+    std::string path = std::string(k_files[f].dir) + "/" + k_files[f].file;
     if (FT_New_Face(g_text.lib, path.c_str(), 0, &g_text.face[f])) {
-      std::fprintf(stderr, "pic: cannot open the font %s (package fonts-dejavu-core)\n", path.c_str());
+      std::fprintf(stderr, "pic: cannot open the font %s (package %s)\n", path.c_str(), k_files[f].package);
       std::exit(1);
     }
   }
   FT_Set_Pixel_Sizes(g_text.face[f], 0, static_cast<FT_UInt>(size));
+  FT_Set_Transform(g_text.face[f], nullptr, nullptr);
   return g_text.face[f];
 }
 
@@ -90,9 +103,14 @@ int pic_text_outlined(Pic* p, PicFace face, int size, float x, float y, const st
   return pic_text(p, face, size, x, y, text, c, align);
 }
 
-std::vector<u8> pic_glyph(PicFace face, int size, u32 code, int w, int h, int baseline, bool crisp, int x_off) {
+std::vector<u8> pic_glyph(PicFace face, int size, u32 code, int w, int h, int baseline, bool crisp, int x_off,
+                          float x_scale) {
   std::vector<u8> cov(static_cast<size_t>(w) * h, 0);
   FT_Face f = face_at(face, size);
+  if (x_scale != 1.0f) {
+    FT_Matrix m = {static_cast<FT_Fixed>(x_scale * 65536.0f), 0, 0, 0x10000};
+    FT_Set_Transform(f, &m, nullptr);
+  }
   FT_Int32 flags = FT_LOAD_RENDER | (crisp ? FT_LOAD_TARGET_MONO : FT_LOAD_TARGET_NORMAL);
   if (FT_Load_Char(f, code, flags)) return cov;
   const FT_GlyphSlot g = f->glyph;

@@ -1,0 +1,53 @@
+// The shared host of the smoke scenes (smoke_host.h).
+#include "tests/render/smoke_host.h"
+
+#include "host/options.h"
+#include "host/video.h"
+
+#include "platform/kernel/host_kernel.h" // host_kernel_run
+
+#include <cstdio>  // fprintf
+#include <cstdlib> // atoi
+#include <string>
+
+namespace {
+
+struct SmokeHost {
+  HostOptions options;
+  int aspect;
+  void (*entry)(void*);
+};
+SmokeHost g_host;
+
+int kernel_run(void*) {
+  const HostOptions& o = g_host.options;
+  HostKernelConfig config;
+  config.clock = o.clock_given ? o.clock : (o.headless ? HOST_CLOCK_VIRTUAL : HOST_CLOCK_REAL);
+  return host_kernel_run(config, g_host.entry, nullptr);
+}
+
+void on_vblank(u64 count, void*) {
+  host_video_vblank(count, g_host.aspect);
+  if (g_host.options.frames >= 0 && count >= static_cast<u64>(g_host.options.frames)) host_kernel_request_exit(0);
+}
+
+} // namespace
+
+int smoke_host_main(int argc, char** argv, const char* name, void (*entry)(void*)) {
+  std::string error;
+  g_host.entry = entry;
+  if (!host_parse_options(argc, argv, &g_host.options, &error)) {
+    std::fprintf(stderr, "%s: %s\n", name, error.c_str());
+    return 2;
+  }
+  const HostOptions& o = g_host.options;
+  if (o.launcher_values.size() > 1) g_host.aspect = std::atoi(o.launcher_values[1].c_str());
+  if (!host_video_open(o, &error)) {
+    std::fprintf(stderr, "%s: %s\n", name, error.c_str());
+    g_host.options.headless = true;
+  }
+  host_vblank_listen(on_vblank, nullptr);
+  int status = host_video_run(kernel_run, nullptr);
+  host_video_close();
+  return status;
+}
