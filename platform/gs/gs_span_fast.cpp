@@ -244,6 +244,7 @@ bool g_fast_on = true;
 } // namespace
 
 void host_gs_set_fast_path(bool on) { g_fast_on = on; }
+bool gs_fast_enabled() { return g_fast_on; }
 
 namespace {
 
