@@ -56,6 +56,10 @@ inline void gs_row(const GsRows* r, u32 y, u32* base, u32* yx) {
   *yx = l->ipy[y & ((1u << l->ph_log) - 1)];
 }
 
+// True when pixels [x0, x1) of rows [y0, y1) (inside the scissor) of two
+// buffers lie in pages apart, so the order of their writes cannot matter.
+bool gs_rows_apart(const GsRows* a, const GsRows* b, s32 x0, s32 y0, s32 x1, s32 y1);
+
 // Reads and writes one pixel in its format (colours as stored, the unused
 // bits of PSMCT24 and the H formats are kept on write).
 u32 gs_pixel_read(u32 psm, u32 bp, u32 bw, u32 x, u32 y);
@@ -202,6 +206,25 @@ bool gs_fast_enabled();
 // its texture coordinates step by whole texels on one row
 // (gs_span_tex.cpp); false otherwise.
 bool gs_texels_fast(const GsSpan& sp, int k0, int n, u32* col);
+
+// The alpha test of source alpha `a` against `ref`.
+inline bool gs_alpha_pass(u32 atst, u32 a, u32 ref) {
+  switch (atst) {
+  case GS_ATST_NEVER: return false;
+  case GS_ATST_ALWAYS: return true;
+  case GS_ATST_LESS: return a < ref;
+  case GS_ATST_LEQUAL: return a <= ref;
+  case GS_ATST_EQUAL: return a == ref;
+  case GS_ATST_GEQUAL: return a >= ref;
+  case GS_ATST_GREATER: return a > ref;
+  default: return a != ref;
+  }
+}
+
+// A flat, untextured sprite over pixels [x0, x1) of rows [y0, y1) (rows
+// already inside the scissor) filled block by block when every pixel ends
+// up the same (gs_fill.cpp); false when it must be drawn span by span.
+bool gs_fill_fast(s32 x0, s32 y0, s32 x1, s32 y1, u32 rgba, u32 z);
 
 // Primitive set-up (gs_setup.cpp): vertices in queue order.
 void gs_draw_point(const GsVertex* v);

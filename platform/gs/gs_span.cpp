@@ -5,7 +5,10 @@
 // loop chosen once per chunk from tables indexed by the drawing state, so
 // the common case (a textured, alpha-blended sprite into a 32-bit frame
 // with a 16-bit depth buffer) runs loops with no per-pixel decisions but
-// its tests.
+// its tests. These loops are the reference the fast stages match: a span
+// they draw whole (gs_span_fast.cpp), texels of a span stepping by whole
+// texels (gs_span_tex.cpp) and tests and writes (gs_span_fast.cpp) are
+// taken from them when the fast path is on.
 //
 // Needs: the drawing state and local memory.
 // Leaves out: antialiasing coverage (AA1 draws as without it).
@@ -221,19 +224,6 @@ int frame_class(u32 psm) {
   return F32;
 }
 
-inline bool alpha_pass(u32 atst, u32 a, u32 ref) {
-  switch (atst) {
-  case GS_ATST_NEVER: return false;
-  case GS_ATST_ALWAYS: return true;
-  case GS_ATST_LESS: return a < ref;
-  case GS_ATST_LEQUAL: return a <= ref;
-  case GS_ATST_EQUAL: return a == ref;
-  case GS_ATST_GEQUAL: return a >= ref;
-  case GS_ATST_GREATER: return a > ref;
-  default: return a != ref;
-  }
-}
-
 // ((A - B) * C >> 7) + D for one channel; sel 0 source, 1 destination, 2 zero.
 inline s32 pick(u32 sel, s32 cs, s32 cd) { return sel == 0 ? cs : sel == 1 ? cd : 0; }
 
@@ -264,7 +254,7 @@ void write_pixels(const GsSpan& sp, s32 x0, int k0, int n, const u32* col) {
     u32 c = col[i];
     u32 as = c >> 24;
     bool wf = true, wa = true, wz = !d.zmsk;
-    if (d.ate && !alpha_pass(d.atst, as, d.aref)) {
+    if (d.ate && !gs_alpha_pass(d.atst, as, d.aref)) {
       switch (d.afail) {
       case GS_AFAIL_KEEP: continue;
       case GS_AFAIL_FB_ONLY: wz = false; break;

@@ -8,7 +8,7 @@
 // word pairs read at once. The bilinear weights are the same for every
 // pixel, so the blend and the texture function run on four pixels at a
 // time in SSE2; a vertex colour with which the function leaves the texels
-// as they are (modulate by 128, decal) costs nothing.
+// as they are (modulate by 128, decal) skips the multiply.
 //
 // Needs: the drawing state and local memory.
 // Leaves out: STQ and Gouraud spans, steps with a fraction and rows whose v
@@ -17,7 +17,7 @@
 
 #include <emmintrin.h> // SSE2
 
-#include <climits> // INT32_MIN, INT32_MAX
+#include <cstdint> // INT32_MIN, INT32_MAX
 
 namespace {
 
@@ -46,9 +46,12 @@ void fetch_run(u32 base, u32 yx, s32 t0, s32 step, int n, u32* out) {
   s32 t = repeat ? t0 & (size - 1) : t0;
   const u32a* v32 = gs_vram32();
   for (int i = 0; i < n;) {
-    if (word_texels(F) && step == 1 && (t & 7) == 0 && t >= lo && t + 7 <= hi && i + 8 <= n) {
-      // Texels t .. t + 7 of a row of a column are words 0, 1, 4, 5, 8, 9,
-      // 12 and 13 from the first.
+    // Whole groups of eight from a multiple of eight while they stay
+    // inside: texels t .. t + 7 of a row of a column are words 0, 1, 4, 5,
+    // 8, 9, 12 and 13 from the first.
+    bool whole = word_texels(F) && step == 1 && (t & 7) == 0 && t >= lo && t < hi;
+    int g = whole ? std::min(hi + 1 - t, n - i) >> 3 : 0;
+    for (int k = 0; k < g; k++, i += 8, t += 8) {
       u32 a = (base + (xt[t] ^ yx)) & mask;
       if constexpr (F == GS_TEX_32) {
         const __m128i* p = reinterpret_cast<const __m128i*>(&v32[a]);
@@ -60,8 +63,8 @@ void fetch_run(u32 base, u32 yx, s32 t0, s32 step, int n, u32* out) {
         static constexpr u32 k_word[8] = {0, 1, 4, 5, 8, 9, 12, 13};
         for (int j = 0; j < 8; j++) out[i + j] = gs_texel_at<F>(a + k_word[j]);
       }
-      i += 8, t += 8;
-    } else {
+    }
+    if (g == 0) {
       s32 w = gs_wrap(t, d.wms, d.tw, d.minu, d.maxu);
       out[i++] = gs_texel_at<F>((base + (xt[w & 2047] ^ yx)) & mask);
       t += step;
@@ -92,8 +95,9 @@ void run(RunFn fn, s32 v, s32 t0, s32 step, int n, int end, u32* out) {
 // e[i] (the row below) by the four fraction bits fu and fv, rounding down.
 void blend_rows(const u32* a, const u32* b, const u32* c, const u32* e, u32 fu, u32 fv, int n, u32* out) {
   // Every product and sum fits a 16-bit lane: the weights sum to 256.
-  __m128i w00 = _mm_set1_epi16(static_cast<s16>((16 - fu) * (16 - fv))), w10 = _mm_set1_epi16(static_cast<s16>(fu * (16 - fv)));
-  __m128i w01 = _mm_set1_epi16(static_cast<s16>((16 - fu) * fv)), w11 = _mm_set1_epi16(static_cast<s16>(fu * fv));
+  auto weight = [](u32 w) { return _mm_set1_epi16(static_cast<s16>(w)); };
+  __m128i w00 = weight((16 - fu) * (16 - fv)), w10 = weight(fu * (16 - fv));
+  __m128i w01 = weight((16 - fu) * fv), w11 = weight(fu * fv);
   __m128i zero = _mm_setzero_si128();
   auto ld = [](const u32* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); };
   auto half = [&](__m128i ta, __m128i tb, __m128i tc, __m128i te) {
