@@ -37,7 +37,7 @@ std::vector<u8> draw(const Case& c, bool fast) {
   gs_reg_write(GS_SCISSOR_1, gs_val(SCISSOR_SCAX0, 2) | gs_val(SCISSOR_SCAX1, 900) | gs_val(SCISSOR_SCAY1, 447));
   gs_test_sprite(0, c.x0, c.y0, c.x1, c.y1, c.rgba, c.z);
   host_gs_set_fast_path(true);
-  return std::vector<u8>(vram, vram + 4 * 1024 * 1024);
+  return gs_test_vram();
 }
 
 TEST(GsFill, BlockFillsMatchGeneralStage) {
@@ -74,10 +74,8 @@ TEST(GsFill, BlockFillsMatchGeneralStage) {
   };
   for (const Case& k : k_cases) {
     SCOPED_TRACE(k.name);
-    std::vector<u8> general = draw(k, false), fast = draw(k, true);
-    size_t i = 0;
-    while (i < general.size() && general[i] == fast[i]) i++;
-    EXPECT_EQ(i, general.size()) << "first difference at byte " << i;
+    std::vector<u8> general = draw(k, false);
+    EXPECT_EQ(gs_test_first_difference(general, draw(k, true)), general.size());
   }
 }
 

@@ -67,7 +67,7 @@ std::vector<u8> draw(const Case& c, bool fast) {
   for (const Sprite& s : k_sprites)
     gs_test_sprite(prim, s.x0, s.y0, s.x1, s.y1, c.rgba, 0x1234, s.u0, s.v0, s.u1, s.v1);
   host_gs_set_fast_path(true);
-  return std::vector<u8>(host_gs_vram(), host_gs_vram() + 4 * 1024 * 1024);
+  return gs_test_vram();
 }
 
 TEST(GsSpanTex, FastTexelsMatchGeneralStage) {
@@ -103,10 +103,8 @@ TEST(GsSpanTex, FastTexelsMatchGeneralStage) {
   };
   for (const Case& c : k_cases) {
     SCOPED_TRACE(c.name);
-    std::vector<u8> general = draw(c, false), fast = draw(c, true);
-    size_t i = 0;
-    while (i < general.size() && general[i] == fast[i]) i++;
-    EXPECT_EQ(i, general.size()) << "first difference at byte " << i;
+    std::vector<u8> general = draw(c, false);
+    EXPECT_EQ(gs_test_first_difference(general, draw(c, true)), general.size());
   }
 }
 
