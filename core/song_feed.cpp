@@ -181,15 +181,21 @@ void SdSongStart(s32 pos, s32 fade_frames, s32, float factor) {
   w.tempo = SdSongTempo{};
   w.tempo.factor = factor;
   w.channels = 2;
-  if (w.song == 0 || !sd_song_header_check(w.song, w.song == SD_SONG_HEAD_ADDR ? w.head_file_bytes : w.mem_file_bytes,
-                                           &w.size, &w.rate)) {
+  // A streamed song's header was read with its file's length; any other
+  // song is held to its area (its loader checked it against its file).
+  u32 file_len = w.song == SD_SONG_HEAD_ADDR ? w.head_file_bytes : 0;
+  if (w.song == 0 || !sd_song_header_check(w.song, file_len, &w.size, &w.rate)) {
     std::printf("SdSongStart: no song to start at 0x%08x\n", w.song);
     return;
   }
   w.drv_buf = SdGetIopAddr();
+  if (w.drv_buf == 0) {
+    std::printf("SdSongStart: the sound driver has not started\n");
+    return;
+  }
   s32 k = std::max(sd_block_of(pos), 0);
   u32 next = 0;
-  if (w.drv_buf == 0 || !start_place(&k, &next)) {
+  if (!start_place(&k, &next)) {
     std::printf("SdSongStart: the start (block %d) lies past the song's audio; not started\n", k);
     return;
   }

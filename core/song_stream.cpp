@@ -226,6 +226,12 @@ int SdSongLoad(int index, int streamed, int beat) {
     }
     if (file_read_wait() != 1) return 0;
     s.load_step = 0;
+    u32 size = 0;
+    s32 rate = 0;
+    if (!sd_song_header_check(SD_MEM_SONG_ADDR, s.mem_file_bytes, &size, &rate)) {
+      s.song = 0;
+      return -1;
+    }
     return 1;
   }
   if (s.load_step == 0) {
@@ -346,7 +352,7 @@ bool SdChartBeatTime(const u8* chart, u32 len, s32 beat, s32* t) {
   u32 at = 0;
   while (len >= 12 && at <= len - 12) {
     u32 size = rd32(chart + at);
-    if (size == 0 || size > len - at) return false;
+    if (size < 12 || size > len - at) return false;
     u16 type = static_cast<u16>(chart[at + 4] | chart[at + 5] << 8);
     u16 param = static_cast<u16>(chart[at + 6] | chart[at + 7] << 8);
     u32 count = rd32(chart + at + 8);

@@ -60,7 +60,7 @@ struct SdVoice {
   s32 release_step;   // per frame while releasing
   bool releasing;
   bool once;          // ignores the sound's repeat: plays it through once
-  u32 played;         // ring source: samples played since the start
+  u32 played;         // ring source: source samples played since the start
   u32 limit;          // and the song's length in samples (0 none)
 };
 

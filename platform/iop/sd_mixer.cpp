@@ -171,15 +171,15 @@ void render_chunk(s16* out, int n) {
       s32 s = interpolate(&v);
       acc_l[i] += voice_term(s, v.env, v.gain_l);
       acc_r[i] += voice_term(s, v.env, v.gain_r);
-      // A song's voice plays its last sample whole, then dies away.
-      if (v.limit && ++v.played == v.limit) {
-        sd_voice_release(static_cast<int>(&v - g_mx.voice));
-        if (v.channel == 0) sd_stream_song_played();
-      }
       v.frac += v.step;
       while (v.frac >= SD_PITCH_ONE) {
         v.frac -= SD_PITCH_ONE;
         push_tap(&v, fetch(&v));
+        // A song's voice dies away once its last sample has been played.
+        if (v.limit && ++v.played == v.limit) {
+          sd_voice_release(static_cast<int>(&v - g_mx.voice));
+          if (v.channel == 0) sd_stream_song_played();
+        }
       }
     }
   }
