@@ -11,10 +11,10 @@
 #include "platform/iop/spu_adpcm.h"      // spu_adpcm_decode
 #include "platform/iop/stream_module.h"  // sdstr3_module_start
 #include "platform/sif/sif.h"            // host_sif_unregister_all, host_sif_dma_refuse
+#include "tests/support/disc_start.h"    // test_disc_start
 #include "tests/support/run_game.h"      // run_game
 #include "tools/audio/adpcm_encode.h"    // adpcm_encode_blocks
 #include "tools/lz/pack_write.h"         // ofs_pack_write: the chart pack
-#include "zvps2/cd/sdstr3.h"             // SdStr3EeReadUse
 
 #include <unistd.h> // getpid
 
@@ -215,13 +215,7 @@ void SongRun::run(const std::function<void()>& body) {
   sd_request_reset_all();
   sd_song_reset_all();
   run_game([&] {
-    SdStr3EeReadUse = 0; // a fresh kernel run: the stream reader starts again
-    demo_ = {};
-    demo_.mode = 1;
-    sysDemoSet(&demo_);
-    vsync_init(&frame_sync_);
-    reader_ = {};
-    file_read_init(&reader_);
+    test_disc_start(&start_);
     SdRequest(0xF010);
     SdRequest(0x0300001F); // the music group at full level
     while (SdWaitAck() != 1) {

@@ -3,11 +3,9 @@
 // reader started as the system starts them; the driver's mix is captured.
 #pragma once
 
-#include "core/file.h"       // DiscReaderWork
-#include "core/song.h"       // the song system
-#include "core/vsync.h"      // FrameSyncWork
-#include "platform/iop/sd_sink.h" // HostAudioSink
-#include "src/sys/sys_demo.h"     // _tag_SYS_DEMO_WORK
+#include "core/song.h"               // the song system
+#include "platform/iop/sd_sink.h"     // HostAudioSink
+#include "tests/support/disc_start.h" // TestDiscStart
 
 #include <gtest/gtest.h>
 
@@ -91,9 +89,7 @@ class SongRun : public ::testing::Test {
   const DiscFileEntry* saved_mem_[SD_MEM_SONGS];
   HostAudioSink sink_{};
   HostAudioSink* wav_ = nullptr;
-  _tag_SYS_DEMO_WORK demo_{};
-  FrameSyncWork frame_sync_{};
-  DiscReaderWork reader_{};
+  TestDiscStart start_{};
 };
 
 } // namespace song_test
