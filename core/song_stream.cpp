@@ -104,7 +104,9 @@ void refill_step(int half) {
         s.stream_state = base + 2;
       break;
     case 2:
-      if (SdSongReadPart(half_addr(half), g_game_w.music - 1, static_cast<s32>(s.chunk), static_cast<s32>(s.file_pos)) != 0)
+      // The current song is the game's chosen one.
+      if (SdSongReadPart(half_addr(half), g_game_w.music - 1, static_cast<s32>(s.chunk),
+                         static_cast<s32>(s.file_pos)) != 0)
         s.stream_state = base + 3;
       break;
     case 3:

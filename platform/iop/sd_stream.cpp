@@ -156,7 +156,8 @@ void sd_stream_song_played() {
 void host_sd_song_mix(const s16* ch0, const s16* ch1, size_t n, int level, s16* out) {
   s32 vol[2][2];
   const u8 groups[2] = {SD_GROUP_MUSIC, SD_GROUP_MUSIC};
-  for (int c = 0; c < 2; c++) sd_mixer_pan_gain(level_gain(level > 127 ? 127 : level), c == 0 ? 0 : 255, &vol[c][0], &vol[c][1]);
+  s32 gain = level_gain(level > 127 ? 127 : level);
+  for (int c = 0; c < 2; c++) sd_mixer_pan_gain(gain, c == 0 ? 0 : 255, &vol[c][0], &vol[c][1]);
   for (size_t i = 0; i < n; i++) {
     const s32 s[2] = {ch0[i], ch1[i]};
     sd_mixer_steady_frame(2, s, vol, groups, out + 2 * i);
