@@ -6,6 +6,7 @@
 #include "render/gs_prim.h"
 #include "render/gs_state.h"
 #include "render/render.h"
+#include "render/render_mem.h" // the channels' fixed areas
 #include "tests/render/tex_fake.h"
 
 #include "platform/dma/dma.h"

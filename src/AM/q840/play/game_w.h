@@ -43,12 +43,32 @@ struct play_his {
   s8 pad;
 };
 
+// One record of a chart in play form.
+struct sequence {
+  s32 beat_count;     // position in beat units
+  s16 kind;           // >= 0 arrow row; -1 first record; -2 END; -3 no arrows; -4 thinned;
+                      // -5 begin, -6 go, -7 finish mark; -8 edit origin
+  s16 next_change;    // tempo records: the next tempo record (0 on the last); -1 others
+  s16 music_count;    // time in 1/150 s
+  s16 judge_count;
+  s16 stolen_count;
+  s16 op_note_ct;
+  u32 hold_length[8];
+  u8 hold_stat[8];
+};
+static_assert(sizeof(sequence) == 56);
+
+constexpr int SEQUENCE_MAX = 6144;
+constexpr s16 SEQ_KIND_END = -2;
+constexpr s16 SEQ_KIND_FINISH = -7;
+
 // The per-player record.
 struct g_each_w {
   s8 select;        // 0 not entered, 1 entered, 2 alone, 3 against the other, 4 alone (front end)
   u32 play_stage;   // stages played
   play_mode mode;   // chart choice and options
   play_his his[7];  // stage history
+  sequence sequence_buff[SEQUENCE_MAX]; // the chart in play form, ending with a record of kind -2
 };
 
 struct G_GAME_W_ {
@@ -63,6 +83,7 @@ struct G_GAME_W_ {
   s16 music;            // dance number of the chosen song
   s8 oni_nonstop_mode;  // 0 arcade game, 1 course with lives, 2 nonstop course
   s8 beginner_mode;     // beginner play
+  music_info* oni_next_mip; // the next course song's record, null when none
   g_each_w player[2];   // the two players
   s8 music_table[128];  // per dance number: 1 selectable, 2 not, 5 no record
   s32 demoloop_ct;      // attract loop counter
