@@ -3,6 +3,7 @@
 #include "core/boot.h"
 
 #include "core/hooks.h"  // the empty hooks between the steps
+#include "core/resident.h" // res_loaded_clear_all
 #include "core/sys_w.h"
 #include "core/vsync.h"  // frame counter
 #include "render/render.h" // draw_buffer_swap, draw_env_boot, prim_z_reset
@@ -66,6 +67,6 @@ void game_work_boot() {
 
 void sys_counters_boot() {
   frame_count_clear();
-  // The resident-file loaded flags join here with the resident loader.
+  res_loaded_clear_all();
   game_work_boot();
 }

@@ -210,4 +210,6 @@ void load_req_step() {
 }
 
 u32 load_req_flags() { return g_slot.flags; }
+const DiscFileEntry* load_req_entry() { return g_slot.entry; }
+u32 load_req_dst() { return g_slot.dst; }
 void load_req_clear() { g_slot = {}; }

@@ -64,4 +64,7 @@ enum {
 void load_req_start(const DiscFileEntry* entry, u32 dst);
 void load_req_step();
 u32 load_req_flags();
+// The file and destination of the slot's request (null and 0 when idle).
+const DiscFileEntry* load_req_entry();
+u32 load_req_dst();
 void load_req_clear();

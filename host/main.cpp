@@ -9,7 +9,6 @@
 #include "core/main.h"                   // sys_main
 #include "platform/cdvd/cdvd.h"          // host_cdvd_set_root
 #include "platform/iop/sound_driver.h"   // host_sd_install, host_sd_set_sink
-#include "platform/iop/stream_module.h"  // sdstr3_module_start
 #include "platform/kernel/host_kernel.h" // host_kernel_run
 #include "platform/launcher/launcher.h"  // launcher argument list
 #include "src/sys/sys_demo.h"            // sysDemoSetEndScreenRequest, sysDemoGetAspect
@@ -100,8 +99,6 @@ int main(int argc, char** argv) {
   if (!std::filesystem::is_directory(disc, ec))
     std::fprintf(stderr, "host: no disc folder at %s; the game waits for the disc\n", disc.c_str());
   host_cdvd_set_root(disc);
-  // The IOP modules the boot does not load yet.
-  sdstr3_module_start();
 
   GameArgs args;
   args.words = host_launcher_args(g_options.launcher_values);

@@ -52,7 +52,8 @@ void build_layout() {
   for (auto it = fs::recursive_directory_iterator(g_root, ec); !ec && it != fs::recursive_directory_iterator();
        it.increment(ec)) {
     if (!it->is_regular_file(ec)) continue;
-    std::string rel = fs::relative(it->path(), g_root, ec).generic_string();
+    // Lexically: a file reached through a symbolic link keeps its name.
+    std::string rel = it->path().lexically_relative(g_root).generic_string();
     uintmax_t size = it->file_size(ec);
     if (ec || size > 0xFFFFFFFFu) continue;
     g_layout.push_back({cdvd_key(rel.c_str()), it->path().string(), it->path().filename().string(), 0,

@@ -5,8 +5,8 @@
 // field's time each time so nothing drifts).
 //
 // Needs: the SIF layer (server registration), the disc (the bank), the
-// kernel's clock. Leaves out: the IOP module loader (the host installs the
-// driver before the run).
+// kernel's clock. The IOP's module loading starts the driver ("SDRDRV");
+// the host adds its clock before the run.
 #include "platform/iop/sound_driver.h"
 
 #include "platform/cdvd/cdvd.h"          // host_cdvd_read_whole
@@ -152,6 +152,12 @@ void host_sd_install() {
   if (!g_drv.powered) host_sd_reset();
   host_sif_register_server(SD_SERVER_ID, server, nullptr);
   host_vblank_listen(on_vblank, nullptr);
+}
+
+int sdrdrv_module_start() {
+  host_sd_reset();
+  host_sif_register_server(SD_SERVER_ID, server, nullptr);
+  return 0;
 }
 
 void host_sd_set_sink(HostAudioSink* sink) {

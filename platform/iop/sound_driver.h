@@ -35,7 +35,13 @@ enum {
   SD_STATE_PLAYING = 0x40,   // the song plays
 };
 
-// Registers the server and the clock; call before each host_kernel_run.
+// The module's start: a fresh driver and its server. The IOP's module
+// loading calls it for "SDRDRV.IRX".
+int sdrdrv_module_start();
+
+// Registers the server and the clock; call before each host_kernel_run
+// (the clock is needed for every run; the server serves runs that boot no
+// IOP, and the boot's reboot replaces it).
 void host_sd_install();
 // Where the mix goes (null: nowhere; the driver runs the same).
 void host_sd_set_sink(HostAudioSink* sink);

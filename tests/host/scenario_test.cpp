@@ -6,6 +6,7 @@
 
 #include <cstdio> // popen
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -52,9 +53,9 @@ TEST(Scenario, EndScreenRequestEndsTheRunWithItsReason) {
     int status;
   };
   static const Case k_cases[] = {
-      {"attract only", "--headless --end-run-at 120 -- 0 0 1 0 240",
+      {"attract only", "--headless --end-run-at 240 -- 0 0 1 0 240",
        "WHY:attract complete\n--set reason:ATTRACT_COMPLETE(1)\n", "KMB VORLANTE:end\n  reason:1\n", 1},
-      {"playable", "--headless --end-run-at 120 -- 0 0 0 0 240",
+      {"playable", "--headless --end-run-at 240 -- 0 0 0 0 240",
        "WHY:playable complete\n--set reason:PLAYABLE_COMPLETE(4)\n", "KMB VORLANTE:end\n  reason:4\n", 4},
   };
   for (const Case& c : k_cases) {
@@ -75,6 +76,26 @@ TEST(Scenario, TwoRunsOnTheSameInputsPrintTheSameLines) {
   RunResult b = run("--headless --end-run-at 200 --seed 7 -- 1 1 0 30 120");
   EXPECT_EQ(a.status, 4);
   EXPECT_EQ(a.out, b.out);
+}
+
+TEST(Scenario, PowerOnLocatesTheModesAndReadsTheResidentFilesInOrder) {
+  RunResult r = run("--headless --frames 300 -- 0 0 1 0 240");
+  EXPECT_EQ(r.status, 0);
+  std::vector<std::string> want;
+  for (int n = 0; n <= 10; n++) {
+    char line[40];
+    std::snprintf(line, sizeof line, "\\DAZ70418\\DATA%02d.BIN;1:", n);
+    want.push_back(line);
+  }
+  for (const char* addr : {"00720000", "00721800", "00728000", "0072c000", "0084c000", "0084c800", "008c0800",
+                           "00a18800", "00be4800", "00c6d800"})
+    want.push_back(std::string("  addr:") + addr + "\n");
+  size_t at = 0;
+  for (const std::string& w : want) {
+    size_t found = r.out.find(w, at);
+    ASSERT_NE(found, std::string::npos) << w << " after " << at << " in\n" << r.out;
+    at = found + w.size();
+  }
 }
 
 TEST(Scenario, BadOptionsAreRefusedClearly) {

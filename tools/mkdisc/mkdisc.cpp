@@ -6,7 +6,8 @@
 // Writes the data pack (every numbered file in its fixed area, areas end to
 // end in file-number order), the files that stand on the disc by
 // themselves, and the pack's entry table as C++ source for the game. A
-// source larger than its area is refused, and nothing is written then. An
+// source larger than its area, or an area larger than the memory area the
+// game reads that file into, is refused, and nothing is written then. An
 // output whose bytes did not change is left alone, so the build does not
 // recompile or relink for nothing. The depfile names every source read.
 //
@@ -17,7 +18,8 @@
 // SOURCE is `placeholder` (a filler of the area's size, pack lines only),
 // `@NAME` (a file another build step makes, handed over with --input), or a
 // path relative to the manifest's folder.
-#include "core/disc_entry.h" // DiscFileEntry layout, sector size, limits
+#include "core/disc_entry.h"     // DiscFileEntry layout, sector size, limits
+#include "core/resident_areas.h" // the memory areas of the resident files and banks
 
 #include <cstdio>     // fprintf, snprintf
 #include <cstdlib>    // strtoul
@@ -178,6 +180,26 @@ void fill_placeholder(const PackFile& f, u8* area) {
   }
 }
 
+// The memory area the game reads pack file `number` into, when it has a
+// fixed one; 0 when not.
+u32 memory_area_bytes(u32 number) {
+  for (const ResidentArea& a : k_resident_areas)
+    if (a.file == number) return a.bytes;
+  for (u32 bank : k_tex_bank_files)
+    if (bank == number) return TEX_BANK_BYTES;
+  return 0;
+}
+
+void check_memory_areas(const Manifest& m) {
+  for (const PackFile& f : m.pack) {
+    u32 area = memory_area_bytes(f.number);
+    if (area && static_cast<u64>(f.sectors) * DISC_SECTOR_SIZE > area)
+      fail(f.line, "file " + std::to_string(f.number) + " has an area of " + std::to_string(f.sectors) +
+                       " sectors; the game reads it into " + std::to_string(area / DISC_SECTOR_SIZE) +
+                       " sectors of memory");
+  }
+}
+
 std::string table_source(const Manifest& m, u32 total) {
   std::string out =
       "// The data pack's entry table, written by mkdisc from the disc manifest\n"
@@ -252,6 +274,7 @@ int main(int argc, char** argv) {
   Options opt = parse_args(argc, argv);
   g_manifest_name = fs::path(opt.manifest).filename().string();
   Manifest m = read_manifest(opt);
+  check_memory_areas(m);
   std::set<std::string> taken = {disc_key(opt.pack)};
   for (const LooseFile& f : m.loose)
     if (!taken.insert(disc_key(f.disc_path)).second) fail(f.line, "\"" + f.disc_path + "\" is on the disc twice");

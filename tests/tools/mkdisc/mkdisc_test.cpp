@@ -91,6 +91,8 @@ TEST_F(Mkdisc, RefusesABadManifestAndWritesNothing) {
       {"a disc path leaving the disc", "disc ../x.bin sd.bin\n", "not a path on the disc"},
       {"a disc path given twice", "disc D/a.bin sd.bin\ndisc d/A.BIN sd.bin\n", "on the disc twice"},
       {"an unknown line", "file 3 1 placeholder\n", "expected"},
+      {"a resident file's area past its memory area", "pack 402 2 placeholder\n", "into 1 sectors of memory"},
+      {"a texture bank past the bank area", "pack 406 689 placeholder\n", "into 688 sectors of memory"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -82,7 +82,9 @@ struct G_GAME_W_ {
   s8 extra_stage;       // non-zero while the stage is an extra stage
   s16 music;            // dance number of the chosen song
   s8 oni_nonstop_mode;  // 0 arcade game, 1 course with lives, 2 nonstop course
+  s8 use_oni_gauge;     // course points mode
   s8 beginner_mode;     // beginner play
+  s8 judge_invalid;     // non-zero: presses are recorded, no row is judged
   music_info* oni_next_mip; // the next course song's record, null when none
   g_each_w player[2];   // the two players
   s8 music_table[128];  // per dance number: 1 selectable, 2 not, 5 no record
@@ -90,14 +92,19 @@ struct G_GAME_W_ {
   s32 menu_num;         // mode menu cursor
   u8* last_data_addr;   // bump pointer of the scene work area
   u8 edit_name[12];     // name of the edit being played
+  u8 diet_flg;          // workout mode
   u8 caution_flg;       // the caution screen is still to be shown
   u8 lib_loaded;        // the edit list is loaded
   u8 lesson_flag;       // lesson play
   u8 oni_order_step;    // course order editing in the music select
   u8 endless_flag;      // bit 0 endless mode; bit 1 the endless player uses pad 2
   u8 eyetoy_flag;       // camera play bits
+  u8 challenge_flag;    // challenge mode
+  u8 to_opt_select;     // front end: go on to the option select
   u8 mode_select_beginner; // beginner play chosen at the mode menu
+  u8 nononi_msel_flag;  // music select outside course play
   s32 rloadtex_num;     // texture bank in the bank area (0 = none)
+  s8 nonstop_selopt_flag; // course option of the music select
   s32 eyetoy_catchy_flag;
   s32 eyetoy_movie_flag;
 };

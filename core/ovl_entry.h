@@ -1,0 +1,49 @@
+// The entry points of the mode modules that the play logic and the unlock
+// rules call directly, at fixed code addresses of the resident image. Each
+// is called only while its module is the resident one; called otherwise it
+// does nothing and gives 0 (a debug line says so, once per entry point).
+#pragma once
+
+// The modules the entry points belong to, by the names their images give.
+constexpr const char* OVL_MODULE_CAMERA = "mg_camera";
+constexpr const char* OVL_MODULE_ENDLESS = "endless";
+constexpr const char* OVL_MODULE_LESSON = "lesson";
+
+// Function numbers of the entry points in their modules' images.
+enum {
+  OVL_MGSOLO_IS_INPUT_HAND = 3,
+  OVL_MGSOLO_DEC_JUDGE_MESSAGE_CT = 4,
+  OVL_MGSOLO_SET_JUDGE_MESSAGE = 5,
+  OVL_MGSOLO_SET_HOLD_STATE = 6,
+  OVL_MGSOLO_SETUP_SEQUENCE = 7,
+  OVL_MGSOLO_SETUP_TEXTURE = 8,
+  OVL_EDS_SCORE_CREATE = 3,
+  OVL_EDS_BEFORE_STAGE_DATA_SET = 4,
+  OVL_EDS_NEXT_STAGE_CREATE = 5,
+  OVL_LESSON_GET_STATE = 3,
+};
+
+// The solo camera game ("DATA08.BIN").
+// Non-zero while the camera sees hand 0 (left) or 1 (right) on its arrow.
+int MgSoloIsInputHand(int hand);
+// Steps the judgement-message counter; once per player per frame.
+void MgSoloDecJudgeMessageCt();
+// The judgement of a hand arrow: hand 0 for panel 4, 1 otherwise; message
+// = judgement level + 1, or 6 for a miss; frames the message shows (36).
+void MgSoloSetJudgeMessage(int hand, int message, int frames);
+// The freeze state of a hand arrow: 1 held, 2 completed, 3 failed.
+void MgSoloSetHoldState(int hand, int state);
+// At stage start: both players' step records and the arrow rows of the
+// solo chart.
+void MgSoloSetupSequence();
+// At stage start: the module's pictures.
+void MgSoloSetupTexture();
+
+// The endless mode ("DATA07.BIN").
+void EdsSupScoreCreate(int player, int level);
+void EdsSupBeforeStageDataSet();
+void EdsSupNextStageCreate();
+
+// The lesson mode ("DATA03.BIN"): 2 when lesson `item` (0-7) of `group`
+// (0-2) is cleared.
+int GetLessonState(int group, int item);

@@ -1,0 +1,165 @@
+// The IOP's reboot and its module loading: each file is looked up on the
+// disc and read; the name it gives picks one of the modules compiled into
+// the platform, whose start function runs (where it has one).
+//
+// Needs the disc folder (platform/cdvd), the SIF server list and the
+// timeline. Modules without a start function keep no state of their own
+// on the host: the libraries they serve work without them.
+#include "platform/iop/iop.h"
+
+#include "platform/cdvd/cdvd.h"          // host_cdvd_read_whole
+#include "platform/iop/iop_mem.h"        // host_iop_mem_reset: a reboot clears IOP memory
+#include "platform/iop/sound_driver.h"   // sdrdrv_module_start
+#include "platform/iop/stream_module.h"  // sdstr3_module_start
+#include "platform/kernel/host_kernel.h" // timeline, host_kernel_wait_event
+#include "platform/sif/sif.h"            // host_sif_unregister_all
+
+#include <cctype>  // toupper
+#include <cstdio>  // fprintf
+#include <cstring> // strlen, strncmp
+#include <set>     // paths already reported
+
+namespace {
+
+// How long the IOP takes: a reboot, and one module load (or a refusal).
+constexpr s64 IOP_REBOOT_NS = 200000000;
+constexpr s64 IOP_CALL_NS = 4000000;
+constexpr int IOP_EVENT_PRIORITY = 12;
+constexpr const char* DISC_DEVICE = "cdrom0:";
+
+struct ModuleRow {
+  const char* name;
+  int (*start)(); // null: nothing to start on the host
+};
+
+const ModuleRow k_modules[] = {
+    {"SIO2MAN", nullptr}, {"MCMAN", nullptr}, {"MCSERV", nullptr},  {"PADMAN", nullptr},
+    {"LIBSD", nullptr},   {"SDRDRV", sdrdrv_module_start}, {"USBD", nullptr},   {"EYETOY", nullptr},
+    {"SDSTR3", sdstr3_module_start},            {"LIBSMF2", nullptr}, {"SD_CALL", nullptr},
+};
+
+struct IopWork {
+  bool rebooting;
+  s64 reboot_done; // time the reboot ends
+  int reboots;
+  std::vector<std::string> loaded;
+  std::set<std::string> reported; // paths whose refusal was printed
+} g;
+
+void wake_nop(void*) {}
+
+// The caller's thread waits until `when` on the timeline.
+void wait_until(s64 when) {
+  host_event_schedule(when, IOP_EVENT_PRIORITY, "iop", wake_nop, nullptr);
+  while (host_time_now() < when) host_kernel_wait_event();
+}
+
+void report_once(const char* path, const std::string& why) {
+  if (!g.reported.insert(path).second) return;
+  std::fprintf(stderr, "iop: %s: %s; the system tries again\n", path, why.c_str());
+}
+
+// The name the file at `path` gives after `tag`; "" and a reason when the
+// file is missing, from another device or not of that kind.
+std::string named_in_file(const char* path, const char* tag, std::string* why) {
+  size_t dev = std::strlen(DISC_DEVICE);
+  bool on_disc = std::strlen(path) > dev;
+  for (size_t i = 0; on_disc && i < dev; i++)
+    on_disc = std::toupper(static_cast<unsigned char>(path[i])) ==
+              std::toupper(static_cast<unsigned char>(DISC_DEVICE[i]));
+  if (!on_disc) {
+    *why = "only the disc (cdrom0:) holds IOP files here";
+    return "";
+  }
+  std::vector<u8> bytes;
+  if (!host_cdvd_read_whole(path + dev, &bytes)) {
+    *why = "no such file on the disc";
+    return "";
+  }
+  size_t tag_len = std::strlen(tag);
+  if (bytes.size() < tag_len || std::strncmp(reinterpret_cast<const char*>(bytes.data()), tag, tag_len) != 0) {
+    *why = std::string("the file does not begin with \"") + tag + "\"";
+    return "";
+  }
+  std::string name;
+  for (size_t i = tag_len; i < bytes.size() && bytes[i] != '\n' && bytes[i] != '\r'; i++) {
+    char c = static_cast<char>(bytes[i]);
+    bool ok = (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+    if (!ok || name.size() == IOP_NAME_MAX) {
+      *why = "the name in the file is not 1 to 15 capitals, digits or '_'";
+      return "";
+    }
+    name += c;
+  }
+  if (name.empty()) *why = "the file names nothing";
+  return name;
+}
+
+} // namespace
+
+int sceSifRebootIop(const char* path) {
+  std::string why;
+  std::string image = named_in_file(path, IOP_IMAGE_TAG, &why);
+  if (image.empty()) {
+    report_once(path, why);
+    wait_until(host_time_now() + IOP_CALL_NS);
+    return 0;
+  }
+  host_sif_unregister_all();
+  host_iop_mem_reset();
+  g.loaded.clear();
+  g.rebooting = true;
+  g.reboots++;
+  g.reboot_done = host_time_now() + IOP_REBOOT_NS;
+  host_event_schedule(g.reboot_done, IOP_EVENT_PRIORITY, "iop-reboot", wake_nop, nullptr);
+  return 1;
+}
+
+int sceSifSyncIop() {
+  if (!g.rebooting) return 1;
+  if (host_time_now() >= g.reboot_done) {
+    g.rebooting = false;
+    return 1;
+  }
+  // The poll of the sub-bus takes time: the caller's loop lets the clock run.
+  host_kernel_wait_event();
+  return 0;
+}
+
+int sceSifInitIopHeap() { return sceSifSyncIop() == 1 ? 0 : -1; }
+
+void sceSifLoadFileReset() {}
+
+int sceFsReset() { return 0; }
+
+int sceSifLoadModule(const char* path, int, const char*) {
+  wait_until(host_time_now() + IOP_CALL_NS);
+  if (sceSifSyncIop() != 1) return IOP_ERR_BUSY;
+  std::string why;
+  std::string name = named_in_file(path, IOP_MODULE_TAG, &why);
+  if (name.empty()) {
+    report_once(path, why);
+    return IOP_ERR_NO_FILE;
+  }
+  const ModuleRow* row = nullptr;
+  for (const ModuleRow& r : k_modules)
+    if (name == r.name) row = &r;
+  if (!row) {
+    report_once(path, "the file names \"" + name + "\", a module the IOP does not have");
+    return IOP_ERR_NOT_MODULE;
+  }
+  for (const std::string& n : g.loaded)
+    if (n == name) {
+      report_once(path, "the module " + name + " is loaded already");
+      return IOP_ERR_RESIDENT;
+    }
+  if (row->start) row->start();
+  g.loaded.push_back(name);
+  return static_cast<int>(g.loaded.size());
+}
+
+void host_iop_reset() { g = IopWork{}; }
+
+const std::vector<std::string>& host_iop_modules() { return g.loaded; }
+
+int host_iop_reboots() { return g.reboots; }
