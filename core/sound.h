@@ -42,8 +42,8 @@ int SdWaitAck();
 // The driver's stream buffer in IOP memory (0 until the driver started).
 u32 SdGetIopAddr();
 
-// Song audio (its own module): the block feed run first in every flush,
-// the reset of its transfer state (driver start, song stop), the clock.
+// Song audio (core/song.h): the block feed run first in every flush, the
+// reset of its transfer state (driver start, song stop), the clock.
 void SdStreamService();
 void SdStreamTransferReset();
 void SdSongClock();

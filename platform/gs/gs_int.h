@@ -6,6 +6,8 @@
 
 #include "platform/gs/gs.h"
 
+#include <algorithm> // min, max
+
 // ---- local memory and its layouts (gs_mem.cpp) ---------------------------------
 
 typedef double f64;
@@ -53,6 +55,10 @@ inline void gs_row(const GsRows* r, u32 y, u32* base, u32* yx) {
   *base = (r->bp << (6 + l->unit_log)) + (((y >> l->ph_log) * r->ppr) << (11 + l->unit_log));
   *yx = l->ipy[y & ((1u << l->ph_log) - 1)];
 }
+
+// True when pixels [x0, x1) of rows [y0, y1) (inside the scissor) of two
+// buffers lie in pages apart, so the order of their writes cannot matter.
+bool gs_rows_apart(const GsRows* a, const GsRows* b, s32 x0, s32 y0, s32 x1, s32 y1);
 
 // Reads and writes one pixel in its format (colours as stored, the unused
 // bits of PSMCT24 and the H formats are kept on write).
@@ -145,6 +151,34 @@ extern GsDraw g_draw;
 // Brings g_draw up to date with the registers for a primitive of `prim`.
 void gs_draw_prepare(u64 prim);
 
+// ---- texels -----------------------------------------------------------------
+
+// How a texture format's texels are read and turned into RGBA.
+enum { GS_TEX_32, GS_TEX_24, GS_TEX_16, GS_TEX_8, GS_TEX_4, GS_TEX_8H, GS_TEX_4HL, GS_TEX_4HH, GS_TEX_COUNT };
+
+inline int gs_tex_class(u32 psm) {
+  switch (psm) {
+  case GS_PSMCT24: case GS_PSMZ24: return GS_TEX_24;
+  case GS_PSMCT16: case GS_PSMCT16S: case GS_PSMZ16: case GS_PSMZ16S: return GS_TEX_16;
+  case GS_PSMT8: return GS_TEX_8;
+  case GS_PSMT4: return GS_TEX_4;
+  case GS_PSMT8H: return GS_TEX_8H;
+  case GS_PSMT4HL: return GS_TEX_4HL;
+  case GS_PSMT4HH: return GS_TEX_4HH;
+  default: return GS_TEX_32;
+  }
+}
+
+// Texel index after the wrap mode of one axis.
+inline s32 gs_wrap(s32 t, u32 mode, u32 size_log, u32 mn, u32 mx) {
+  switch (mode) {
+  case GS_WM_REPEAT: return t & ((1 << size_log) - 1);
+  case GS_WM_CLAMP: return std::min(std::max(t, 0), (1 << size_log) - 1);
+  case GS_WM_REGION_CLAMP: return std::min(std::max(t, static_cast<s32>(mn)), static_cast<s32>(mx));
+  default: return static_cast<s32>((static_cast<u32>(t) & mn) | mx);
+  }
+}
+
 // One row of a primitive: pixels [x0, x1) of row y and the values of the
 // interpolated attributes at x0 with their step per pixel.
 struct GsSpan {
@@ -165,6 +199,32 @@ bool gs_span_fast(const GsSpan& sp, s32 x0, s32 x1);
 // The tests, blend and writes of pixels [x0, x0 + n) whose source colours
 // are col[0 ..], when the state allows; false otherwise.
 bool gs_write_fast(const GsSpan& sp, s32 x0, int n, const u32* col);
+// Whether the fast stages may draw (host_gs_set_fast_path).
+bool gs_fast_enabled();
+// The colours after the texture function of pixels k0 .. k0 + n - 1 of a
+// textured span (n at most GS_CHUNK; col holds whole groups of four), when
+// its texture coordinates step by whole texels on one row
+// (gs_span_tex.cpp); false otherwise.
+bool gs_texels_fast(const GsSpan& sp, int k0, int n, u32* col);
+
+// The alpha test of source alpha `a` against `ref`.
+inline bool gs_alpha_pass(u32 atst, u32 a, u32 ref) {
+  switch (atst) {
+  case GS_ATST_NEVER: return false;
+  case GS_ATST_ALWAYS: return true;
+  case GS_ATST_LESS: return a < ref;
+  case GS_ATST_LEQUAL: return a <= ref;
+  case GS_ATST_EQUAL: return a == ref;
+  case GS_ATST_GEQUAL: return a >= ref;
+  case GS_ATST_GREATER: return a > ref;
+  default: return a != ref;
+  }
+}
+
+// A flat, untextured sprite over pixels [x0, x1) of rows [y0, y1) (rows
+// already inside the scissor) filled block by block when every pixel ends
+// up the same (gs_fill.cpp); false when it must be drawn span by span.
+bool gs_fill_fast(s32 x0, s32 y0, s32 x1, s32 y1, u32 rgba, u32 z);
 
 // Primitive set-up (gs_setup.cpp): vertices in queue order.
 void gs_draw_point(const GsVertex* v);
@@ -182,4 +242,19 @@ inline u32 gs_expand16(u32 c, u32 ta0, u32 ta1, u32 aem) {
 inline u32 gs_expand24(u32 c, u32 ta0, u32 aem) {
   c &= 0xFFFFFF;
   return c | ((aem && c == 0) ? 0 : ta0 << 24);
+}
+
+// The RGBA of the texel at address `a` in units of the texture's layout.
+template <int F>
+inline u32 gs_texel_at(u32 a) {
+  const GsDraw& d = g_draw;
+  if constexpr (F == GS_TEX_32) return gs_vram32()[a];
+  if constexpr (F == GS_TEX_24) return gs_expand24(gs_vram32()[a], d.ta0, d.aem);
+  if constexpr (F == GS_TEX_16) return gs_expand16(gs_vram16()[a], d.ta0, d.ta1, d.aem);
+  if constexpr (F == GS_TEX_8) return d.pal[g_gs_vram[a]];
+  if constexpr (F == GS_TEX_4) return d.pal[(g_gs_vram[a >> 1] >> ((a & 1) << 2)) & 0xF];
+  if constexpr (F == GS_TEX_8H) return d.pal[gs_vram32()[a] >> 24];
+  if constexpr (F == GS_TEX_4HL) return d.pal[(gs_vram32()[a] >> 24) & 0xF];
+  if constexpr (F == GS_TEX_4HH) return d.pal[gs_vram32()[a] >> 28];
+  return 0;
 }

@@ -115,6 +115,7 @@ void gs_draw_sprite(const GsVertex* v) {
   s32 px0 = ceil16(a.x), px1 = ceil16(b.x), py0 = ceil16(a.y), py1 = ceil16(b.y);
   py0 = std::max(py0, d.scy0), py1 = std::min(py1, d.scy1 + 1);
   if (px0 >= px1 || py0 >= py1) return;
+  if (gs_fill_fast(px0, py0, px1, py1, v[1].rgba, v[1].z)) return;
   // Texels per pixel and the texel at the first sample point of each axis.
   f64 du = (b.u - a.u) * 16.0 / (b.x - a.x), dv = (b.v - a.v) * 16.0 / (b.y - a.y);
   f64 u0 = a.u + (px0 * 16 - a.x) / 16.0 * du, v0 = a.v + (py0 * 16 - a.y) / 16.0 * dv;

@@ -5,7 +5,10 @@
 // loop chosen once per chunk from tables indexed by the drawing state, so
 // the common case (a textured, alpha-blended sprite into a 32-bit frame
 // with a 16-bit depth buffer) runs loops with no per-pixel decisions but
-// its tests.
+// its tests. These loops are the reference the fast stages match: a span
+// they draw whole (gs_span_fast.cpp), texels of a span stepping by whole
+// texels (gs_span_tex.cpp) and tests and writes (gs_span_fast.cpp) are
+// taken from them when the fast path is on.
 //
 // Needs: the drawing state and local memory.
 // Leaves out: antialiasing coverage (AA1 draws as without it).
@@ -50,78 +53,39 @@ void coords(const GsSpan& sp, int k0, int n, Coords* c) {
   }
 }
 
-// Texel index after the wrap mode of one axis.
-inline s32 wrap(s32 t, u32 mode, u32 size_log, u32 mn, u32 mx) {
-  switch (mode) {
-  case GS_WM_REPEAT: return t & ((1 << size_log) - 1);
-  case GS_WM_CLAMP: return std::min(std::max(t, 0), (1 << size_log) - 1);
-  case GS_WM_REGION_CLAMP: return std::min(std::max(t, static_cast<s32>(mn)), static_cast<s32>(mx));
-  default: return static_cast<s32>((static_cast<u32>(t) & mn) | mx);
-  }
-}
-
 // ---- texel fetch --------------------------------------------------------------
-
-enum { T32, T24, T16, T8, T4, T8H, T4HL, T4HH, T_COUNT };
-
-int tex_class(u32 psm) {
-  switch (psm) {
-  case GS_PSMCT24: case GS_PSMZ24: return T24;
-  case GS_PSMCT16: case GS_PSMCT16S: case GS_PSMZ16: case GS_PSMZ16S: return T16;
-  case GS_PSMT8: return T8;
-  case GS_PSMT4: return T4;
-  case GS_PSMT8H: return T8H;
-  case GS_PSMT4HL: return T4HL;
-  case GS_PSMT4HH: return T4HH;
-  default: return T32;
-  }
-}
-
-template <int F>
-inline u32 texel_at(u32 a) {
-  const GsDraw& d = g_draw;
-  if constexpr (F == T32) return gs_vram32()[a];
-  if constexpr (F == T24) return gs_expand24(gs_vram32()[a], d.ta0, d.aem);
-  if constexpr (F == T16) return gs_expand16(gs_vram16()[a], d.ta0, d.ta1, d.aem);
-  if constexpr (F == T8) return d.pal[g_gs_vram[a]];
-  if constexpr (F == T4) return d.pal[(g_gs_vram[a >> 1] >> ((a & 1) << 2)) & 0xF];
-  if constexpr (F == T8H) return d.pal[gs_vram32()[a] >> 24];
-  if constexpr (F == T4HL) return d.pal[(gs_vram32()[a] >> 24) & 0xF];
-  if constexpr (F == T4HH) return d.pal[gs_vram32()[a] >> 28];
-  return 0;
-}
 
 template <int F>
 inline u32 texel(s32 u, s32 v) {
   const GsDraw& d = g_draw;
   u32 base, yx;
   gs_row(&d.trows, static_cast<u32>(v), &base, &yx);
-  return texel_at<F>((base + (d.trows.xt[u & 2047] ^ yx)) & d.trows.mask);
+  return gs_texel_at<F>((base + (d.trows.xt[u & 2047] ^ yx)) & d.trows.mask);
 }
 
 template <int F>
 void fetch_nearest(const Coords& c, int n, u32* out) {
   const GsDraw& d = g_draw;
   if (c.flat_v) {
-    s32 v = wrap(c.v[0] >> 16, d.wmt, d.th, d.minv, d.maxv);
+    s32 v = gs_wrap(c.v[0] >> 16, d.wmt, d.th, d.minv, d.maxv);
     u32 base, yx;
     gs_row(&d.trows, static_cast<u32>(v), &base, &yx);
     const u32* xt = d.trows.xt;
     u32 mask = d.trows.mask;
     if (d.wms == GS_WM_REPEAT) {
       s32 um = (1 << d.tw) - 1;
-      for (int i = 0; i < n; i++) out[i] = texel_at<F>((base + (xt[(c.u[i] >> 16) & um] ^ yx)) & mask);
+      for (int i = 0; i < n; i++) out[i] = gs_texel_at<F>((base + (xt[(c.u[i] >> 16) & um] ^ yx)) & mask);
     } else {
       for (int i = 0; i < n; i++) {
-        s32 u = wrap(c.u[i] >> 16, d.wms, d.tw, d.minu, d.maxu);
-        out[i] = texel_at<F>((base + (xt[u & 2047] ^ yx)) & mask);
+        s32 u = gs_wrap(c.u[i] >> 16, d.wms, d.tw, d.minu, d.maxu);
+        out[i] = gs_texel_at<F>((base + (xt[u & 2047] ^ yx)) & mask);
       }
     }
     return;
   }
   for (int i = 0; i < n; i++) {
-    s32 u = wrap(c.u[i] >> 16, d.wms, d.tw, d.minu, d.maxu);
-    s32 v = wrap(c.v[i] >> 16, d.wmt, d.th, d.minv, d.maxv);
+    s32 u = gs_wrap(c.u[i] >> 16, d.wms, d.tw, d.minu, d.maxu);
+    s32 v = gs_wrap(c.v[i] >> 16, d.wmt, d.th, d.minv, d.maxv);
     out[i] = texel<F>(u, v);
   }
 }
@@ -146,7 +110,7 @@ void fetch_bilinear(const Coords& c, int n, u32* out) {
     // One pair of rows for the whole span.
     s32 v = c.v[0] - 0x8000;
     u32 fv = (static_cast<u32>(v) >> 12) & 15;
-    s32 v0 = wrap(v >> 16, d.wmt, d.th, d.minv, d.maxv), v1 = wrap((v >> 16) + 1, d.wmt, d.th, d.minv, d.maxv);
+    s32 v0 = gs_wrap(v >> 16, d.wmt, d.th, d.minv, d.maxv), v1 = gs_wrap((v >> 16) + 1, d.wmt, d.th, d.minv, d.maxv);
     u32 base0, yx0, base1, yx1;
     gs_row(&d.trows, static_cast<u32>(v0), &base0, &yx0);
     gs_row(&d.trows, static_cast<u32>(v1), &base1, &yx1);
@@ -155,17 +119,17 @@ void fetch_bilinear(const Coords& c, int n, u32* out) {
     for (int i = 0; i < n; i++) {
       s32 u = c.u[i] - 0x8000;
       u32 fu = (static_cast<u32>(u) >> 12) & 15;
-      u32 x0 = xt[wrap(u >> 16, d.wms, d.tw, d.minu, d.maxu) & 2047];
-      u32 t00 = texel_at<F>((base0 + (x0 ^ yx0)) & mask);
-      u32 t01 = fv ? texel_at<F>((base1 + (x0 ^ yx1)) & mask) : 0;
+      u32 x0 = xt[gs_wrap(u >> 16, d.wms, d.tw, d.minu, d.maxu) & 2047];
+      u32 t00 = gs_texel_at<F>((base0 + (x0 ^ yx0)) & mask);
+      u32 t01 = fv ? gs_texel_at<F>((base1 + (x0 ^ yx1)) & mask) : 0;
       if (fu == 0) {
         // The right-hand texels weigh nothing: blend the column alone.
         out[i] = fv ? mix4(t00, 0, t01, 0, 0, fv) : t00;
         continue;
       }
-      u32 x1 = xt[wrap((u >> 16) + 1, d.wms, d.tw, d.minu, d.maxu) & 2047];
-      u32 t10 = texel_at<F>((base0 + (x1 ^ yx0)) & mask);
-      u32 t11 = fv ? texel_at<F>((base1 + (x1 ^ yx1)) & mask) : 0;
+      u32 x1 = xt[gs_wrap((u >> 16) + 1, d.wms, d.tw, d.minu, d.maxu) & 2047];
+      u32 t10 = gs_texel_at<F>((base0 + (x1 ^ yx0)) & mask);
+      u32 t11 = fv ? gs_texel_at<F>((base1 + (x1 ^ yx1)) & mask) : 0;
       out[i] = mix4(t00, t10, t01, t11, fu, fv);
     }
     return;
@@ -173,8 +137,8 @@ void fetch_bilinear(const Coords& c, int n, u32* out) {
   for (int i = 0; i < n; i++) {
     s32 u = c.u[i] - 0x8000, v = c.v[i] - 0x8000;
     u32 fu = (static_cast<u32>(u) >> 12) & 15, fv = (static_cast<u32>(v) >> 12) & 15;
-    s32 u0 = wrap(u >> 16, d.wms, d.tw, d.minu, d.maxu), u1 = wrap((u >> 16) + 1, d.wms, d.tw, d.minu, d.maxu);
-    s32 v0 = wrap(v >> 16, d.wmt, d.th, d.minv, d.maxv), v1 = wrap((v >> 16) + 1, d.wmt, d.th, d.minv, d.maxv);
+    s32 u0 = gs_wrap(u >> 16, d.wms, d.tw, d.minu, d.maxu), u1 = gs_wrap((u >> 16) + 1, d.wms, d.tw, d.minu, d.maxu);
+    s32 v0 = gs_wrap(v >> 16, d.wmt, d.th, d.minv, d.maxv), v1 = gs_wrap((v >> 16) + 1, d.wmt, d.th, d.minv, d.maxv);
     out[i] = mix4(texel<F>(u0, v0), texel<F>(u1, v0), texel<F>(u0, v1), texel<F>(u1, v1), fu, fv);
   }
 }
@@ -182,8 +146,9 @@ void fetch_bilinear(const Coords& c, int n, u32* out) {
 typedef void (*FetchFn)(const Coords&, int, u32*);
 template <int F>
 constexpr FetchFn k_fetch_pair[2] = {fetch_nearest<F>, fetch_bilinear<F>};
-const FetchFn* const k_fetch[T_COUNT] = {k_fetch_pair<T32>, k_fetch_pair<T24>, k_fetch_pair<T16>, k_fetch_pair<T8>,
-                                         k_fetch_pair<T4>,  k_fetch_pair<T8H>, k_fetch_pair<T4HL>, k_fetch_pair<T4HH>};
+const FetchFn* const k_fetch[GS_TEX_COUNT] = {
+    k_fetch_pair<GS_TEX_32>, k_fetch_pair<GS_TEX_24>, k_fetch_pair<GS_TEX_16>,  k_fetch_pair<GS_TEX_8>,
+    k_fetch_pair<GS_TEX_4>,  k_fetch_pair<GS_TEX_8H>, k_fetch_pair<GS_TEX_4HL>, k_fetch_pair<GS_TEX_4HH>};
 
 // ---- vertex colour and the texture function ------------------------------------
 
@@ -259,19 +224,6 @@ int frame_class(u32 psm) {
   return F32;
 }
 
-inline bool alpha_pass(u32 atst, u32 a, u32 ref) {
-  switch (atst) {
-  case GS_ATST_NEVER: return false;
-  case GS_ATST_ALWAYS: return true;
-  case GS_ATST_LESS: return a < ref;
-  case GS_ATST_LEQUAL: return a <= ref;
-  case GS_ATST_EQUAL: return a == ref;
-  case GS_ATST_GEQUAL: return a >= ref;
-  case GS_ATST_GREATER: return a > ref;
-  default: return a != ref;
-  }
-}
-
 // ((A - B) * C >> 7) + D for one channel; sel 0 source, 1 destination, 2 zero.
 inline s32 pick(u32 sel, s32 cs, s32 cd) { return sel == 0 ? cs : sel == 1 ? cd : 0; }
 
@@ -302,7 +254,7 @@ void write_pixels(const GsSpan& sp, s32 x0, int k0, int n, const u32* col) {
     u32 c = col[i];
     u32 as = c >> 24;
     bool wf = true, wa = true, wz = !d.zmsk;
-    if (d.ate && !alpha_pass(d.atst, as, d.aref)) {
+    if (d.ate && !gs_alpha_pass(d.atst, as, d.aref)) {
       switch (d.afail) {
       case GS_AFAIL_KEEP: continue;
       case GS_AFAIL_FB_ONLY: wz = false; break;
@@ -387,18 +339,20 @@ void gs_span_draw(const GsSpan& sp) {
   if (gs_span_fast(sp, x0, x1)) return;
   int zb = !d.zon ? ZNONE : (d.zpsm == GS_PSMZ16 || d.zpsm == GS_PSMZ16S) ? Z16 : Z32;
   WriteFn write = k_write[frame_class(d.fpsm)][zb][d.blend ? 1 : 0];
-  FetchFn fetch = d.tme ? k_fetch[tex_class(d.tpsm)][d.bilinear ? 1 : 0] : nullptr;
+  FetchFn fetch = d.tme ? k_fetch[gs_tex_class(d.tpsm)][d.bilinear ? 1 : 0] : nullptr;
   TfxFn tf = k_tfx[d.tfx][d.tcc];
   u32 col[GS_CHUNK], tex[GS_CHUNK];
   Coords c;
   for (s32 cx = x0; cx < x1; cx += GS_CHUNK) {
     int n = std::min<s32>(GS_CHUNK, x1 - cx);
     int k0 = cx - sp.x0;
-    vertex_colours(sp, k0, n, col);
-    if (fetch) {
-      coords(sp, k0, n, &c);
-      fetch(c, n, tex);
-      tf(tex, col, n);
+    if (!fetch || !gs_texels_fast(sp, k0, n, col)) {
+      vertex_colours(sp, k0, n, col);
+      if (fetch) {
+        coords(sp, k0, n, &c);
+        fetch(c, n, tex);
+        tf(tex, col, n);
+      }
     }
     if (d.fge) fog(sp, k0, n, col);
     if (!gs_write_fast(sp, cx, n, col)) write(sp, cx, k0, n, col);

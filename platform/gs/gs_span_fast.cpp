@@ -5,8 +5,9 @@
 // (Cs - Cd) * As + Cd or fixed-alpha blend, clamped. The same tests, blend
 // and writes serve any span whose colours the general stages made (Gouraud
 // triangles, filtered textures), with a depth that steps per pixel. Four
-// pixels are done at a time in SSE2; the texel and frame addresses come
-// from the layout tables.
+// pixels are done at a time in SSE2, and a depth that always passes and
+// does not step sixteen at a time; the texel and frame addresses come from
+// the layout tables.
 //
 // Needs: the drawing state. Leaves out: everything else, which the general
 // stage in gs_span.cpp draws.
@@ -108,6 +109,15 @@ void fast_span(const GsSpan& sp, s32 x0, s32 x1, const u32* col, s32 colx0) {
     agt = r & 1 ? 15 : 0, alt = r & 2 ? 15 : 0, aeq = r & 4 ? 15 : 0;
   }
 
+  // A depth that always passes and is the same for every pixel is written
+  // sixteen pixels at a time without reading the buffer: a 16-bit column
+  // row holds whole words of sixteen pixels from a multiple of sixteen.
+  // Pixels below zdone have theirs written.
+  bool zwhole = ZB && zwrite && !zstep && d.ztst == GS_ZTST_ALWAYS && atrue == 15 &&
+                gs_rows_apart(&d.frows, &d.zrows, x0, sp.y, x1, sp.y + 1);
+  s32 zdone = xa;
+  __m128i vz2 = _mm_set1_epi32(static_cast<int>((z & 0xFFFF) * 0x10001u));
+
   // Per pixel: the texel, the alpha and depth tests, the frame word.
   auto texel = [&]() -> u32 {
     s32 iu = static_cast<s32>(u >> 16);
@@ -128,8 +138,12 @@ void fast_span(const GsSpan& sp, s32 x0, s32 x1, const u32* col, s32 colx0) {
     // Four pixels always: those past the span's end are read but not written.
     __m128i c;
     if constexpr (ARR) {
-      auto at = [&](s32 px) { return px >= x0 && px < x1 ? col[px - colx0] : 0u; };
-      c = vec4(at(x), at(x + 1), at(x + 2), at(x + 3));
+      if (live == 15) {
+        c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(col + (x - colx0)));
+      } else {
+        auto at = [&](s32 px) { return px >= x0 && px < x1 ? col[px - colx0] : 0u; };
+        c = vec4(at(x), at(x + 1), at(x + 2), at(x + 3));
+      }
     } else if constexpr (TF != TNONE) {
       s32 iu = static_cast<s32>(u >> 16);
       if (TF == T32 && du == 65536 && (iu & 3) == 0 && iu >= 0 && iu + 3 <= umax) {
@@ -158,7 +172,13 @@ void fast_span(const GsSpan& sp, s32 x0, s32 x1, const u32* col, s32 colx0) {
     u32 fa0 = (fbase + (fxt[ux] ^ fyx)) & fmask;
     u32 za0 = 0;
     __m128i zd = zero; // the four stored depths in lanes 0, 2, 4 and 6, others between
-    if constexpr (ZB) {
+    if (zwhole && (x & 15) == 0 && x >= x0 && x + 16 <= x1) {
+      u16a* zp = &v16[(zbase + (zxt[ux] ^ zyx)) & zmask];
+      for (int i = 0; i < 4; i++) _mm_storel_epi64(reinterpret_cast<__m128i*>(zp + 8 * i), vz2);
+      zdone = x + 16;
+    }
+    bool zown = ZB && x >= zdone; // this group reads and writes its depths
+    if (zown) {
       za0 = (zbase + (zxt[ux] ^ zyx)) & zmask;
       zd = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(&v16[za0])),
                               _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&v16[za0 + 8])));
@@ -196,7 +216,7 @@ void fast_span(const GsSpan& sp, s32 x0, s32 x1, const u32* col, s32 colx0) {
       _mm_storel_epi64(reinterpret_cast<__m128i*>(f0), c);
       _mm_storel_epi64(reinterpret_cast<__m128i*>(f0 + 4), _mm_unpackhi_epi64(c, c));
       if constexpr (ZB) {
-        if (zwrite) {
+        if (zwrite && zown) {
           // Put the depth into the four pixels' halfwords, keep the others.
           __m128i w = _mm_or_si128(_mm_and_si128(zd, zkeep), vz);
           _mm_storel_epi64(reinterpret_cast<__m128i*>(&v16[za0]), w);
@@ -211,9 +231,7 @@ void fast_span(const GsSpan& sp, s32 x0, s32 x1, const u32* col, s32 colx0) {
       for (int i = 0; i < 4; i++) {
         if (!(ok & (1u << i))) continue;
         f0[k_fo[i]] = out[i];
-        if constexpr (ZB) {
-          if (zwrite) v16[za0 + k_zo[i]] = static_cast<u16>(zs[i]);
-        }
+        if (ZB && zwrite && zown) v16[za0 + k_zo[i]] = static_cast<u16>(zs[i]);
       }
     }
   }
@@ -244,6 +262,7 @@ bool g_fast_on = true;
 } // namespace
 
 void host_gs_set_fast_path(bool on) { g_fast_on = on; }
+bool gs_fast_enabled() { return g_fast_on; }
 
 namespace {
 

@@ -60,6 +60,8 @@ struct SdVoice {
   s32 release_step;   // per frame while releasing
   bool releasing;
   bool once;          // ignores the sound's repeat: plays it through once
+  u32 played;         // ring source: source samples played since the start
+  u32 limit;          // and the song's length in samples (0 none)
 };
 
 void sd_mixer_reset();
@@ -76,9 +78,16 @@ void sd_voice_start(int v, const SdBankSound& s, const u8* data, int channel, in
                     bool once = false);
 // Starts a stream channel on voice `v` at the start of half 0.
 void sd_voice_start_ring(int v, int channel, u32 step);
+// A stream voice dies away once it has played `samples` samples (0: never).
+void sd_voice_set_limit(int v, u32 samples);
 // Lets voice `v` die away over `frames` output frames (5 ms when 0).
 void sd_voice_release(int v, u32 frames = 0);
 void sd_voice_set_gain(int v, s32 vol, int pan);
+// The left and right gains of `vol` (Q15) at pan 0-255.
+void sd_mixer_pan_gain(s32 vol, int pan, s32* l, s32* r);
+// One output frame of `count` voices at full envelope whose gains have
+// settled at vol[i] (left, right) in group groups[i], nothing else sounding.
+void sd_mixer_steady_frame(int count, const s32* samples, const s32 (*vol)[2], const u8* groups, s16* out);
 // Renders the mix up to output frame `target` (frames since power-on) and
 // hands it to the sink.
 void sd_mixer_render_to(u64 target);
@@ -98,6 +107,8 @@ u32 sd_stream_pending();                  // 0xF205, 0xF204 or 0
 void sd_stream_status(u32* words);        // words 1 and 4 to 7 of the status block
 // From the mixer: a ring voice decoded block `block` of half `half`.
 void sd_stream_block_decoded(int channel, u32 half, u32 block);
+// From the mixer: stream voice 0 has played the song's last sample.
+void sd_stream_song_played();
 u8* sd_stream_block_ptr(int channel, u32 half, u32 block);
 
 // --- sd_request.cpp

@@ -48,6 +48,25 @@ void make_pan_table() {
 
 s32 q15(s32 a, s32 b) { return static_cast<s32>((static_cast<s64>(a) * b) >> 15); }
 
+// A voice's part of the mix: its sample through its envelope and gain.
+s32 voice_term(s32 sample, s32 env, s32 gain) { return q15(q15(sample, env >> 8), gain); }
+
+// The summed voices through the bus level and the output mode, clamped.
+void bus_out(s32 acc_l, s32 acc_r, s16* out) {
+  s32 l = q15(acc_l, BUS_LEVEL), r = q15(acc_r, BUS_LEVEL);
+  if (g_mx.output == SD_OUT_MONO) {
+    l = r = (l + r) / 2;
+  } else if (g_mx.output == SD_OUT_WIDE) {
+    s32 side = (l - r) / 2;
+    l += side;
+    r -= side;
+  }
+  out[0] = static_cast<s16>(l > 32767 ? 32767 : l < -32768 ? -32768 : l);
+  out[1] = static_cast<s16>(r > 32767 ? 32767 : r < -32768 ? -32768 : r);
+}
+
+s32 group_level(int group) { return q15(g_mx.group[group], g_mx.master); }
+
 // The next source sample of a voice (0 once its sound has run out).
 s32 fetch(SdVoice* v) {
   if (v->dec_pos >= SPU_ADPCM_BLOCK_SAMPLES) {
@@ -135,7 +154,7 @@ void render_chunk(s16* out, int n) {
   std::memset(acc_r, 0, sizeof acc_r);
   for (SdVoice& v : g_mx.voice) {
     if (!v.on) continue;
-    s32 level = q15(g_mx.group[v.group], g_mx.master);
+    s32 level = group_level(v.group);
     s32 tl = q15(v.vol_l, level), tr = q15(v.vol_r, level);
     for (int i = 0; i < n; i++) {
       v.gain_l = ramp(v.gain_l, tl);
@@ -149,28 +168,22 @@ void render_chunk(s16* out, int n) {
       } else if (v.env < ENV_ONE) {
         v.env = v.env + ENV_ATTACK_STEP > ENV_ONE ? ENV_ONE : v.env + ENV_ATTACK_STEP;
       }
-      s32 s = q15(interpolate(&v), v.env >> 8);
-      acc_l[i] += q15(s, v.gain_l);
-      acc_r[i] += q15(s, v.gain_r);
+      s32 s = interpolate(&v);
+      acc_l[i] += voice_term(s, v.env, v.gain_l);
+      acc_r[i] += voice_term(s, v.env, v.gain_r);
       v.frac += v.step;
       while (v.frac >= SD_PITCH_ONE) {
         v.frac -= SD_PITCH_ONE;
         push_tap(&v, fetch(&v));
+        // A song's voice dies away once its last sample has been played.
+        if (v.limit && ++v.played == v.limit) {
+          sd_voice_release(static_cast<int>(&v - g_mx.voice));
+          if (v.channel == 0) sd_stream_song_played();
+        }
       }
     }
   }
-  for (int i = 0; i < n; i++) {
-    s32 l = q15(acc_l[i], BUS_LEVEL), r = q15(acc_r[i], BUS_LEVEL);
-    if (g_mx.output == SD_OUT_MONO) {
-      l = r = (l + r) / 2;
-    } else if (g_mx.output == SD_OUT_WIDE) {
-      s32 side = (l - r) / 2;
-      l += side;
-      r -= side;
-    }
-    out[2 * i] = static_cast<s16>(l > 32767 ? 32767 : l < -32768 ? -32768 : l);
-    out[2 * i + 1] = static_cast<s16>(r > 32767 ? 32767 : r < -32768 ? -32768 : r);
-  }
+  for (int i = 0; i < n; i++) bus_out(acc_l[i], acc_r[i], out + 2 * i);
 }
 
 } // namespace
@@ -236,6 +249,15 @@ void sd_voice_start_ring(int vi, int channel, u32 step) {
   v->vol_l = vol_l;
   v->vol_r = vol_r;
   voice_begin(v);
+  // The song sounds at once from its first sample: its start block is
+  // played as it is, with no attack over it.
+  v->env = ENV_ONE;
+}
+
+void sd_voice_set_limit(int vi, u32 samples) {
+  SdVoice* v = &g_mx.voice[vi];
+  v->limit = samples;
+  if (samples && v->played >= samples) v->limit = v->played + 1;
 }
 
 void sd_voice_release(int vi, u32 frames) {
@@ -248,13 +270,27 @@ void sd_voice_release(int vi, u32 frames) {
   v->releasing = true;
 }
 
-void sd_voice_set_gain(int vi, s32 vol, int pan) {
+void sd_mixer_pan_gain(s32 vol, int pan, s32* l, s32* r) {
   if (!g_mx.pan_ready) make_pan_table();
   if (pan < 0) pan = 0;
   if (pan > 255) pan = 255;
+  *l = q15(vol, g_mx.pan_l[pan]);
+  *r = q15(vol, g_mx.pan_r[pan]);
+}
+
+void sd_voice_set_gain(int vi, s32 vol, int pan) {
   SdVoice* v = &g_mx.voice[vi];
-  v->vol_l = q15(vol, g_mx.pan_l[pan]);
-  v->vol_r = q15(vol, g_mx.pan_r[pan]);
+  sd_mixer_pan_gain(vol, pan, &v->vol_l, &v->vol_r);
+}
+
+void sd_mixer_steady_frame(int count, const s32* samples, const s32 (*vol)[2], const u8* groups, s16* out) {
+  s32 acc_l = 0, acc_r = 0;
+  for (int i = 0; i < count; i++) {
+    s32 level = group_level(groups[i]);
+    acc_l += voice_term(samples[i], ENV_ONE, q15(vol[i][0], level));
+    acc_r += voice_term(samples[i], ENV_ONE, q15(vol[i][1], level));
+  }
+  bus_out(acc_l, acc_r, out);
 }
 
 void sd_mixer_render_to(u64 target) {

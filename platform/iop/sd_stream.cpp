@@ -8,15 +8,18 @@
 // playback leaves a half, the driver asks for that half again (0xF205 for
 // half 0, 0xF204 for half 1). The song's size from the start position comes
 // with the volume (0xF2: level << 16 | size in 2,048-byte sectors); once
-// that many bytes of both channels have been played, the song ends and the
-// playing bit drops. 0xF3 sets the rate: 4,096 plays the 44.1 kHz audio at
-// its own speed. 0x600 stops the song.
+// the last sample of that many bytes has been played, the song ends and the
+// playing bit drops. The song sounds from its first block's first sample,
+// sample for sample as its blocks decode. 0xF3 sets the rate: 4,096 plays
+// the 44.1 kHz audio at its own speed (a song file's base rate is in these
+// units). 0x600 stops the song.
 //
 // Needs: the mixer's ring voices, IOP memory. Leaves out: reading the disc
 // (the main processor feeds every block).
 #include "platform/iop/sd_internal.h"
 
-#include "platform/iop/iop_mem.h" // iop_ptr
+#include "platform/iop/iop_mem.h"      // iop_ptr
+#include "platform/iop/sound_driver.h" // host_sd_song_mix
 
 namespace {
 
@@ -38,6 +41,15 @@ constexpr u32 SD_REQ_HALF0 = 0xF205;
 constexpr u32 SD_REQ_HALF1 = 0xF204;
 
 s32 level_gain(int level) { return level * SD_UNITY / 127; }
+
+// Samples of one channel in `sectors` sectors of both channels.
+u32 song_samples(u32 sectors) {
+  return sectors * 2048u / 2 / SPU_ADPCM_BLOCK_BYTES * SPU_ADPCM_BLOCK_SAMPLES;
+}
+
+void apply_limit() {
+  for (int c = 0; c < 2; c++) sd_voice_set_limit(SD_STREAM_VOICE + c, song_samples(g_st.sectors));
+}
 
 void apply_level() {
   for (int c = 0; c < 2; c++) sd_voice_set_gain(SD_STREAM_VOICE + c, level_gain(g_st.level), c == 0 ? 0 : 255);
@@ -76,6 +88,7 @@ void sd_stream_first_block() {
   g_st.blocks_in++;
   apply_level();
   for (int c = 0; c < 2; c++) sd_voice_start_ring(SD_STREAM_VOICE + c, c, g_st.rate);
+  apply_limit();
 }
 
 void sd_stream_block_done() {
@@ -91,6 +104,7 @@ void sd_stream_set_level(int level, u32 sectors) {
   g_st.level = level > 127 ? 127 : level;
   g_st.sectors = sectors;
   apply_level();
+  if (g_st.playing) apply_limit();
 }
 
 void sd_stream_set_rate(u32 rate) {
@@ -118,6 +132,8 @@ u8* sd_stream_block_ptr(int channel, u32 half, u32 block) {
 
 void sd_stream_block_decoded(int channel, u32 half, u32 block) {
   if (channel != 0 || !g_st.playing) return;
+  // The blocks read ahead past the song's end are not the song's.
+  if (g_st.sectors && g_st.consumed >= g_st.sectors * 2048u) return;
   if (block == 0 && !g_st.full[half]) {
     g_st.underruns++;
     sd_log("sd: stream half %u played before its block arrived\n", half);
@@ -128,5 +144,22 @@ void sd_stream_block_decoded(int channel, u32 half, u32 block) {
     g_st.halves++;
     g_st.pending = half == 0 ? SD_REQ_HALF0 : SD_REQ_HALF1;
   }
-  if (g_st.sectors && g_st.consumed >= g_st.sectors * 2048u) end_song();
+}
+
+void sd_stream_song_played() {
+  if (!g_st.playing) return;
+  g_st.playing = false;
+  g_st.armed = false;
+  g_st.pending = 0;
+}
+
+void host_sd_song_mix(const s16* ch0, const s16* ch1, size_t n, int level, s16* out) {
+  s32 vol[2][2];
+  const u8 groups[2] = {SD_GROUP_MUSIC, SD_GROUP_MUSIC};
+  s32 gain = level_gain(level > 127 ? 127 : level);
+  for (int c = 0; c < 2; c++) sd_mixer_pan_gain(gain, c == 0 ? 0 : 255, &vol[c][0], &vol[c][1]);
+  for (size_t i = 0; i < n; i++) {
+    const s32 s[2] = {ch0[i], ch1[i]};
+    sd_mixer_steady_frame(2, s, vol, groups, out + 2 * i);
+  }
 }

@@ -47,6 +47,10 @@ void host_sd_install();
 void host_sd_set_sink(HostAudioSink* sink);
 // Back to power-on: no bank, silence, counters at 0.
 void host_sd_reset();
+// What the mix makes of a song played alone at `level` (0-127) at the rate
+// of its audio: n frames, left from channel 0 and right from channel 1
+// (tests compare a captured mix with a song's decoded audio through it).
+void host_sd_song_mix(const s16* ch0, const s16* ch1, size_t n, int level, s16* out);
 // Voices sounding now, and output frames mixed since power-on.
 int host_sd_voices_playing();
 u64 host_sd_frames_mixed();

@@ -4,7 +4,8 @@
 // non-blocking call copies what it sends, and its answer arrives one SIF
 // round trip later on the timeline, where the end function runs in
 // interrupt context. DMA copies at once; a transfer outside either memory is
-// refused (id 0) with a line on the console.
+// refused (id 0) with a line on the console, and a test may make the queue
+// refuse transfers as a full one does.
 #include "platform/sif/sif.h"
 
 #include "platform/ee/ee.h"              // ee_range_ok, ee_ptr
@@ -29,6 +30,7 @@ constexpr int SIF_EVENT_PRIORITY = 10;
 
 std::vector<sceSifServeData*> g_servers;
 u32 g_dma_id;
+int g_dma_refusals; // calls still to refuse as though the queue were full
 
 struct PendingCall {
   sceSifClientData* cd;
@@ -87,6 +89,10 @@ int sceSifCallRpc(sceSifClientData* cd, u32 fno, u32 mode, void* send, int ssize
 int sceSifCheckStatRpc(sceSifRpcData* cd) { return cd->busy ? 1 : 0; }
 
 u32 sceSifSetDma(sceSifDmaData* sdd, int count) {
+  if (g_dma_refusals > 0) {
+    g_dma_refusals--;
+    return 0;
+  }
   for (int i = 0; i < count; i++) {
     const sceSifDmaData& d = sdd[i];
     if (!ee_range_ok(d.data, d.size) || !iop_range_ok(d.addr, d.size)) {
@@ -118,3 +124,5 @@ void host_sif_unregister_all() {
   for (sceSifServeData* s : g_servers) delete s;
   g_servers.clear();
 }
+
+void host_sif_dma_refuse(int count) { g_dma_refusals = count; }

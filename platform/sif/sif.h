@@ -57,3 +57,6 @@ int sceSifDmaStat(u32 id);
 typedef int (*HostSifServerFn)(void* ctx, u32 fno, const void* send, int ssize, void* recv, int rsize);
 void host_sif_register_server(u32 id, HostSifServerFn fn, void* ctx);
 void host_sif_unregister_all();
+// Test control: the next `count` calls of sceSifSetDma find the DMA queue
+// full and queue nothing (id 0).
+void host_sif_dma_refuse(int count);

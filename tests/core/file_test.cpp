@@ -9,6 +9,7 @@
 #include "platform/ee/ee.h"             // ee_ptr
 #include "platform/iop/stream_module.h" // sdstr3_module_start
 #include "src/sys/sys_demo.h"           // sysDemoSet, the located pack
+#include "tests/support/disc_start.h" // test_disc_start
 #include "tests/support/run_game.h"
 #include "zvps2/cd/sdstr3.h" // SdStr3EeReadUse
 
@@ -76,21 +77,13 @@ class DiscReader : public testing::Test {
   // system starts it.
   void run(const std::function<void()>& body) {
     run_game([&] {
-      SdStr3EeReadUse = 0; // a fresh kernel run: the stream reader starts again
-      demo_ = {};
-      demo_.mode = 1;
-      sysDemoSet(&demo_);
-      vsync_init(&frame_sync_);
-      reader_ = {};
-      file_read_init(&reader_);
+      test_disc_start(&start_);
       host_cdvd_clear_reads();
       body();
     });
   }
 
-  _tag_SYS_DEMO_WORK demo_;
-  FrameSyncWork frame_sync_;
-  DiscReaderWork reader_;
+  TestDiscStart start_;
 };
 
 TEST_F(DiscReader, LocatesThePackAndPrintsWhereItLies) {
@@ -203,8 +196,8 @@ TEST_F(DiscReader, OneRequestAtATime) {
     const DiscFileEntry* b = disc_file(399);
     ASSERT_EQ(file_read(a, SCRATCH), 1);
     EXPECT_EQ(file_read(b, SCRATCH + 0x10000), 0);
-    EXPECT_EQ(reader_.entry, a);
-    EXPECT_EQ(reader_.dst, SCRATCH);
+    EXPECT_EQ(start_.reader.entry, a);
+    EXPECT_EQ(start_.reader.dst, SCRATCH);
     EXPECT_EQ(file_read_busy(), 1u);
     EXPECT_GE(finish_read(), 0);
     EXPECT_EQ(file_read_busy(), 0u);

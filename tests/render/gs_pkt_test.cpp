@@ -2,9 +2,11 @@
 // sorted-layer choice, the register writes, the flattening of the layers
 // into channel 1 and the end-of-frame send's tag lists.
 #include "render/gs_pkt.h"
+#include "render/render_mem.h"
 #include "render/gs_prim.h"
 #include "render/gs_state.h"
 #include "render/render.h"
+#include "render/render_mem.h" // the channels' fixed areas
 #include "tests/render/tex_fake.h"
 
 #include "platform/dma/dma.h"
@@ -311,7 +313,7 @@ TEST_F(Packets, ImageReferenceAndInPlaceWriting) {
   gs_pkt_ref_image(0x00300000, 40, 0);
   // The inline GIF tag after the cnt tag is an IMAGE tag (FLG 2, bits 58-59).
   const gs_qword image = {40ull | 1ull << 15 | 2ull << 58 | 1ull << 60, 0};
-  expect_qws(tags(0), {tag(3, 2, 0x01D40000), tag(1, 1, 0), image, tag(3, 40, 0x00300000)});
+  expect_qws(tags(0), {tag(3, 2, GS_PKT_DATA0_ADDR), tag(1, 1, 0), image, tag(3, 40, 0x00300000)});
 }
 
 TEST_F(Packets, AFullChannelRefusesWholePacketsAndWritesNothingPastItsArea) {
@@ -321,7 +323,7 @@ TEST_F(Packets, AFullChannelRefusesWholePacketsAndWritesNothingPastItsArea) {
   EXPECT_EQ(gs_pkt_chan_get(3)->pending, GS_PKT_DATA23_QWC - 5);
   for (int n = 0; n < 10; n++) gs_put_qword(3, 0xAB, 0);
   EXPECT_EQ(gs_pkt_chan_get(3)->pending, GS_PKT_DATA23_QWC);
-  EXPECT_EQ(reinterpret_cast<gs_qword*>(ee_ptr(0x01E80000, 16))->lo, 0u);
+  EXPECT_EQ(reinterpret_cast<gs_qword*>(ee_ptr(GS_DIRECT_ADDR, 16))->lo, 0u);
 }
 
 // Flattening: the layers reach channel 1 by reference, and texture

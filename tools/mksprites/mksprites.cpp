@@ -256,7 +256,8 @@ int main(int argc, char** argv) {
     std::vector<u8> picture;
     if (d->art == "extern") {
       auto it = externs.find(id);
-      if (it == externs.end() || !pic_file_read(it->second, &picture)) fail(list, "no picture given for sprite " + std::to_string(id));
+      if (it == externs.end() || !pic_file_read(it->second, &picture))
+        fail(list, "no picture given for sprite " + std::to_string(id));
       TcbInfo info;
       if (tcb_read(picture.data(), static_cast<u32>(picture.size()), &info) != TCB_OK)
         fail(it->second, "not a picture file");

@@ -105,7 +105,9 @@ void backdrop(Pic* p, const SpriteDef& d, float hue) {
               pic_hsv(hue + 20, 0.6f, 0.34f), pic_hsv(hue, 0.25f, 0.95f));
     if (p->w > 4 * p->h) {
       // A strip: the number and the purpose on one line.
-      boxed_text(p, id + "  " + d.purpose, 4, 3, p->w - 8, p->h - 6, PIC_SANS_BOLD, big, k_ink, 1);
+      int pad = p->h < 24 ? 1 : 3;
+      boxed_text(p, id + "  " + d.purpose, 4, pad, p->w - 8, p->h - 2 * pad, PIC_SANS_BOLD, p->h, k_ink,
+                 p->h < 24 ? 0 : 1);
     } else {
       int th = std::max(8, p->h / 2 - 4);
       boxed_text(p, id, 4, 4, p->w - 8, th, PIC_SANS_BOLD, big, k_ink, p->h > 40 ? 2 : 1);
@@ -153,14 +155,6 @@ void cell(Pic* p, const SpriteCell& c, float hue) {
   }
 }
 
-// A string as UTF-8 of one code.
-std::string utf8(u32 c) {
-  std::string s;
-  if (c < 0x80) s += static_cast<char>(c);
-  else s += static_cast<char>(0xC0 | c >> 6), s += static_cast<char>(0x80 | (c & 63));
-  return s;
-}
-
 void glyphs(Pic* p, const SpriteGlyphs& g) {
   std::vector<u32> codes;
   if (!g.text.empty())
@@ -175,10 +169,11 @@ void glyphs(Pic* p, const SpriteGlyphs& g) {
     if (codes[i] == ' ') continue;
     int size = std::max(6, g.ch * 15 / 16);
     for (; size > 6; size--)
-      if (pic_text_width(PIC_SANS_BOLD, size, utf8(codes[i])) <= g.cw - 1) break;
+      if (pic_text_width(PIC_SANS_BOLD, size, pic_utf8(codes[i])) <= g.cw - 1) break;
     float base = y + g.ch * 0.78f;
-    pic_text(p, PIC_SANS_BOLD, size, x + g.cw / 2.0f + 1, base + 1, utf8(codes[i]), pic_rgba(0, 0, 16, 160), PIC_CENTRE);
-    pic_text(p, PIC_SANS_BOLD, size, x + g.cw / 2.0f, base, utf8(codes[i]), k_ink, PIC_CENTRE);
+    std::string glyph = pic_utf8(codes[i]);
+    pic_text(p, PIC_SANS_BOLD, size, x + g.cw / 2.0f + 1, base + 1, glyph, pic_rgba(0, 0, 16, 160), PIC_CENTRE);
+    pic_text(p, PIC_SANS_BOLD, size, x + g.cw / 2.0f, base, glyph, k_ink, PIC_CENTRE);
   }
 }
 

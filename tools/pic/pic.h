@@ -60,6 +60,8 @@ void pic_blit(Pic* dst, const Pic& src, int x, int y);
 // Japanese Gothic covering JIS X 0208.
 enum PicFace { PIC_SANS, PIC_SANS_BOLD, PIC_MONO, PIC_MONO_BOLD, PIC_SERIF_BOLD, PIC_GOTHIC, PIC_FACES };
 enum PicAlign { PIC_LEFT, PIC_CENTRE, PIC_RIGHT };
+// One code point as UTF-8.
+std::string pic_utf8(u32 code);
 // Width in pixels of UTF-8 text at a pixel size.
 int pic_text_width(PicFace face, int size, const std::string& text);
 // Draws text with its baseline at y; x is the left edge, centre or right

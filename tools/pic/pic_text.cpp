@@ -78,6 +78,21 @@ void draw_bitmap(Pic* p, const FT_Bitmap& bm, int left, int top, u32 c) {
 
 } // namespace
 
+std::string pic_utf8(u32 code) {
+  std::string s;
+  if (code < 0x80) {
+    s += static_cast<char>(code);
+  } else if (code < 0x800) {
+    s += static_cast<char>(0xC0 | code >> 6);
+    s += static_cast<char>(0x80 | (code & 63));
+  } else {
+    s += static_cast<char>(0xE0 | code >> 12);
+    s += static_cast<char>(0x80 | ((code >> 6) & 63));
+    s += static_cast<char>(0x80 | (code & 63));
+  }
+  return s;
+}
+
 int pic_text_width(PicFace face, int size, const std::string& text) { return advance_of(face_at(face, size), text); }
 
 int pic_text(Pic* p, PicFace face, int size, float x, float y, const std::string& text, u32 c, PicAlign align) {

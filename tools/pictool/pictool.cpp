@@ -91,8 +91,10 @@ int info(const char* in) {
 } // namespace
 
 int main(int argc, char** argv) {
-  if (argc >= 4 && !std::strcmp(argv[1], "topic")) return to_picture(argv[2], argv[3], option(argc, argv, 4, "--type", TCB_T8));
-  if (argc >= 4 && !std::strcmp(argv[1], "topng")) return to_png(argv[2], argv[3], option(argc, argv, 4, "--palette", 0));
+  if (argc >= 4 && !std::strcmp(argv[1], "topic"))
+    return to_picture(argv[2], argv[3], option(argc, argv, 4, "--type", TCB_T8));
+  if (argc >= 4 && !std::strcmp(argv[1], "topng"))
+    return to_png(argv[2], argv[3], option(argc, argv, 4, "--palette", 0));
   if (argc == 3 && !std::strcmp(argv[1], "info")) return info(argv[2]);
   return usage();
 }

@@ -1,6 +1,7 @@
 // Fill rate of the software GS on one core: full-screen textured,
 // alpha-blended sprites (the system's 2D layers) and Gouraud triangles
-// (the dancers), in megapixels per second.
+// (the dancers), in megapixels per second, and the display step every
+// frame ends with (field copy and clear), in milliseconds per frame.
 #include "platform/gs/gs.h"
 
 #include <benchmark/benchmark.h>
@@ -91,6 +92,45 @@ void BM_GouraudTriangles(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(state.iterations()) * 640 * 448 / 1e6, benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_GouraudTriangles)->Arg(2)->Arg(64)->Unit(benchmark::kMillisecond);
+
+// The display step of one frame as the renderer sends it: the field copy,
+// a 640 by 224 sprite textured with the 640 by 448 drawing buffer (two rows
+// per line, filtered or not) into the display buffer, then the clear of
+// the drawing buffer's colour and depth with a full-screen flat sprite.
+void BM_DisplayStep(benchmark::State& state) {
+  frame_setup();
+  for (u32 y = 0; y < 448; y++)
+    for (u32 x = 0; x < 640; x++) host_gs_pixel_write(GS_PSMCT32, 80 * 32, 10, x, y, x * 0x01020305u ^ y * 0x0A0B0C0Du);
+  const u64 frame_disp = gs_val(FRAME_FBP, 0) | gs_val(FRAME_FBW, 10) | gs_val(FRAME_PSM, GS_PSMCT32);
+  const u64 frame_draw = gs_val(FRAME_FBP, 80) | gs_val(FRAME_FBW, 10) | gs_val(FRAME_PSM, GS_PSMCT32);
+  const u64 z_always = gs_val(TEST_ZTE, 1) | gs_val(TEST_ZTST, GS_ZTST_ALWAYS);
+  bool filter = state.range(0) != 0;
+  u32 field = 0;
+  for (auto _ : state) {
+    u32 s = field++ & 1;
+    gs_reg_write(GS_FRAME_1, frame_disp);
+    gs_reg_write(GS_TEXFLUSH, 0);
+    gs_reg_write(GS_TEX0_1, gs_val(TEX0_TBP0, 80 * 32) | gs_val(TEX0_TBW, 10) | gs_val(TEX0_PSM, GS_PSMCT32) |
+                                gs_val(TEX0_TW, 10) | gs_val(TEX0_TH, 9) | gs_val(TEX0_TCC, 1));
+    gs_reg_write(GS_TEX1_1, gs_val(TEX1_MMAG, filter) | gs_val(TEX1_MMIN, filter));
+    gs_reg_write(GS_CLAMP_1, gs_val(CLAMP_WMS, GS_WM_CLAMP) | gs_val(CLAMP_WMT, GS_WM_CLAMP));
+    gs_reg_write(GS_TEST_1, z_always);
+    gs_reg_write(GS_RGBAQ, 0x80808080);
+    gs_reg_write(GS_PRIM, GS_PRIM_SPRITE | gs_val(PRIM_TME, 1) | gs_val(PRIM_FST, 1));
+    gs_reg_write(GS_UV, (s * 16) << 16);
+    gs_reg_write(GS_XYZ2, (1728 * 16) | (1824 * 16) << 16);
+    gs_reg_write(GS_UV, (640 * 16) | ((s + 448) * 16) << 16);
+    gs_reg_write(GS_XYZ2, (2368 * 16) | (2048 * 16) << 16);
+    gs_reg_write(GS_FRAME_1, frame_draw);
+    gs_reg_write(GS_TEST_1, z_always);
+    gs_reg_write(GS_RGBAQ, 0x80102030);
+    gs_reg_write(GS_PRIM, GS_PRIM_SPRITE);
+    gs_reg_write(GS_XYZ2, (1728 * 16) | (1824 * 16) << 16);
+    gs_reg_write(GS_XYZ2, (2368 * 16) | (2272 * 16) << 16);
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_DisplayStep)->ArgName("filter")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -98,12 +98,12 @@ void camera_setup_sequence() {
     g_each_w& pl = g_game_w.player[p];
     sequence* seq = pl.sequence_buff;
     int n = 0;
-    seq[n++] = record(0, SEQ_LEADING, bpm);
-    seq[n++] = record(0, SEQ_BEGIN, bpm);
-    seq[n++] = record(4 * BEAT, SEQ_GO, bpm);
+    seq[n++] = record(0, SEQ_KIND_LEADING, bpm);
+    seq[n++] = record(0, SEQ_KIND_BEGIN, bpm);
+    seq[n++] = record(4 * BEAT, SEQ_KIND_GO, bpm);
     for (int k = 0; k < CHART_BEATS; k++) seq[n++] = record((5 + k) * BEAT, static_cast<s16>(chart_panel(k)), bpm);
-    seq[n++] = record((6 + CHART_BEATS) * BEAT, SEQ_FINISH, bpm);
-    seq[n] = record((8 + CHART_BEATS) * BEAT, SEQ_END, bpm);
+    seq[n++] = record((6 + CHART_BEATS) * BEAT, SEQ_KIND_FINISH, bpm);
+    seq[n] = record((8 + CHART_BEATS) * BEAT, SEQ_KIND_END, bpm);
     seq[0].next_change = static_cast<s16>(n);
     seq[n].next_change = 0;
     pl.total_notes = CHART_BEATS;

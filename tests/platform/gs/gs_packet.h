@@ -79,6 +79,15 @@ inline void gs_test_upload(u32 psm, u32 bp, u32 bw, u32 x, u32 y, u32 w, u32 h, 
   gs_gif_write(data.data(), static_cast<u32>(data.size() / 16));
 }
 
+// A copy of local memory, and the first byte at which two copies differ
+// (their size when they do not).
+inline std::vector<u8> gs_test_vram() { return std::vector<u8>(host_gs_vram(), host_gs_vram() + 4 * 1024 * 1024); }
+inline size_t gs_test_first_difference(const std::vector<u8>& a, const std::vector<u8>& b) {
+  size_t i = 0;
+  while (i < a.size() && i < b.size() && a[i] == b[i]) i++;
+  return i;
+}
+
 inline std::vector<u8> gs_test_words(const std::vector<u32>& w) {
   std::vector<u8> b(w.size() * 4);
   std::memcpy(b.data(), w.data(), b.size());

@@ -276,3 +276,35 @@ TEST_F(SoundDriver, SongStopEndsAtOnce) {
   EXPECT_EQ(before, static_cast<u32>(SD_STATE_PLAYING));
   EXPECT_EQ(after, 0u);
 }
+
+TEST_F(SoundDriver, SongEndsOnItsLastSamplePlayedAtItsRate) {
+  struct Case {
+    const char* name;
+    u32 rate;
+    int playing_at;  // fields after the start: still playing
+    int ended_at;    // and ended
+  };
+  // Two blocks: 28,672 samples a channel, 735.7 frames a field.
+  const Case cases[] = {
+      {"the audio's own rate", 0x1000, 38, 40},
+      {"twice the rate", 0x2000, 19, 20},
+  };
+  write_bank();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    host_sd_reset();
+    u32 playing = 0, ended = 0;
+    run([&] {
+      start();
+      frame({0xF3000000 | c.rate, 0xF27F0010, 0xF206, 0xF200});
+      for (int f = 1; f <= c.ended_at; f++) {
+        fields(1);
+        frame({});
+        if (f == c.playing_at) playing = status[SD_STATUS_STATE] & SD_STATE_PLAYING;
+        if (f == c.ended_at) ended = status[SD_STATUS_STATE] & SD_STATE_PLAYING;
+      }
+    });
+    EXPECT_EQ(playing, static_cast<u32>(SD_STATE_PLAYING));
+    EXPECT_EQ(ended, 0u);
+  }
+}

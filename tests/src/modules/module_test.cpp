@@ -219,10 +219,10 @@ TEST_F(Modules, CameraGameBuildsTheSoloChart) {
       SCOPED_TRACE(p);
       const g_each_w& pl = g_game_w.player[p];
       const sequence* s = pl.sequence_buff;
-      ASSERT_EQ(s[0].kind, SEQ_LEADING);
+      ASSERT_EQ(s[0].kind, SEQ_KIND_LEADING);
       int end = s[0].next_change;
       ASSERT_GT(end, 0);
-      EXPECT_EQ(s[end].kind, SEQ_END);
+      EXPECT_EQ(s[end].kind, SEQ_KIND_END);
       EXPECT_EQ(s[end].next_change, 0);
       int hands = 0, arrows = 0;
       for (int i = 1; i < end; i++) {

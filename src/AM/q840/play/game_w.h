@@ -43,28 +43,28 @@ struct play_his {
   s8 pad;
 };
 
-// One step of a chart in play form.
+// One record of a chart in play form.
 struct sequence {
-  s32 beat_count;      // beat units, 1,024 a beat
-  s16 kind;            // 0 and up: its row of note_status_table; -1 leading record, -2 END, -3 no arrows,
-                       // -4 thinned, -5 begin, -6 go, -7 finish, -8 edit origin
-  s16 next_change;     // tempo records: the next one (0 on the END record); -1 on others
-  s16 music_count;     // 1/150 s
-  s16 judge_count;     // 32,000 not yet judged, -9,999 missed, else when it was hit
+  s32 beat_count;     // position in beat units
+  s16 kind;           // >= 0 arrow row; -1 first record; -2 END; -3 no arrows; -4 thinned;
+                      // -5 begin, -6 go, -7 finish mark; -8 edit origin
+  s16 next_change;    // tempo records: the next tempo record (0 on the last); -1 others
+  s16 music_count;    // time in 1/150 s
+  s16 judge_count;
   s16 stolen_count;
-  s16 op_note_ct;      // the other player's record at the same beat, -1 none
-  u32 hold_length[8];  // freeze length reached per panel (1/256 beat)
-  u8 hold_stat[8];     // 255 when the row has no freeze
+  s16 op_note_ct;
+  u32 hold_length[8];
+  u8 hold_stat[8];
 };
 static_assert(sizeof(sequence) == 56);
 
-constexpr s16 SEQ_LEADING = -1;
-constexpr s16 SEQ_END = -2;
-constexpr s16 SEQ_BEGIN = -5;
-constexpr s16 SEQ_GO = -6;
-constexpr s16 SEQ_FINISH = -7;
-constexpr s16 SEQ_NOT_JUDGED = 32000;
-constexpr int SEQ_RECORDS = 6144;
+constexpr int SEQUENCE_MAX = 6144;
+constexpr s16 SEQ_KIND_LEADING = -1;
+constexpr s16 SEQ_KIND_END = -2;
+constexpr s16 SEQ_KIND_BEGIN = -5;
+constexpr s16 SEQ_KIND_GO = -6;
+constexpr s16 SEQ_KIND_FINISH = -7;
+constexpr s16 SEQ_NOT_JUDGED = 32000; // judge_count of a record not yet judged
 
 // One arrow row: per panel 0 none, 1 arrow, 4 arrow of the second kind, 5
 // (in every panel) the end of the table; freeze lengths in 1/256 beat.
@@ -85,7 +85,7 @@ struct g_each_w {
   s32 total_notes;  // rows with an arrow
   s32 total_jump;   // rows with two or more
   s32 total_freez;  // rows with a freeze arrow
-  sequence sequence_buff[SEQ_RECORDS]; // the chart in play form, ending with an END record
+  sequence sequence_buff[SEQUENCE_MAX]; // the chart in play form, ending with a record of kind -2
 };
 
 struct G_GAME_W_ {
@@ -102,6 +102,7 @@ struct G_GAME_W_ {
   s8 use_oni_gauge;     // course points mode
   s8 beginner_mode;     // beginner play
   s8 judge_invalid;     // non-zero: presses are recorded, no row is judged
+  music_info* oni_next_mip; // the next course song's record, null when none
   g_each_w player[2];   // the two players
   s8 music_table[128];  // per dance number: 1 selectable, 2 not, 5 no record
   note_status note_status_table[NOTE_ROWS]; // arrow rows shared by both players' charts

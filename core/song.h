@@ -1,0 +1,94 @@
+// Song audio: the song loads (streamed from the disc through a 2 MB ring,
+// or whole into memory), the refill machine of the ring, the block feed to
+// the sound driver that rides on the per-frame flush, the start, fade,
+// tempo and mute controls, the song clock, and the song read helpers.
+//
+// The song file's layout is core/sd_song_format.h. The driver plays the
+// song from two 16,384-byte halves of its own buffer and asks for each half
+// again when it has played it; the feed answers with one block a frame.
+#pragma once
+
+#include "core/disc_entry.h" // DiscFileEntry
+#include "core/sound.h"      // SdSongClock, SdStreamService, SdStreamTransferReset
+#include "platform/types.h"
+
+// Main-memory areas. Everything from the memory song up to the area's end
+// belongs to song audio.
+constexpr u32 SD_MEM_SONG_ADDR = 0x1874000;  // a memory song, loaded whole
+constexpr u32 SD_SONG_HEAD_ADDR = 0x1CFB800; // a streamed song's header
+constexpr u32 SD_RING_ADDR = 0x1CFC000;      // the ring: two 1 MB halves
+constexpr u32 SD_RING_HALF = 0x100000;
+constexpr u32 SD_RING_BYTES = 2 * SD_RING_HALF;
+constexpr u32 SD_RING_END = SD_RING_ADDR + SD_RING_BYTES;
+constexpr u32 SD_SONG_AREA_END = 0x1F00000;
+
+// The song tables, by song index (dance number - 1); null: the song's audio
+// is not on the disc. Filled from the data pack at start: streamed song i
+// is pack file SD_STREAM_SONG_FILE + i, memory song i pack file
+// SD_MEM_SONG_FILE + i.
+constexpr int SD_STREAM_SONGS = 72;
+constexpr int SD_MEM_SONGS = 18;
+constexpr u32 SD_STREAM_SONG_FILE = 1;
+constexpr u32 SD_MEM_SONG_FILE = 101;
+extern const DiscFileEntry* SdStreamSongTable[SD_STREAM_SONGS];
+extern const DiscFileEntry* SdMemSongTable[SD_MEM_SONGS];
+
+// Back to the state of power-on (a new run of the host).
+void sd_song_reset_all();
+
+// --- song_stream.cpp: loads and the ring's refill machine
+// Resets the stream state; `enable` non-zero lets SdStreamStep run.
+void SdStreamInit(int enable);
+// One step of a song load, polled each frame: 1 when the song is ready to
+// start, 0 while it must be called again, -1 when it cannot be loaded (not
+// on the disc, or a damaged header). A streamed song starts its ring at the
+// block holding `beat` (beat units, found through the song's chart).
+int SdSongLoad(int index, int streamed, int beat);
+// One step of the streamed load: clears the areas, reads the header to
+// `dst` and 2 MB of audio from the block holding `t` (1/150 s) into the
+// ring; 1 when done, -1 when refused.
+int SdStreamStartLoad(u32 dst, int index, s32 t);
+// One step of the refill machine, once a frame while a song plays.
+void SdStreamStep();
+// Carries a course on with the next song, whose start waits in the ring.
+void SdStreamRestart();
+// 1 once every block of the song has been fed and the reads are over.
+int SdStreamIsEnd();
+// Course play: the streaming end after the chart's finish mark (player 1).
+void SdSongSetEndFromChart();
+// The start time (1/150 s) of `beat` from the tempo map of a chart of
+// `len` bytes; false when the chart has no usable tempo map.
+bool SdChartBeatTime(const u8* chart, u32 len, s32 beat, s32* t);
+
+// --- song_feed.cpp: start, feed, controls and the clock
+// Starts the current song at `pos` (1/150 s, moved back to its block),
+// fading in over `fade_frames` when non-zero, at tempo `factor` (1.0
+// normal).
+void SdSongStart(s32 pos, s32 fade_frames, s32 unused, float factor);
+void SdFadeOut(s32 frames); // at least one frame
+void SdSetMute(s32 flag);   // a muted song plays at level 0
+void SdSetSongInfo(u32 address);
+void SdClockStart();        // tempo ramps take effect
+// 1 when a ramp to `f` x the start's tempo over `frames` frames has been
+// requested; 0 while an earlier one is requested or running.
+int SdTempoRampStart(s32 frames, float f);
+s32 SdGetBeatClock();       // the song position in 1/150 s
+// n = 0: started; 1: playing this frame; 2: has ended at least once.
+int SdFadeIsActive(int n);
+void SdFadeClear();
+// The spectrum display's decode of the playing song, once a frame.
+void SdFFTDecodeStep();
+
+// --- song_read.cpp: reads of song files and the memory song's buffer
+// Each read is 1 once the disc reader has taken it, 0 to be asked again,
+// -1 when the song is not on the disc or does not fit.
+int SdSongRead(u32 dst, int index);
+int SdSongReadPart(u32 dst, int index, s32 size, s32 offset);
+int SdSongReadHeader(u32 dst, int index);
+int SdSongReadMem(u32 dst, int index);
+int SdSongReadDone();      // 1 when the reader is idle
+// After a read to the memory-song area: clears the area behind the song;
+// 1 when done.
+int SdSongBufPrepStep();
+void SdFileLoadInit(u32 dst); // data-pack file 418
+int SdFileLoadStep();         // 1 when it has arrived

@@ -1,0 +1,86 @@
+// Block-wise fills: a flat, untextured sprite whose every pixel ends up the
+// same (no blend, a depth test that always passes, an alpha test decided by
+// the one colour) writes one colour word into the frame and one depth into
+// the depth buffer. Local memory keeps a block of a 32- or 16-bit buffer
+// (8 by 8 or 16 by 8 pixels) as 256 contiguous bytes, so the blocks that
+// the rectangle covers whole are filled as bytes in SSE2 and only the
+// pixels of its ragged edges are written one at a time.
+//
+// Needs: the drawing state and local memory.
+// Leaves out: every other sprite, and frame and depth buffers that share
+// memory in the rectangle (the general stage writes those pixel by pixel).
+#include "platform/gs/gs_int.h"
+
+#include <emmintrin.h> // SSE2
+
+namespace {
+
+// Fills [x0, x1) by [y0, y1) of a 32-bit (unit_log 0) or 16-bit buffer
+// with `v`, the unit repeated to a word.
+void fill_rect(const GsRows& r, s32 x0, s32 y0, s32 x1, s32 y1, u32 v) {
+  bool half = r.l->unit_log == 1;
+  s32 bw = half ? 16 : 8; // block width in pixels; blocks are 8 rows high
+  s32 bx0 = (x0 + bw - 1) & ~(bw - 1), bx1 = x1 & ~(bw - 1);
+  s32 by0 = (y0 + 7) & ~7, by1 = y1 & ~7;
+  if (bx0 >= bx1 || by0 >= by1) bx0 = bx1 = x1, by0 = by1 = y1;
+  u32a* v32 = gs_vram32();
+  u16a* v16 = gs_vram16();
+  // Pixels one at a time: the ragged rows and the columns beside the blocks.
+  auto pixels = [&](s32 xa, s32 xb, s32 ya, s32 yb) {
+    for (s32 y = ya; y < yb; y++) {
+      u32 base, yx;
+      gs_row(&r, static_cast<u32>(y), &base, &yx);
+      for (s32 x = xa; x < xb; x++) {
+        u32 a = (base + (r.xt[x & 2047] ^ yx)) & r.mask;
+        if (half) v16[a] = static_cast<u16>(v);
+        else v32[a] = v;
+      }
+    }
+  };
+  pixels(x0, x1, y0, by0);
+  pixels(x0, bx0, by0, by1);
+  pixels(bx1, x1, by0, by1);
+  pixels(x0, x1, by1, y1);
+  __m128i w = _mm_set1_epi32(static_cast<int>(v));
+  for (s32 y = by0; y < by1; y += 8) {
+    u32 base, yx;
+    gs_row(&r, static_cast<u32>(y), &base, &yx);
+    for (s32 x = bx0; x < bx1; x += bw) {
+      // The first pixel of a block is its first unit.
+      u32 a = (base + (r.xt[x & 2047] ^ yx)) & r.mask;
+      __m128i* p = reinterpret_cast<__m128i*>(g_gs_vram + (a << (2 - r.l->unit_log)));
+      for (int i = 0; i < 16; i++) _mm_store_si128(p + i, w);
+    }
+  }
+}
+
+} // namespace
+
+bool gs_fill_fast(s32 x0, s32 y0, s32 x1, s32 y1, u32 rgba, u32 z) {
+  const GsDraw& d = g_draw;
+  if (!gs_fast_enabled() || d.tme || d.fge || d.blend || d.fpsm != GS_PSMCT32) return false;
+  x0 = std::max(x0, d.scx0), x1 = std::min(x1, d.scx1 + 1);
+  if (x0 >= x1 || y0 >= y1) return true;
+  // What the alpha test leaves of the writes.
+  bool wf = true, wz = !d.zmsk;
+  if (d.ate && !gs_alpha_pass(d.atst, rgba >> 24, d.aref)) {
+    switch (d.afail) {
+    case GS_AFAIL_KEEP: return true;
+    case GS_AFAIL_FB_ONLY: wz = false; break;
+    case GS_AFAIL_ZB_ONLY: wf = false; break;
+    default: return false; // colour without alpha: a masked write
+    }
+  }
+  if (d.zon && d.ztst == GS_ZTST_NEVER) return true;
+  if (d.zon && d.ztst != GS_ZTST_ALWAYS) return false;
+  bool z16 = d.zpsm == GS_PSMZ16 || d.zpsm == GS_PSMZ16S;
+  if (wz && !z16 && d.zpsm != GS_PSMZ32) return false;
+  if (wf && (d.fbmsk || d.date)) return false;
+  if (wf && wz && !gs_rows_apart(&d.frows, &d.zrows, x0, y0, x1, y1)) return false;
+  if (wf) fill_rect(d.frows, x0, y0, x1, y1, rgba | (d.fba ? 0x80000000u : 0));
+  if (wz) {
+    u32 zv = std::min(z, d.zmax);
+    fill_rect(d.zrows, x0, y0, x1, y1, z16 ? (zv & 0xFFFF) * 0x10001u : zv);
+  }
+  return true;
+}

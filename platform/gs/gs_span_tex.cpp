@@ -1,0 +1,204 @@
+// The fast texel stage: the texels and texture function of a flat span
+// whose texture coordinate steps by whole texels along one row of constant
+// v (sprites drawn one texel per pixel or at whole multiples, and the field
+// copy of the display step, filtered or not). The texels of the span's row,
+// or of its two rows when filtered, are read as one run each: the wrap mode
+// is applied only where the run leaves the part of the texture it keeps as
+// it is, and inside it a group of eight texels of a 32-bit layout is four
+// word pairs read at once. The bilinear weights are the same for every
+// pixel, so the blend and the texture function run on four pixels at a
+// time in SSE2; a vertex colour with which the function leaves the texels
+// as they are (modulate by 128, decal) skips the multiply.
+//
+// Needs: the drawing state and local memory.
+// Leaves out: STQ and Gouraud spans, steps with a fraction and rows whose v
+// steps, which the general stage in gs_span.cpp draws.
+#include "platform/gs/gs_int.h"
+
+#include <emmintrin.h> // SSE2
+
+#include <cstdint> // INT32_MIN, INT32_MAX
+
+namespace {
+
+// Run buffers hold a chunk, the texel after it and the tail of the last
+// group of four.
+enum { RUN = GS_CHUNK + 8 };
+
+// True for the formats whose texels are whole words of the 32-bit layout.
+constexpr bool word_texels(int f) {
+  return f == GS_TEX_32 || f == GS_TEX_24 || f == GS_TEX_8H || f == GS_TEX_4HL || f == GS_TEX_4HH;
+}
+
+// Texels t0, t0 + step, ... (n of them) of the row at (base, yx) after the
+// wrap mode of u.
+template <int F>
+void fetch_run(u32 base, u32 yx, s32 t0, s32 step, int n, u32* out) {
+  const GsDraw& d = g_draw;
+  const u32* xt = d.trows.xt;
+  u32 mask = d.trows.mask;
+  // The texels the wrap mode leaves where they are, [lo, hi]; a repeating
+  // run is followed inside one repeat.
+  s32 size = 1 << d.tw, lo = 1, hi = 0;
+  bool repeat = d.wms == GS_WM_REPEAT;
+  if (d.wms == GS_WM_REPEAT || d.wms == GS_WM_CLAMP) lo = 0, hi = size - 1;
+  else if (d.wms == GS_WM_REGION_CLAMP) lo = static_cast<s32>(d.minu), hi = static_cast<s32>(d.maxu);
+  s32 t = repeat ? t0 & (size - 1) : t0;
+  const u32a* v32 = gs_vram32();
+  for (int i = 0; i < n;) {
+    // Whole groups of eight from a multiple of eight while they stay
+    // inside: texels t .. t + 7 of a row of a column are words 0, 1, 4, 5,
+    // 8, 9, 12 and 13 from the first.
+    bool whole = word_texels(F) && step == 1 && (t & 7) == 0 && t >= lo && t < hi;
+    int g = whole ? std::min(hi + 1 - t, n - i) >> 3 : 0;
+    for (int k = 0; k < g; k++, i += 8, t += 8) {
+      u32 a = (base + (xt[t] ^ yx)) & mask;
+      if constexpr (F == GS_TEX_32) {
+        const __m128i* p = reinterpret_cast<const __m128i*>(&v32[a]);
+        __m128i g0 = _mm_unpacklo_epi64(_mm_loadl_epi64(p), _mm_loadl_epi64(p + 1));
+        __m128i g1 = _mm_unpacklo_epi64(_mm_loadl_epi64(p + 2), _mm_loadl_epi64(p + 3));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), g0);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i + 4), g1);
+      } else {
+        static constexpr u32 k_word[8] = {0, 1, 4, 5, 8, 9, 12, 13};
+        for (int j = 0; j < 8; j++) out[i + j] = gs_texel_at<F>(a + k_word[j]);
+      }
+    }
+    if (g == 0) {
+      s32 w = gs_wrap(t, d.wms, d.tw, d.minu, d.maxu);
+      out[i++] = gs_texel_at<F>((base + (xt[w & 2047] ^ yx)) & mask);
+      t += step;
+    }
+    if (repeat) t &= size - 1;
+  }
+}
+
+typedef void (*RunFn)(u32, u32, s32, s32, int, u32*);
+constexpr RunFn k_run[GS_TEX_COUNT] = {fetch_run<GS_TEX_32>, fetch_run<GS_TEX_24>, fetch_run<GS_TEX_16>,
+                                       fetch_run<GS_TEX_8>,  fetch_run<GS_TEX_4>,  fetch_run<GS_TEX_8H>,
+                                       fetch_run<GS_TEX_4HL>, fetch_run<GS_TEX_4HH>};
+
+// Rounds a pixel count up to whole groups of four.
+int groups(int n) { return (n + 3) & ~3; }
+
+// A run of n texels from t0 in row v (already wrapped), with zeros after
+// it up to entry `end`.
+void run(RunFn fn, s32 v, s32 t0, s32 step, int n, int end, u32* out) {
+  u32 base, yx;
+  gs_row(&g_draw.trows, static_cast<u32>(v), &base, &yx);
+  fn(base, yx, t0, step, n, out);
+  for (int i = n; i < end; i++) out[i] = 0;
+}
+
+// Bilinear filtering samples half a texel up and to the left of the
+// coordinate: out[i] weighs a[i], b[i] (the texel to its right), c[i] and
+// e[i] (the row below) by the four fraction bits fu and fv, rounding down.
+void blend_rows(const u32* a, const u32* b, const u32* c, const u32* e, u32 fu, u32 fv, int n, u32* out) {
+  // Every product and sum fits a 16-bit lane: the weights sum to 256.
+  auto weight = [](u32 w) { return _mm_set1_epi16(static_cast<s16>(w)); };
+  __m128i w00 = weight((16 - fu) * (16 - fv)), w10 = weight(fu * (16 - fv));
+  __m128i w01 = weight((16 - fu) * fv), w11 = weight(fu * fv);
+  __m128i zero = _mm_setzero_si128();
+  auto ld = [](const u32* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); };
+  auto half = [&](__m128i ta, __m128i tb, __m128i tc, __m128i te) {
+    __m128i s = _mm_add_epi16(_mm_mullo_epi16(ta, w00), _mm_mullo_epi16(tb, w10));
+    s = _mm_add_epi16(s, _mm_add_epi16(_mm_mullo_epi16(tc, w01), _mm_mullo_epi16(te, w11)));
+    return _mm_srli_epi16(s, 8);
+  };
+  for (int i = 0; i < n; i += 4) {
+    __m128i ta = ld(a + i), tb = ld(b + i), tc = ld(c + i), te = ld(e + i);
+    __m128i lo = half(_mm_unpacklo_epi8(ta, zero), _mm_unpacklo_epi8(tb, zero), _mm_unpacklo_epi8(tc, zero),
+                      _mm_unpacklo_epi8(te, zero));
+    __m128i hi = half(_mm_unpackhi_epi8(ta, zero), _mm_unpackhi_epi8(tb, zero), _mm_unpackhi_epi8(tc, zero),
+                      _mm_unpackhi_epi8(te, zero));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(lo, hi));
+  }
+}
+
+// The texture function with a flat vertex colour f, in place on four
+// pixels at a time: per channel (texel * m >> 7) + k, saturated, where m
+// and k say what the function and TCC make of each channel. Without TCC
+// the alpha is the vertex's.
+void texture_function(u32 f, int n, u32* col) {
+  const GsDraw& d = g_draw;
+  u32 af = f >> 24;
+  u16 m[4] = {static_cast<u16>(f & 0xFF), static_cast<u16>((f >> 8) & 0xFF), static_cast<u16>((f >> 16) & 0xFF), 128};
+  u16 k[4] = {0, 0, 0, 0};
+  switch (d.tfx) {
+  case GS_TFX_MODULATE: m[3] = static_cast<u16>(d.tcc ? af : 128); break;
+  case GS_TFX_DECAL: m[0] = m[1] = m[2] = 128; break;
+  default: // the highlights add the vertex alpha to the colour, HIGHLIGHT to the alpha too
+    k[0] = k[1] = k[2] = static_cast<u16>(af);
+    if (d.tfx == GS_TFX_HIGHLIGHT && d.tcc) k[3] = static_cast<u16>(af);
+    break;
+  }
+  bool same = m[0] == 128 && m[1] == 128 && m[2] == 128 && m[3] == 128 && (k[0] | k[1] | k[2] | k[3]) == 0;
+  if (!same) {
+    __m128i vm = _mm_setr_epi16(static_cast<s16>(m[0]), static_cast<s16>(m[1]), static_cast<s16>(m[2]),
+                                static_cast<s16>(m[3]), static_cast<s16>(m[0]), static_cast<s16>(m[1]),
+                                static_cast<s16>(m[2]), static_cast<s16>(m[3]));
+    __m128i vk = _mm_setr_epi16(static_cast<s16>(k[0]), static_cast<s16>(k[1]), static_cast<s16>(k[2]),
+                                static_cast<s16>(k[3]), static_cast<s16>(k[0]), static_cast<s16>(k[1]),
+                                static_cast<s16>(k[2]), static_cast<s16>(k[3]));
+    __m128i zero = _mm_setzero_si128();
+    for (int i = 0; i < n; i += 4) {
+      __m128i* p = reinterpret_cast<__m128i*>(col + i);
+      __m128i t = _mm_loadu_si128(p);
+      __m128i lo = _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(t, zero), vm), 7), vk);
+      __m128i hi = _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(t, zero), vm), 7), vk);
+      _mm_storeu_si128(p, _mm_packus_epi16(lo, hi));
+    }
+  }
+  if (!d.tcc) {
+    u32 a = af << 24;
+    for (int i = 0; i < n; i++) col[i] = (col[i] & 0xFFFFFF) | a;
+  }
+}
+
+} // namespace
+
+bool gs_texels_fast(const GsSpan& sp, int k0, int n, u32* col) {
+  const GsDraw& d = g_draw;
+  if (!gs_fast_enabled() || sp.stq || sp.gouraud || sp.dv != 0 || (sp.du & 0xFFFF) != 0) return false;
+  // Every u of the chunk, and every u half a texel before it, is a 32-bit
+  // value; the steps are whole texels, so the fraction is the first one's.
+  constexpr s64 STEP_MAX = s64{1} << 40;
+  if (sp.du < -STEP_MAX || sp.du > STEP_MAX) return false;
+  s64 ua = sp.u + sp.du * k0, ub = ua + sp.du * (n - 1);
+  if (std::min(ua, ub) < s64{INT32_MIN} + 0x8000 || std::max(ua, ub) > INT32_MAX) return false;
+  s32 v = static_cast<s32>(sp.v);
+  if (d.bilinear && v < INT32_MIN + 0x8000) return false;
+  s32 step = static_cast<s32>(sp.du >> 16);
+  RunFn fn = k_run[gs_tex_class(d.tpsm)];
+  alignas(16) u32 a[RUN], c[RUN], b[RUN], e[RUN];
+  if (!d.bilinear) {
+    run(fn, gs_wrap(v >> 16, d.wmt, d.th, d.minv, d.maxv), static_cast<s32>(ua) >> 16, step, n, groups(n), col);
+  } else {
+    s32 u = static_cast<s32>(ua) - 0x8000;
+    v -= 0x8000;
+    u32 fu = (static_cast<u32>(u) >> 12) & 15, fv = (static_cast<u32>(v) >> 12) & 15;
+    s32 t0 = u >> 16;
+    s32 v0 = gs_wrap(v >> 16, d.wmt, d.th, d.minv, d.maxv), v1 = gs_wrap((v >> 16) + 1, d.wmt, d.th, d.minv, d.maxv);
+    // Texels that weigh nothing are not read: their partners stand in.
+    // With a step of one texel the right-hand texels are the run's next.
+    const u32 *pb = a, *pe = c;
+    int end = groups(n) + 1;
+    if (step == 1) {
+      int m = fu ? n + 1 : n;
+      run(fn, v0, t0, 1, m, end, a);
+      if (fv) run(fn, v1, t0, 1, m, end, c);
+      if (fu) pb = a + 1, pe = c + 1;
+    } else {
+      run(fn, v0, t0, step, n, end, a);
+      if (fv) run(fn, v1, t0, step, n, end, c);
+      if (fu) {
+        run(fn, v0, t0 + 1, step, n, end, b);
+        if (fv) run(fn, v1, t0 + 1, step, n, end, e);
+        pb = b, pe = e;
+      }
+    }
+    blend_rows(a, pb, fv ? c : a, fv ? pe : pb, fu, fv, n, col);
+  }
+  texture_function(sp.rgba, n, col);
+  return true;
+}

@@ -1,0 +1,179 @@
+// The built song files: every chart-pack item parses with its five marks
+// and all its charts; every song audio file has the song's length; for a
+// sample of songs the ADPCM round trip keeps the music (signal-to-noise
+// above 30 dB) and the audio's onsets fall on the tempo map's grid.
+#include "core/lz/lz.h"   // lzb_decode
+#include "core/lz/pack.h" // ofs_pack_item
+#include "core/sd_song_format.h"
+#include "tools/audio/adpcm_encode.h" // adpcm_snr_db
+#include "tools/songs/chart_bin.h"
+#include "tools/songs/song_audio.h"
+#include "tools/songs/voices.h"
+#include "tools/songs/wav.h" // file_read_all
+
+#include "tests/tools/songs/song_sources.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>  // sort
+#include <cmath>      // fabs
+#include <cstdio>     // fopen
+#include <filesystem> // the sources
+
+namespace {
+
+std::vector<u8> read_file(const std::string& path) {
+  std::vector<u8> out;
+  file_read_all(path.c_str(), &out);
+  return out;
+}
+
+
+std::string base_of(const SongSource& s) { return s.head.name; }
+
+TEST(SongFiles, EveryChartParsesWithItsMarksAndKeys) {
+  std::vector<SongSource> songs = song_sources();
+  ASSERT_EQ(songs.size(), 66u);
+  std::vector<u8> pack = read_file(std::string(VL_SONG_DIR) + "/charts.pak");
+  ASSERT_FALSE(pack.empty());
+  EXPECT_LE(pack.size(), 137u * 2048u);
+  u32 count = 0;
+  ASSERT_TRUE(ofs_pack_count(pack.data(), static_cast<u32>(pack.size()), &count));
+  ASSERT_EQ(count, 67u);
+  std::vector<u8> data(1 << 20);
+  for (u32 i = 0; i < count; i++) {
+    SCOPED_TRACE("item " + std::to_string(i));
+    PackItem item;
+    ASSERT_TRUE(ofs_pack_item(pack.data(), static_cast<u32>(pack.size()), i, &item));
+    LzDecoded d = lzb_decode(pack.data() + item.offset, item.avail, data.data(), static_cast<u32>(data.size()), nullptr);
+    ASSERT_EQ(d.status, LZ_OK);
+    ParsedItem p;
+    std::string err;
+    ASSERT_TRUE(chart_parse(data.data(), d.written, &p, &err)) << err;
+    // Each of the five marks once.
+    u32 mark[6] = {0};
+    int seen[6] = {0};
+    for (const ParsedEvent& e : p.events)
+      if (e.group == EV_GROUP && e.code >= 1 && e.code <= 5) mark[e.code] = e.beat, seen[e.code]++;
+    for (int c = 1; c <= 5; c++) EXPECT_EQ(seen[c], 1) << "mark " << c;
+    EXPECT_LE(mark[EV_GO], mark[EV_FINISH]);
+    EXPECT_LE(mark[EV_FINISH], mark[EV_END]);
+    ASSERT_GE(p.tempo_beat.size(), 2u);
+    EXPECT_EQ(p.tempo_beat.front(), 0u);
+    EXPECT_EQ(p.tempo_beat.back(), mark[EV_END]) << "the tempo map has a point on the END beat";
+    EXPECT_EQ(p.time_base, CHART_TIME_BASE);
+    for (const ParsedChart& c : p.charts)
+      for (const ParsedStep& s : c.steps) {
+        EXPECT_GE(s.beat, mark[EV_GO]) << "a step before go in chart 0x" << std::hex << c.param;
+        EXPECT_LT(s.beat, mark[EV_FINISH]);
+        if (s.arrows == 0) {
+          EXPECT_EQ(s.freeze >> 8, 1);
+        }
+      }
+    if (i < 66) {
+      for (int k = 0; k < k_chart_key_count; k++) {
+        u16 key = chart_key_param(k_chart_keys[k].style, k_chart_keys[k].level);
+        bool found = false;
+        for (const ParsedChart& c : p.charts) found |= c.param == key && !c.steps.empty();
+        EXPECT_TRUE(found) << "chart key 0x" << std::hex << key;
+      }
+      // The item is the song of that dance number.
+      const SongHead& h = songs[i].head;
+      EXPECT_EQ(h.dance, static_cast<int>(i) + 1);
+      EXPECT_EQ(mark[EV_END], static_cast<u32>(song_end_tick(h) * SONG_BEAT_UNITS / SONG_TPB));
+    }
+  }
+}
+
+TEST(SongFiles, EveryAudioFileHasItsSongsLength) {
+  for (const SongSource& s : song_sources()) {
+    SCOPED_TRACE(base_of(s));
+    std::vector<u8> file = read_file(std::string(VL_SONG_DIR) + "/" + base_of(s) + ".snd");
+    ASSERT_GE(file.size(), SD_SONG_HEADER_SIZE);
+    u32 size = sd_song_word(file.data(), SD_SONG_WORD_SIZE);
+    EXPECT_EQ(size % SD_SONG_BLOCK, 0u);
+    EXPECT_EQ(file.size(), SD_SONG_HEADER_SIZE + size);
+    EXPECT_EQ(sd_song_word(file.data(), SD_SONG_WORD_RATE), SD_SONG_RATE_44K);
+    TempoMap map;
+    tempo_map_build(s.head, &map);
+    double end_s = tempo_seconds(map, static_cast<double>(song_end_tick(s.head)));
+    double audio_s = static_cast<double>(size / SD_SONG_BLOCK) * SD_SONG_BLOCK_SAMPLES / SD_SONG_SAMPLE_RATE;
+    EXPECT_GE(audio_s, end_s);
+    EXPECT_LT(audio_s, end_s + 0.25 + 0.33);
+    EXPECT_GE(end_s, 80.0);
+    EXPECT_LE(end_s, 120.0);
+  }
+}
+
+// Sharp rises of the signal's high-passed energy: their sample positions.
+std::vector<long> onsets(const std::vector<s16>& l, const std::vector<s16>& r) {
+  size_t n = l.size();
+  std::vector<double> e(n, 0.0);
+  for (size_t i = 1; i < n; i++) {
+    double x = (l[i] + r[i]) * 0.5 - (l[i - 1] + r[i - 1]) * 0.5;
+    e[i] = x * x;
+  }
+  std::vector<double> pre(n + 1, 0.0);
+  for (size_t i = 0; i < n; i++) pre[i + 1] = pre[i] + e[i];
+  auto mean = [&](long a, long b) { return (pre[static_cast<size_t>(b)] - pre[static_cast<size_t>(a)]) / (b - a); };
+  const long win = 22, back = 441, gap = SD_SONG_SAMPLE_RATE / 20;
+  double loud = 0.0;
+  for (long i = back + win; i < static_cast<long>(n); i += win) loud = std::max(loud, mean(i - win, i));
+  std::vector<long> out;
+  long last = -gap;
+  for (long i = back + win; i < static_cast<long>(n); i++) {
+    if (i - last < gap) continue;
+    double now = mean(i - win, i), before = mean(i - win - back, i - win);
+    if (now > loud * 0.02 && now > 12.0 * before) {
+      // The first sample of the rise.
+      long j = i - win;
+      while (j < i && e[static_cast<size_t>(j)] < 6.0 * before) j++;
+      out.push_back(j);
+      last = i;
+    }
+  }
+  return out;
+}
+
+TEST(SongFiles, SampledSongsRoundTripAndKeepTheGrid) {
+  // A 4/4 song, the 3/4 song and a song with a tempo change.
+  const char* const k_sample[] = {"nnpr", "mnlt", "chrr"};
+  std::vector<SongSource> songs = song_sources();
+  for (const char* name : k_sample) {
+    SCOPED_TRACE(name);
+    const SongSource* s = nullptr;
+    for (const SongSource& x : songs)
+      if (x.head.name == name) s = &x;
+    ASSERT_NE(s, nullptr);
+    std::vector<u8> file = read_file(std::string(VL_SONG_DIR) + "/" + name + ".snd");
+    std::vector<s16> l, r;
+    u32 rate;
+    std::string err;
+    ASSERT_TRUE(song_audio_decode(file.data(), file.size(), &l, &r, &rate, &err)) << err;
+    Score score;
+    compose_song(s->head, &score);
+    TempoMap map;
+    tempo_map_build(s->head, &map);
+    std::vector<s16> rl, rr;
+    synth_render(score, map, SONG_PEAK, &rl, &rr);
+    ASSERT_LE(rl.size(), l.size());
+    double snr_l = adpcm_snr_db(rl.data(), l.data(), rl.size()), snr_r = adpcm_snr_db(rr.data(), r.data(), rr.size());
+    EXPECT_GT(snr_l, 30.0);
+    EXPECT_GT(snr_r, 30.0);
+    // Onsets on the sixteenth grid of the chart's tempo map.
+    std::vector<long> on = onsets(l, r);
+    double beats = static_cast<double>(song_end_tick(s->head)) / SONG_TPB;
+    EXPECT_GT(static_cast<double>(on.size()), beats * 0.25);
+    int near = 0;
+    for (long p : on) {
+      double t = static_cast<double>(p) / SD_SONG_SAMPLE_RATE;
+      double tick = tempo_tick_at(map, t);
+      double grid = std::round(tick / (SONG_TPB / 4)) * (SONG_TPB / 4);
+      if (std::fabs(tempo_seconds(map, grid) - t) < 0.001) near++;
+    }
+    EXPECT_GE(near, static_cast<int>(on.size() * 0.95)) << near << " of " << on.size() << " onsets on the grid";
+    printf("  %s: SNR %.1f / %.1f dB, %d of %zu onsets within 1 ms of the grid\n", name, snr_l, snr_r, near, on.size());
+  }
+}
+
+} // namespace

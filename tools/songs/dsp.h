@@ -1,0 +1,199 @@
+// Small signal-processing pieces of the song synthesiser: the random
+// generator, band-limited oscillators, the state-variable filter, envelopes
+// and the stereo bus. Everything is deterministic for a given seed; nothing
+// here allocates except the bus.
+#pragma once
+
+#include "platform/types.h"
+
+#include <cmath>  // sinf, tanf, expf, powf
+#include <vector> // bus channels
+
+constexpr int SYN_RATE = 44100;
+constexpr float SYN_PI = 3.14159265358979f;
+constexpr float SYN_TWO_PI = 6.28318530717959f;
+
+// xorshift64* generator: the composer's and the noise sources' randomness.
+struct SynRng {
+  u64 s;
+};
+
+inline void syn_rng_seed(SynRng* r, u64 seed) {
+  r->s = seed * 0x9E3779B97F4A7C15ull + 0x632BE59BD9B4E019ull;
+  if (r->s == 0) r->s = 1;
+}
+inline u32 syn_rng_next(SynRng* r) {
+  r->s ^= r->s >> 12;
+  r->s ^= r->s << 25;
+  r->s ^= r->s >> 27;
+  return static_cast<u32>((r->s * 0x2545F4914F6CDD1Dull) >> 32);
+}
+// Uniform in [0, 1).
+inline float syn_rng_unit(SynRng* r) { return static_cast<float>(syn_rng_next(r) >> 8) * (1.0f / 16777216.0f); }
+// Uniform in [-1, 1).
+inline float syn_rng_bi(SynRng* r) { return syn_rng_unit(r) * 2.0f - 1.0f; }
+// Uniform integer in [0, n).
+inline int syn_rng_int(SynRng* r, int n) { return n <= 1 ? 0 : static_cast<int>(syn_rng_next(r) % static_cast<u32>(n)); }
+// True with probability p.
+inline bool syn_rng_chance(SynRng* r, float p) { return syn_rng_unit(r) < p; }
+
+inline float syn_midi_hz(float note) { return 440.0f * powf(2.0f, (note - 69.0f) / 12.0f); }
+inline float syn_db(float db) { return powf(10.0f, db / 20.0f); }
+
+// PolyBLEP residual that rounds off a unit step at phase 0 (t in [0, 1)).
+inline float syn_blep(float t, float dt) {
+  if (t < dt) {
+    t /= dt;
+    return t + t - t * t - 1.0f;
+  }
+  if (t > 1.0f - dt) {
+    t = (t - 1.0f) / dt;
+    return t * t + t + t + 1.0f;
+  }
+  return 0.0f;
+}
+
+// Band-limited sawtooth from a phase in [0, 1) and its increment.
+inline float syn_saw(float ph, float dt) { return 2.0f * ph - 1.0f - syn_blep(ph, dt); }
+
+// Band-limited pulse of width pw.
+inline float syn_pulse(float ph, float dt, float pw) {
+  float v = ph < pw ? 1.0f : -1.0f;
+  v += syn_blep(ph, dt);
+  float t2 = ph - pw;
+  if (t2 < 0.0f) t2 += 1.0f;
+  v -= syn_blep(t2, dt);
+  return v;
+}
+
+// Sine of a phase in cycles, from a table with linear interpolation
+// (error below 2e-6): the voices' sines are their hottest spot.
+constexpr int SYN_SIN_SIZE = 2048;
+struct SynSinTable {
+  float v[SYN_SIN_SIZE + 1];
+  SynSinTable() {
+    for (int i = 0; i <= SYN_SIN_SIZE; i++) v[i] = sinf(SYN_TWO_PI * static_cast<float>(i) / SYN_SIN_SIZE);
+  }
+};
+inline float syn_sin1(float cycles) {
+  static const SynSinTable t;
+  float x = (cycles - floorf(cycles)) * SYN_SIN_SIZE;
+  int i = static_cast<int>(x);
+  if (i >= SYN_SIN_SIZE) i = SYN_SIN_SIZE - 1;
+  float f = x - static_cast<float>(i);
+  return t.v[i] + (t.v[i + 1] - t.v[i]) * f;
+}
+
+inline float syn_tri(float ph) { return ph < 0.5f ? 4.0f * ph - 1.0f : 3.0f - 4.0f * ph; }
+
+inline float syn_wrap(float ph) { return ph - floorf(ph); }
+
+// Zero-delay-feedback state-variable filter (trapezoidal integration), so
+// the cutoff may move without blowing up. Set the cutoff with syn_svf_set
+// (a tangent: at control rate), then run it every sample.
+struct SynSvf {
+  float ic1, ic2;
+  float a1, a2, a3, q;
+};
+
+struct SynSvfOut {
+  float lp, bp, hp;
+};
+
+// q: resonance as 1/Q (2 = none, towards 0 = self-oscillation).
+inline void syn_svf_set(SynSvf* f, float cutoff_hz, float q) {
+  if (cutoff_hz > 0.45f * SYN_RATE) cutoff_hz = 0.45f * SYN_RATE;
+  if (cutoff_hz < 10.0f) cutoff_hz = 10.0f;
+  float g = tanf(SYN_PI * cutoff_hz / SYN_RATE);
+  f->q = q;
+  f->a1 = 1.0f / (1.0f + g * (g + q));
+  f->a2 = g * f->a1;
+  f->a3 = g * f->a2;
+}
+
+inline void syn_svf_init(SynSvf* f, float cutoff_hz, float q) {
+  f->ic1 = f->ic2 = 0.0f;
+  syn_svf_set(f, cutoff_hz, q);
+}
+
+inline SynSvfOut syn_svf_run(SynSvf* f, float x) {
+  float v3 = x - f->ic2;
+  float v1 = f->a1 * f->ic1 + f->a2 * v3;
+  float v2 = f->ic2 + f->a2 * f->ic1 + f->a3 * v3;
+  f->ic1 = 2.0f * v1 - f->ic1;
+  f->ic2 = 2.0f * v2 - f->ic2;
+  SynSvfOut o;
+  o.lp = v2;
+  o.bp = v1;
+  o.hp = x - f->q * v1 - v2;
+  return o;
+}
+
+// The same filter at a fixed cutoff.
+typedef SynSvf SynSvfFixed;
+inline void syn_svf_fixed_init(SynSvfFixed* f, float cutoff_hz, float q) { syn_svf_init(f, cutoff_hz, q); }
+inline SynSvfOut syn_svf_fixed(SynSvfFixed* f, float x) { return syn_svf_run(f, x); }
+
+// Attack-decay-sustain-release level at time t (seconds) of a note held for
+// `hold` seconds; linear attack, exponential decay and release.
+inline float syn_adsr(float t, float a, float d, float s, float r, float hold) {
+  auto held = [&](float u) {
+    if (u < a) return u / a;
+    u -= a;
+    return s + (1.0f - s) * expf(-u / d);
+  };
+  if (t < hold) return held(t);
+  float lv = held(hold);
+  return lv * expf(-(t - hold) / r);
+}
+
+// Soft saturation.
+// A rational tanh, close enough for saturation and much cheaper.
+inline float syn_tanh(float x) {
+  if (x > 3.0f) return 1.0f;
+  if (x < -3.0f) return -1.0f;
+  float x2 = x * x;
+  return x * (27.0f + x2) / (27.0f + 9.0f * x2);
+}
+
+inline float syn_drive(float x, float amount) {
+  if (amount <= 0.0f) return x;
+  float k = 1.0f + amount * 4.0f;
+  return syn_tanh(x * k) / syn_tanh(k);
+}
+
+// A stereo mix bus of float samples.
+struct SynBus {
+  std::vector<float> l, r;
+};
+
+inline void syn_bus_init(SynBus* b, size_t frames) {
+  b->l.assign(frames, 0.0f);
+  b->r.assign(frames, 0.0f);
+}
+
+// Constant-power pan of a mono buffer into the bus at `start` (pan -1..1).
+inline void syn_bus_add(SynBus* b, long start, const float* x, long n, float gain, float pan) {
+  float a = (pan + 1.0f) * 0.25f * SYN_PI;
+  float gl = cosf(a) * gain * 1.41421356f, gr = sinf(a) * gain * 1.41421356f;
+  long size = static_cast<long>(b->l.size());
+  for (long i = 0; i < n; i++) {
+    long k = start + i;
+    if (k < 0) continue;
+    if (k >= size) break;
+    b->l[k] += x[i] * gl;
+    b->r[k] += x[i] * gr;
+  }
+}
+
+// Adds a stereo pair of buffers.
+inline void syn_bus_add2(SynBus* b, long start, const float* xl, const float* xr, long n, float gain) {
+  long size = static_cast<long>(b->l.size());
+  for (long i = 0; i < n; i++) {
+    long k = start + i;
+    if (k < 0) continue;
+    if (k >= size) break;
+    b->l[k] += xl[i] * gain;
+    b->r[k] += xr[i] * gain;
+  }
+}
