@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -38,48 +39,41 @@ bool shoot(int row, const char* script, int frames, int shot, SmokePicture* p) {
   return std::system(cmd.c_str()) == 0 && smoke_read_png(path, p);
 }
 
-void check(const SmokePicture& p, const Band* bands, int n) {
-  for (int i = 0; i < n; i++) {
-    SCOPED_TRACE(bands[i].name);
-    EXPECT_GE(count(p, bands[i]), bands[i].at_least);
+TEST(ModuleSmoke, ScreensShowTheirArtInItsColours) {
+  struct Case {
+    const char* name;
+    int row;
+    const char* script;
+    int frames, shot;
+    std::vector<Band> bands;
+  };
+  const Case k_cases[] = {
+      {"information: its card, figures and page", 0, nullptr, 300, 295,
+       {{"the title card's white letters", 220, 30, 480, 70, 235, 255, 235, 255, 235, 255, 1800},
+        {"the card's blue", 150, 20, 490, 84, 20, 110, 60, 160, 150, 255, 3000},
+        {"the star, gold", 160, 28, 210, 76, 220, 255, 170, 230, 0, 110, 500},
+        {"the page's heading in gold", 240, 212, 400, 232, 200, 255, 170, 230, 40, 150, 250},
+        {"the page's lines in white", 50, 262, 590, 320, 200, 255, 200, 255, 200, 255, 900}}},
+      {"block game: its well and pieces", 9, "block.pad", 430, 420,
+       {{"the well's frame", 236, 92, 408, 100, 140, 200, 150, 210, 200, 255, 450},
+        {"the falling piece, cyan", 244, 100, 400, 200, 40, 120, 180, 255, 200, 255, 150},
+        {"the next piece, yellow", 444, 130, 604, 200, 200, 255, 180, 240, 0, 120, 300},
+        {"the well's dark inside", 244, 250, 400, 380, 0, 30, 0, 30, 0, 50, 15000}}},
+      {"camera game: the held hand's target lit", 8, "camera.pad", 300, 295,
+       {{"the lit left target", 80, 200, 220, 330, 200, 255, 160, 220, 40, 110, 5000},
+        {"its hit message, gold", 90, 174, 210, 192, 200, 255, 170, 240, 40, 150, 150},
+        {"the right target's blue ring", 420, 220, 560, 320, 60, 130, 170, 230, 220, 255, 200},
+        {"the dark right target", 420, 200, 560, 330, 30, 60, 40, 70, 70, 110, 4000}}},
+  };
+  for (const Case& c : k_cases) {
+    SCOPED_TRACE(c.name);
+    SmokePicture p;
+    ASSERT_TRUE(shoot(c.row, c.script, c.frames, c.shot, &p));
+    for (const Band& b : c.bands) {
+      SCOPED_TRACE(b.name);
+      EXPECT_GE(count(p, b), b.at_least);
+    }
   }
-}
-
-TEST(ModuleSmoke, InformationShowsItsCardFiguresAndPage) {
-  SmokePicture p;
-  ASSERT_TRUE(shoot(0, nullptr, 300, 295, &p));
-  static const Band k_bands[] = {
-      {"the title card's white letters", 220, 30, 480, 70, 235, 255, 235, 255, 235, 255, 1800},
-      {"the card's blue", 150, 20, 490, 84, 20, 110, 60, 160, 150, 255, 3000},
-      {"the star, gold", 160, 28, 210, 76, 220, 255, 170, 230, 0, 110, 500},
-      {"the page's heading in gold", 240, 212, 400, 232, 200, 255, 170, 230, 40, 150, 250},
-      {"the page's lines in white", 50, 262, 590, 320, 200, 255, 200, 255, 200, 255, 900},
-  };
-  check(p, k_bands, sizeof k_bands / sizeof *k_bands);
-}
-
-TEST(ModuleSmoke, BlockGameDrawsItsWellAndPieces) {
-  SmokePicture p;
-  ASSERT_TRUE(shoot(9, "block.pad", 430, 420, &p));
-  static const Band k_bands[] = {
-      {"the well's frame", 236, 92, 408, 100, 140, 200, 150, 210, 200, 255, 450},
-      {"the falling piece, cyan", 244, 100, 400, 200, 40, 120, 180, 255, 200, 255, 150},
-      {"the next piece, yellow", 444, 130, 604, 200, 200, 255, 180, 240, 0, 120, 300},
-      {"the well's dark inside", 244, 250, 400, 380, 0, 30, 0, 30, 0, 50, 15000},
-  };
-  check(p, k_bands, sizeof k_bands / sizeof *k_bands);
-}
-
-TEST(ModuleSmoke, CameraGameLightsTheHeldHandsTarget) {
-  SmokePicture p;
-  ASSERT_TRUE(shoot(8, "camera.pad", 300, 295, &p));
-  static const Band k_bands[] = {
-      {"the lit left target", 80, 200, 220, 330, 200, 255, 160, 220, 40, 110, 5000},
-      {"its hit message, gold", 90, 174, 210, 192, 200, 255, 170, 240, 40, 150, 150},
-      {"the right target's blue ring", 420, 220, 560, 320, 60, 130, 170, 230, 220, 255, 200},
-      {"the dark right target", 420, 200, 560, 330, 30, 60, 40, 70, 70, 110, 4000},
-  };
-  check(p, k_bands, sizeof k_bands / sizeof *k_bands);
 }
 
 } // namespace
