@@ -103,11 +103,11 @@ const OvlModuleDef* host_ovl_find(const char* name);
 // initialiser list `inits` (function numbers) and `zero_size` bytes of zero
 // area; the image is padded to OVL_ALIGN. False and a reason when the
 // arguments cannot make an image.
-struct OvlImageSpec {
+struct OvlImageDesc {
   std::string name;
   u32 link;
   u32 func_count;
   std::vector<u32> inits;
   u32 zero_size;
 };
-bool ovl_image_write(const OvlImageSpec& spec, std::vector<u8>* out, std::string* error);
+bool ovl_image_write(const OvlImageDesc& desc, std::vector<u8>* out, std::string* error);

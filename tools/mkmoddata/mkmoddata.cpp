@@ -188,8 +188,8 @@ int main(int argc, char** argv) {
   std::ifstream f(in);
   if (!f) fail(0, "cannot read it");
   Card card;
-  ModDataSpec spec;
-  spec.rows.resize(1);
+  ModDataDesc desc;
+  desc.rows.resize(1);
   std::vector<Pic> extra;
   std::string text;
   for (int line = 1; std::getline(f, text); line++) {
@@ -214,7 +214,7 @@ int main(int argc, char** argv) {
         if (rest == i.name) card.icon = &i;
       if (!card.icon) fail(line, "no icon \"" + rest + "\"");
     } else if (key == "text") {
-      spec.rows[0].push_back(rest);
+      desc.rows[0].push_back(rest);
     } else if (key == "picture") {
       const Picture* pic = nullptr;
       for (const Picture& p : k_pictures)
@@ -228,12 +228,12 @@ int main(int argc, char** argv) {
   Pic c;
   if (!card.title.empty()) {
     c = draw_card(card);
-    spec.picts.push_back(pic_tcb_from(c, 5));
+    desc.picts.push_back(pic_tcb_from(c, 5));
   }
-  for (const Pic& p : extra) spec.picts.push_back(pic_tcb_from(p, 4));
+  for (const Pic& p : extra) desc.picts.push_back(pic_tcb_from(p, 4));
   std::vector<u8> bytes;
   std::string error;
-  if (!mod_data_write(spec, &bytes, &error)) fail(0, error);
+  if (!mod_data_write(desc, &bytes, &error)) fail(0, error);
   if (!pic_file_write(out, bytes)) fail(0, "cannot write " + out);
   if (!preview.empty() && !pic_png_write(preview, card.title.empty() ? extra.at(0) : c, &error)) fail(0, error);
   return 0;

@@ -29,7 +29,7 @@ namespace {
 
 struct Image {
   std::string file;
-  OvlImageSpec spec;
+  OvlImageDesc desc;
   int line;
 };
 
@@ -70,7 +70,7 @@ std::vector<Image> read_manifest(const std::string& path) {
               line};
     if (!file_name_ok(img.file)) fail(line, "\"" + img.file + "\" is not a file name");
     if (!files.insert(img.file).second) fail(line, "\"" + img.file + "\" is made twice");
-    for (size_t i = 5; i < w.size(); i++) img.spec.inits.push_back(number(w[i], line, "initialiser"));
+    for (size_t i = 5; i < w.size(); i++) img.desc.inits.push_back(number(w[i], line, "initialiser"));
     images.push_back(img);
   }
   return images;
@@ -104,8 +104,8 @@ int main(int argc, char** argv) {
   const u32 area = OVL_LOAD_END - OVL_LOAD_ADDR;
   for (size_t i = 0; i < images.size(); i++) {
     std::string error;
-    if (!ovl_image_write(images[i].spec, &bytes[i], &error)) fail(images[i].line, error);
-    u64 need = bytes[i].size() + static_cast<u64>(images[i].spec.zero_size);
+    if (!ovl_image_write(images[i].desc, &bytes[i], &error)) fail(images[i].line, error);
+    u64 need = bytes[i].size() + static_cast<u64>(images[i].desc.zero_size);
     if (need > area)
       fail(images[i].line, images[i].file + " needs " + std::to_string(need) + " bytes with its zero area; the load area holds " +
                                std::to_string(area));

@@ -45,8 +45,8 @@ const char* mod_data_text(const ModData* md, int id, int lang);
 bool mod_data_pict(const ModData* md, int n, u32* addr, u32* size);
 
 // The writer: rows of strings (one row, or six) and picture files.
-struct ModDataSpec {
+struct ModDataDesc {
   std::vector<std::vector<std::string>> rows;
   std::vector<std::vector<u8>> picts;
 };
-bool mod_data_write(const ModDataSpec& spec, std::vector<u8>* out, std::string* error);
+bool mod_data_write(const ModDataDesc& desc, std::vector<u8>* out, std::string* error);

@@ -84,7 +84,7 @@ TEST_F(Modules, DamagedImagesAndAddressesResolveToNothing) {
 TEST(ModuleImageWriter, RefusesWhatCannotBeAnImage) {
   struct Case {
     const char* name;
-    OvlImageSpec spec;
+    OvlImageDesc desc;
   };
   const Case k_cases[] = {
       {"an empty name", {"", LINK, 3, {}, 0}},
@@ -97,7 +97,7 @@ TEST(ModuleImageWriter, RefusesWhatCannotBeAnImage) {
     SCOPED_TRACE(c.name);
     std::vector<u8> out;
     std::string error;
-    EXPECT_FALSE(ovl_image_write(c.spec, &out, &error));
+    EXPECT_FALSE(ovl_image_write(c.desc, &out, &error));
     EXPECT_FALSE(error.empty());
   }
 }

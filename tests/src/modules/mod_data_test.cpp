@@ -14,12 +14,12 @@ namespace {
 constexpr u32 AT = 0x1000000;
 
 std::vector<u8> sample() {
-  ModDataSpec spec;
-  spec.rows = {{"TITLE", "a line", ""}};
-  spec.picts = {std::vector<u8>(100, 0x11), std::vector<u8>(40, 0x22)};
+  ModDataDesc desc;
+  desc.rows = {{"TITLE", "a line", ""}};
+  desc.picts = {std::vector<u8>(100, 0x11), std::vector<u8>(40, 0x22)};
   std::vector<u8> out;
   std::string error;
-  EXPECT_TRUE(mod_data_write(spec, &out, &error)) << error;
+  EXPECT_TRUE(mod_data_write(desc, &out, &error)) << error;
   return out;
 }
 
@@ -82,13 +82,13 @@ TEST(ModData, DamagedFilesAreRefused) {
 }
 
 TEST(ModData, WriterRefusesRowsOfUnequalLength) {
-  ModDataSpec spec;
-  spec.rows = {{"a"}, {"a"}};
+  ModDataDesc desc;
+  desc.rows = {{"a"}, {"a"}};
   std::vector<u8> out;
   std::string error;
-  EXPECT_FALSE(mod_data_write(spec, &out, &error)) << "two rows";
-  spec.rows = {{"a", "b"}, {"a"}, {"a"}, {"a"}, {"a"}, {"a"}};
-  EXPECT_FALSE(mod_data_write(spec, &out, &error));
+  EXPECT_FALSE(mod_data_write(desc, &out, &error)) << "two rows";
+  desc.rows = {{"a", "b"}, {"a"}, {"a"}, {"a"}, {"a"}, {"a"}};
+  EXPECT_FALSE(mod_data_write(desc, &out, &error));
   EXPECT_FALSE(error.empty());
 }
 
