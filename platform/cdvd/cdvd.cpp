@@ -6,6 +6,8 @@
 // each starting on a fresh sector. It is built once per folder (and again
 // after a library start), so files changed during a run keep their place.
 #include "platform/cdvd/cdvd.h"
+
+#include "platform/host_file.h" // host_file_read
 #include "platform/cdvd/cdvd_internal.h"
 
 #include <algorithm>  // sort, upper_bound
@@ -152,14 +154,5 @@ std::string host_cdvd_find(const char* disc_path) {
 
 bool host_cdvd_read_whole(const char* disc_path, std::vector<u8>* out) {
   std::string path = host_cdvd_find(disc_path);
-  if (path.empty()) return false;
-  FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return false;
-  out->clear();
-  u8 buf[65536];
-  size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out->insert(out->end(), buf, buf + n);
-  bool ok = !std::ferror(f);
-  std::fclose(f);
-  return ok;
+  return !path.empty() && host_file_read(path, out);
 }

@@ -10,6 +10,7 @@
 // Format a is LZ-A (offset-table packs, `ot`), b is LZ-B (offset packs,
 // `ofs`, and file packs, `file`).
 #include "core/lz/pack.h"       // readers
+#include "platform/host_file.h" // host_file_read, host_file_write
 #include "tools/lz/lz_encode.h" // encoders, whole-stream decoding
 #include "tools/lz/pack_write.h" // writers
 
@@ -31,31 +32,15 @@ int usage() {
 }
 
 bool read_file(const char* path, std::vector<u8>* out) {
-  FILE* f = std::fopen(path, "rb");
-  if (!f) {
-    std::fprintf(stderr, "packtool: cannot open %s\n", path);
-    return false;
-  }
-  out->clear();
-  u8 buf[65536];
-  size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out->insert(out->end(), buf, buf + n);
-  bool ok = !std::ferror(f);
-  std::fclose(f);
-  if (!ok) std::fprintf(stderr, "packtool: cannot read %s\n", path);
-  return ok;
+  if (host_file_read(path, out)) return true;
+  std::fprintf(stderr, "packtool: cannot read %s\n", path);
+  return false;
 }
 
 bool write_file(const std::string& path, const std::vector<u8>& data) {
-  FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) {
-    std::fprintf(stderr, "packtool: cannot create %s\n", path.c_str());
-    return false;
-  }
-  bool ok = std::fwrite(data.data(), 1, data.size(), f) == data.size();
-  ok = std::fclose(f) == 0 && ok;
-  if (!ok) std::fprintf(stderr, "packtool: cannot write %s\n", path.c_str());
-  return ok;
+  if (host_file_write(path, data)) return true;
+  std::fprintf(stderr, "packtool: cannot write %s\n", path.c_str());
+  return false;
 }
 
 enum Kind { KIND_OT, KIND_OFS, KIND_FILE, KIND_NONE };

@@ -1,6 +1,7 @@
 // The canvas as the system's picture file and back, through the one layout
 // of render/tcb.
 #include "tools/pic/pic.h"
+#include "platform/host_file.h" // host_file_read, host_file_write
 
 #include "render/tcb/tcb.h" // tcb_write, tcb_read
 
@@ -109,20 +110,6 @@ bool pic_tcb_decode(const u8* data, u32 len, int palette, Pic* out, std::string*
   return true;
 }
 
-bool pic_file_read(const std::string& path, std::vector<u8>* out) {
-  FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return false;
-  out->clear();
-  u8 buf[65536];
-  size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out->insert(out->end(), buf, buf + n);
-  std::fclose(f);
-  return true;
-}
+bool pic_file_read(const std::string& path, std::vector<u8>* out) { return host_file_read(path, out); }
 
-bool pic_file_write(const std::string& path, const std::vector<u8>& data) {
-  FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) return false;
-  bool ok = std::fwrite(data.data(), 1, data.size(), f) == data.size();
-  return std::fclose(f) == 0 && ok;
-}
+bool pic_file_write(const std::string& path, const std::vector<u8>& data) { return host_file_write(path, data); }
