@@ -1,11 +1,12 @@
 // mkbank: builds the sound bank SD.BIN from its source list. Each line of
 // the list names one sound: its kind, id, name, volume, pan, instance limit,
 // flags, and what makes it (a synthesised effect, a spoken line, a music
-// track); the sounds are made, encoded to ADPCM and written in the bank's
-// layout. Prints what it built.
+// track, or a clip the song build made); the sounds are made, encoded to
+// ADPCM and written in the bank's layout. Prints what it built.
 //
-//   mkbank SOURCE MUSIC_DIR OUT [WAV_DIR]
+//   mkbank [--clips DIR] SOURCE MUSIC_DIR OUT [WAV_DIR]
 //
+// A `clip NAME` maker reads DIR/NAME.wav (16-bit PCM, one or two channels).
 // WAV_DIR, when given, receives every sound as a WAV for listening.
 #include "platform/iop/sd_bank.h"      // sd_bank_write
 #include "tools/audio/adpcm_encode.h"  // adpcm_encode
@@ -27,8 +28,8 @@ namespace {
 struct Line {
   int number;
   SdBankSound sound;
-  std::string maker; // synth, say, music
-  std::string arg;   // recipe, "speaker text", track file
+  std::string maker; // synth, say, music, clip
+  std::string arg;   // recipe, "speaker text", track file, clip name
 };
 
 bool fail(std::string* error, const std::string& why) {
@@ -105,7 +106,53 @@ bool parse_list(const std::string& text, std::vector<Line>* lines, std::string* 
   return true;
 }
 
-bool make(const Line& l, const std::string& music_dir, Sound* out, std::string* error) {
+u32 le(const std::string& b, size_t at, int n) {
+  u32 v = 0;
+  for (int i = 0; i < n; i++) v |= static_cast<u32>(static_cast<u8>(b[at + i])) << (8 * i);
+  return v;
+}
+
+// A 16-bit PCM WAV file; every chunk is checked against the file's length.
+bool wav_read(const std::string& bytes, Sound* out, std::string* error) {
+  if (bytes.size() < 12 || bytes.compare(0, 4, "RIFF") || bytes.compare(8, 4, "WAVE"))
+    return fail(error, "not a WAV file");
+  int channels = 0, bits = 0;
+  u32 rate = 0;
+  for (size_t at = 12; at + 8 <= bytes.size();) {
+    std::string id = bytes.substr(at, 4);
+    u32 len = le(bytes, at + 4, 4);
+    size_t body = at + 8;
+    if (len > bytes.size() - body) return fail(error, "a chunk runs past the file's end");
+    if (id == "fmt " && len >= 16) {
+      if (le(bytes, body, 2) != 1) return fail(error, "not PCM");
+      channels = static_cast<int>(le(bytes, body + 2, 2));
+      rate = le(bytes, body + 4, 4);
+      bits = static_cast<int>(le(bytes, body + 14, 2));
+    } else if (id == "data") {
+      if (bits != 16 || channels < 1 || channels > 2 || rate == 0 || rate > 96000)
+        return fail(error, "wants 16-bit mono or stereo PCM before its data");
+      size_t frames = len / (2 * static_cast<size_t>(channels));
+      *out = sound_make(static_cast<int>(rate), channels, 0);
+      sound_reserve(out, frames);
+      for (size_t i = 0; i < frames; i++)
+        for (int c = 0; c < channels; c++)
+          out->ch[c][i] = static_cast<s16>(le(bytes, body + (i * channels + c) * 2, 2)) / 32768.0;
+      return true;
+    }
+    at = body + len + (len & 1);
+  }
+  return fail(error, "no data chunk");
+}
+
+bool make(const Line& l, const std::string& music_dir, const std::string& clip_dir, Sound* out,
+          std::string* error) {
+  if (l.maker == "clip") {
+    std::string bytes, path = clip_dir + "/" + l.arg + ".wav";
+    if (clip_dir.empty()) return fail(error, "a clip needs --clips DIR");
+    if (!read_file(path, &bytes)) return fail(error, "cannot read " + path);
+    if (!wav_read(bytes, out, error)) return fail(error, path + ": " + *error);
+    return true;
+  }
   if (l.maker == "synth") {
     if (!effect_render(l.arg, out)) return fail(error, "no effect \"" + l.arg + "\"");
     return true;
@@ -151,8 +198,15 @@ void write_wav(const std::string& path, const Sound& s) {
 } // namespace
 
 int main(int argc, char** argv) {
+  std::string clip_dir;
+  if (argc > 2 && std::string(argv[1]) == "--clips") {
+    clip_dir = argv[2];
+    argv[2] = argv[0];
+    argv += 2;
+    argc -= 2;
+  }
   if (argc < 4) {
-    std::fprintf(stderr, "usage: %s SOURCE MUSIC_DIR OUT [WAV_DIR]\n", argv[0]);
+    std::fprintf(stderr, "usage: %s [--clips DIR] SOURCE MUSIC_DIR OUT [WAV_DIR]\n", argv[0]);
     return 2;
   }
   std::string text, error;
@@ -177,7 +231,7 @@ int main(int argc, char** argv) {
   auto worker = [&] {
     for (size_t i; (i = next++) < lines.size();) {
       Sound s;
-      if (!make(lines[i], music_dir, &s, &errors[i])) continue;
+      if (!make(lines[i], music_dir, clip_dir, &s, &errors[i])) continue;
       sounds[i] = lines[i].sound;
       sounds[i].rate = static_cast<u32>(s.rate);
       sounds[i].channels = static_cast<u8>(s.channels);

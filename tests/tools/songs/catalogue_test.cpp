@@ -5,6 +5,9 @@
 // names and numbers are valid and unique.
 #include "tools/songs/chart.h"
 
+#include "platform/host_file.h"   // host_file_read
+#include "platform/iop/sd_bank.h" // sd_bank_parse
+
 #include "tests/tools/songs/song_sources.h"
 
 #include <gtest/gtest.h>
@@ -132,3 +135,24 @@ TEST(Catalogue, BarsWhereOtherModesNeedThem) {
 }
 
 } // namespace
+
+// Every preview code a song names is a music sound of the built bank.
+TEST(Catalogue, PreviewsAreInTheSoundBank) {
+  std::vector<u8> bank;
+  ASSERT_TRUE(host_file_read(VL_SD_BANK, &bank)) << VL_SD_BANK;
+  std::vector<SdBankSound> sounds;
+  std::string error;
+  ASSERT_TRUE(sd_bank_parse(bank.data(), bank.size(), &sounds, &error)) << error;
+  int previews = 0;
+  for (const SongSource& s : song_sources()) {
+    if (!s.head.preview) continue;
+    SCOPED_TRACE(s.head.name);
+    previews++;
+    u16 id = static_cast<u16>(s.head.preview & 0xFFFF);
+    bool found = std::any_of(sounds.begin(), sounds.end(), [&](const SdBankSound& b) {
+      return b.kind == SD_KIND_MUSIC && b.id == id && b.bytes > 0;
+    });
+    EXPECT_TRUE(found) << "music id " << id;
+  }
+  EXPECT_EQ(previews, 3);
+}
