@@ -32,9 +32,16 @@ HostOptions g_options;
 
 HostAudioSink* open_audio(std::string* error) {
   HostAudioMode mode = g_options.audio;
-  if (mode == HOST_AUDIO_DEFAULT) mode = g_options.headless ? HOST_AUDIO_NONE : HOST_AUDIO_SDL;
   if (mode == HOST_AUDIO_WAV) return host_audio_wav_open(g_options.audio_file.c_str(), error);
   if (mode == HOST_AUDIO_SDL) return host_audio_sdl_open(error);
+  if (mode == HOST_AUDIO_DEFAULT && !g_options.headless) {
+    // A window plays its sound on the device when there is one; without
+    // one the game still runs, silently.
+    HostAudioSink* sink = host_audio_sdl_open(error);
+    if (!sink) std::fprintf(stderr, "host: no sound device (%s); running without sound\n", error->c_str());
+    error->clear();
+    return sink;
+  }
   return nullptr;
 }
 
