@@ -10,6 +10,7 @@
 
 #include "core/resident.h"           // resident areas
 #include "core/util.h"               // LOAD_AREA_ADDR
+#include "core/main.h"               // frame_begin, frame_end: the game's own frame
 #include "core/vsync.h"              // vsync_init
 #include "render/gs_pkt.h"           // channels
 #include "render/gs_prim.h"          // submitters
@@ -101,14 +102,10 @@ void sheet_entry(void*) {
   for (int n = g_first; n <= g_last; n++)
     if (n != SPR_BLACK) spr_load(n);
   for (;;) {
-    gs_flip();
-    gs_pkt_reset();
-    vram_reset();
-    tex_frame_reset();
-    tex_sys_resend();
+    frame_begin();
     draw_sheet();
     gs_pkt_flush();
-    gs_frame_end();
+    frame_end();
   }
 }
 

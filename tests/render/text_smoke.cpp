@@ -9,6 +9,7 @@
 #include "tests/render/smoke_host.h" // the host side
 
 #include "core/lzq.h"                // lzq_init, the bank's decompression
+#include "core/main.h"               // frame_begin, frame_end: the game's own frame
 #include "core/vsync.h"              // vsync_init
 #include "render/font.h"             // text
 #include "render/font_bank.h"        // FONT_BANK0_BYTES
@@ -107,16 +108,11 @@ void smoke_entry(void*) {
   font_load_bank(0, ee_ptr(BANK_BUF, FONT_BANK0_BYTES));
   font_kanji_set_work(KANJI_WORK, 16, KANJI_WORK_SIZE);
   for (;;) {
-    gs_flip();
-    gs_pkt_reset();
-    vram_reset();
-    tex_frame_reset();
-    tex_sys_resend();
-    font_kanji_frame_reset();
+    frame_begin();
     background();
     draw_text(font_bank_done() != 0);
     gs_pkt_flush();
-    gs_frame_end();
+    frame_end();
   }
 }
 
