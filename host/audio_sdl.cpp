@@ -89,11 +89,12 @@ void sdl_callback(void* ctx, Uint8* stream, int len) {
   }
 }
 
-void sdl_close(void* ctx) {
+bool sdl_close(void* ctx) {
   SdlSink* s = static_cast<SdlSink*>(ctx);
   SDL_CloseAudioDevice(s->dev);
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
   delete s;
+  return true;
 }
 
 } // namespace

@@ -7,7 +7,7 @@
 // after a library start), so files changed during a run keep their place.
 #include "platform/cdvd/cdvd.h"
 
-#include "platform/host_file.h" // host_file_read
+#include "platform/hostio/host_file.h" // host_file_read
 #include "platform/cdvd/cdvd_internal.h"
 
 #include <algorithm>  // sort, upper_bound

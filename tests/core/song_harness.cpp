@@ -10,6 +10,7 @@
 #include "platform/iop/sound_driver.h"   // host_sd_install, host_sd_song_mix
 #include "platform/iop/spu_adpcm.h"      // spu_adpcm_decode
 #include "platform/iop/stream_module.h"  // sdstr3_module_start
+#include "platform/le.h"                 // le_put32
 #include "platform/sif/sif.h"            // host_sif_unregister_all, host_sif_dma_refuse
 #include "tests/support/disc_start.h"    // test_disc_start
 #include "tests/support/run_game.h"      // run_game
@@ -66,9 +67,7 @@ void tee_write(void*, const s16* f, size_t n) {
 
 } // namespace
 
-void set_header_word(std::vector<u8>* file, int word, u32 value) {
-  for (int i = 0; i < 4; i++) (*file)[4 * word + i] = static_cast<u8>(value >> (8 * i));
-}
+void set_header_word(std::vector<u8>* file, int word, u32 value) { le_put32(file->data() + 4 * word, value); }
 
 std::vector<u8> make_song(u32 blocks, u32 seed, u32 rate) {
   std::vector<u8> f = song_shell(blocks, rate);

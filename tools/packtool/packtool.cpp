@@ -10,7 +10,7 @@
 // Format a is LZ-A (offset-table packs, `ot`), b is LZ-B (offset packs,
 // `ofs`, and file packs, `file`).
 #include "core/lz/pack.h"       // readers
-#include "platform/host_file.h" // host_file_read, host_file_write
+#include "platform/hostio/host_file.h" // host_file_read, host_file_write
 #include "tools/lz/lz_encode.h" // encoders, whole-stream decoding
 #include "tools/lz/pack_write.h" // writers
 

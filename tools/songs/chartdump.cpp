@@ -4,10 +4,10 @@
 // beat and the arrows ("L D U R" per pad, '*' a freeze end).
 #include "core/lz/lz.h"         // lzb_decode
 #include "core/lz/pack.h"       // ofs_pack_item
+#include "platform/hostio/host_file.h" // host_file_read
 #include "tools/songs/chart_bin.h"
-#include "tools/songs/wav.h" // file_read_all
 
-#include <cstdio>  // fopen
+#include <cstdio>  // printf
 #include <cstdlib> // atoi
 
 int main(int argc, char** argv) {
@@ -16,7 +16,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::vector<u8> pack;
-  if (!file_read_all(argv[1], &pack)) {
+  if (!host_file_read(argv[1], &pack)) {
     fprintf(stderr, "chartdump: cannot open %s\n", argv[1]);
     return 1;
   }
@@ -44,7 +44,7 @@ int main(int argc, char** argv) {
   static const char* const k_marks[6] = {"?", "begin", "go", "finish", "END", "edit origin"};
   printf("events:\n");
   for (const ParsedEvent& e : p.events)
-    printf("  beat %8.3f  %s\n", e.beat / 1024.0, e.group == EV_GROUP && e.code <= 5 ? k_marks[e.code] : "other");
+    printf("  beat %8.3f  %s\n", e.beat / 1024.0, e.group == CHART_EV_GROUP && e.code <= 5 ? k_marks[e.code] : "other");
   for (const ParsedChart& c : p.charts) {
     printf("steps 0x%04x (difficulty %d, class %d, %d panels), %zu entries:\n", c.param, c.param >> 8,
            (c.param >> 4) & 15, c.param & 15, c.steps.size());

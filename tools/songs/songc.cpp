@@ -2,13 +2,14 @@
 // preview clip for the music select when the song has a preview code.
 //   songc <song source> <audio out> [<preview wav out>]
 // The preview is the first drop's opening eight bars with short fades.
+#include "platform/hostio/host_file.h" // host_file_write
+#include "platform/hostio/host_wav.h"  // host_wav_write_stereo
 #include "tools/songs/chart.h"
 #include "tools/songs/song_audio.h"
 #include "tools/songs/voices.h"
-#include "tools/songs/wav.h"
 
 #include <cmath>  // lround
-#include <cstdio> // fopen
+#include <cstdio> // fprintf
 
 int main(int argc, char** argv) {
   if (argc != 3 && argc != 4) {
@@ -28,8 +29,7 @@ int main(int argc, char** argv) {
   std::vector<s16> l, r;
   synth_render(score, map, SONG_PEAK, &l, &r);
   std::vector<u8> file = song_audio_encode(l, r);
-  FILE* f = fopen(argv[2], "wb");
-  if (!f || fwrite(file.data(), 1, file.size(), f) != file.size() || fclose(f) != 0) {
+  if (!host_file_write(argv[2], file)) {
     fprintf(stderr, "songc: cannot write %s\n", argv[2]);
     return 1;
   }
@@ -55,7 +55,7 @@ int main(int argc, char** argv) {
       pl[i] = static_cast<s16>(std::lround(pl[i] * g));
       pr[i] = static_cast<s16>(std::lround(pr[i] * g));
     }
-    if (!wav_write(argv[3], pl, pr, SYN_RATE)) {
+    if (!host_wav_write_stereo(argv[3], pl, pr, SYN_RATE)) {
       fprintf(stderr, "songc: cannot write %s\n", argv[3]);
       return 1;
     }

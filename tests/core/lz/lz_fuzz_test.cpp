@@ -3,7 +3,7 @@
 // sanitizers. The libFuzzer targets (FUZZ=ON) search far wider.
 #include "tests/core/lz/lz_fuzz.h"
 
-#include "core/lz/pack.h"        // pack_put_u32
+#include "core/lz/pack.h"        // layouts
 #include "tools/lz/lz_encode.h"  // seeds
 #include "tools/lz/pack_write.h" // seeds
 

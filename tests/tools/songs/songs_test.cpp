@@ -5,11 +5,11 @@
 #include "core/lz/lz.h"   // lzb_decode
 #include "core/lz/pack.h" // ofs_pack_item
 #include "core/sd_song_format.h"
+#include "platform/hostio/host_file.h" // host_file_read
 #include "tools/audio/adpcm_encode.h" // adpcm_snr_db
 #include "tools/songs/chart_bin.h"
 #include "tools/songs/song_audio.h"
 #include "tools/songs/voices.h"
-#include "tools/songs/wav.h" // file_read_all
 
 #include "tests/tools/songs/song_sources.h"
 
@@ -24,7 +24,7 @@ namespace {
 
 std::vector<u8> read_file(const std::string& path) {
   std::vector<u8> out;
-  file_read_all(path.c_str(), &out);
+  host_file_read(path, &out);
   return out;
 }
 
@@ -54,18 +54,18 @@ TEST(SongFiles, EveryChartParsesWithItsMarksAndKeys) {
     u32 mark[6] = {0};
     int seen[6] = {0};
     for (const ParsedEvent& e : p.events)
-      if (e.group == EV_GROUP && e.code >= 1 && e.code <= 5) mark[e.code] = e.beat, seen[e.code]++;
+      if (e.group == CHART_EV_GROUP && e.code >= 1 && e.code <= 5) mark[e.code] = e.beat, seen[e.code]++;
     for (int c = 1; c <= 5; c++) EXPECT_EQ(seen[c], 1) << "mark " << c;
-    EXPECT_LE(mark[EV_GO], mark[EV_FINISH]);
-    EXPECT_LE(mark[EV_FINISH], mark[EV_END]);
+    EXPECT_LE(mark[CHART_EV_GO], mark[CHART_EV_FINISH]);
+    EXPECT_LE(mark[CHART_EV_FINISH], mark[CHART_EV_END]);
     ASSERT_GE(p.tempo_beat.size(), 2u);
     EXPECT_EQ(p.tempo_beat.front(), 0u);
-    EXPECT_EQ(p.tempo_beat.back(), mark[EV_END]) << "the tempo map has a point on the END beat";
+    EXPECT_EQ(p.tempo_beat.back(), mark[CHART_EV_END]) << "the tempo map has a point on the END beat";
     EXPECT_EQ(p.time_base, CHART_TIME_BASE);
     for (const ParsedChart& c : p.charts)
       for (const ParsedStep& s : c.steps) {
-        EXPECT_GE(s.beat, mark[EV_GO]) << "a step before go in chart 0x" << std::hex << c.param;
-        EXPECT_LT(s.beat, mark[EV_FINISH]);
+        EXPECT_GE(s.beat, mark[CHART_EV_GO]) << "a step before go in chart 0x" << std::hex << c.param;
+        EXPECT_LT(s.beat, mark[CHART_EV_FINISH]);
         if (s.arrows == 0) {
           EXPECT_EQ(s.freeze >> 8, 1);
         }
@@ -80,7 +80,7 @@ TEST(SongFiles, EveryChartParsesWithItsMarksAndKeys) {
       // The item is the song of that dance number.
       const SongHead& h = songs[i].head;
       EXPECT_EQ(h.dance, static_cast<int>(i) + 1);
-      EXPECT_EQ(mark[EV_END], static_cast<u32>(song_end_tick(h) * SONG_BEAT_UNITS / SONG_TPB));
+      EXPECT_EQ(mark[CHART_EV_END], static_cast<u32>(song_end_tick(h) * SONG_BEAT_UNITS / SONG_TPB));
     }
   }
 }
