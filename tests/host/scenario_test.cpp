@@ -15,8 +15,9 @@ struct RunResult {
   int status;
 };
 
-RunResult run(const std::string& args) {
-  std::string cmd = std::string(VORLANTE_BIN) + " " + args + " 2>/dev/null";
+// What the run printed on stdout, or with `errors` on stderr.
+RunResult run(const std::string& args, bool errors = false) {
+  std::string cmd = std::string(VORLANTE_BIN) + " " + args + (errors ? " 2>&1 >/dev/null" : " 2>/dev/null");
   FILE* p = popen(cmd.c_str(), "r");
   RunResult r{"", -1};
   if (!p) return r;
@@ -124,4 +125,10 @@ TEST(Scenario, HeadlessRunsWriteTheShotsAskedFor) {
     EXPECT_EQ(sig[2], 'N');
     EXPECT_EQ(sig[3], 'G');
   }
+}
+
+TEST(Scenario, ASoundFileThatCannotBeWrittenEndsTheRunWithOneLine) {
+  RunResult r = run("--headless --frames 300 --audio wav:/dev/full -- 0 0 1 0 240", true);
+  EXPECT_EQ(r.status, 74);
+  EXPECT_EQ(r.out, "host: cannot write the sound to \"/dev/full\"; the run ends\n");
 }
