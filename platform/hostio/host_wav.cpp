@@ -44,7 +44,8 @@ bool host_wav_parse(const u8* data, size_t size, HostWav* out, std::string* erro
       out->rate = rate;
       out->channels = channels;
       out->samples.resize(frames * channels);
-      for (size_t i = 0; i < out->samples.size(); i++) out->samples[i] = static_cast<s16>(le_get16(data + body + 2 * i));
+      for (size_t i = 0; i < out->samples.size(); i++)
+        out->samples[i] = static_cast<s16>(le_get16(data + body + 2 * i));
       return true;
     }
     if (len > room) return fail(error, "a chunk runs past the file's end");

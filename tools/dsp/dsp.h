@@ -207,8 +207,10 @@ template <typename T> struct SynRoom {
   void init(int spread, double scale) {
     static const int k_comb[SYN_ROOM_COMBS] = {1116, 1188, 1277, 1356, 1422, 1491, 1557, 1617};
     static const int k_all[SYN_ROOM_ALLPASSES] = {556, 441, 341, 225};
-    for (int i = 0; i < SYN_ROOM_COMBS; i++) comb[i] = {std::vector<T>(static_cast<size_t>((k_comb[i] + spread) * scale), T(0))};
-    for (int i = 0; i < SYN_ROOM_ALLPASSES; i++) all[i] = {std::vector<T>(static_cast<size_t>((k_all[i] + spread) * scale), T(0))};
+    for (int i = 0; i < SYN_ROOM_COMBS; i++)
+      comb[i] = {std::vector<T>(static_cast<size_t>((k_comb[i] + spread) * scale), T(0))};
+    for (int i = 0; i < SYN_ROOM_ALLPASSES; i++)
+      all[i] = {std::vector<T>(static_cast<size_t>((k_all[i] + spread) * scale), T(0))};
   }
   T run(T x, T feedback, T damp) {
     T y = T(0);
@@ -226,32 +228,6 @@ struct SynBus {
 inline void syn_bus_init(SynBus* b, size_t frames) {
   b->l.assign(frames, 0.0f);
   b->r.assign(frames, 0.0f);
-}
-
-// Constant-power pan of a mono buffer into the bus at `start` (pan -1..1).
-inline void syn_bus_add(SynBus* b, long start, const float* x, long n, float gain, float pan) {
-  float a = (pan + 1.0f) * 0.25f * SYN_PI;
-  float gl = cosf(a) * gain * 1.41421356f, gr = sinf(a) * gain * 1.41421356f;
-  long size = static_cast<long>(b->l.size());
-  for (long i = 0; i < n; i++) {
-    long k = start + i;
-    if (k < 0) continue;
-    if (k >= size) break;
-    b->l[k] += x[i] * gl;
-    b->r[k] += x[i] * gr;
-  }
-}
-
-// Adds a stereo pair of buffers.
-inline void syn_bus_add2(SynBus* b, long start, const float* xl, const float* xr, long n, float gain) {
-  long size = static_cast<long>(b->l.size());
-  for (long i = 0; i < n; i++) {
-    long k = start + i;
-    if (k < 0) continue;
-    if (k >= size) break;
-    b->l[k] += xl[i] * gain;
-    b->r[k] += xr[i] * gain;
-  }
 }
 
 // The sound bank's pieces, in double precision at the sound's own rate

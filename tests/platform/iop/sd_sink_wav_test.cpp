@@ -26,7 +26,8 @@ std::vector<s16> feed(HostAudioSink* sink) {
 }
 
 TEST(WavSink, TheFileHoldsWhatTheMixSent) {
-  std::string path = (std::filesystem::temp_directory_path() / ("vl_wav_sink_" + std::to_string(::getpid()) + ".wav")).string();
+  std::string path =
+      (std::filesystem::temp_directory_path() / ("vl_wav_sink_" + std::to_string(::getpid()) + ".wav")).string();
   std::string err;
   HostAudioSink* sink = host_audio_wav_open(path.c_str(), &err);
   ASSERT_NE(sink, nullptr) << err;
