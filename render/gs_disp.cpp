@@ -178,8 +178,8 @@ void gs_flip() {
   gs_disp_state& s = g_disp_w->disp;
   sceGsDBuff* db = &g_disp_w->db;
   for (sceGsDispEnv& e : db->disp) {
-    e.display = gs_set(e.display, DISPLAY_DX, static_cast<u32>(636 + 4 * s.disp_x) & 0xFFF);
-    e.display = gs_set(e.display, DISPLAY_DY, static_cast<u32>(50 + s.disp_y) & 0x7FF);
+    e.display = gs_set(e.display, DISPLAY_DX, static_cast<u32>(636 + 4 * s.disp_x));
+    e.display = gs_set(e.display, DISPLAY_DY, static_cast<u32>(50 + s.disp_y));
   }
   if (s.en2_count < 4) {
     s.en2_count++;
