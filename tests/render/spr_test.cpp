@@ -263,7 +263,9 @@ TEST_F(SprTest, TheRegistryStopsAtTheGeneralSlotsAndTheEndOfTheAreas) {
     spr_load(4);
     EXPECT_EQ(spr_get(4)->state, c.loads ? 1 : 0);
     EXPECT_EQ(spr_image_size(c.at, 4), c.loads ? bytes : 0u);
-    if (c.at < SD_MEM_SONG_ADDR) EXPECT_EQ(*ee_ptr(SD_MEM_SONG_ADDR, 1), 0xA5);
+    if (c.at < SD_MEM_SONG_ADDR) {
+      EXPECT_EQ(*ee_ptr(SD_MEM_SONG_ADDR, 1), 0xA5);
+    }
   }
   EXPECT_EQ(spr_image_size(0x00300000, 4), bytes);
 }
