@@ -64,7 +64,7 @@ bool host_wav_parse(const u8* data, size_t size, HostWav* out, std::string* erro
 bool host_wav_read(const std::string& path, HostWav* out, std::string* error) {
   std::vector<u8> bytes;
   if (!host_file_read(path, &bytes)) {
-    if (error) *error = "cannot read " + path;
+    if (error) *error = "cannot read the file";
     return false;
   }
   return host_wav_parse(bytes.data(), bytes.size(), out, error);
