@@ -3,9 +3,10 @@
 // sanitizers. The libFuzzer targets (FUZZ=ON) search far wider.
 #include "tests/core/lz/lz_fuzz.h"
 
-#include "core/lz/pack.h"        // layouts
-#include "tools/lz/lz_encode.h"  // seeds
-#include "tools/lz/pack_write.h" // seeds
+#include "core/lz/pack.h"              // layouts
+#include "tests/support/fuzz_inputs.h" // fuzz_run_inputs
+#include "tools/lz/lz_encode.h"        // seeds
+#include "tools/lz/pack_write.h"       // seeds
 
 #include <gtest/gtest.h>
 
@@ -65,22 +66,7 @@ TEST(LzFuzz, EntriesRunCleanOnCorpusAndRandomInputs) {
   std::mt19937 rng(12345);
   for (const Entry& e : entries()) {
     SCOPED_TRACE(e.name);
-    for (const Bytes& c : e.corpus) e.run(c.data(), c.size());
-    for (int i = 0; i < 3000; i++) {
-      Bytes b;
-      if (i % 2 == 0) {
-        b.resize(rng() % 600);
-        for (auto& x : b) x = static_cast<u8>(rng());
-      } else {
-        // A seed with a few bytes changed, cut or lengthened.
-        b = e.corpus[rng() % e.corpus.size()];
-        int edits = 1 + static_cast<int>(rng() % 4);
-        for (int k = 0; k < edits && !b.empty(); k++) b[rng() % b.size()] = static_cast<u8>(rng());
-        if (rng() % 4 == 0 && !b.empty()) b.resize(rng() % b.size());
-        if (rng() % 8 == 0) b.push_back(static_cast<u8>(rng()));
-      }
-      e.run(b.data(), b.size());
-    }
+    fuzz_run_inputs(e.run, e.corpus, &rng);
   }
 }
 
