@@ -213,7 +213,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::string table = table_source(songs);
-  if (!host_file_write(charts_out, chart_pack) || !host_file_write(bk_out, bk_pack) || !host_file_write(table_out, table)) {
+  if (!host_file_write(charts_out, chart_pack) || !host_file_write(bk_out, bk_pack) ||
+      !host_file_write(table_out, table)) {
     fprintf(stderr, "songpack: cannot write its outputs\n");
     return 1;
   }
