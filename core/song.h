@@ -39,15 +39,22 @@ void sd_song_reset_all();
 // --- song_stream.cpp: loads and the ring's refill machine
 // Resets the stream state; `enable` non-zero lets SdStreamStep run.
 void SdStreamInit(int enable);
-// One step of a song load, polled each frame: 1 when the song is ready to
-// start, 0 while it must be called again, -1 when it cannot be loaded (not
-// on the disc, or a damaged header). A streamed song starts its ring at the
-// block holding `beat` (beat units, found through the song's chart).
-int SdSongLoad(int index, int streamed, int beat);
+// Where a polled load stands. Its own type, so that a caller cannot take a
+// failure for a load that is done.
+enum class SdLoad {
+  Busy,   // call again on the next frame
+  Ready,  // the song is ready to start
+  Failed, // not on the disc, or a damaged header: there is no current song
+};
+// One step of a song load, polled each frame. A streamed song starts its
+// ring at the block holding `beat` (beat units, found through the song's
+// chart). A failed load leaves no current song, so a start that follows
+// plays nothing (with a line) rather than the song before.
+SdLoad SdSongLoad(int index, int streamed, int beat);
 // One step of the streamed load: clears the areas, reads the header to
 // `dst` and 2 MB of audio from the block holding `t` (1/150 s) into the
-// ring; 1 when done, -1 when refused.
-int SdStreamStartLoad(u32 dst, int index, s32 t);
+// ring.
+SdLoad SdStreamStartLoad(u32 dst, int index, s32 t);
 // One step of the refill machine, once a frame while a song plays.
 void SdStreamStep();
 // Carries a course on with the next song, whose start waits in the ring.

@@ -103,7 +103,7 @@ void frame_call(const u8* send, int ssize) {
   for (int i = 0; i < words; i++) {
     u32 code = send[4 * i] | (send[4 * i + 1] << 8) | (send[4 * i + 2] << 16) | (static_cast<u32>(send[4 * i + 3]) << 24);
     if (code == 0) break;
-    if (!g_drv.bank_ok && code != 0xF201 && code != 0xF207) {
+    if (!g_drv.bank_ok && code != SD_CODE_ASK_PENDING && code != SD_CODE_ASK_ACK) {
       sd_log("sd: request 0x%08X refused: the driver has no sound bank\n", code);
       continue;
     }

@@ -1,4 +1,4 @@
-// The driver's request codes, one at a time.
+// The driver's request codes (SdCode, sound_driver.h), one at a time.
 //
 //   1..0x15A                 an effect of the bank at its own volume and pan
 //   0x0D000000 + p           the pan (1-255, 128 centre; 0 the sound's own)
@@ -25,10 +25,14 @@
 // refused with a line on the console.
 #include "platform/iop/sd_internal.h"
 
+#include "platform/iop/sound_driver.h" // SdCode
+
 namespace {
 
-constexpr u32 EFFECT_LAST = 0x15A;
-constexpr u16 CUE_START_UP = 0xF010;
+// The start-up cue has the driver start's number.
+constexpr u16 CUE_START_UP = SD_CODE_START;
+// The form of a code: its top byte, where the id and volume fields are not.
+constexpr u32 FORM_MASK = 0xFF000000;
 
 struct RequestWork {
   int next_pan;      // from 0x0D, for the next effect or voice; -1 none
@@ -139,61 +143,61 @@ bool set_group(u32 code) {
 
 bool system_code(u32 code) {
   switch (code) {
-    case 0x600: sd_stream_stop(); return true;
-    case 0xF064: sd_mixer_set_output(SD_OUT_STEREO); return true;
-    case 0xF065: sd_mixer_set_output(SD_OUT_MONO); return true;
-    case 0xF066: sd_mixer_set_output(SD_OUT_WIDE); return true;
-    case 0xF100:
+    case SD_CODE_SONG_STOP: sd_stream_stop(); return true;
+    case SD_CODE_OUT_STEREO: sd_mixer_set_output(SD_OUT_STEREO); return true;
+    case SD_CODE_OUT_MONO: sd_mixer_set_output(SD_OUT_MONO); return true;
+    case SD_CODE_OUT_WIDE: sd_mixer_set_output(SD_OUT_WIDE); return true;
+    case SD_CODE_STOP_MUSIC:
       music_stop(SD_STOP_FRAMES);
       sd_stream_stop(SD_STOP_FRAMES);
       return true;
-    case 0xF101:
+    case SD_CODE_FADE_MUSIC:
       music_stop(SD_FADE_FRAMES);
       sd_stream_stop(SD_FADE_FRAMES);
       return true;
-    case 0xF108:
+    case SD_CODE_STOP_WITH_CUE:
       music_stop(SD_STOP_FRAMES);
       sd_stream_stop(SD_STOP_FRAMES);
-      return sd_cue_play(0xF108) || refuse(code, "no stop cue in the bank");
-    case 0xF105:
-    case 0xF109: return sd_cue_play(static_cast<u16>(code)) || refuse(code, "no such cue in the bank");
-    case 0xF140:
+      return sd_cue_play(SD_CODE_STOP_WITH_CUE) || refuse(code, "no stop cue in the bank");
+    case SD_CODE_CUE_SCREEN:
+    case SD_CODE_CUE_DECIDE: return sd_cue_play(static_cast<u16>(code)) || refuse(code, "no such cue in the bank");
+    case SD_CODE_SPEECH_STOP:
       release_where([](const SdVoice& v) {
         const SdBankSound* o = sd_bank_find(v.kind, v.id);
         return o && (o->flags & SD_SOUND_SPEECH);
       });
       return true;
-    case 0xF200: sd_stream_first_block(); return true;
-    case 0xF203: sd_stream_block_done(); return true;
-    case 0xF206: sd_stream_prepare(); return true;
+    case SD_CODE_STREAM_START: sd_stream_first_block(); return true;
+    case SD_CODE_BLOCK_DONE: sd_stream_block_done(); return true;
+    case SD_CODE_STREAM_PREPARE: sd_stream_prepare(); return true;
     default: break;
   }
-  if (code >= 1 && code <= EFFECT_LAST) return play_effect(code, static_cast<u16>(code), 127);
+  if (code >= 1 && code <= SD_CODE_EFFECT_LAST) return play_effect(code, static_cast<u16>(code), 127);
   return refuse(code, "unknown request");
 }
 
 bool run(u32 code) {
-  u32 top = code >> 24;
+  u32 form = code & FORM_MASK;
   u32 param = (code >> 16) & 0xFF;
   u16 id = static_cast<u16>(code);
-  switch (top) {
-    case 0x00: return system_code(code);
-    case 0x01:
-    case 0x02:
-    case 0x03: return set_group(code);
-    case 0x04:
+  switch (form) {
+    case 0: return system_code(code);
+    case SD_CODE_LEVEL_EFFECT:
+    case SD_CODE_LEVEL_VOICE:
+    case SD_CODE_LEVEL_MUSIC: return set_group(code);
+    case SD_CODE_VOICE:
       if (param > 127) return refuse(code, "volume above 127");
       return play_voice(code, id, static_cast<int>(param));
-    case 0x05:
-    case 0x06:
+    case SD_CODE_MUSIC_LOOP:
+    case SD_CODE_MUSIC_ONCE:
       if (param > 127) return refuse(code, "volume above 127");
-      return play_music(code, id, static_cast<int>(param), top == 0x06);
-    case 0x10:
+      return play_music(code, id, static_cast<int>(param), form == SD_CODE_MUSIC_ONCE);
+    case SD_CODE_FLAG:
       if (param) return refuse(code, "unknown request");
       release_where([id](const SdVoice& v) { return v.kind == SD_KIND_EFFECT && v.id == id; });
       return true;
-    case 0xF2: sd_stream_set_level(static_cast<int>(param), code & 0xFFFF); return true;
-    case 0xF3: sd_stream_set_rate(code & 0x00FFFFFF); return true;
+    case SD_CODE_SONG_LEVEL: sd_stream_set_level(static_cast<int>(param), code & 0xFFFF); return true;
+    case SD_CODE_SONG_RATE: sd_stream_set_rate(code & ~FORM_MASK); return true;
     default: return refuse(code, "unknown request");
   }
 }
@@ -215,8 +219,8 @@ bool sd_cue_play(u16 id) {
 }
 
 SdRequestResult sd_request_run(u32 code) {
-  if (code == 0xF201 || code == 0xF207) return SD_REQ_QUERY;
-  if ((code >> 24) == 0x0D) {
+  if (code == SD_CODE_ASK_PENDING || code == SD_CODE_ASK_ACK) return SD_REQ_QUERY;
+  if ((code & FORM_MASK) == SD_CODE_PAN) {
     if (code & 0x00FFFE00) {
       refuse(code, "pan above 9 bits");
       return SD_REQ_REFUSED;

@@ -198,6 +198,37 @@ TEST(PowerOn, FirstRunReadsEveryResidentFileAndTheSecondOnlyBankOne) {
   }
 }
 
+TEST(PowerOn, ARunAfterTheEndLeavesOnTheFrameAfterTask3FirstRuns) {
+  power_on(VL_DISC_DIR);
+  int frames_from_task3 = -1;
+  run_game([&] {
+    SdStr3EeReadUse = 0;
+    g_demo = {};
+    g_demo.mode = 1;
+    g_demo.why = DEMO_WHY_NONE;
+    sysDemoSet(&g_demo);
+    testing::internal::CaptureStdout();
+    sys_init();
+    sysDemoSetEndScreenRequest(3);
+    run_reset();
+    vsync_wait();
+    for (int f = 0; f < MAX_FRAMES; f++) {
+      if (sysDemoGetMainLoopBreakRequest() == 1) break;
+      pad_update();
+      frame_begin();
+      pad_map_update();
+      if (demo_run_check() == 1) break;
+      if (task_current() == 3 && frames_from_task3 < 0) frames_from_task3 = 0;
+      task_run();
+      frame_end();
+      if (frames_from_task3 >= 0) frames_from_task3++;
+    }
+    run_stop();
+    testing::internal::GetCapturedStdout();
+  });
+  EXPECT_EQ(frames_from_task3, 1) << "the exit path runs on the frame after the one task 3 first ran on";
+}
+
 TEST(PowerOn, TextureBankSwitch) {
   power_on(VL_DISC_DIR);
   run_game([&] {

@@ -245,9 +245,9 @@ int SongRun::frames_until(const std::function<bool()>& done, int max) {
 
 void SongRun::load_stream(int index, int beat) {
   SdStreamInit(1);
-  int r = 0;
-  ASSERT_GE(frames_until([&] { return (r = SdSongLoad(index, 1, beat)) != 0; }, 2000), 0);
-  ASSERT_EQ(r, 1);
+  SdLoad r = SdLoad::Busy;
+  ASSERT_GE(frames_until([&] { return (r = SdSongLoad(index, 1, beat)) != SdLoad::Busy; }, 2000), 0);
+  ASSERT_EQ(r, SdLoad::Ready);
   SdSetSongInfo(SD_SONG_HEAD_ADDR);
 }
 
