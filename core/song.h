@@ -9,18 +9,10 @@
 #pragma once
 
 #include "core/disc_entry.h" // DiscFileEntry
+#include "core/mem_map.h"    // the song audio's areas (SD_*)
 #include "core/sound.h"      // SdSongClock, SdStreamService, SdStreamTransferReset
 #include "platform/types.h"
 
-// Main-memory areas. Everything from the memory song up to the area's end
-// belongs to song audio.
-constexpr u32 SD_MEM_SONG_ADDR = 0x1874000;  // a memory song, loaded whole
-constexpr u32 SD_SONG_HEAD_ADDR = 0x1CFB800; // a streamed song's header
-constexpr u32 SD_RING_ADDR = 0x1CFC000;      // the ring: two 1 MB halves
-constexpr u32 SD_RING_HALF = 0x100000;
-constexpr u32 SD_RING_BYTES = 2 * SD_RING_HALF;
-constexpr u32 SD_RING_END = SD_RING_ADDR + SD_RING_BYTES;
-constexpr u32 SD_SONG_AREA_END = 0x1F00000;
 
 // The song tables, by song index (dance number - 1); null: the song's audio
 // is not on the disc. Filled from the data pack at start: streamed song i

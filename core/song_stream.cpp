@@ -29,9 +29,8 @@
 
 namespace {
 
-// The resident chart pack: an offset pack of LZ-B charts by song index.
-constexpr u32 CHART_PACK_ADDR = 0xBE4800;
-constexpr u32 CHART_PACK_BYTES = 0xC6D800 - CHART_PACK_ADDR;
+// The resident chart pack (RES_CHART_PACK_ADDR) is an offset pack of LZ-B
+// charts by song index.
 constexpr u32 TEMPO_CHUNK = 1;
 constexpr s32 BEAT_UNITS = 1024;
 // The load's clear of the header and ring, and a refill's clear of a half,
@@ -185,7 +184,7 @@ void clear_behind_end(int half) {
 // area (the load clears it afterwards); 0 when the chart cannot tell.
 s32 chart_start_time(int index, s32 beat) {
   u32 cap = SD_SONG_AREA_END - SD_SONG_HEAD_ADDR;
-  s32 n = ofs_pack_decode(ee_ptr(CHART_PACK_ADDR, CHART_PACK_BYTES), CHART_PACK_BYTES, static_cast<u32>(index),
+  s32 n = ofs_pack_decode(ee_ptr(RES_CHART_PACK_ADDR, RES_CHART_PACK_BYTES), RES_CHART_PACK_BYTES, static_cast<u32>(index),
                           ee_ptr(SD_SONG_HEAD_ADDR, cap), cap);
   s32 t = 0;
   if (n < 0 || !SdChartBeatTime(ee_ptr(SD_SONG_HEAD_ADDR, cap), static_cast<u32>(n), beat, &t)) {

@@ -134,7 +134,7 @@ void put_chart_120bpm() {
   std::vector<u8> chart(sizeof words);
   std::memcpy(chart.data(), words, sizeof words);
   std::vector<u8> pack = ofs_pack_write({chart});
-  std::memcpy(ee_ptr(0xBE4800, static_cast<u32>(pack.size())), pack.data(), pack.size());
+  std::memcpy(ee_ptr(RES_CHART_PACK_ADDR, static_cast<u32>(pack.size())), pack.data(), pack.size());
 }
 
 size_t find_start(const std::vector<s16>& got, const std::vector<s16>& want, size_t from) {
