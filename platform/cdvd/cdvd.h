@@ -128,8 +128,14 @@ void host_cdvd_set_root(const std::string& folder);
 const std::string& host_cdvd_root();
 // Host: the host path of a disc path, or "" when no such file is on the disc.
 std::string host_cdvd_find(const char* disc_path);
-// Host: reads a whole file of the disc; false when it is missing or unreadable.
-bool host_cdvd_read_whole(const char* disc_path, std::vector<u8>* out);
+// Host: the size in bytes of a file of the disc, as the folder holds it now;
+// false when no such file is on the disc.
+bool host_cdvd_file_size(const char* disc_path, u64* size);
+// Host: reads up to `count` bytes from `offset` of a file of the disc into
+// `out` (fewer at the file's end); false when it is missing or unreadable.
+// The IOP modules read their files this way: a header first, the rest
+// only when the header allows it.
+bool host_cdvd_read_part(const char* disc_path, u64 offset, size_t count, std::vector<u8>* out);
 // Host: the disc's size in sectors (the end of its last file).
 u32 host_cdvd_sectors();
 
@@ -145,5 +151,8 @@ struct HostCdRead {
 // Every read the drive accepted since the last clear, in order.
 const std::vector<HostCdRead>& host_cdvd_reads();
 void host_cdvd_clear_reads();
-// Latency back to its default, no failures pending, the read log cleared.
+// Bytes host_cdvd_read_part has read since the last reset.
+u64 host_cdvd_part_bytes();
+// Latency back to its default, no failures pending, the read log and the
+// byte count cleared.
 void host_cdvd_reset();
