@@ -1,28 +1,10 @@
-// The driver's request codes (SdCode, sound_driver.h), one at a time.
-//
-//   1..0x15A                 an effect of the bank at its own volume and pan
-//   0x0D000000 + p           the pan (1-255, 128 centre; 0 the sound's own)
-//                            of the effect or voice that follows it
-//   0x04vv0000 + id          announcer voice id at volume vv (0-127)
-//   0x05vv0000 + id          music track id at volume vv, looping
-//   0x06vv0000 + id          music track id at volume vv, once through
-//   0x10000000 + id          stops effect id
-//   0x01/0x02/0x03000000 + n the level n/31 of the effects, the voices and
-//                            the music; once all three are set the driver
-//                            sounds its start-up cue
-//   0x600                    stops the song
-//   0xF064, 0xF065, 0xF066   output: stereo, mono, wide stereo
-//   0xF100                   stops the music track and the song
-//   0xF101                   fades them out over half a second
-//   0xF105, 0xF109           cues: screen change, selection made
-//   0xF108                   stops the music and the song with the stop cue
-//   0xF140                   silences the speech
-//   0xF200, 0xF203, 0xF206   the song stream (sd_stream.cpp)
-//   0xF201, 0xF207           queries: the status block answers them
-//   0xF2000000 + (level << 16) + sectors, 0xF3000000 + rate: the song's
-//                            volume and size, and its rate
-// Anything else, a value out of range, or a sound the bank lacks is
-// refused with a line on the console.
+// The driver's request codes (SdCode, sound_driver.h, where each is
+// described), one at a time: effects, voices and music tracks of the bank,
+// the group levels (once all three are set the driver sounds its start-up
+// cue), the output modes, the music stops and cues, and the song stream's
+// codes (sd_stream.cpp). A pan code applies to the effect or voice that
+// follows it in the same list. Anything else, a value out of range, or a
+// sound the bank lacks is refused with a line on the console.
 #include "platform/iop/sd_internal.h"
 
 #include "platform/iop/sound_driver.h" // SdCode

@@ -25,10 +25,11 @@ enum SdCode : u32 {
   SD_CODE_LEVEL_EFFECT = 0x01000000, // + n: the level n/31 of the effects,
   SD_CODE_LEVEL_VOICE = 0x02000000,  //   the voices
   SD_CODE_LEVEL_MUSIC = 0x03000000,  //   and the music
-  SD_CODE_VOICE = 0x04000000,      // + (vv << 16) + id: announcer voice at volume vv
+  SD_CODE_VOICE = 0x04000000,      // + (vv << 16) + id: announcer voice at volume vv (0-127)
   SD_CODE_MUSIC_LOOP = 0x05000000, // + (vv << 16) + id: music track, looping
   SD_CODE_MUSIC_ONCE = 0x06000000, // + (vv << 16) + id: music track, once through
-  SD_CODE_PAN = 0x0D000000,        // + p (9 bits): the pan of the effect that follows
+  SD_CODE_PAN = 0x0D000000,        // + p (9 bits): the pan (1-255, 128 the centre, 0 the
+                                   //   sound's own) of the effect or voice that follows
   SD_CODE_FLAG = 0x10000000,       // + id: stops effect id
   SD_CODE_SONG_STOP = 0x600,       // stops the song (and the stream's transfer state)
   SD_CODE_START = SD_FUNC_START,   // the driver start: a call of its own, never queued

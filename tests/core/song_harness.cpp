@@ -216,8 +216,8 @@ void SongRun::run(const std::function<void()>& body) {
   sd_song_reset_all();
   run_game([&] {
     test_disc_start(&start_);
-    SdRequest(0xF010);
-    SdRequest(0x0300001F); // the music group at full level
+    SdRequest(SD_CODE_START);
+    SdRequest(SD_CODE_LEVEL_MUSIC + 31); // the music group at full level
     while (SdWaitAck() != 1) {
     }
     body();
@@ -251,7 +251,7 @@ void SongRun::load_stream(int index, int beat) {
   SdSetSongInfo(SD_SONG_HEAD_ADDR);
 }
 
-bool SongRun::playing() { return (SdGetStatus(0xF040) & 0x40) != 0; }
+bool SongRun::playing() { return (SdGetStatus(SD_STAT_STATE) & SD_STATE_PLAYING) != 0; }
 u32 SongRun::driver_level() { return SdGetStatus(0xF205) >> 16; }
 u32 SongRun::driver_rate() { return SdGetStatus(0xF205) & 0xFFFF; }
 u32 SongRun::driver_blocks() { return SdGetStatus(0xF203); }
