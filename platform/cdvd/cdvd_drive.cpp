@@ -175,4 +175,6 @@ void host_cdvd_reset() {
   host_cdvd_fail_reads(0, 0);
   host_cdvd_clear_reads();
   cdvd_part_bytes_clear();
+  host_cdvd_clock_fail(0);
+  host_cdvd_clock_host();
 }
