@@ -7,6 +7,7 @@
 #include "platform/gs/gs.h"
 
 #include <algorithm> // min, max
+#include <cmath>     // floor
 
 // ---- local memory and its layouts (gs_mem.cpp) ---------------------------------
 
@@ -56,6 +57,10 @@ inline void gs_row(const GsRows* r, u32 y, u32* base, u32* yx) {
   *yx = l->ipy[y & ((1u << l->ph_log) - 1)];
 }
 
+// Bytes of local memory [lo, hi) from the first to the last page that
+// pixels [x0, x1) of rows [y0, y1) of a buffer lie in; false when they run
+// past its end.
+bool gs_rows_bytes(const GsRows* r, s32 x0, s32 y0, s32 x1, s32 y1, u32* lo, u32* hi);
 // True when pixels [x0, x1) of rows [y0, y1) (inside the scissor) of two
 // buffers lie in pages apart, so the order of their writes cannot matter.
 bool gs_rows_apart(const GsRows* a, const GsRows* b, s32 x0, s32 y0, s32 x1, s32 y1);
@@ -225,6 +230,18 @@ inline bool gs_alpha_pass(u32 atst, u32 a, u32 ref) {
 // already inside the scissor) filled block by block when every pixel ends
 // up the same (gs_fill.cpp); false when it must be drawn span by span.
 bool gs_fill_fast(s32 x0, s32 y0, s32 x1, s32 y1, u32 rgba, u32 z);
+// Fills [x0, x1) by [y0, y1) of a 32- or 16-bit buffer with `v`, the unit
+// repeated to a word.
+void gs_fill_rows(const GsRows& r, s32 x0, s32 y0, s32 x1, s32 y1, u32 v);
+
+// A textured sprite that copies texels one per pixel across (the display
+// step's field copy, filtered or not, and 1:1 sprites without blending),
+// drawn row by row from texel rows into frame rows (gs_copy.cpp); false
+// when the state is not one it draws. Rows [y0, y1) are inside the
+// scissor; row y's v is gs_sprite_v(v0, dv, y - y0).
+bool gs_copy_fast(const GsSpan& sp, s32 y0, s32 y1, f64 v0, f64 dv);
+// The v (16 fraction bits) of row i of a sprite whose first row has v0.
+inline s64 gs_sprite_v(f64 v0, f64 dv, s32 i) { return static_cast<s64>(std::floor((v0 + i * dv) * 65536.0)); }
 
 // Primitive set-up (gs_setup.cpp): vertices in queue order.
 void gs_draw_point(const GsVertex* v);

@@ -126,9 +126,10 @@ void gs_draw_sprite(const GsVertex* v) {
   sp.f = static_cast<f32>(v[1].f);
   sp.u = static_cast<s64>(std::floor(u0 * 65536.0));
   sp.du = static_cast<s64>(std::floor(du * 65536.0));
+  if (gs_copy_fast(sp, py0, py1, v0, dv)) return;
   for (s32 y = py0; y < py1; y++) {
     sp.y = y;
-    sp.v = static_cast<s64>(std::floor((v0 + (y - py0) * dv) * 65536.0));
+    sp.v = gs_sprite_v(v0, dv, y - py0);
     gs_span_draw(sp);
   }
 }
