@@ -3,7 +3,7 @@
 // and frame but the bilinear filter (the display step's field copy, which
 // squeezes two rows of the drawing buffer onto each line of the field, and
 // 1:1 sprites drawn opaque). Each row reads its one or two texel rows as
-// runs of whole column rows, filters four pixels at a time in SSE2 and
+// runs of whole column rows, filters them in the wide stage and
 // stores the frame row the same way; a flat depth that always passes is
 // filled block by block. The pixels are those of the general stage, which
 // the tests compare it with.
@@ -53,29 +53,6 @@ void texel_row(u32 base, u32 yx, s32 t0, int n, u32* out) {
       t++;
     }
     if (repeat) t &= size - 1;
-  }
-}
-
-// out[i] = (a[i] w00 + a[i + 1] w10 + c[i] w01 + c[i + 1] w11) >> 8 per
-// channel, four pixels at a time; every sum fits a 16-bit lane.
-void filter_row(const u32* a, const u32* c, u32 fu, u32 fv, int n, u32* out) {
-  auto weight = [](u32 w) { return _mm_set1_epi16(static_cast<s16>(w)); };
-  __m128i w00 = weight((16 - fu) * (16 - fv)), w10 = weight(fu * (16 - fv));
-  __m128i w01 = weight((16 - fu) * fv), w11 = weight(fu * fv);
-  __m128i zero = _mm_setzero_si128();
-  auto ld = [](const u32* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); };
-  auto half = [&](__m128i ta, __m128i tb, __m128i tc, __m128i te) {
-    __m128i s = _mm_add_epi16(_mm_mullo_epi16(ta, w00), _mm_mullo_epi16(tb, w10));
-    s = _mm_add_epi16(s, _mm_add_epi16(_mm_mullo_epi16(tc, w01), _mm_mullo_epi16(te, w11)));
-    return _mm_srli_epi16(s, 8);
-  };
-  for (int i = 0; i < n; i += 4) {
-    __m128i ta = ld(a + i), tb = ld(a + i + 1), tc = ld(c + i), te = ld(c + i + 1);
-    __m128i lo = half(_mm_unpacklo_epi8(ta, zero), _mm_unpacklo_epi8(tb, zero), _mm_unpacklo_epi8(tc, zero),
-                      _mm_unpacklo_epi8(te, zero));
-    __m128i hi = half(_mm_unpackhi_epi8(ta, zero), _mm_unpackhi_epi8(tb, zero), _mm_unpackhi_epi8(tc, zero),
-                      _mm_unpackhi_epi8(te, zero));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(lo, hi));
   }
 }
 
@@ -188,7 +165,7 @@ bool gs_copy_fast(const GsSpan& sp, s32 y0, s32 y1, f64 v0, f64 dv) {
         texel_row(base, yx, t0, m, w.c);
         c = w.c;
       }
-      filter_row(w.a, c, fu, fv, n, w.out);
+      g_gs_vec->filter_row(w.a, c, fu, fv, n, w.out);
     }
     frame_row(y, x0, x1, w.out, keep, set);
   }

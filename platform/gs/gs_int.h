@@ -151,10 +151,16 @@ struct GsDraw {
   u32 ta0, ta1, aem;
   u32 pal[256];             // CLUT colours of an indexed texture
   u32 fogcol;
+  // The current primitive's frame, depth buffer and texture lie in pages
+  // apart (gs_draw_bounds), so its pixels may be written in any order.
+  bool apart;
 };
 extern GsDraw g_draw;
 // Brings g_draw up to date with the registers for a primitive of `prim`.
 void gs_draw_prepare(u64 prim);
+// Sets g_draw.apart for a primitive covering pixels [x0, x1) of rows
+// [y0, y1) (cut to the scissor here).
+void gs_draw_bounds(s32 x0, s32 y0, s32 x1, s32 y1);
 
 // ---- texels -----------------------------------------------------------------
 
@@ -211,6 +217,30 @@ bool gs_fast_enabled();
 // its texture coordinates step by whole texels on one row
 // (gs_span_tex.cpp); false otherwise.
 bool gs_texels_fast(const GsSpan& sp, int k0, int n, u32* col);
+
+// The wide pixel stages (gs_vec.inc), one table per instruction set; each
+// gives the bits of its scalar twin in gs_span.cpp.
+struct GsVecOps {
+  // Gouraud colours of pixels k0 .. k0 + n - 1 of a span.
+  void (*colours)(const GsSpan& sp, int k0, int n, u32* out);
+  // The texture function of the drawing state on texels and vertex colours.
+  void (*tfx)(const u32* tex, u32* col, int n);
+  void (*fog)(const GsSpan& sp, int k0, int n, u32* col);
+  // The copy stage's bilinear filter of two texel rows.
+  void (*filter_row)(const u32* a, const u32* c, u32 fu, u32 fv, int n, u32* out);
+  // Tests, blend and writes into a 32- or 24-bit frame (gs_vec_write_ok).
+  void (*write)(const GsSpan& sp, s32 x0, int k0, int n, const u32* col);
+};
+extern const GsVecOps k_gs_vec_sse2, k_gs_vec_avx2;
+// The table in force: AVX2 where the processor has it (host_gs_set_avx2).
+extern const GsVecOps* g_gs_vec;
+// Whether the wide write stage draws the current state: a 32- or 24-bit
+// frame whose primitive's frame, depth and texture lie apart.
+inline bool gs_vec_write_ok() {
+  const GsDraw& d = g_draw;
+  bool f32 = d.fpsm == GS_PSMCT32 || d.fpsm == GS_PSMCT24 || d.fpsm == GS_PSMZ32 || d.fpsm == GS_PSMZ24;
+  return gs_fast_enabled() && f32 && d.apart;
+}
 
 // The alpha test of source alpha `a` against `ref`.
 inline bool gs_alpha_pass(u32 atst, u32 a, u32 ref) {

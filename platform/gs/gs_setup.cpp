@@ -77,6 +77,7 @@ WinVertex lerp(const WinVertex& a, const WinVertex& b, f64 t) {
 void gs_draw_point(const GsVertex* v) {
   WinVertex w = window(v[0]);
   GsSpan sp = span_at(w, v[0].rgba, (w.x + 8) >> 4, (w.y + 8) >> 4);
+  gs_draw_bounds(sp.x0, sp.y, sp.x0 + 1, sp.y + 1);
   gs_span_draw(sp);
 }
 
@@ -88,6 +89,8 @@ void gs_draw_line(const GsVertex* v) {
   s32 from = ((xmajor ? a.x : a.y) + 8) >> 4, to = ((xmajor ? b.x : b.y) + 8) >> 4;
   s32 step = from <= to ? 1 : -1;
   f64 len = xmajor ? dx : dy;
+  gs_draw_bounds(std::min(a.x, b.x) >> 4, std::min(a.y, b.y) >> 4, (std::max(a.x, b.x) >> 4) + 2,
+                 (std::max(a.y, b.y) >> 4) + 2);
   for (s32 p = from; p != to; p += step) {
     f64 t = (p * 16.0 - (xmajor ? a.x : a.y)) / len;
     t = std::min(std::max(t, 0.0), 1.0);
@@ -116,6 +119,7 @@ void gs_draw_sprite(const GsVertex* v) {
   py0 = std::max(py0, d.scy0), py1 = std::min(py1, d.scy1 + 1);
   if (px0 >= px1 || py0 >= py1) return;
   if (gs_fill_fast(px0, py0, px1, py1, v[1].rgba, v[1].z)) return;
+  gs_draw_bounds(px0, py0, px1, py1);
   // Texels per pixel and the texel at the first sample point of each axis.
   f64 du = (b.u - a.u) * 16.0 / (b.x - a.x), dv = (b.v - a.v) * 16.0 / (b.y - a.y);
   f64 u0 = a.u + (px0 * 16 - a.x) / 16.0 * du, v0 = a.v + (py0 * 16 - a.y) / 16.0 * dv;
@@ -177,6 +181,8 @@ void gs_draw_triangle(const GsVertex* vq) {
   };
   bool long_left = cross > 0;
   s32 ya = std::max(ceil16(w[0].y), d.scy0), yb = std::min(ceil16(w[2].y), d.scy1 + 1);
+  s32 bx0 = std::min({w[0].x, w[1].x, w[2].x}) >> 4, bx1 = (std::max({w[0].x, w[1].x, w[2].x}) >> 4) + 2;
+  gs_draw_bounds(bx0, ya, bx1, yb);
   for (s32 y = ya; y < yb; y++) {
     s64 ys = static_cast<s64>(y) * 16;
     s32 xl = edge(w[0], w[2], ys);
