@@ -29,6 +29,7 @@ struct HostOptions {
   long long frames = -1;      // stop after this many fields; -1 = run on
   long long end_run_at = -1;  // ask for the end of the run at this field
   unsigned seed = 1;
+  int gs_threads = 0;         // --gs-threads; 0 = 1 headless, the cores with a window
   std::string disc;           // the disc folder; empty = the disc the build made
   bool help = false;
   HostPadPortSpec pads[2];            // --pad1, --pad2

@@ -338,6 +338,11 @@ void host_gs_set_fast_path(bool on);
 // force. The pictures are the same either way.
 bool host_gs_set_avx2(bool on);
 
+// Band threads: large primitives are drawn by n threads (1 to 64; 1, the
+// power-on count, draws everything on the caller's thread). The pictures
+// are the same for every count.
+void host_gs_set_threads(int n);
+
 constexpr int GS_PICTURE_W = 640;
 constexpr int GS_PICTURE_H = 448;
 // Composes the displayed picture (640 by 448, RGBA bytes, alpha 255) from

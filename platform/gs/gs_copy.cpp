@@ -20,12 +20,13 @@ namespace {
 
 constexpr int ROW_MAX = 2048 + 16;
 
-struct CopyWork {
-  alignas(16) u32 a[ROW_MAX]; // texel rows of the current line
-  alignas(16) u32 c[ROW_MAX];
-  alignas(16) u32 out[ROW_MAX];
+// Texel rows of a line and the line filtered (on the stack of the thread
+// drawing it).
+struct CopyRows {
+  alignas(32) u32 a[ROW_MAX];
+  alignas(32) u32 c[ROW_MAX];
+  alignas(32) u32 out[ROW_MAX];
 };
-CopyWork g_copy;
 
 // Texels t0 .. t0 + n - 1 of the texture row at (base, yx) after the wrap
 // mode of u (repeat or clamp): runs inside the texture read eight texels
@@ -146,8 +147,9 @@ bool gs_copy_fast(const GsSpan& sp, s32 y0, s32 y1, f64 v0, f64 dv) {
 
   u32 keep = d.tcc ? 0xFFFFFFFFu : 0xFFFFFF;
   u32 set = (d.tcc ? 0 : af << 24) | (d.fba ? 0x80000000u : 0);
-  CopyWork& w = g_copy;
-  for (s32 y = y0; y < y1; y++) {
+  bool split = gs_rows_inside(&d.frows, x1) && (!zwrite || gs_rows_inside(&d.zrows, x1));
+  gs_rows_each(y0, y1, static_cast<s64>(n) * (y1 - y0), split, [&](s32 y) {
+    CopyRows w;
     s32 v = static_cast<s32>(gs_sprite_v(v0, dv, y - y0));
     u32 base, yx;
     if (!d.bilinear) {
@@ -168,7 +170,7 @@ bool gs_copy_fast(const GsSpan& sp, s32 y0, s32 y1, f64 v0, f64 dv) {
       g_gs_vec->filter_row(w.a, c, fu, fv, n, w.out);
     }
     frame_row(y, x0, x1, w.out, keep, set);
-  }
+  });
   if (zwrite) {
     u32 zv = static_cast<u32>(sp.z <= 0.0 ? 0.0 : sp.z > static_cast<f64>(d.zmax) ? static_cast<f64>(d.zmax) : sp.z);
     gs_fill_rows(d.zrows, x0, y0, x1, y1, z16 ? (zv & 0xFFFF) * 0x10001u : zv);

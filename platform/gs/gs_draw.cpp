@@ -120,7 +120,7 @@ void gs_draw_bounds(s32 x0, s32 y0, s32 x1, s32 y1) {
   GsDraw& d = g_draw;
   x0 = std::max(x0, d.scx0), x1 = std::min(x1, d.scx1 + 1);
   y0 = std::max(y0, d.scy0), y1 = std::min(y1, d.scy1 + 1);
-  d.apart = false;
+  d.apart = d.bands = false;
   if (x0 >= x1 || y0 >= y1) return;
   u32 flo, fhi, zlo = 0, zhi = 0, tlo = 0, thi = 0;
   if (!gs_rows_bytes(&d.frows, x0, y0, x1, y1, &flo, &fhi)) return;
@@ -138,4 +138,5 @@ void gs_draw_bounds(s32 x0, s32 y0, s32 x1, s32 y1) {
   bool fz = !d.zon || apart(flo, fhi, zlo, zhi);
   bool tf = !d.tme || (apart(tlo, thi, flo, fhi) && (!d.zon || apart(tlo, thi, zlo, zhi)));
   d.apart = fz && tf;
+  d.bands = d.apart && gs_rows_inside(&d.frows, x1) && (!d.zon || gs_rows_inside(&d.zrows, x1));
 }

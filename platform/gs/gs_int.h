@@ -61,6 +61,9 @@ inline void gs_row(const GsRows* r, u32 y, u32* base, u32* yx) {
 // pixels [x0, x1) of rows [y0, y1) of a buffer lie in; false when they run
 // past its end.
 bool gs_rows_bytes(const GsRows* r, s32 x0, s32 y0, s32 x1, s32 y1, u32* lo, u32* hi);
+// True when columns below x1 lie inside the buffer's width (wider rows run
+// into the pages of the rows below).
+inline bool gs_rows_inside(const GsRows* r, s32 x1) { return x1 <= static_cast<s32>(r->ppr << r->l->pw_log); }
 // True when pixels [x0, x1) of rows [y0, y1) (inside the scissor) of two
 // buffers lie in pages apart, so the order of their writes cannot matter.
 bool gs_rows_apart(const GsRows* a, const GsRows* b, s32 x0, s32 y0, s32 x1, s32 y1);
@@ -152,8 +155,10 @@ struct GsDraw {
   u32 pal[256];             // CLUT colours of an indexed texture
   u32 fogcol;
   // The current primitive's frame, depth buffer and texture lie in pages
-  // apart (gs_draw_bounds), so its pixels may be written in any order.
-  bool apart;
+  // apart (gs_draw_bounds), so its pixels may be written in any order;
+  // `bands`: and its rows lie inside the buffers' width, so no row touches
+  // another's memory.
+  bool apart, bands;
 };
 extern GsDraw g_draw;
 // Brings g_draw up to date with the registers for a primitive of `prim`.
@@ -272,6 +277,37 @@ void gs_fill_rows(const GsRows& r, s32 x0, s32 y0, s32 x1, s32 y1, u32 v);
 bool gs_copy_fast(const GsSpan& sp, s32 y0, s32 y1, f64 v0, f64 dv);
 // The v (16 fraction bits) of row i of a sprite whose first row has v0.
 inline s64 gs_sprite_v(f64 v0, f64 dv, s32 i) { return static_cast<s64>(std::floor((v0 + i * dv) * 65536.0)); }
+
+// ---- band threads (gs_band.cpp) ------------------------------------------------
+
+typedef void (*GsBandFn)(void* ctx, int band, int bands);
+int gs_band_threads();
+// Runs fn(ctx, b, n) for every band b of the n threads (band 0 on the
+// calling thread) and returns when all have.
+void gs_bands_run(GsBandFn fn, void* ctx);
+// True when a band takes row y: rows go to the threads eight at a time.
+inline bool gs_band_row(s32 y, int band, int bands) { return (y >> 3) % bands == band; }
+// row(y) for rows [y0, y1) of a primitive of about `pixels` pixels: on the
+// band threads when `split` (its rows touch memory of their own) and it is
+// large enough to be worth the hand-over, in order otherwise.
+template <class F>
+void gs_rows_each(s32 y0, s32 y1, s64 pixels, bool split, F&& row) {
+  if (!split || pixels < 16384 || gs_band_threads() == 1) {
+    for (s32 y = y0; y < y1; y++) row(y);
+    return;
+  }
+  struct Job {
+    s32 y0, y1;
+    F* row;
+  } job = {y0, y1, &row};
+  gs_bands_run(
+      [](void* c, int band, int bands) {
+        Job& j = *static_cast<Job*>(c);
+        for (s32 y = j.y0; y < j.y1; y++)
+          if (gs_band_row(y, band, bands)) (*j.row)(y);
+      },
+      &job);
+}
 
 // Primitive set-up (gs_setup.cpp): vertices in queue order.
 void gs_draw_point(const GsVertex* v);

@@ -343,7 +343,7 @@ void gs_span_draw(const GsSpan& sp) {
   // The wide stages where the fast path is on (the same bits as these).
   bool wide = gs_fast_enabled(), wide_write = gs_vec_write_ok();
   const GsVecOps& vo = *g_gs_vec;
-  alignas(32) u32 col[GS_CHUNK], tex[GS_CHUNK];
+  alignas(32) u32 col[GS_CHUNK + 8], tex[GS_CHUNK];
   Coords c;
   for (s32 cx = x0; cx < x1; cx += GS_CHUNK) {
     int n = std::min<s32>(GS_CHUNK, x1 - cx);

@@ -16,6 +16,8 @@
 // so; no data is produced).
 #include "platform/gs/gs_int.h"
 
+#include <emmintrin.h> // SSE2
+
 #include <cstdio>  // fprintf
 #include <cstring> // memcpy
 
@@ -183,18 +185,35 @@ void block_map(const GsLayout* l, u32 stride) {
 }
 
 // One whole block whose first unit is a0 and whose pixel (0, 0) is pixel
-// i0 of the data at p.
+// i0 of the data at p (for 4-bit data: of `nib`, the band's pixels one a
+// byte).
 template <int F>
-inline void write_block(const u8* p, u32 i0, u32 a0) {
+inline void write_block(const u8* p, const u8* nib, u32 i0, u32 a0) {
   const BlockMap& m = g_map;
   if constexpr (F == X4) {
     // Two pixels a byte, the first in the low nibble.
     u8* out = &g_gs_vram[a0 >> 1];
-    for (u32 o = 0; o < 512; o += 2)
-      out[o >> 1] = static_cast<u8>(source<F>(p, i0 + m.src[o]) | source<F>(p, i0 + m.src[o + 1]) << 4);
+    const u8* q = nib + i0;
+    for (u32 o = 0; o < 512; o += 2) out[o >> 1] = static_cast<u8>(q[m.src[o]] | q[m.src[o + 1]] << 4);
   } else {
     for (u32 o = 0; o < m.units; o++) store<F>(a0 + o, source<F>(p, i0 + m.src[o]));
   }
+}
+
+// A band of 4-bit rows spread one pixel a byte (16 rows of at most 2,048).
+u8 g_nib[16 * 2048];
+
+// The n bytes of 4-bit data at p as 2n pixels one a byte, low nibble first.
+void nibbles(const u8* p, u32 n, u8* out) {
+  u32 i = 0;
+  __m128i low = _mm_set1_epi8(0x0F);
+  for (; i + 16 <= n; i += 16) {
+    __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+    __m128i lo = _mm_and_si128(b, low), hi = _mm_and_si128(_mm_srli_epi16(b, 4), low);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 2 * i), _mm_unpacklo_epi8(lo, hi));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 2 * i + 16), _mm_unpackhi_epi8(lo, hi));
+  }
+  for (; i < n; i++) out[2 * i] = p[i] & 0xF, out[2 * i + 1] = p[i] >> 4;
 }
 
 // The rows [y, y + rows) of the transfer, all of their data at p: with
@@ -214,7 +233,8 @@ void write_rows(const u8* p, u32 y, u32 rows, bool band) {
     } else {
       u32 base, yx;
       gs_row(&r, g_xf.dy + y, &base, &yx);
-      for (u32 x = xa; x < xb; x += bw) write_block<F>(p, x, (base + (r.xt[g_xf.dx + x] ^ yx)) & r.mask);
+      if constexpr (F == X4) nibbles(p, rows * w / 2, g_nib);
+      for (u32 x = xa; x < xb; x += bw) write_block<F>(p, g_nib, x, (base + (r.xt[g_xf.dx + x] ^ yx)) & r.mask);
     }
   }
   for (u32 j = 0; j < rows; j++) {

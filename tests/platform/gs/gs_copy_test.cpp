@@ -28,9 +28,10 @@ struct Case {
   u64 scissor;
 };
 
-std::vector<u8> draw(const Case& c, bool fast) {
+std::vector<u8> draw(const Case& c, bool fast, int threads = 1) {
   gs_test_setup();
   host_gs_set_fast_path(fast);
+  host_gs_set_threads(threads);
   u32 seed = 31;
   u8* vram = host_gs_vram();
   for (u32 i = 0; i < 4u * 1024 * 1024; i += 4) {
@@ -49,6 +50,7 @@ std::vector<u8> draw(const Case& c, bool fast) {
   gs_test_sprite(gs_val(PRIM_TME, 1) | gs_val(PRIM_FST, 1), c.x0, c.y0, c.x1, c.y1, c.rgba, 0x12345, c.u0, c.v0, c.u1,
                  c.v1);
   host_gs_set_fast_path(true);
+  host_gs_set_threads(1);
   return gs_test_vram();
 }
 
@@ -84,6 +86,7 @@ TEST(GsCopy, CopiesMatchSpanStages) {
     SCOPED_TRACE(c.name);
     std::vector<u8> general = draw(c, false);
     EXPECT_EQ(gs_test_first_difference(general, draw(c, true)), general.size());
+    EXPECT_EQ(gs_test_first_difference(general, draw(c, true, 4)), general.size()) << "four threads";
   }
 }
 

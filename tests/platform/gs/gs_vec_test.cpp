@@ -4,7 +4,7 @@
 // every format with both filters and every texture function, fog, the
 // alpha test's relations and failure modes, every depth format and test,
 // the blend selections with and without clamping, PABE, FBA, frame masks,
-// the destination alpha test and 24-bit frames.
+// the destination alpha test and 24-bit frames; and on three band threads.
 #include "platform/gs/gs.h"
 #include "tests/platform/gs/gs_packet.h"
 
@@ -29,10 +29,11 @@ struct Rng {
 };
 
 // One round: a random state and random primitives; local memory after.
-std::vector<u8> draw(u32 seed, bool fast, bool avx2) {
+std::vector<u8> draw(u32 seed, bool fast, bool avx2, int threads = 1) {
   host_gs_reset();
   host_gs_set_fast_path(fast);
   host_gs_set_avx2(avx2);
+  host_gs_set_threads(threads);
   Rng r{seed};
   u8* vram = host_gs_vram();
   for (u32 i = 0; i < 4u * 1024 * 1024; i += 4) {
@@ -92,6 +93,7 @@ std::vector<u8> draw(u32 seed, bool fast, bool avx2) {
   p.send();
   host_gs_set_fast_path(true);
   host_gs_set_avx2(true);
+  host_gs_set_threads(1);
   return gs_test_vram();
 }
 
@@ -101,6 +103,7 @@ TEST(GsVec, RandomPrimitivesMatchGeneralStage) {
     std::vector<u8> general = draw(round, false, false);
     EXPECT_EQ(gs_test_first_difference(general, draw(round, true, false)), general.size()) << "SSE2";
     EXPECT_EQ(gs_test_first_difference(general, draw(round, true, true)), general.size()) << "AVX2";
+    EXPECT_EQ(gs_test_first_difference(general, draw(round, true, true, 3)), general.size()) << "three threads";
   }
 }
 
