@@ -32,13 +32,7 @@ std::vector<u8> draw(const Case& c, bool fast, int threads = 1) {
   gs_test_setup();
   host_gs_set_fast_path(fast);
   host_gs_set_threads(threads);
-  u32 seed = 31;
-  u8* vram = host_gs_vram();
-  for (u32 i = 0; i < 4u * 1024 * 1024; i += 4) {
-    seed = seed * 1103515245u + 12345u;
-    u32 r = seed ^ (seed >> 15);
-    std::memcpy(vram + i, &r, 4);
-  }
+  gs_test_noise(31);
   gs_reg_write(GS_TEX0_1, gs_val(TEX0_TBP0, c.tbp) | gs_val(TEX0_TBW, 10) | gs_val(TEX0_PSM, GS_PSMCT32) |
                               gs_val(TEX0_TW, 10) | gs_val(TEX0_TH, 9) | gs_val(TEX0_TCC, c.tcc) |
                               gs_val(TEX0_TFX, c.tfx));
