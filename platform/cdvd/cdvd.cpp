@@ -7,12 +7,11 @@
 // after a library start), so files changed during a run keep their place.
 #include "platform/cdvd/cdvd.h"
 
-#include "platform/hostio/host_file.h" // host_file_read
 #include "platform/cdvd/cdvd_internal.h"
+#include "platform/hostio/host_file.h" // host_file_read_at, host_file_read_part
 
 #include <algorithm>  // sort, upper_bound
 #include <cctype>     // toupper
-#include <cstdio>     // FILE
 #include <cstring>    // memset, memcpy
 #include <filesystem> // folder walk
 
@@ -21,6 +20,7 @@ namespace {
 std::string g_root;
 std::vector<CdvdFile> g_layout;
 bool g_layout_built;
+u64 g_part_bytes; // read by host_cdvd_read_part
 
 std::string upper(std::string s) {
   for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -112,12 +112,8 @@ int cdvd_read_sectors(u32 lsn, u32 count, u8* out) {
     u64 skip = (from - it->lsn) * CDVD_SECTOR_SIZE;
     if (skip >= it->size) continue;
     u64 want = std::min<u64>(it->size - skip, (end - from) * CDVD_SECTOR_SIZE);
-    FILE* fp = std::fopen(it->host.c_str(), "rb");
-    if (!fp) return SCECdErREAD;
-    bool ok = std::fseek(fp, static_cast<long>(skip), SEEK_SET) == 0 &&
-              std::fread(out + (from - lsn) * CDVD_SECTOR_SIZE, 1, want, fp) == want;
-    std::fclose(fp);
-    if (!ok) return SCECdErREAD;
+    if (host_file_read_at(it->host, skip, out + (from - lsn) * CDVD_SECTOR_SIZE, want) != static_cast<s64>(want))
+      return SCECdErREAD;
   }
   return SCECdErNO;
 }
@@ -152,7 +148,24 @@ std::string host_cdvd_find(const char* disc_path) {
   return f ? f->host : "";
 }
 
-bool host_cdvd_read_whole(const char* disc_path, std::vector<u8>* out) {
+bool host_cdvd_file_size(const char* disc_path, u64* size) {
   std::string path = host_cdvd_find(disc_path);
-  return !path.empty() && host_file_read(path, out);
+  std::error_code ec;
+  if (path.empty()) return false;
+  uintmax_t n = std::filesystem::file_size(path, ec);
+  if (ec) return false;
+  *size = n;
+  return true;
 }
+
+bool host_cdvd_read_part(const char* disc_path, u64 offset, size_t count, std::vector<u8>* out) {
+  out->clear();
+  std::string path = host_cdvd_find(disc_path);
+  if (path.empty()) return false;
+  bool ok = host_file_read_part(path, offset, count, out);
+  g_part_bytes += out->size();
+  return ok;
+}
+
+u64 host_cdvd_part_bytes() { return g_part_bytes; }
+void cdvd_part_bytes_clear() { g_part_bytes = 0; }
