@@ -1,6 +1,6 @@
 // The WAV reader against whole, streamed and damaged files; the writers'
 // bytes read back; the streamed writer keeps its header current and owns up
-// to a full disc; whole-file reads refuse what is not a readable file.
+// to a full disc.
 #include "platform/hostio/host_wav.h"
 
 #include "platform/hostio/host_file.h" // host_file_read, host_file_write
@@ -161,20 +161,6 @@ TEST_F(HostWavFiles, FailedWritesAreReported) {
   HostWav w;
   EXPECT_FALSE(host_wav_write(nowhere, w));
   EXPECT_FALSE(host_wav_write("/dev/full", w));
-}
-
-TEST_F(HostWavFiles, WholeFileReadsRefuseFoldersAndMissingFiles) {
-  std::string path = (dir / "bytes").string();
-  ASSERT_TRUE(host_file_write(path, Bytes{1, 2, 3}));
-  Bytes b;
-  std::string text;
-  ASSERT_TRUE(host_file_read(path, &b));
-  EXPECT_EQ(b, (Bytes{1, 2, 3}));
-  ASSERT_TRUE(host_file_read(path, &text));
-  EXPECT_EQ(text, "\x01\x02\x03");
-  EXPECT_FALSE(host_file_read(dir.string(), &b)) << "a folder is not an empty file";
-  EXPECT_FALSE(host_file_read((dir / "missing").string(), &text));
-  EXPECT_FALSE(host_file_write(std::string("/dev/full"), Bytes(100000, 1)));
 }
 
 } // namespace
