@@ -16,7 +16,8 @@
 #include "render/spr.h"              // the registry
 #include "render/tex.h"              // slots, VRAM
 #include "src/AM/q840/play/game_w.h" // bump pointer
-#include "tests/support/kernel_harness.h"
+#include "tests/support/run_game.h" // the kernel run
+#include "tests/support/test_dir.h" // the test's own folder
 #include "tools/pic/pic.h" // pic_tcb_decode
 
 #include "platform/ee/ee.h"
@@ -195,13 +196,17 @@ struct Picture {
   }
 };
 
-Picture s_pic; // the drawing buffer after the second frame
+Picture s_pic;       // the drawing buffer after the second frame
+std::string s_error; // why the scene was not drawn; empty once it was
 
 class Scene : public testing::Test {
 protected:
+  // One scene for the suite; a scene that could not be drawn fails each test.
+  void SetUp() override { ASSERT_TRUE(s_error.empty()) << s_error; }
   static void SetUpTestSuite() {
     s_pic.rgba.assign(GS_PICTURE_W * GS_PICTURE_H * 4, 0);
-    run_on_kernel([] {
+    s_error = "the scene was not drawn";
+    run_game([] {
       host_ee_reset();
       host_gs_reset();
       gs_init();
@@ -210,8 +215,10 @@ protected:
       tex_clear_all();
       tex_sys_init();
       std::vector<u8> pack;
-      ASSERT_TRUE(pic_file_read(SPRITE_PACK, &pack));
-      ASSERT_LE(pack.size(), RES_SPRITE_PACK_SECTORS * RES_SECTOR);
+      if (!pic_file_read(SPRITE_PACK, &pack) || pack.size() > RES_SPRITE_PACK_SECTORS * RES_SECTOR) {
+        s_error = std::string("the sprite pack is missing or too large: ") + SPRITE_PACK;
+        return;
+      }
       std::copy(pack.begin(), pack.end(), ee_ptr(RES_SPRITE_PACK_ADDR, static_cast<u32>(pack.size())));
       g_game_w.last_data_addr = ee_ptr(LOAD_AREA_ADDR, 1);
       spr_table_init();
@@ -234,10 +241,11 @@ protected:
           u8* p = &s_pic.rgba[(static_cast<size_t>(y) * GS_PICTURE_W + x) * 4];
           p[0] = static_cast<u8>(c), p[1] = static_cast<u8>(c >> 8), p[2] = static_cast<u8>(c >> 16), p[3] = 255;
         }
+      s_error.clear();
     });
-    std::string path = testing::TempDir() + "prim_scene.png";
-    std::string error;
-    ASSERT_TRUE(host_png_write(path.c_str(), s_pic.rgba.data(), GS_PICTURE_W, GS_PICTURE_H, &error)) << error;
+    if (!s_error.empty()) return;
+    std::string path = test_dir() + "prim_scene.png";
+    if (!host_png_write(path.c_str(), s_pic.rgba.data(), GS_PICTURE_W, GS_PICTURE_H, &s_error)) return;
     std::printf("scene picture: %s\n", path.c_str());
   }
 };
