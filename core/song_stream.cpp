@@ -16,9 +16,9 @@
 // course mode, the next course song, player 1's chart).
 #include "core/song_int.h"
 
+#include "core/chart/chart.h"        // chart_chunk_find: the tempo map
 #include "core/file.h"               // file_read, file_read_wait, file_read_set_mode
 #include "core/filepack.h"           // ofs_pack_decode
-#include "data/chart/chart.h"        // chart_chunk_find: the tempo map
 #include "data/minfo.h"              // music_info
 #include "platform/ee/ee.h"          // ee_ptr
 #include "platform/le.h"             // le_get32

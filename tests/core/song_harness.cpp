@@ -1,9 +1,9 @@
 // The song tests' songs, disc and runs (song_harness.h).
 #include "tests/core/song_harness.h"
 
+#include "core/chart/chart.h"            // chart_chunk_append: the chart pack's one chart
 #include "core/sd_song_format.h"         // the file layout
 #include "core/sound.h"                  // SdRequest, SdWaitAck, SdFlush, SdGetStatus
-#include "data/chart/chart.h"            // chart_chunk_append: the chart pack's one chart
 #include "platform/cdvd/cdvd.h"          // host_cdvd_set_root, sceCdSearchFile
 #include "platform/ee/ee.h"              // host_ee_reset
 #include "platform/iop/iop_mem.h"        // host_iop_mem_reset

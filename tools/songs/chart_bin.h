@@ -1,9 +1,9 @@
 // The compiled chart's writer from a song source, and a whole-item parser
-// for the inspectors and the tests, over the one layout of data/chart. The
+// for the inspectors and the tests, over the one layout of core/chart. The
 // parser checks every size and count against the item's length.
 #pragma once
 
-#include "data/chart/chart.h" // the layout
+#include "core/chart/chart.h" // the layout
 #include "tools/songs/chart.h"
 
 #include <vector> // bytes

@@ -3,26 +3,19 @@
 // folder, a missing file, a full disc) is a failure.
 #include "platform/hostio/host_file.h"
 
+#include "tests/support/test_dir.h" // test_dir
+
 #include <gtest/gtest.h>
-
-#include <unistd.h> // getpid
-
-#include <filesystem> // the test's folder
 
 namespace {
 
-namespace fs = std::filesystem;
 typedef std::vector<u8> Bytes;
 
 class HostFile : public ::testing::Test {
  protected:
-  fs::path dir = fs::temp_directory_path() / ("vl_host_file_" + std::to_string(::getpid()));
-  std::string path = (dir / "bytes").string();
-  void SetUp() override {
-    fs::create_directories(dir);
-    ASSERT_TRUE(host_file_write(path, Bytes{1, 2, 3, 4, 5}));
-  }
-  void TearDown() override { fs::remove_all(dir); }
+  std::string dir = test_dir();
+  std::string path = dir + "bytes";
+  void SetUp() override { ASSERT_TRUE(host_file_write(path, Bytes{1, 2, 3, 4, 5})); }
 };
 
 TEST_F(HostFile, WholeReadsGiveBackWhatWasWritten) {
@@ -62,12 +55,12 @@ TEST_F(HostFile, WhatIsNotAReadableFileIsAFailure) {
   Bytes b;
   std::string text;
   u8 raw[4];
-  EXPECT_FALSE(host_file_read(dir.string(), &b)) << "a folder is not an empty file";
-  EXPECT_FALSE(host_file_read((dir / "missing").string(), &text));
-  EXPECT_FALSE(host_file_read_part(dir.string(), 0, 4, &b));
+  EXPECT_FALSE(host_file_read(dir, &b)) << "a folder is not an empty file";
+  EXPECT_FALSE(host_file_read(dir + "missing", &text));
+  EXPECT_FALSE(host_file_read_part(dir, 0, 4, &b));
   EXPECT_TRUE(b.empty());
-  EXPECT_EQ(host_file_read_at((dir / "missing").string(), 0, raw, 4), -1);
-  EXPECT_FALSE(host_file_write((dir / "no folder" / "x").string(), Bytes{1}));
+  EXPECT_EQ(host_file_read_at(dir + "missing", 0, raw, 4), -1);
+  EXPECT_FALSE(host_file_write(dir + "no folder/x", Bytes{1}));
   EXPECT_FALSE(host_file_write(std::string("/dev/full"), Bytes(100000, 1)));
 }
 

@@ -3,19 +3,14 @@
 // to a full disc.
 #include "platform/hostio/host_wav.h"
 
-#include "platform/hostio/host_file.h" // host_file_read, host_file_write
+#include "platform/hostio/host_file.h" // host_file_read
 #include "platform/le.h"               // le_put
+#include "tests/support/test_dir.h"    // test_dir
 
 #include <gtest/gtest.h>
 
-#include <unistd.h> // getpid
-
-#include <cstring>    // memcpy
-#include <filesystem> // the test's folder
-
 namespace {
 
-namespace fs = std::filesystem;
 typedef std::vector<u8> Bytes;
 
 // A file of `channels` x 16-bit PCM holding `samples`, with `extra` chunks
@@ -33,13 +28,6 @@ Bytes wav(u32 channels, u32 rate, const std::vector<s16>& samples, const Bytes& 
 
 // The chunk header at the data chunk of a file made by wav() without extras.
 constexpr size_t DATA_LEN = 40;
-
-class HostWavFiles : public ::testing::Test {
- protected:
-  fs::path dir = fs::temp_directory_path() / ("vl_host_wav_" + std::to_string(::getpid()));
-  void SetUp() override { fs::create_directories(dir); }
-  void TearDown() override { fs::remove_all(dir); }
-};
 
 TEST(HostWav, ReadsWhatItWritesAndWhatOthersWrite) {
   const std::vector<s16> pcm = {0, 1, -1, 32767, -32768, 1234};
@@ -127,8 +115,8 @@ TEST(HostWav, RefusesWhatIsNotSixteenBitPcm) {
   }
 }
 
-TEST_F(HostWavFiles, StreamKeepsItsHeaderCurrent) {
-  std::string path = (dir / "stream.wav").string();
+TEST(HostWav, StreamKeepsItsHeaderCurrent) {
+  std::string path = test_dir() + "stream.wav";
   std::string err;
   HostWavStream* s = host_wav_stream_open(path, 2, 44100, &err);
   ASSERT_NE(s, nullptr) << err;
@@ -145,7 +133,7 @@ TEST_F(HostWavFiles, StreamKeepsItsHeaderCurrent) {
   EXPECT_EQ(bytes, host_wav_bytes({44100, 2, {1, 2, 3, 4, -5, -6}}));
 }
 
-TEST_F(HostWavFiles, FailedWritesAreReported) {
+TEST(HostWav, FailedWritesAreReported) {
   std::string err;
   // A disc that is full: the header and the samples cannot land.
   HostWavStream* s = host_wav_stream_open("/dev/full", 2, 44100, &err);
@@ -155,7 +143,7 @@ TEST_F(HostWavFiles, FailedWritesAreReported) {
   EXPECT_FALSE(wrote && host_wav_stream_sync(s));
   EXPECT_FALSE(host_wav_stream_close(s));
   // A file that cannot be made.
-  std::string nowhere = (dir / "no folder" / "x.wav").string();
+  std::string nowhere = test_dir() + "no folder/x.wav";
   EXPECT_EQ(host_wav_stream_open(nowhere, 2, 44100, &err), nullptr);
   EXPECT_NE(err.find(nowhere), std::string::npos) << err;
   HostWav w;

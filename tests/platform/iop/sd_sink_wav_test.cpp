@@ -4,12 +4,9 @@
 
 #include "platform/hostio/host_wav.h"    // host_wav_read
 #include "platform/kernel/host_kernel.h" // host_kernel_exit_requested
+#include "tests/support/test_dir.h"      // test_dir
 
 #include <gtest/gtest.h>
-
-#include <unistd.h> // getpid
-
-#include <filesystem> // the test's file
 
 namespace {
 
@@ -26,8 +23,7 @@ std::vector<s16> feed(HostAudioSink* sink) {
 }
 
 TEST(WavSink, TheFileHoldsWhatTheMixSent) {
-  std::string path =
-      (std::filesystem::temp_directory_path() / ("vl_wav_sink_" + std::to_string(::getpid()) + ".wav")).string();
+  std::string path = test_dir() + "sink.wav";
   std::string err;
   HostAudioSink* sink = host_audio_wav_open(path.c_str(), &err);
   ASSERT_NE(sink, nullptr) << err;
@@ -36,9 +32,7 @@ TEST(WavSink, TheFileHoldsWhatTheMixSent) {
   EXPECT_TRUE(host_audio_close(sink));
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
   HostWav w;
-  bool read = host_wav_read(path, &w, &err);
-  std::filesystem::remove(path);
-  ASSERT_TRUE(read) << err;
+  ASSERT_TRUE(host_wav_read(path, &w, &err)) << err;
   EXPECT_EQ(w.channels, 2u);
   EXPECT_EQ(w.rate, 44100u);
   EXPECT_EQ(w.samples, sent);

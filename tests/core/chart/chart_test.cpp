@@ -1,7 +1,7 @@
 // The chart chain's writer and its checked chunk reader: what the writer
 // lays down reads back field by field, and a chunk whose size or count does
 // not fit the chain is refused before anything of it is read.
-#include "data/chart/chart.h"
+#include "core/chart/chart.h"
 
 #include "platform/le.h" // le_put32
 
