@@ -214,7 +214,7 @@ s32 fmt_poll(McOpContext* c) {
 
 const McStepFn k_format[] = {mcd_step_info_start, mcd_step_info_check_format, fmt_start, fmt_poll, finish_status};
 
-// Read. Scratch: 0 files to read, 1 retry count.
+// Read. Scratch: 0 files to read, 1 retry count, 2 the last read was short.
 McReadRequest g_read;
 
 s32 rd_list(McOpContext* c) { return mcd_start_getdir(c, c->path, c->dir_mode, 1, mcd_list_buffer()); }
@@ -270,7 +270,8 @@ s32 rd_read_poll(McOpContext* c) {
   int r = 0;
   s32 p = poll_mapped(c, MC_FUNC_READ, k_map_k, &r);
   if (p != MCD_STEP_NEXT) return p;
-  if (r != c->bytes) c->scratch[1]++;
+  c->scratch[2] = r != c->bytes;
+  if (c->scratch[2]) c->scratch[1]++;
   return MCD_STEP_NEXT;
 }
 
@@ -281,9 +282,11 @@ s32 rd_close_poll(McOpContext* c) {
   return poll_mapped(c, MC_FUNC_CLOSE, k_map_l, &r);
 }
 
+// A whole read counts the file read; a short one opens and reads again,
+// four reads in all.
 s32 rd_decide(McOpContext* c) {
   int n = c->scratch[1];
-  if (n == 0) {
+  if (!c->scratch[2]) {
     c->count++;
     return mcd_jump_to(c, rd_more);
   }

@@ -4,7 +4,8 @@
 // KB it needs; the space arithmetic, the icon check and the names inside
 // icon.sys.
 //
-// A file written short is written again, up to four writes in all. The
+// A file written short is written again, up to four writes in all; once a
+// write is whole the save goes on with the next file. The
 // listings and the icon names come from the card and the disc: counts are
 // checked against the listing buffer and names are compared within their
 // fields.
@@ -17,7 +18,7 @@
 namespace {
 
 // Scratch words of the save.
-enum { S_CREATE = 0, S_FILE = 1, S_RETRY = 2, S_ENTRY_SPACE = 3, S_WRITE_SIZE = 4, S_LIST_COUNT = 5 };
+enum { S_CREATE = 0, S_FILE = 1, S_RETRY = 2, S_ENTRY_SPACE = 3, S_WRITE_SIZE = 4, S_LIST_COUNT = 5, S_SHORT = 6 };
 
 constexpr u32 SPACE_MODE_BIT = 0x20;
 
@@ -232,7 +233,8 @@ s32 st_write_poll(McOpContext* c) {
   if (p != MCD_STEP_NEXT) return p;
   s32 jump;
   if (mcd_fail_by_map(c, k_map_f, r, &jump)) return jump;
-  if (r != c->scratch[S_WRITE_SIZE]) c->scratch[S_RETRY]++;
+  c->scratch[S_SHORT] = r != c->scratch[S_WRITE_SIZE];
+  if (c->scratch[S_SHORT]) c->scratch[S_RETRY]++;
   return MCD_STEP_NEXT;
 }
 
@@ -244,16 +246,18 @@ s32 st_close_poll(McOpContext* c) {
   if (p != MCD_STEP_NEXT) return p;
   s32 jump;
   if (mcd_fail_by_map(c, k_map_g, r, &jump)) return jump;
-  if (c->scratch[S_RETRY] != 0) return mcd_jump_to(c, st_retry);
+  if (c->scratch[S_SHORT]) return mcd_jump_to(c, st_retry);
   return MCD_STEP_NEXT;
 }
 
 s32 st_nop27(McOpContext* c) { return mcd_step_nop(c); }
 s32 st_nop28(McOpContext* c) { return mcd_step_nop(c); }
 
+// A whole write goes on with the next file; a short one writes the file
+// again, four writes in all.
 s32 st_retry(McOpContext* c) {
   int n = c->scratch[S_RETRY];
-  if (n == 0) {
+  if (!c->scratch[S_SHORT]) {
     c->scratch[S_FILE]++;
     c->scratch[S_RETRY] = 0;
     return mcd_jump_to(c, st_open);
