@@ -28,6 +28,10 @@ constexpr ResidentArea k_resident_areas[] = {
     {411, 0xC6D800, RES_SECTORS(9)},   // background-data pack
 };
 
+// The first resident file: the card message window's picture, then from
+// this offset the camera games' texts.
+constexpr u32 RES_WINDOW_PICT_ROOM = 0x1280;
+
 // Texture banks 1 to 3 share one area, below the banner pack.
 constexpr u32 TEX_BANK_ADDR = 0x8C0800;
 constexpr u32 TEX_BANK_BYTES = 0xA18800 - TEX_BANK_ADDR;

@@ -30,6 +30,8 @@ struct HostOptions {
   long long end_run_at = -1;  // ask for the end of the run at this field
   unsigned seed = 1;
   std::string disc;           // the disc folder; empty = the disc the build made
+  std::string cards[2];       // --card0, --card1: card folders ("" = no card)
+  bool card_given[2] = {false, false}; // else the user's data folder
   bool help = false;
   HostPadPortSpec pads[2];            // --pad1, --pad2
   std::vector<HostPadKeyBind> keys;   // --key, in order

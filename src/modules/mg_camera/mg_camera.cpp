@@ -4,9 +4,10 @@
 // judgement messages and freeze states of the hand arrows, the solo chart
 // and the module's pictures.
 //
-// Its texts and the hand picture are the resident file the system reads to
-// 0x720000 (the module has no data file of its own). Without a camera the
-// hands are never seen: the play logic takes L1 and R1 for them as well.
+// Its texts follow the card message window's picture in the resident file
+// the system reads to 0x720000 (the module has no data file of its own);
+// the hand targets are drawn as shapes. Without a camera the hands are
+// never seen: the play logic takes L1 and R1 for them as well.
 #include "src/modules/common/mod_screen.h" // the module's screen and input
 #include "src/modules/modules.h"            // OvlModuleDef, the definition made here
 
@@ -48,7 +49,7 @@ void camera_bind() { g_cam = static_cast<CameraWork*>(mod_work_bind(sizeof(Camer
 void camera_init() {
   if (!g_cam) return;
   const ResidentArea& a = k_resident_areas[0];
-  mod_base_init_at(&g_cam->base, a.addr, a.bytes, false, "mg_camera");
+  mod_base_init_at(&g_cam->base, a.addr + RES_WINDOW_PICT_ROOM, a.bytes - RES_WINDOW_PICT_ROOM, false, "mg_camera");
 }
 
 int camera_is_input_hand(int hand) { return g_cam && hand >= 0 && hand < HANDS ? g_cam->seen[hand] : 0; }
