@@ -348,8 +348,12 @@ int do_card_call(Call& call) {
       if (!mc_card_stat(c.folder, names, &e)) return MC_NOT_FOUND;
       if (e.attr & MC_ATTR_PROTECT) return MC_DENIED;
       if (e.dir && e.size > 2) return MC_NOT_EMPTY;
-      for (const OpenFile& f : g.files)
-        if (f.used && f.port == call.port && f.names == names) return MC_DENIED;
+      // A file still open loses what it had not yet committed.
+      for (OpenFile& f : g.files)
+        if (f.used && f.port == call.port && f.names == names) {
+          f.lost = true;
+          f.data.clear();
+        }
       return mc_card_remove(c.folder, names) ? MC_OK : MC_DENIED;
     }
     case MC_FUNC_SETFILEINFO: {
