@@ -7,6 +7,7 @@
 //   file PATH BYTES             the card holds PATH with that many bytes
 //   data autosave               the system data file is the power-on system
 //                               data with auto-save switched on, byte for byte
+//   listed NAME                 `mcard list` of the card shows the entry NAME
 //
 // Pictures are compared with a tolerance; run the test with --rebaseline
 // (or VORLANTE_REBASELINE=1) to write the pictures a run makes as the new
@@ -47,6 +48,7 @@ struct Case {
   std::vector<Shot> shots;
   std::vector<FileWant> files;
   bool data_autosave = false;
+  std::vector<std::string> listed;
 };
 
 bool rebaseline() {
@@ -83,6 +85,10 @@ Case load_case(const std::string& name) {
       c.files.push_back(f);
     } else if (key == "data") {
       c.data_autosave = true;
+    } else if (key == "listed") {
+      std::string n;
+      w >> n;
+      c.listed.push_back(n);
     } else {
       ADD_FAILURE() << name << ": unknown line " << line;
     }
@@ -161,6 +167,17 @@ TEST_F(CardBoot, EachCardShowsItsQuestionsAndLeavesItsFiles) {
       SCOPED_TRACE(f.path);
       std::error_code ec;
       EXPECT_EQ(static_cast<long>(fs::file_size(fs::path(card) / f.path, ec)), f.bytes);
+    }
+    if (!c.listed.empty()) {
+      std::string cmd = std::string(MCARD_BIN) + " list " + card;
+      std::string out;
+      if (FILE* p = popen(cmd.c_str(), "r")) {
+        char buf[4096];
+        size_t n;
+        while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+        EXPECT_EQ(pclose(p), 0);
+      }
+      for (const std::string& n : c.listed) EXPECT_NE(out.find("\n" + n + " "), std::string::npos) << out;
     }
     if (c.data_autosave) {
       savedata_set_default();

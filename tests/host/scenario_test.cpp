@@ -15,8 +15,10 @@ struct RunResult {
   int status;
 };
 
+// Every run goes without memory cards (never the user's own); runs that end
+// their run answer the boot's no-card question.
 RunResult run(const std::string& args) {
-  std::string cmd = std::string(VORLANTE_BIN) + " " + args + " 2>/dev/null";
+  std::string cmd = std::string(VORLANTE_BIN) + " --card0 none --card1 none " + args + " 2>/dev/null";
   FILE* p = popen(cmd.c_str(), "r");
   RunResult r{"", -1};
   if (!p) return r;
@@ -27,6 +29,8 @@ RunResult run(const std::string& args) {
   r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
   return r;
 }
+
+const std::string k_continue = std::string(" --pad1 script:") + SCRIPTS + "/card_continue.pad ";
 
 const char* const k_banner =
     "KMB VORLANTE:start\n"
@@ -47,15 +51,15 @@ TEST(Scenario, FrameLimitedRunPrintsTheBannerAndTheValues) {
 TEST(Scenario, EndScreenRequestEndsTheRunWithItsReason) {
   struct Case {
     const char* name;
-    const char* args;
+    std::string args;
     const char* why;  // the check's lines
     const char* tail; // the exit path's lines
     int status;
   };
   static const Case k_cases[] = {
-      {"attract only", "--headless --end-run-at 240 -- 0 0 1 0 240",
+      {"attract only", "--headless --end-run-at 240" + k_continue + "-- 0 0 1 0 240",
        "WHY:attract complete\n--set reason:ATTRACT_COMPLETE(1)\n", "KMB VORLANTE:end\n  reason:1\n", 1},
-      {"playable", "--headless --end-run-at 240 -- 0 0 0 0 240",
+      {"playable", "--headless --end-run-at 240" + k_continue + "-- 0 0 0 0 240",
        "WHY:playable complete\n--set reason:PLAYABLE_COMPLETE(4)\n", "KMB VORLANTE:end\n  reason:4\n", 4},
   };
   for (const Case& c : k_cases) {
@@ -72,8 +76,8 @@ TEST(Scenario, EndScreenRequestEndsTheRunWithItsReason) {
 }
 
 TEST(Scenario, TwoRunsOnTheSameInputsPrintTheSameLines) {
-  RunResult a = run("--headless --end-run-at 200 --seed 7 -- 1 1 0 30 120");
-  RunResult b = run("--headless --end-run-at 200 --seed 7 -- 1 1 0 30 120");
+  RunResult a = run("--headless --end-run-at 200 --seed 7" + k_continue + "-- 1 1 0 30 120");
+  RunResult b = run("--headless --end-run-at 200 --seed 7" + k_continue + "-- 1 1 0 30 120");
   EXPECT_EQ(a.status, 4);
   EXPECT_EQ(a.out, b.out);
 }
