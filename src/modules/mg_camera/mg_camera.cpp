@@ -131,7 +131,15 @@ void camera_setup_texture() {
 void draw_hand(const CameraWork& w, int hand, bool lit) {
   f32 x = hand ? 170.0f : -170.0f;
   mod_disc(x, 40, lit ? 78.0f : 70.0f, MOD_Z_PANEL, lit ? ModColour{230, 190, 70} : ModColour{40, 50, 90});
-  if (w.hands_slot) mod_sprite_part(w.hands_slot - 1, 64.0f * hand, 0, 64, 64, x, 40, MOD_Z_ART, 128);
+  if (w.hands_slot) {
+    mod_sprite_part(w.hands_slot - 1, 64.0f * hand, 0, 64, 64, x, 40, MOD_Z_ART, 128);
+  } else {
+    // The target as shapes: a ring in the hand's colour and a raised arrow.
+    ModColour fill = lit ? ModColour{230, 190, 70} : ModColour{40, 50, 90};
+    mod_disc(x, 40, 31, MOD_Z_ART, hand ? ModColour{90, 200, 255} : ModColour{255, 90, 160});
+    mod_disc(x, 40, 25, MOD_Z_ART + 1, fill);
+    mod_arrow(x, 40, 30, 2, MOD_Z_ART + 2, {235, 240, 255});
+  }
   mod_text_at(x, 126, MOD_FONT_20, {230, 235, 255}, true, mod_text(&w.base, T_LEFT + hand));
   const HandState& h = w.hand[hand];
   if (h.message) {
