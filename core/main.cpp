@@ -126,6 +126,7 @@ void sys_init() {
   RequestAutoSave = 0;
   DietSaveMode = -1;
   SysIconLoaded = 0;
+  game_flow_power_on();
   sys_counters_boot();
   savedata_set_default();
   sys_set_language(0);

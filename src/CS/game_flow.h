@@ -4,6 +4,8 @@
 
 #include "platform/types.h"
 
+// Power-on: what the game flow keeps from one run to the next starts again.
+void game_flow_power_on();
 void game_flow_init();
 void game_flow_step();
 void fe_bar_show();

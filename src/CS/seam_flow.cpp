@@ -84,6 +84,8 @@ void opening_set_next_mode(int mode, int next) {
   g_opening.Step = 0;
 }
 
+void game_flow_power_on() { g_boot_done = false; }
+
 void game_flow_init() {
   g_game_w.state = 0;
   minfo_init();
