@@ -154,6 +154,15 @@ void savedata_apply_options() {
     }
 }
 
+CourseMisses savedata_course_misses(u32 judged3, u32 judged4, u32 missed, u32 freeze_ng, bool force_exit) {
+  u64 misses = static_cast<u64>(judged3) + judged4 + missed;
+  CourseMisses r;
+  r.full_combo = misses == 0 && !force_exit ? 1 : 0;
+  misses += freeze_ng;
+  r.stored = static_cast<u8>(misses > 255 ? 255 : misses);
+  return r;
+}
+
 void sys_set_language(int language) {
   g_save.sys_language = language;
   cmes_set_language(language);

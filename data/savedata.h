@@ -357,6 +357,16 @@ int opt_step_mark_color();                // 0-2, others 0
 int opt_bg_effect();                      // 0-3, others 0
 int opt_bg_bright();                      // 0-15
 
+// The misses a course record keeps for a player: the arrows judged at
+// levels 3 and 4 and those missed, summed at full width so that a full
+// combo needs none of them at all (and no forced exit), then the freeze
+// arrows let go; the stored value holds at 255.
+struct CourseMisses {
+  u8 stored;
+  u8 full_combo;
+};
+CourseMisses savedata_course_misses(u32 judged3, u32 judged4, u32 missed, u32 freeze_ng, bool force_exit);
+
 // The card layer's start.
 void sysMCInit(int ports);
 

@@ -77,7 +77,10 @@ struct Lib {
   int latency = 1;
   u64 manual_frames = 0;
   int refuse_count = 0, refuse_code = MC_REFUSED_BUSY;
-  std::deque<std::pair<int, int>> injections; // {func, result}
+  struct Injection {
+    int func, result, skip;
+  };
+  std::deque<Injection> injections;
   int short_count = 0;
   std::vector<HostMcCall> log;
 };
@@ -124,9 +127,13 @@ int start(const Call& call) {
   Card& c = g.card[call.port];
   g.call.folder = c.present ? c.folder : "";
   for (auto it = g.injections.begin(); it != g.injections.end(); ++it)
-    if (it->first == 0 || it->first == call.func) {
+    if (it->func == 0 || it->func == call.func) {
+      if (it->skip > 0) {
+        it->skip--;
+        break;
+      }
       g.call.injected = true;
-      g.call.injected_result = it->second;
+      g.call.injected_result = it->result;
       g.injections.erase(it);
       break;
     }
@@ -587,7 +594,7 @@ void host_mc_refuse(int count, int code) {
   g.refuse_code = code;
 }
 
-void host_mc_inject(int func, int result) { g.injections.push_back({func, result}); }
+void host_mc_inject(int func, int result, int skip) { g.injections.push_back({func, result, skip}); }
 void host_mc_short_io(int count) { g.short_count = count; }
 
 void host_mc_pull_at_call(int port, int n) {

@@ -169,9 +169,9 @@ void host_mc_set_type(int port, int type);
 void host_mc_set_latency(int frames);
 // The next `count` starts are refused with `code`.
 void host_mc_refuse(int count, int code);
-// The next call of function `func` (0: any) ends with `result` and does
-// nothing else. Injections queue up in order.
-void host_mc_inject(int func, int result);
+// A call of function `func` (0: any), after `skip` such calls, ends with
+// `result` and does nothing else. Injections queue up in order.
+void host_mc_inject(int func, int result, int skip = 0);
 // The next `count` reads and writes move half the bytes asked for.
 void host_mc_short_io(int count);
 // The card of `port` is pulled out as the n-th call on it from now (0 the

@@ -189,6 +189,70 @@ TEST_F(Mcd, EachCallOfTheSaveMapsItsFailures) {
   }
 }
 
+TEST_F(Mcd, EachCallOfReadListingDeleteAndFormatMapsItsFailures) {
+  enum Op { READ, READ_RANGE, LIST, DELETE, FORMAT };
+  struct Case {
+    const char* name;
+    Op op;
+    int func, result, skip;
+    s32 want;
+  };
+  static const Case k_cases[] = {
+      {"read: list folder -4", READ, MC_FUNC_GETDIR, -4, 0, -119},
+      {"read: list folder -1", READ, MC_FUNC_GETDIR, -1, 0, -122},
+      {"read: open -4", READ, MC_FUNC_OPEN, -4, 0, -119},
+      {"read: open -5", READ, MC_FUNC_OPEN, -5, 0, -118},
+      {"read: open -3", READ, MC_FUNC_OPEN, -3, 0, -123},
+      {"read: seek -1", READ_RANGE, MC_FUNC_SEEK, -1, 0, -122},
+      {"read: read -3", READ, MC_FUNC_READ, -3, 0, -120},
+      {"read: read -5", READ, MC_FUNC_READ, -5, 0, -118},
+      {"read: close -2", READ, MC_FUNC_CLOSE, -2, 0, -124},
+      {"listing: count -4", LIST, MC_FUNC_GETDIR, -4, 0, -119},
+      {"listing: count -2", LIST, MC_FUNC_GETDIR, -2, 0, -124},
+      {"listing: fetch -3", LIST, MC_FUNC_GETDIR, -3, 1, -119},
+      {"listing: fetch -1", LIST, MC_FUNC_GETDIR, -1, 1, -125},
+      {"delete: list path -4", DELETE, MC_FUNC_GETDIR, -4, 0, -119},
+      {"delete: list contents -2", DELETE, MC_FUNC_GETDIR, -2, 1, -124},
+      {"delete: delete -5", DELETE, MC_FUNC_DELETE, -5, 0, -118},
+      {"delete: delete -6", DELETE, MC_FUNC_DELETE, -6, 0, -122},
+      {"format: -1", FORMAT, MC_FUNC_FORMAT, -1, 0, -122},
+      {"format: a positive result", FORMAT, MC_FUNC_FORMAT, 3, 0, 1},
+  };
+  insert_formatted();
+  Folder f;
+  McResult r = {};
+  for (const Case& c : k_cases) {
+    SCOPED_TRACE(c.name);
+    if (!std::filesystem::exists(std::filesystem::path(card_) / "SAVE")) {
+      ASSERT_EQ(save(f, 0x12, &r), MCD_OK);
+    }
+    sysMcdInit(1, 0);
+    host_mc_reset();
+    host_mc_inject(c.func, c.result, c.skip);
+    std::vector<u8> buf(39296);
+    switch (c.op) {
+      case READ: ASSERT_EQ(sysMcdReadFile(&f.folder, PAIR0, &r, 2, buf.data(), 0, 39296), 1); break;
+      case READ_RANGE: ASSERT_EQ(sysMcdReadFile(&f.folder, PAIR0, &r, 2, buf.data(), 8, 16), 1); break;
+      case LIST: ASSERT_EQ(sysMcdStartList("/SAVE/*", PAIR0, &r), 1); break;
+      case DELETE: ASSERT_EQ(sysMcdStartDelete("SAVE", PAIR0, &r, 0), 1); break;
+      case FORMAT: ASSERT_EQ(sysMcdStartFormat(nullptr, PAIR0, &r, 0), 1); break;
+    }
+    EXPECT_EQ(run(&r), c.want);
+    sysMcdFreeResultBuffer(&r);
+  }
+}
+
+TEST_F(Mcd, AFolderWithAThirtyOneCharacterNameIsDeleted) {
+  insert_formatted();
+  const std::string name(31, 'N');
+  ASSERT_TRUE(mc_card_mkdir(card_, {name}));
+  ASSERT_TRUE(mc_card_write(card_, {name, "DATA"}, {1, 2, 3}));
+  McResult r = {};
+  ASSERT_EQ(sysMcdStartDelete(name.c_str(), PAIR0, &r, 0), 1);
+  EXPECT_EQ(run(&r), MCD_OK);
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(card_) / name));
+}
+
 TEST_F(Mcd, AShortWriteIsWrittenAgainUpToFourTimes) {
   insert_formatted();
   Folder f;
