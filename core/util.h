@@ -4,10 +4,8 @@
 // the save data's song records.
 #pragma once
 
+#include "core/mem_map.h" // LOAD_AREA_ADDR
 #include "platform/types.h"
-
-// The shared load area of the mode modules and scene pictures.
-constexpr u32 LOAD_AREA_ADDR = 0xC72400;
 
 // util_math.cpp: angles (4,096 units per turn), random numbers, cursors.
 float angle_wrap(float radians); // into [-3.141592, 3.141592] by whole turns

@@ -8,6 +8,7 @@
 // the drawing; cmes_text.cpp and cmes_text_ja.cpp: the message tables.
 #pragma once
 
+#include "core/mem_map.h" // RES_MODULE_DATA_ADDR
 #include "platform/types.h"
 
 // Message ids.
@@ -118,7 +119,7 @@ extern _tag_cCmes* const pCmes;
 enum { CMES_UNDECIDED = 0, CMES_YES = 1, CMES_NO = 2, CMES_CANCEL = 3 };
 
 // The window picture: the first resident file, in the first resident area.
-constexpr u32 CMES_WINDOW_ADDR = 0x720000;
+constexpr u32 CMES_WINDOW_ADDR = RES_MODULE_DATA_ADDR;
 constexpr int CMES_WINDOW_FILE = 397;
 constexpr int CMES_WINDOW_W = 48, CMES_WINDOW_H = 190;
 // The cells of the nine pieces.

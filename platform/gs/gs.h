@@ -240,6 +240,8 @@ constexpr GsField ALPHA_A{0, 2};
 constexpr GsField ALPHA_B{2, 2};
 constexpr GsField ALPHA_C{4, 2};
 constexpr GsField ALPHA_D{6, 2};
+enum { GS_BLEND_CS = 0, GS_BLEND_CD = 1, GS_BLEND_ZERO = 2 }; // A, B and D
+enum { GS_BLEND_AS = 0, GS_BLEND_AD = 1, GS_BLEND_FIX = 2 };  // C
 constexpr GsField ALPHA_FIX{32, 8};
 
 constexpr GsField DTHE_DTHE{0, 1};
@@ -333,6 +335,15 @@ void host_gs_pixel_write(u32 psm, u32 bp, u32 bw, u32 x, u32 y, u32 value);
 // Tests: with false every span goes through the general pixel stage, so
 // the fast stage's pictures can be compared with it.
 void host_gs_set_fast_path(bool on);
+// Tests and benchmarks: the wide stages in AVX2 (true, where the processor
+// has it; the choice at start-up) or in SSE2. Returns whether AVX2 is in
+// force. The pictures are the same either way.
+bool host_gs_set_avx2(bool on);
+
+// Band threads: large primitives are drawn by n threads (1 to 64; 1, the
+// power-on count, draws everything on the caller's thread). The pictures
+// are the same for every count.
+void host_gs_set_threads(int n);
 
 constexpr int GS_PICTURE_W = 640;
 constexpr int GS_PICTURE_H = 448;
