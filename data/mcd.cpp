@@ -242,6 +242,14 @@ bool mcd_fail_by_map(McOpContext* c, const McErrorMap map, int result, s32* jump
   return true;
 }
 
+s32 mcd_poll_mapped(McOpContext* c, int expected_func, const McErrorMap map, int* result) {
+  s32 p = mcd_poll(c, expected_func, result);
+  if (p != MCD_STEP_NEXT) return p;
+  s32 jump;
+  if (mcd_fail_by_map(c, map, *result, &jump)) return jump;
+  return MCD_STEP_NEXT;
+}
+
 s32 mcd_step_nop(McOpContext*) { return MCD_STEP_NEXT; }
 
 s32 mcd_step_info_start(McOpContext* c) { return mcd_start_getinfo(c); }

@@ -29,6 +29,9 @@ s32 mcd_poll(McOpContext* c, int expected_func, int* result);
 // code other than 0 becomes the result code and the step code jumps to
 // the finish step (*jump). Returns true when the step is over that way.
 bool mcd_fail_by_map(McOpContext* c, const McErrorMap map, int result, s32* jump);
+// mcd_poll, then the common completion rule: MCD_STEP_NEXT with *result
+// when the call succeeded, else the step code to return.
+s32 mcd_poll_mapped(McOpContext* c, int expected_func, const McErrorMap map, int* result);
 // The step code that continues at `target` (searched in the table).
 s32 mcd_jump_to(McOpContext* c, McStepFn target);
 s32 mcd_jump_finish(McOpContext* c);

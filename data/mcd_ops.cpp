@@ -35,15 +35,6 @@ s32 finish_status(McOpContext* c) {
 
 s32 run() { return sysMcdRunSteps(sysMcdContext()); }
 
-// Polls a call and applies its map; MCD_STEP_NEXT with *r on success.
-s32 poll_mapped(McOpContext* c, int func, const McErrorMap map, int* r) {
-  s32 p = mcd_poll(c, func, r);
-  if (p != MCD_STEP_NEXT) return p;
-  s32 jump;
-  if (mcd_fail_by_map(c, map, *r, &jump)) return jump;
-  return MCD_STEP_NEXT;
-}
-
 bool is_folder(const sceMcTblGetDir& e) { return (e.attr & MC_ATTR_SUBDIR) != 0; }
 
 bool dot_entry(const sceMcTblGetDir& e) { return mcd_name_eq(e.name, ".") || mcd_name_eq(e.name, ".."); }
@@ -57,7 +48,7 @@ s32 del_folder(McOpContext* c);
 
 s32 del_list_poll(McOpContext* c) {
   int r = 0;
-  s32 p = poll_mapped(c, MC_FUNC_GETDIR, k_map_o, &r);
+  s32 p = mcd_poll_mapped(c, MC_FUNC_GETDIR, k_map_o, &r);
   if (p != MCD_STEP_NEXT) return p;
   if (r > MCD_LIST_ENTRIES) return mcd_finish_with(c, MCD_ERR_FAILED);
   if (r == 0) return mcd_finish_with(c, MCD_ERR_NOT_FOUND);
@@ -76,7 +67,7 @@ s32 del_contents(McOpContext* c) {
 
 s32 del_contents_poll(McOpContext* c) {
   int r = 0;
-  s32 p = poll_mapped(c, MC_FUNC_GETDIR, k_map_p, &r);
+  s32 p = mcd_poll_mapped(c, MC_FUNC_GETDIR, k_map_p, &r);
   if (p != MCD_STEP_NEXT) return p;
   if (r > MCD_LIST_ENTRIES) return mcd_finish_with(c, MCD_ERR_FAILED);
   c->scratch[0] = r;
@@ -104,7 +95,7 @@ s32 del_file(McOpContext* c) { return mcd_start_call(c, sceMcDelete(c->port, c->
 
 s32 del_file_poll(McOpContext* c) {
   int r = 0;
-  return poll_mapped(c, MC_FUNC_DELETE, k_map_q, &r);
+  return mcd_poll_mapped(c, MC_FUNC_DELETE, k_map_q, &r);
 }
 
 s32 del_advance(McOpContext* c) {
@@ -119,7 +110,7 @@ s32 del_folder(McOpContext* c) {
 
 s32 del_folder_poll(McOpContext* c) {
   int r = 0;
-  return poll_mapped(c, MC_FUNC_DELETE, k_map_q, &r);
+  return mcd_poll_mapped(c, MC_FUNC_DELETE, k_map_q, &r);
 }
 
 s32 del_finish(McOpContext* c) {
@@ -142,7 +133,7 @@ s32 list_count(McOpContext* c) {
 
 s32 list_count_poll(McOpContext* c) {
   int r = 0;
-  s32 p = poll_mapped(c, MC_FUNC_GETDIR, k_map_m, &r);
+  s32 p = mcd_poll_mapped(c, MC_FUNC_GETDIR, k_map_m, &r);
   if (p != MCD_STEP_NEXT) return p;
   if (r > MCD_LIST_ENTRIES) return mcd_finish_with(c, MCD_ERR_FAILED);
   c->count += r;
@@ -177,7 +168,7 @@ s32 list_fetch(McOpContext* c) { return mcd_start_getdir(c, pattern_of(c), 0, c-
 
 s32 list_fetch_poll(McOpContext* c) {
   int r = 0;
-  s32 p = poll_mapped(c, MC_FUNC_GETDIR, k_map_n, &r);
+  s32 p = mcd_poll_mapped(c, MC_FUNC_GETDIR, k_map_n, &r);
   if (p != MCD_STEP_NEXT) return p;
   c->dir_mode = 0;
   if (r != c->count) return mcd_finish_with(c, MCD_ERR_FAILED);
@@ -221,7 +212,7 @@ s32 rd_list(McOpContext* c) { return mcd_start_getdir(c, c->path, c->dir_mode, 1
 
 s32 rd_list_poll(McOpContext* c) {
   int r = 0;
-  s32 p = poll_mapped(c, MC_FUNC_GETDIR, k_map_h, &r);
+  s32 p = mcd_poll_mapped(c, MC_FUNC_GETDIR, k_map_h, &r);
   if (p != MCD_STEP_NEXT) return p;
   if (r != 1) return mcd_finish_with(c, MCD_ERR_NOT_FOUND);
   if (!is_folder(mcd_list_buffer()[0])) c->path[0] = '\0';
@@ -247,7 +238,7 @@ s32 rd_open(McOpContext* c) {
 
 s32 rd_open_poll(McOpContext* c) {
   int r = 0;
-  s32 p = poll_mapped(c, MC_FUNC_OPEN, k_map_i, &r);
+  s32 p = mcd_poll_mapped(c, MC_FUNC_OPEN, k_map_i, &r);
   if (p != MCD_STEP_NEXT) return p;
   c->descriptor = r;
   return MCD_STEP_NEXT;
@@ -261,14 +252,14 @@ s32 rd_seek(McOpContext* c) {
 s32 rd_seek_poll(McOpContext* c) {
   if (c->offset == 0) return MCD_STEP_NEXT;
   int r = 0;
-  return poll_mapped(c, MC_FUNC_SEEK, k_map_j, &r);
+  return mcd_poll_mapped(c, MC_FUNC_SEEK, k_map_j, &r);
 }
 
 s32 rd_read(McOpContext* c) { return mcd_start_call(c, sceMcRead(c->descriptor, c->buffer, c->bytes)); }
 
 s32 rd_read_poll(McOpContext* c) {
   int r = 0;
-  s32 p = poll_mapped(c, MC_FUNC_READ, k_map_k, &r);
+  s32 p = mcd_poll_mapped(c, MC_FUNC_READ, k_map_k, &r);
   if (p != MCD_STEP_NEXT) return p;
   c->scratch[2] = r != c->bytes;
   if (c->scratch[2]) c->scratch[1]++;
@@ -279,7 +270,7 @@ s32 rd_close(McOpContext* c) { return mcd_start_call(c, sceMcClose(c->descriptor
 
 s32 rd_close_poll(McOpContext* c) {
   int r = 0;
-  return poll_mapped(c, MC_FUNC_CLOSE, k_map_l, &r);
+  return mcd_poll_mapped(c, MC_FUNC_CLOSE, k_map_l, &r);
 }
 
 // A whole read counts the file read; a short one opens and reads again,

@@ -77,10 +77,8 @@ s32 st_retry(McOpContext* c);
 
 s32 st_list_folder_poll(McOpContext* c) {
   int r = 0;
-  s32 p = mcd_poll(c, MC_FUNC_GETDIR, &r);
+  s32 p = mcd_poll_mapped(c, MC_FUNC_GETDIR, k_map_a, &r);
   if (p != MCD_STEP_NEXT) return p;
-  s32 jump;
-  if (mcd_fail_by_map(c, k_map_a, r, &jump)) return jump;
   if (!count_ok(r, MCD_LIST_ENTRIES)) return mcd_finish_with(c, MCD_ERR_FAILED);
   if (r >= 1) {
     if (c->flags & MCD_SAVE_OVERWRITE) return mcd_jump_to(c, st_existing);
@@ -96,10 +94,8 @@ s32 st_entspace(McOpContext* c) { return mcd_start_call(c, sceMcGetEntSpace(c->p
 
 s32 st_entspace_poll(McOpContext* c) {
   int r = 0;
-  s32 p = mcd_poll(c, MC_FUNC_GETENTSPACE, &r);
+  s32 p = mcd_poll_mapped(c, MC_FUNC_GETENTSPACE, k_map_b, &r);
   if (p != MCD_STEP_NEXT) return p;
-  s32 jump;
-  if (mcd_fail_by_map(c, k_map_b, r, &jump)) return jump;
   c->scratch[S_ENTRY_SPACE] = r;
   return MCD_STEP_NEXT;
 }
@@ -121,10 +117,8 @@ s32 st_mkdir(McOpContext* c) { return mcd_start_mkdir(c, c->path); }
 
 s32 st_mkdir_poll(McOpContext* c) {
   int r = 0;
-  s32 p = mcd_poll(c, MC_FUNC_MKDIR, &r);
+  s32 p = mcd_poll_mapped(c, MC_FUNC_MKDIR, k_map_c, &r);
   if (p != MCD_STEP_NEXT) return p;
-  s32 jump;
-  if (mcd_fail_by_map(c, k_map_c, r, &jump)) return jump;
   std::memset(mcd_list_buffer(), 0, sizeof(sceMcTblGetDir) * MCD_LIST_ENTRIES);
   c->scratch[S_LIST_COUNT] = 0;
   return mcd_jump_to(c, st_write_prepare);
@@ -138,10 +132,8 @@ s32 st_existing(McOpContext* c) {
 
 s32 st_existing_poll(McOpContext* c) {
   int r = 0;
-  s32 p = mcd_poll(c, MC_FUNC_GETDIR, &r);
+  s32 p = mcd_poll_mapped(c, MC_FUNC_GETDIR, k_map_d, &r);
   if (p != MCD_STEP_NEXT) return p;
-  s32 jump;
-  if (mcd_fail_by_map(c, k_map_d, r, &jump)) return jump;
   if (!count_ok(r, MCD_LIST_ENTRIES)) return mcd_finish_with(c, MCD_ERR_FAILED);
   c->scratch[S_LIST_COUNT] = r;
   return MCD_STEP_NEXT;
@@ -210,10 +202,8 @@ s32 st_open(McOpContext* c) {
 
 s32 st_open_poll(McOpContext* c) {
   int r = 0;
-  s32 p = mcd_poll(c, MC_FUNC_OPEN, &r);
+  s32 p = mcd_poll_mapped(c, MC_FUNC_OPEN, k_map_e, &r);
   if (p != MCD_STEP_NEXT) return p;
-  s32 jump;
-  if (mcd_fail_by_map(c, k_map_e, r, &jump)) return jump;
   c->descriptor = r;
   return MCD_STEP_NEXT;
 }
@@ -229,10 +219,8 @@ s32 st_write(McOpContext* c) {
 
 s32 st_write_poll(McOpContext* c) {
   int r = 0;
-  s32 p = mcd_poll(c, MC_FUNC_WRITE, &r);
+  s32 p = mcd_poll_mapped(c, MC_FUNC_WRITE, k_map_f, &r);
   if (p != MCD_STEP_NEXT) return p;
-  s32 jump;
-  if (mcd_fail_by_map(c, k_map_f, r, &jump)) return jump;
   c->scratch[S_SHORT] = r != c->scratch[S_WRITE_SIZE];
   if (c->scratch[S_SHORT]) c->scratch[S_RETRY]++;
   return MCD_STEP_NEXT;
@@ -242,10 +230,8 @@ s32 st_close(McOpContext* c) { return mcd_start_call(c, sceMcClose(c->descriptor
 
 s32 st_close_poll(McOpContext* c) {
   int r = 0;
-  s32 p = mcd_poll(c, MC_FUNC_CLOSE, &r);
+  s32 p = mcd_poll_mapped(c, MC_FUNC_CLOSE, k_map_g, &r);
   if (p != MCD_STEP_NEXT) return p;
-  s32 jump;
-  if (mcd_fail_by_map(c, k_map_g, r, &jump)) return jump;
   if (c->scratch[S_SHORT]) return mcd_jump_to(c, st_retry);
   return MCD_STEP_NEXT;
 }

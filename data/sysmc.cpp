@@ -406,16 +406,6 @@ int run_save(sysMCJob* j) {
       else
         go(j, 17, SYSMC_ST_SAVING);
       return 0;
-    case 16:
-      if ((r = question(j))) {
-        if (r == 1) {
-          j->overwrite_ok = 1;
-          save_restart(j);
-        } else {
-          go(j, 21, SYSMC_ST_SAVE_STOPPED);
-        }
-      }
-      return 0;
     case 17:
       if ((r = sub_save(j))) {
         if (r == B) go(j, 19, SYSMC_ST_SAVE_RETRY_YN);
@@ -426,7 +416,8 @@ int run_save(sysMCJob* j) {
     case 18:
       if ((r = sub_attributes(j))) r == A ? go(j, 20, SYSMC_ST_SAVED) : go(j, 19, SYSMC_ST_SAVE_RETRY_YN);
       return 0;
-    case 19:
+    case 16: // overwrite?
+    case 19: // retry?
       if ((r = question(j))) {
         if (r == 1) {
           j->overwrite_ok = 1;

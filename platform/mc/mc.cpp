@@ -412,13 +412,13 @@ Call card_call(int func, int port, int slot, const char* name) {
 
 bool name_ok(const char* name) { return name && std::strlen(name) <= MC_PATH_MAX; }
 
-int start_file(int func, int fd) {
-  if (fd < 0 || fd >= MAX_OPEN) return MC_REFUSED_ARGS;
+// A call on an open file: its port is the file's.
+Call file_call(int func, int fd) {
   Call c;
   c.func = func;
   c.fd = fd;
   c.port = g.files[fd].used ? g.files[fd].port : 0;
-  return start(c);
+  return c;
 }
 
 } // namespace
@@ -451,14 +451,14 @@ int sceMcOpen(int port, int slot, const char* name, int mode) {
   return start(c);
 }
 
-int sceMcClose(int fd) { return start_file(MC_FUNC_CLOSE, fd); }
+int sceMcClose(int fd) {
+  if (fd < 0 || fd >= MAX_OPEN) return MC_REFUSED_ARGS;
+  return start(file_call(MC_FUNC_CLOSE, fd));
+}
 
 int sceMcSeek(int fd, int offset, int origin) {
   if (fd < 0 || fd >= MAX_OPEN) return MC_REFUSED_ARGS;
-  Call c;
-  c.func = MC_FUNC_SEEK;
-  c.fd = fd;
-  c.port = g.files[fd].used ? g.files[fd].port : 0;
+  Call c = file_call(MC_FUNC_SEEK, fd);
   c.offset = offset;
   c.origin = origin;
   return start(c);
@@ -466,10 +466,7 @@ int sceMcSeek(int fd, int offset, int origin) {
 
 int sceMcRead(int fd, void* buf, int size) {
   if (fd < 0 || fd >= MAX_OPEN || size < 0) return MC_REFUSED_ARGS;
-  Call c;
-  c.func = MC_FUNC_READ;
-  c.fd = fd;
-  c.port = g.files[fd].used ? g.files[fd].port : 0;
+  Call c = file_call(MC_FUNC_READ, fd);
   c.buf = buf;
   c.size = size;
   return start(c);
@@ -477,10 +474,7 @@ int sceMcRead(int fd, void* buf, int size) {
 
 int sceMcWrite(int fd, const void* buf, int size) {
   if (fd < 0 || fd >= MAX_OPEN || size < 0) return MC_REFUSED_ARGS;
-  Call c;
-  c.func = MC_FUNC_WRITE;
-  c.fd = fd;
-  c.port = g.files[fd].used ? g.files[fd].port : 0;
+  Call c = file_call(MC_FUNC_WRITE, fd);
   c.cbuf = buf;
   c.size = size;
   return start(c);

@@ -8,10 +8,10 @@
 #include "data/mc_sysdata.h"
 #include "data/mcsave.h"
 #include "data/savedata.h"
-#include "platform/pad/pad.h" // a pad source of the test's own
 #include "tests/data/card_fixture.h"
 #include "tests/src/modules/module_run.h" // power-on on the built disc
 #include "tests/support/run_game.h"
+#include "tests/support/test_pad.h" // the controller the test holds
 
 #include "platform/host_file.h" // the built icon pack
 
@@ -24,13 +24,8 @@ namespace {
 constexpr int MAX_FRAMES = 3000;
 
 // The controller on port 0: the buttons newly pressed on the next frame.
-u16 g_buttons;
-void poll(void*, u64, HostPadInput* in) {
-  in->present = true;
-  in->kind = HOST_PAD_DIGITAL;
-  in->buttons = g_buttons;
-}
-const HostPadSource k_pad = {poll, nullptr, nullptr};
+u16& g_buttons = g_test_pad_buttons;
+const HostPadSource& k_pad = k_test_pad;
 
 void frame_with(const std::function<void()>& body) {
   module_run_frame_begin();

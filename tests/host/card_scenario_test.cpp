@@ -14,6 +14,7 @@
 // baselines, for review.
 #include "data/savedata.h" // the system data the game starts with
 #include "tests/render/smoke_picture.h" // smoke_read_png
+#include "tests/support/run_command.h"  // run_command
 
 #include <gtest/gtest.h>
 
@@ -169,15 +170,9 @@ TEST_F(CardBoot, EachCardShowsItsQuestionsAndLeavesItsFiles) {
       EXPECT_EQ(static_cast<long>(fs::file_size(fs::path(card) / f.path, ec)), f.bytes);
     }
     if (!c.listed.empty()) {
-      std::string cmd = std::string(MCARD_BIN) + " list " + card;
-      std::string out;
-      if (FILE* p = popen(cmd.c_str(), "r")) {
-        char buf[4096];
-        size_t n;
-        while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-        EXPECT_EQ(pclose(p), 0);
-      }
-      for (const std::string& n : c.listed) EXPECT_NE(out.find("\n" + n + " "), std::string::npos) << out;
+      CommandRun r = run_command(std::string(MCARD_BIN) + " list " + card);
+      EXPECT_EQ(r.status, 0);
+      for (const std::string& n : c.listed) EXPECT_NE(r.out.find("\n" + n + " "), std::string::npos) << r.out;
     }
     if (c.data_autosave) {
       savedata_set_default();

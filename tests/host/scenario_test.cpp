@@ -1,33 +1,19 @@
 // Whole-program runs of the host binary: what it prints, its exit status,
 // and that two runs on the same inputs print the same lines.
+#include "tests/support/run_command.h" // run_command
+
 #include <gtest/gtest.h>
 
-#include <sys/wait.h> // WEXITSTATUS
-
-#include <cstdio> // popen
+#include <cstdio> // fopen
 #include <string>
 #include <vector>
 
 namespace {
 
-struct RunResult {
-  std::string out;
-  int status;
-};
-
 // Every run goes without memory cards (never the user's own); runs that end
 // their run answer the boot's no-card question.
-RunResult run(const std::string& args) {
-  std::string cmd = std::string(VORLANTE_BIN) + " --card0 none --card1 none " + args + " 2>/dev/null";
-  FILE* p = popen(cmd.c_str(), "r");
-  RunResult r{"", -1};
-  if (!p) return r;
-  char buf[4096];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
-  int st = pclose(p);
-  r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-  return r;
+CommandRun run(const std::string& args) {
+  return run_command(std::string(VORLANTE_BIN) + " --card0 none --card1 none " + args + " 2>/dev/null");
 }
 
 const std::string k_continue = std::string(" --pad1 script:") + SCRIPTS + "/card_continue.pad ";
@@ -43,7 +29,7 @@ const char* const k_banner =
 } // namespace
 
 TEST(Scenario, FrameLimitedRunPrintsTheBannerAndTheValues) {
-  RunResult r = run("--headless --frames 300 -- 0 0 1 0 240");
+  CommandRun r = run("--headless --frames 300 -- 0 0 1 0 240");
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out.rfind(k_banner, 0), 0u) << r.out;
 }
@@ -64,7 +50,7 @@ TEST(Scenario, EndScreenRequestEndsTheRunWithItsReason) {
   };
   for (const Case& c : k_cases) {
     SCOPED_TRACE(c.name);
-    RunResult r = run(c.args);
+    CommandRun r = run(c.args);
     EXPECT_EQ(r.status, c.status);
     size_t why = r.out.find(c.why);
     EXPECT_NE(why, std::string::npos) << r.out;
@@ -76,14 +62,14 @@ TEST(Scenario, EndScreenRequestEndsTheRunWithItsReason) {
 }
 
 TEST(Scenario, TwoRunsOnTheSameInputsPrintTheSameLines) {
-  RunResult a = run("--headless --end-run-at 200 --seed 7" + k_continue + "-- 1 1 0 30 120");
-  RunResult b = run("--headless --end-run-at 200 --seed 7" + k_continue + "-- 1 1 0 30 120");
+  CommandRun a = run("--headless --end-run-at 200 --seed 7" + k_continue + "-- 1 1 0 30 120");
+  CommandRun b = run("--headless --end-run-at 200 --seed 7" + k_continue + "-- 1 1 0 30 120");
   EXPECT_EQ(a.status, 4);
   EXPECT_EQ(a.out, b.out);
 }
 
 TEST(Scenario, PowerOnLocatesTheModesAndReadsTheResidentFilesInOrder) {
-  RunResult r = run("--headless --frames 300 -- 0 0 1 0 240");
+  CommandRun r = run("--headless --frames 300 -- 0 0 1 0 240");
   EXPECT_EQ(r.status, 0);
   std::vector<std::string> want;
   for (int n = 0; n <= 10; n++) {
@@ -106,7 +92,7 @@ TEST(Scenario, BadOptionsAreRefusedClearly) {
   EXPECT_EQ(run("--frames many").status, 2);
   EXPECT_EQ(run("--clock sideways").status, 2);
   EXPECT_EQ(run("--no-such-option").status, 2);
-  RunResult help = run("--help");
+  CommandRun help = run("--help");
   EXPECT_EQ(help.status, 0);
   EXPECT_NE(help.out.find("--frames N"), std::string::npos);
 }
@@ -115,7 +101,7 @@ TEST(Scenario, HeadlessRunsWriteTheShotsAskedFor) {
   std::string dir = testing::TempDir() + "vorlante_shots";
   std::string one = testing::TempDir() + "vorlante_shot_20.png";
   std::remove(one.c_str());
-  RunResult r = run("--headless --frames 20 --shot 20:" + one + " --shots-every 10:" + dir + " -- 0 0 1 0 240");
+  CommandRun r = run("--headless --frames 20 --shot 20:" + one + " --shots-every 10:" + dir + " -- 0 0 1 0 240");
   EXPECT_EQ(r.status, 0);
   for (const std::string& path : {one, dir + "/000010.png", dir + "/000020.png"}) {
     SCOPED_TRACE(path);

@@ -4,9 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h> // WEXITSTATUS
+#include "tests/support/run_command.h" // run_command
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -16,23 +15,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct ToolRun {
-  std::string out;
-  int status;
-};
-
-ToolRun mcard(const std::string& args) {
-  std::string cmd = std::string(MCARD_BIN) + " " + args + " 2>&1";
-  ToolRun r{"", -1};
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return r;
-  char buf[4096];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
-  int st = pclose(p);
-  r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-  return r;
-}
+CommandRun mcard(const std::string& args) { return run_command(std::string(MCARD_BIN) + " " + args + " 2>&1"); }
 
 class Mcard : public testing::Test {
  protected:
@@ -49,7 +32,7 @@ class Mcard : public testing::Test {
 };
 
 TEST_F(Mcard, ListsReadsAndDeletesThroughTheDriver) {
-  ToolRun r = mcard("list " + card_);
+  CommandRun r = mcard("list " + card_);
   EXPECT_EQ(r.status, 0);
   EXPECT_NE(r.out.find("SAVE/ "), std::string::npos) << r.out;
   r = mcard("list " + card_ + " SAVE");
@@ -91,7 +74,7 @@ TEST_F(Mcard, CommandLineConventions) {
   };
   for (const Case& c : k_cases) {
     SCOPED_TRACE(c.args);
-    ToolRun r = mcard(c.args);
+    CommandRun r = mcard(c.args);
     EXPECT_EQ(r.status, c.status);
     EXPECT_NE(r.out.find(c.shows), std::string::npos) << r.out;
   }
