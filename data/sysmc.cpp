@@ -372,7 +372,7 @@ int run_save(sysMCJob* j) {
       }
       return 0;
     case 11:
-      if ((r = sub_format(j))) r == A ? go(j, 2, SYSMC_ST_CHECKING) : go(j, 24);
+      if ((r = sub_format(j))) r == A ? save_enter_check(j) : go(j, 24);
       return 0;
     case 24:
       if (++j->frames <= FORMAT_PAUSE) return 0;
