@@ -4,13 +4,17 @@
 //
 // Needs the disc reader and the resident flags (the picture is the first
 // resident file), the pads, the sound requests, the texture slots, the
-// system font (English) and the Shift-JIS printer (Japanese).
+// system font (English) and the Shift-JIS printer (Japanese) with glyph
+// bank 0, which cmes_font_load_step unpacks into the shared load area.
 #include "data/cmes.h"
 
 #include "core/file.h"     // file_read, file_read_wait, disc_file
 #include "core/pad.h"      // pad_trigger, button bits
 #include "core/resident.h" // res_loaded_test, res_loaded_set
 #include "core/sound.h"    // snd_request
+#include "data/mc_mem.h"   // the Shift-JIS work buffer
+#include "platform/ee/ee.h" // ee_ptr
+#include "render/font_bank.h" // FONT_BANK0_BYTES
 #include "render/render.h" // font_puts, font_put_kanji, tex_use, gs_sprite_scaled
 
 #include <cstdio>  // snprintf
@@ -83,6 +87,21 @@ void draw_word(const char* s, f32 x, f32 y, int grey, u32 z) {
 }
 
 } // namespace
+
+int cmes_font_load_step(s32* step) {
+  switch (*step) {
+    case 0:
+      if (font_load_bank(0, ee_ptr(LOAD_AREA_ADDR, FONT_BANK0_BYTES))) *step = 1;
+      return 0;
+    case 1:
+      if (!font_bank_done()) return 0;
+      font_bank_bind(0);
+      font_kanji_set_work(MC_KANJI_WORK_ADDR, MC_KANJI_STRINGS, MC_KANJI_WORK_BYTES);
+      *step = 2;
+      return 1;
+  }
+  return 1;
+}
 
 void cmes_window_load_reset() { g_cmes.genwnd_step = 0; }
 

@@ -126,6 +126,10 @@ constexpr int CMES_WINDOW_W = 48, CMES_WINDOW_H = 190;
 constexpr int CMES_EDGE = 16;
 constexpr int CMES_MID_H = 158;
 
+// Loads and binds glyph bank 0 into the shared load area and gives the
+// Shift-JIS printer its work buffer: 1 when done (call each frame from 0).
+int cmes_font_load_step(s32* step);
+
 void cmes_window_load_reset();
 // 1 once the window picture is in its area.
 int cmes_window_load();

@@ -1,7 +1,8 @@
 // The workout records on the card: the icon pack and its two unpacked
 // items, each player's folder and files, the load and save jobs with their
 // questions, notices and messages, the change check and the shadow sync,
-// and the card-save scene's workout mode.
+// and the opening's row 3. (The card-save scene's workout mode is the
+// scene's: src/music_all.)
 //
 // Needs the card access layer, the message window, the disc reader and
 // the decompression queue. The icon pack is the disc's: its items are
@@ -14,7 +15,6 @@
 #include "data/cmes.h"       // the message window
 #include "data/mc_mem.h"     // the icon buffers
 #include "data/mcd.h"        // ICON_SYS_*
-#include "data/mcsave.h"     // the scene's mode switch
 #include "data/savedata.h"   // SaveData.wk_save
 #include "platform/ee/ee.h"  // ee_ptr
 #include "src/CS/game_flow.h" // pOpening
@@ -63,11 +63,6 @@ struct DietMcWork {
 } g;
 
 sysMCFileEntry g_entries[2][ENTRIES_PER_PLAYER];
-
-struct SceneModeWork {
-  s32 state;
-  s32 counter;
-} g_mode;
 
 u32 align16(u32 v) { return (v + 15) & ~15u; }
 
@@ -418,42 +413,6 @@ int diet_mc_status_message(int status) {
 
 const char* diet_mc_folder(int player) { return g.folder[player == 1 ? 1 : 0]; }
 s32 diet_mc_damaged(int player) { return g.damaged[player == 1 ? 1 : 0]; }
-
-s32 diet_mc_save_mode_init() {
-  g_mode = SceneModeWork{};
-  return 1;
-}
-
-s32 diet_mc_save_mode_control() {
-  int before = g_mode.state;
-  switch (g_mode.state) {
-    case 0:
-      if (mcsave_scene_save_workout() != 1) {
-        g_mode.state = 3;
-        break;
-      }
-      diet_mc_save_init(DietSaveMode);
-      diet_mc_set_params(0xF030, 0, 0, 0);
-      g_mode.state = 1;
-      break;
-    case 1:
-      if (diet_mc_save_step() == 1) g_mode.state = 2;
-      break;
-    case 2:
-      diet_mc_hook();
-      g_mode.state = 3;
-      [[fallthrough]];
-    case 3:
-      mcsave_scene_set_message(-1, mcsave_scene_save_system() ? 1 : -1);
-      mcsave_scene_set_mode(3, 2);
-      break;
-  }
-  if (g_mode.state != before) g_mode.counter = 0;
-  return 1;
-}
-
-void diet_mc_save_mode_view() {}
-s32 diet_mc_save_mode_update() { return 1; }
 
 s32 opening_mode_reset_init() {
   pOpening->cWait = 0;

@@ -34,11 +34,6 @@ int diet_mc_status_message(int status);
 const char* diet_mc_folder(int player);
 s32 diet_mc_damaged(int player);
 
-// The card-save scene's workout mode.
-s32 diet_mc_save_mode_init();
-s32 diet_mc_save_mode_control();
-void diet_mc_save_mode_view();
-s32 diet_mc_save_mode_update();
 // The opening's mode row 3.
 s32 opening_mode_reset_init();
 s32 opening_mode_reset_control();

@@ -3,7 +3,9 @@
 // renderer's (render/render_mem.h).
 #pragma once
 
+#include "core/mem_map.h"      // LOAD_AREA_ADDR
 #include "platform/types.h"
+#include "render/font_bank.h"   // FONT_BANK0_BYTES
 
 constexpr u32 MC_MEM_BASE = 0x00400000;
 // The system-data icon pack (data-pack file 415), read once per power-on.
@@ -20,4 +22,7 @@ constexpr u32 MC_KANJI_WORK_ADDR = DIET_ICON_BUF_ADDR + DIET_ICON_BUF_BYTES;
 constexpr u32 MC_KANJI_WORK_BYTES = 0x40000;
 constexpr int MC_KANJI_STRINGS = 736;
 constexpr u32 MC_MEM_END = MC_KANJI_WORK_ADDR + MC_KANJI_WORK_BYTES;
+// While a card scene runs, glyph bank 0 lies unpacked at the start of the
+// shared load area; the scene's pictures go after it.
+constexpr u32 MC_SCENE_DATA_ADDR = (LOAD_AREA_ADDR + FONT_BANK0_BYTES + 0xFFF) & ~0xFFFu;
 static_assert(MC_MEM_END <= 0x00600000, "the card buffers end below the font pictures");

@@ -10,6 +10,7 @@
 
 #include "core/sound.h"   // SdRequest
 #include "core/vsync.h"   // sec_to_frames
+#include "data/cmes.h"    // cmes_set_language
 #include "data/diet.h"    // diet_set_default
 #include "data/info.h"    // info_release
 #include "data/minfo.h"   // minfo_get, minfo_is_hidden, minfo_has_chart

@@ -9,6 +9,7 @@
 // index or a count limited to their ranges.
 #pragma once
 
+#include "data/autosave.h"           // RequestAutoSave, which the record updates raise
 #include "platform/types.h"
 #include "src/AM/q840/play/onimode.h" // oni_course
 
@@ -366,16 +367,3 @@ struct CourseMisses {
   u8 full_combo;
 };
 CourseMisses savedata_course_misses(u32 judged3, u32 judged4, u32 missed, u32 freeze_ng, bool force_exit);
-
-// The card layer's start.
-void sysMCInit(int ports);
-
-extern int RequestAutoSave; // the system data changed since it was saved
-extern int DietSaveMode;
-extern int SysIconLoaded;
-
-void cmes_clear_yesno();
-void cmes_clear_ok();
-// Hands the language code to the message window.
-void cmes_set_language(int language);
-void diet_data_sync_shadow();

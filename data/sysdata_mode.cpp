@@ -7,11 +7,12 @@
 // Control_SysDataMode and Update_SysDataMode once a frame; its message and
 // window flag are the opening's msg_id and draw_mcwnd, which the opening's
 // View draws (sysdata_mode_view).
-#include "data/mcsave.h"
+#include "data/sysdata_mode.h"
 
 #include "data/cmes.h"       // the message window
 #include "data/mc_sysdata.h" // pSSave, pSLoad
 #include "data/savedata.h"   // SaveData, savedata_apply_options
+#include "src/CS/game_flow.h" // pOpening, opening_set_next_mode
 
 #include <cstdio>  // printf
 #include <cstring> // memcpy

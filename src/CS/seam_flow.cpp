@@ -10,17 +10,13 @@
 #include "core/sys_w.h"              // frame counters
 #include "data/cmes.h"               // the message window
 #include "data/mc_sysdata.h"         // the icon pack
-#include "data/mcsave.h"             // the boot system-data mode
+#include "data/sysdata_mode.h"       // the boot system-data mode
 #include "data/minfo.h"              // minfo_init
 #include "render/prim.h"             // 2D pools, text overlay
 #include "render/tex.h"              // tex_register
 #include "src/AM/q840/play/game_w.h" // g_game_w.state
 
-u32 usr_work[3];
-
 namespace {
-
-_tag_cOpening g_opening;
 
 // The opening's mode row of the boot system-data mode.
 constexpr int OPENING_ROW_SYSDATA = 2;
@@ -46,7 +42,7 @@ void boot_card_step() {
       g_boot.state = 1;
       return;
     case 1: {
-      bool fonts = mc_font_load_step(&g_boot.font_step) != 0;
+      bool fonts = cmes_font_load_step(&g_boot.font_step) != 0;
       if (!g_boot.icon_started) {
         mc_icon_load_init();
         g_boot.icon_started = 1;
@@ -56,7 +52,7 @@ void boot_card_step() {
       sload_set_icon_buffer();
       tex_register(CMES_WINDOW_ADDR, OPENING_WINDOW_SLOT);
       cmes_set_window_slot(OPENING_WINDOW_SLOT);
-      g_opening.StepOpening = OPENING_ROW_SYSDATA;
+      pOpening->StepOpening = OPENING_ROW_SYSDATA;
       Init_SysDataMode();
       g_boot.state = 2;
       return;
@@ -65,7 +61,7 @@ void boot_card_step() {
       Control_SysDataMode();
       sysdata_mode_view();
       Update_SysDataMode();
-      if (g_opening.StepOpening != OPENING_ROW_SYSDATA) {
+      if (pOpening->StepOpening != OPENING_ROW_SYSDATA) {
         busy_set(busy_get() & ~static_cast<u32>(BUSY_SYSDATA));
         g_boot_done = true;
         g_boot.state = 3;
@@ -75,14 +71,6 @@ void boot_card_step() {
 }
 
 } // namespace
-
-_tag_cOpening* const pOpening = &g_opening;
-
-void opening_set_next_mode(int mode, int next) {
-  g_opening.StepOpening = mode;
-  if (next != 0) g_opening.NextMode = next;
-  g_opening.Step = 0;
-}
 
 void game_flow_power_on() { g_boot_done = false; }
 

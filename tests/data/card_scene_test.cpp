@@ -6,8 +6,9 @@
 #include "data/cmes.h"
 #include "data/diet_mc.h"
 #include "data/mc_sysdata.h"
-#include "data/mcsave.h"
+#include "data/autosave.h"
 #include "data/savedata.h"
+#include "src/music_all/mcsave_scene.h"
 #include "tests/data/card_fixture.h"
 #include "tests/src/modules/module_run.h" // power-on on the built disc
 #include "tests/support/run_game.h"

@@ -13,8 +13,9 @@
 // (or VORLANTE_REBASELINE=1) to write the pictures a run makes as the new
 // baselines, for review.
 #include "data/savedata.h" // the system data the game starts with
-#include "tests/render/smoke_picture.h" // smoke_read_png
-#include "tests/support/run_command.h"  // run_command
+#include "tests/support/test_dir.h" // the test's own folder
+#include "tests/support/test_png.h" // test_png_read
+#include "tests/support/test_run.h" // test_run
 
 #include <gtest/gtest.h>
 
@@ -98,7 +99,7 @@ Case load_case(const std::string& name) {
 }
 
 // Pixels whose channels differ by more than 12 from the baseline.
-long differing(const SmokePicture& a, const SmokePicture& b) {
+long differing(const TestPicture& a, const TestPicture& b) {
   if (a.w != b.w || a.h != b.h) return static_cast<long>(a.w) * a.h + 1;
   long n = 0;
   for (size_t i = 0; i + 3 < a.rgba.size(); i += 4)
@@ -113,11 +114,8 @@ long differing(const SmokePicture& a, const SmokePicture& b) {
 class CardBoot : public testing::Test {
  protected:
   void SetUp() override {
-    work_ = fs::path(testing::TempDir()) / "card_boot";
-    fs::remove_all(work_);
-    fs::create_directories(work_);
+    work_ = test_dir();
   }
-  void TearDown() override { fs::remove_all(work_); }
 
   // Runs the case; the card folder it used ("" for none).
   std::string run_case(const Case& c) {
@@ -158,9 +156,9 @@ TEST_F(CardBoot, EachCardShowsItsQuestionsAndLeavesItsFiles) {
         fs::copy_file(got, base, fs::copy_options::overwrite_existing);
         continue;
       }
-      SmokePicture a, b;
-      ASSERT_TRUE(smoke_read_png(got, &a));
-      ASSERT_TRUE(smoke_read_png(base, &b)) << "no baseline " << base << " (run with --rebaseline)";
+      TestPicture a, b;
+      ASSERT_TRUE(test_png_read(got, &a));
+      ASSERT_TRUE(test_png_read(base, &b)) << "no baseline " << base << " (run with --rebaseline)";
       EXPECT_LE(differing(a, b), a.w * a.h / 200) << "the picture at field " << s.field << " differs from " << base;
     }
     if (card.empty()) continue;
@@ -170,7 +168,7 @@ TEST_F(CardBoot, EachCardShowsItsQuestionsAndLeavesItsFiles) {
       EXPECT_EQ(static_cast<long>(fs::file_size(fs::path(card) / f.path, ec)), f.bytes);
     }
     if (!c.listed.empty()) {
-      CommandRun r = run_command(std::string(MCARD_BIN) + " list " + card);
+      TestRun r = test_run(std::string(MCARD_BIN) + " list " + card);
       EXPECT_EQ(r.status, 0);
       for (const std::string& n : c.listed) EXPECT_NE(r.out.find("\n" + n + " "), std::string::npos) << r.out;
     }

@@ -1,22 +1,42 @@
 // Whole-program runs of the host binary: what it prints, its exit status,
-// and that two runs on the same inputs print the same lines.
-#include "tests/support/run_command.h" // run_command
+// that two runs on the same inputs print the same lines, the pictures it
+// writes and what a pad script does.
+#include "tests/support/test_dir.h" // the test's own folder
+#include "tests/support/test_png.h" // test_png_read
+#include "tests/support/test_run.h" // test_run
 
 #include <gtest/gtest.h>
 
-#include <cstdio> // fopen
+#include <cstdio> // snprintf
 #include <string>
 #include <vector>
 
 namespace {
 
+typedef TestRun RunResult;
+
 // Every run goes without memory cards (never the user's own); runs that end
-// their run answer the boot's no-card question.
-CommandRun run(const std::string& args) {
-  return run_command(std::string(VORLANTE_BIN) + " --card0 none --card1 none " + args + " 2>/dev/null");
+// their run answer the boot's no-card question (k_continue).
+RunResult run(const std::string& args) {
+  return test_run(std::string(VORLANTE_BIN) + " --card0 none --card1 none " + args + " 2>/dev/null");
 }
 
-const std::string k_continue = std::string(" --pad1 script:") + SCRIPTS + "/card_continue.pad ";
+const std::string k_continue = std::string(" --pad1 script:") + CARD_CONTINUE_SCRIPT + " ";
+
+// Pixels of a picture that are not black, inside and outside a box.
+struct Lit {
+  int inside, outside;
+};
+Lit lit(const TestPicture& p, int x0, int y0, int x1, int y1) {
+  Lit n{0, 0};
+  for (int y = 0; y < p.h; y++)
+    for (int x = 0; x < p.w; x++) {
+      const unsigned char* c = p.at(x, y);
+      if (!(c[0] | c[1] | c[2])) continue;
+      (x >= x0 && x < x1 && y >= y0 && y < y1 ? n.inside : n.outside)++;
+    }
+  return n;
+}
 
 const char* const k_banner =
     "KMB VORLANTE:start\n"
@@ -29,7 +49,7 @@ const char* const k_banner =
 } // namespace
 
 TEST(Scenario, FrameLimitedRunPrintsTheBannerAndTheValues) {
-  CommandRun r = run("--headless --frames 300 -- 0 0 1 0 240");
+  RunResult r = run("--headless --frames 300 -- 0 0 1 0 240");
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out.rfind(k_banner, 0), 0u) << r.out;
 }
@@ -50,7 +70,7 @@ TEST(Scenario, EndScreenRequestEndsTheRunWithItsReason) {
   };
   for (const Case& c : k_cases) {
     SCOPED_TRACE(c.name);
-    CommandRun r = run(c.args);
+    RunResult r = run(c.args);
     EXPECT_EQ(r.status, c.status);
     size_t why = r.out.find(c.why);
     EXPECT_NE(why, std::string::npos) << r.out;
@@ -62,14 +82,14 @@ TEST(Scenario, EndScreenRequestEndsTheRunWithItsReason) {
 }
 
 TEST(Scenario, TwoRunsOnTheSameInputsPrintTheSameLines) {
-  CommandRun a = run("--headless --end-run-at 200 --seed 7" + k_continue + "-- 1 1 0 30 120");
-  CommandRun b = run("--headless --end-run-at 200 --seed 7" + k_continue + "-- 1 1 0 30 120");
+  RunResult a = run("--headless --end-run-at 200 --seed 7" + k_continue + "-- 1 1 0 30 120");
+  RunResult b = run("--headless --end-run-at 200 --seed 7" + k_continue + "-- 1 1 0 30 120");
   EXPECT_EQ(a.status, 4);
   EXPECT_EQ(a.out, b.out);
 }
 
 TEST(Scenario, PowerOnLocatesTheModesAndReadsTheResidentFilesInOrder) {
-  CommandRun r = run("--headless --frames 300 -- 0 0 1 0 240");
+  RunResult r = run("--headless --frames 300 -- 0 0 1 0 240");
   EXPECT_EQ(r.status, 0);
   std::vector<std::string> want;
   for (int n = 0; n <= 10; n++) {
@@ -92,26 +112,51 @@ TEST(Scenario, BadOptionsAreRefusedClearly) {
   EXPECT_EQ(run("--frames many").status, 2);
   EXPECT_EQ(run("--clock sideways").status, 2);
   EXPECT_EQ(run("--no-such-option").status, 2);
-  CommandRun help = run("--help");
+  RunResult help = run("--help");
   EXPECT_EQ(help.status, 0);
   EXPECT_NE(help.out.find("--frames N"), std::string::npos);
 }
 
+// The disc wait draws the loading ring from its 60th frame on, below right
+// of the centre on a black screen: a shot before it is black, a shot after
+// it shows the ring and nothing else, and the same field shot twice (once
+// by --shot, once by --shots-every) is the same picture.
 TEST(Scenario, HeadlessRunsWriteTheShotsAskedFor) {
-  std::string dir = testing::TempDir() + "vorlante_shots";
-  std::string one = testing::TempDir() + "vorlante_shot_20.png";
-  std::remove(one.c_str());
-  CommandRun r = run("--headless --frames 20 --shot 20:" + one + " --shots-every 10:" + dir + " -- 0 0 1 0 240");
+  std::string dir = test_dir() + "shots";
+  std::string one = test_dir() + "shot_100.png";
+  RunResult r = run("--headless --frames 100 --shot 100:" + one + " --shots-every 50:" + dir + " -- 0 0 1 0 240");
   EXPECT_EQ(r.status, 0);
-  for (const std::string& path : {one, dir + "/000010.png", dir + "/000020.png"}) {
-    SCOPED_TRACE(path);
-    FILE* f = std::fopen(path.c_str(), "rb");
-    ASSERT_NE(f, nullptr);
-    unsigned char sig[8] = {};
-    EXPECT_EQ(std::fread(sig, 1, 8, f), 8u);
-    std::fclose(f);
-    EXPECT_EQ(sig[1], 'P');
-    EXPECT_EQ(sig[2], 'N');
-    EXPECT_EQ(sig[3], 'G');
+  struct Case {
+    std::string path;
+    bool ring;
+  };
+  const Case k_cases[] = {{dir + "/000050.png", false}, {dir + "/000100.png", true}, {one, true}};
+  std::vector<TestPicture> pics;
+  for (const Case& c : k_cases) {
+    SCOPED_TRACE(c.path);
+    TestPicture p;
+    ASSERT_TRUE(test_png_read(c.path, &p));
+    ASSERT_EQ(p.w, 640);
+    ASSERT_EQ(p.h, 448);
+    Lit n = lit(p, 560, 370, 640, 440); // the ring: centre 596, 404
+    EXPECT_EQ(n.outside, 0);
+    if (c.ring)
+      EXPECT_GT(n.inside, 1000);
+    else
+      EXPECT_EQ(n.inside, 0);
+    pics.push_back(p);
   }
+  EXPECT_EQ(pics[1].rgba, pics[2].rgba);
+}
+
+// The pad script's presses reach the game's pad service on their fields
+// (the ctest padtrace_start reads them there); no built scene reacts to
+// them yet, so a run on the script starts as every run does and prints the
+// lines of a run without one.
+TEST(Scenario, APadScriptRunsAlongsideTheGame) {
+  RunResult bare = run("--headless --frames 300 -- 0 0 1 0 240");
+  RunResult scripted = run(std::string("--headless --frames 300 --pad1 script:") + PAD_SCRIPT + " -- 0 0 1 0 240");
+  EXPECT_EQ(scripted.status, 0);
+  EXPECT_EQ(scripted.out.rfind(k_banner, 0), 0u) << scripted.out;
+  EXPECT_EQ(scripted.out, bare.out);
 }

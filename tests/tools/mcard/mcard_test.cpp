@@ -4,7 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/support/run_command.h" // run_command
+#include "tests/support/test_dir.h" // the test's own folder
+#include "tests/support/test_run.h" // test_run
 
 #include <filesystem>
 #include <fstream>
@@ -15,30 +16,28 @@ namespace fs = std::filesystem;
 
 namespace {
 
-CommandRun mcard(const std::string& args) { return run_command(std::string(MCARD_BIN) + " " + args + " 2>&1"); }
+TestRun mcard(const std::string& args) { return test_run(std::string(MCARD_BIN) + " " + args + " 2>&1"); }
 
 class Mcard : public testing::Test {
  protected:
   void SetUp() override {
-    card_ = (fs::path(testing::TempDir()) / "mcard_test_card").string();
-    fs::remove_all(card_);
+    card_ = test_dir() + "card";
     std::string error;
     ASSERT_TRUE(mc_card_format(card_, &error)) << error;
     ASSERT_TRUE(mc_card_mkdir(card_, {"SAVE"}));
     ASSERT_TRUE(mc_card_write(card_, {"SAVE", "SAVE"}, std::vector<u8>(2000, 0x42)));
   }
-  void TearDown() override { fs::remove_all(card_); }
   std::string card_;
 };
 
 TEST_F(Mcard, ListsReadsAndDeletesThroughTheDriver) {
-  CommandRun r = mcard("list " + card_);
+  TestRun r = mcard("list " + card_);
   EXPECT_EQ(r.status, 0);
   EXPECT_NE(r.out.find("SAVE/ "), std::string::npos) << r.out;
   r = mcard("list " + card_ + " SAVE");
   EXPECT_NE(r.out.find("SAVE  "), std::string::npos) << r.out;
   EXPECT_NE(r.out.find(" 2000 bytes"), std::string::npos) << r.out;
-  std::string out = (fs::path(testing::TempDir()) / "mcard_read.bin").string();
+  std::string out = test_dir() + "read.bin";
   EXPECT_EQ(mcard("read " + card_ + " SAVE SAVE --out=" + out).status, 0);
   EXPECT_EQ(fs::file_size(out), 2000u);
   EXPECT_EQ(mcard("read " + card_ + " SAVE NONE").status, 1);
@@ -74,7 +73,7 @@ TEST_F(Mcard, CommandLineConventions) {
   };
   for (const Case& c : k_cases) {
     SCOPED_TRACE(c.args);
-    CommandRun r = mcard(c.args);
+    TestRun r = mcard(c.args);
     EXPECT_EQ(r.status, c.status);
     EXPECT_NE(r.out.find(c.shows), std::string::npos) << r.out;
   }

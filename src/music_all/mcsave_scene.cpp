@@ -1,29 +1,26 @@
-// The auto-save snapshot and comparison, and the card-save scene: it
-// decides whether anything is to be saved, prepares its fonts, icons and
-// window, then runs the workout-data save mode and the system-data save
-// mode, which write only when auto-save is on and the data changed.
+// The card-save scene that runs after a mode: it decides whether anything
+// is to be saved, prepares its fonts, icons and window, then runs the
+// workout-data save mode and the system-data save mode, which write only
+// when auto-save is on and the data changed.
 //
-// Needs the save data, the system-data jobs, the workout card jobs, the
-// message window, the fonts, the texture slots, the fader and the busy word.
-#include "data/mcsave.h"
+// Needs the save data with its auto-save request, the system-data jobs,
+// the workout card jobs, the message window, the texture slots, the fader
+// and the blinker, and the busy word.
+#include "src/music_all/mcsave_scene.h"
 
 #include "core/busy.h"      // BUSY_DATA
-#include "core/util.h"      // LOAD_AREA_ADDR, fader, blink
+#include "core/util.h"      // fader, blink
+#include "data/autosave.h"  // RequestAutoSave, DietSaveMode
 #include "data/cmes.h"      // the message window
 #include "data/diet_mc.h"   // the workout save
 #include "data/mc_mem.h"    // MC_KANJI_WORK_ADDR
 #include "data/mc_sysdata.h" // pSSave, the icon pack
 #include "data/savedata.h"  // SaveData, SaveDataShadow
-#include "render/font_bank.h" // FONT_BANK0_BYTES
 #include "render/render.h"  // font banks, tex_clear_all, tex_register
 #include "render/spr.h"     // font_tex_load
 #include "src/AM/q840/play/game_w.h" // g_game_w.last_data_addr
 #include "platform/ee/ee.h" // ee_ptr
 
-#include <cstring> // memcmp, memcpy, memset
-
-int RequestAutoSave;
-int DietSaveMode;
 
 namespace {
 
@@ -81,7 +78,7 @@ void prepare() {
       next_sub();
       return;
     case 3:
-      if (mc_font_load_step(&g.load_step)) next_sub();
+      if (cmes_font_load_step(&g.load_step)) next_sub();
       return;
     case 4:
       if (g.load_step == 0) {
@@ -105,7 +102,7 @@ void prepare() {
       next_sub();
       return;
     case 7:
-      g_game_w.last_data_addr = ee_ptr(mcsave_overlay_data_addr(), 1);
+      g_game_w.last_data_addr = ee_ptr(MC_SCENE_DATA_ADDR, 1);
       font_tex_load();
       busy_off(BUSY_DATA);
       blink_reset();
@@ -206,6 +203,49 @@ s32 sysdata_save_mode_control() {
   return 1;
 }
 
+struct WorkoutModeWork {
+  s32 state;
+  s32 counter;
+} g_mode;
+
+// The workout-data save mode (row 3): every flagged player, asking first
+// when DietSaveMode says so, then on to the system-data save.
+s32 diet_mc_save_mode_init() {
+  g_mode = WorkoutModeWork{};
+  return 1;
+}
+
+s32 diet_mc_save_mode_control() {
+  int before = g_mode.state;
+  switch (g_mode.state) {
+    case 0:
+      if (mcsave_scene_save_workout() != 1) {
+        g_mode.state = 3;
+        break;
+      }
+      diet_mc_save_init(DietSaveMode);
+      diet_mc_set_params(0xF030, 0, 0, 0);
+      g_mode.state = 1;
+      break;
+    case 1:
+      if (diet_mc_save_step() == 1) g_mode.state = 2;
+      break;
+    case 2:
+      diet_mc_hook();
+      g_mode.state = 3;
+      [[fallthrough]];
+    case 3:
+      mcsave_scene_set_message(-1, mcsave_scene_save_system() ? 1 : -1);
+      mcsave_scene_set_mode(3, 2);
+      break;
+  }
+  if (g_mode.state != before) g_mode.counter = 0;
+  return 1;
+}
+
+void diet_mc_save_mode_view() {}
+s32 diet_mc_save_mode_update() { return 1; }
+
 void view_none() {}
 s32 update_none() { return 1; }
 
@@ -217,34 +257,6 @@ const _tag_cModeData mcsave_mode_table[4] = {
     {sysdata_save_mode_init, sysdata_save_mode_control, view_none, update_none, 0},
     {diet_mc_save_mode_init, diet_mc_save_mode_control, diet_mc_save_mode_view, diet_mc_save_mode_update, 0},
 };
-
-void autosave_snapshot() { std::memcpy(&SaveDataShadow, &SaveData, SAVE_DATA_SIZE); }
-void autosave_snapshot_from(const void* buffer) {
-  if (buffer) std::memcpy(&SaveDataShadow, buffer, SAVE_DATA_SIZE);
-}
-
-int autosave_check() {
-  int diff = std::memcmp(&SaveData, &SaveDataShadow, SAVE_DATA_SIZE);
-  if (diff != 0) RequestAutoSave = 1;
-  return diff;
-}
-
-u32 mcsave_overlay_data_addr() { return (LOAD_AREA_ADDR + FONT_BANK0_BYTES + 0xFFF) & ~0xFFFu; }
-
-int mc_font_load_step(s32* step) {
-  switch (*step) {
-    case 0:
-      if (font_load_bank(0, ee_ptr(LOAD_AREA_ADDR, FONT_BANK0_BYTES))) *step = 1;
-      return 0;
-    case 1:
-      if (!font_bank_done()) return 0;
-      font_bank_bind(0);
-      font_kanji_set_work(MC_KANJI_WORK_ADDR, MC_KANJI_STRINGS, MC_KANJI_WORK_BYTES);
-      *step = 2;
-      return 1;
-  }
-  return 1;
-}
 
 void mcsave_scene_init() {
   g = SceneWork{};
