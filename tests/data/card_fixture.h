@@ -6,6 +6,7 @@
 #include "data/mcd.h"
 #include "platform/mc/mc.h"
 #include "platform/mc/mc_card.h"
+#include "tests/support/test_dir.h" // the test's own folder
 
 #include <gtest/gtest.h>
 
@@ -16,10 +17,7 @@
 class CardTest : public testing::Test {
  protected:
   void SetUp() override {
-    const testing::TestInfo* t = testing::UnitTest::GetInstance()->current_test_info();
-    root_ = std::filesystem::path(testing::TempDir()) / (std::string("card_") + t->test_suite_name() + "_" + t->name());
-    std::filesystem::remove_all(root_);
-    std::filesystem::create_directories(root_);
+    root_ = test_dir();
     card_ = (root_ / "card").string();
     host_mc_set_folder(0, "");
     host_mc_set_folder(1, "");
@@ -29,7 +27,6 @@ class CardTest : public testing::Test {
   void TearDown() override {
     host_mc_set_folder(0, "");
     host_mc_reset();
-    std::filesystem::remove_all(root_);
   }
 
   // A formatted, empty card in port 0.

@@ -4,6 +4,7 @@
 // close; and the test controls.
 #include "platform/mc/mc.h"
 #include "platform/mc/mc_card.h"
+#include "tests/support/test_dir.h" // the test's own folder
 
 #include <gtest/gtest.h>
 
@@ -20,9 +21,7 @@ namespace {
 class Mc : public testing::Test {
  protected:
   void SetUp() override {
-    root_ = fs::path(testing::TempDir()) / ("mc_test_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(root_);
-    fs::create_directories(root_);
+    root_ = test_dir();
     card_ = (root_ / "card0").string();
     host_mc_set_folder(0, "");
     host_mc_set_folder(1, "");
@@ -32,7 +31,6 @@ class Mc : public testing::Test {
   void TearDown() override {
     host_mc_set_folder(0, "");
     host_mc_reset();
-    fs::remove_all(root_);
   }
 
   // Waits for the pending call: its result.
