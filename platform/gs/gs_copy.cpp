@@ -126,14 +126,16 @@ bool gs_copy_fast(const GsSpan& sp, s32 y0, s32 y1, f64 v0, f64 dv) {
   u32 fu = d.bilinear ? (static_cast<u32>(ub) >> 12) & 15 : 0;
   s32 t0 = ub >> 16;
   s32 clo, chi;
-  texel_columns(t0, n + 1, &clo, &chi);
+  // A filtered row reads one texel column and one texel row further.
+  s32 extra = d.bilinear ? 1 : 0;
+  texel_columns(t0, n + extra, &clo, &chi);
   s32 rlo = 1 << d.th, rhi = -1;
   for (s32 y = y0; y < y1; y += std::max(1, y1 - y0 - 1)) {
     // The rows of the first and last lines bound those of the others.
     s64 v = gs_sprite_v(v0, dv, y - y0);
     if (v < -(s64{1} << 30) || v > (s64{1} << 30)) return false;
     s32 vb = static_cast<s32>(v) - (d.bilinear ? 0x8000 : 0);
-    for (s32 r : {gs_wrap(vb >> 16, d.wmt, d.th, 0, 0), gs_wrap((vb >> 16) + 1, d.wmt, d.th, 0, 0)})
+    for (s32 r : {gs_wrap(vb >> 16, d.wmt, d.th, 0, 0), gs_wrap((vb >> 16) + extra, d.wmt, d.th, 0, 0)})
       rlo = std::min(rlo, r), rhi = std::max(rhi, r);
   }
   if (d.wmt == GS_WM_REPEAT) rlo = 0, rhi = (1 << d.th) - 1;
