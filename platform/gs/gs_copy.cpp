@@ -149,8 +149,13 @@ bool gs_copy_fast(const GsSpan& sp, s32 y0, s32 y1, f64 v0, f64 dv) {
 
   u32 keep = d.tcc ? 0xFFFFFFFFu : 0xFFFFFF;
   u32 set = (d.tcc ? 0 : af << 24) | (d.fba ? 0x80000000u : 0);
+  // Texels that are all one word (a frame nothing drew on since its clear)
+  // filter to that word: the rows are a fill.
+  u32 word;
+  bool flat = gs_mem_known_word(d.trows, clo, rlo, chi + 1, rhi + 1, &word);
+  if (flat) gs_fill_rows(d.frows, x0, y0, x1, y1, (word & keep) | set);
   bool split = gs_rows_inside(&d.frows, x1) && (!zwrite || gs_rows_inside(&d.zrows, x1));
-  gs_rows_each(y0, y1, static_cast<s64>(n) * (y1 - y0), split, [&](s32 y) {
+  if (!flat) gs_rows_each(y0, y1, static_cast<s64>(n) * (y1 - y0), split, [&](s32 y) {
     CopyRows w;
     s32 v = static_cast<s32>(gs_sprite_v(v0, dv, y - y0));
     u32 base, yx;

@@ -79,6 +79,9 @@ void gs_mem_touch_all();
 // holds v, so the fill may be left out; otherwise records the pages it
 // covers whole as holding v and forgets the others it touches that do not.
 bool gs_mem_fill_known(const GsRows& r, s32 x0, s32 y0, s32 x1, s32 y1, u32 v);
+// True when every page that pixels [x0, x1) of rows [y0, y1) of a buffer
+// lie in is known to hold one and the same word, given in *v.
+bool gs_mem_known_word(const GsRows& r, s32 x0, s32 y0, s32 x1, s32 y1, u32* v);
 
 // Reads and writes one pixel in its format (colours as stored, the unused
 // bits of PSMCT24 and the H formats are kept on write).

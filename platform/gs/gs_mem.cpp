@@ -177,6 +177,22 @@ void gs_mem_touch_all() {
   g_fills.any = false;
 }
 
+bool gs_mem_known_word(const GsRows& r, s32 x0, s32 y0, s32 x1, s32 y1, u32* v) {
+  u32 lo, hi;
+  if (!g_fills.any || x0 >= x1 || y0 >= y1 || !gs_rows_bytes(&r, x0, y0, x1, y1, &lo, &hi)) return false;
+  if ((r.bp & 31) != 0 || !gs_rows_inside(&r, x1)) return false;
+  const GsLayout* l = r.l;
+  u32 first = r.bp / 32;
+  bool seen = false;
+  for (s32 py = y0 >> l->ph_log; py <= (y1 - 1) >> l->ph_log; py++)
+    for (s32 px = x0 >> l->pw_log; px <= (x1 - 1) >> l->pw_log; px++) {
+      u32 p = first + static_cast<u32>(py) * r.ppr + static_cast<u32>(px);
+      if (!g_fills.known[p] || (seen && g_fills.word[p] != *v)) return false;
+      *v = g_fills.word[p], seen = true;
+    }
+  return true;
+}
+
 bool gs_mem_fill_known(const GsRows& r, s32 x0, s32 y0, s32 x1, s32 y1, u32 v) {
   if (x0 >= x1 || y0 >= y1) return true;
   u32 lo, hi;
