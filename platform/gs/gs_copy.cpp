@@ -150,7 +150,8 @@ bool gs_copy_fast(const GsSpan& sp, s32 y0, s32 y1, f64 v0, f64 dv) {
   u32 keep = d.tcc ? 0xFFFFFFFFu : 0xFFFFFF;
   u32 set = (d.tcc ? 0 : af << 24) | (d.fba ? 0x80000000u : 0);
   // Texels that are all one word (a frame nothing drew on since its clear)
-  // filter to that word: the rows are a fill.
+  // filter to that word: the rows are a fill, and so is each line whose
+  // texel rows lie in pages that hold one word.
   u32 word;
   bool flat = gs_mem_known_word(d.trows, clo, rlo, chi + 1, rhi + 1, &word);
   if (flat) gs_fill_rows(d.frows, x0, y0, x1, y1, (word & keep) | set);
@@ -159,6 +160,14 @@ bool gs_copy_fast(const GsSpan& sp, s32 y0, s32 y1, f64 v0, f64 dv) {
     CopyRows w;
     s32 v = static_cast<s32>(gs_sprite_v(v0, dv, y - y0));
     u32 base, yx;
+    s32 vb = v - (d.bilinear ? 0x8000 : 0);
+    s32 ra = gs_wrap(vb >> 16, d.wmt, d.th, 0, 0), rb = gs_wrap((vb >> 16) + extra, d.wmt, d.th, 0, 0);
+    u32 line;
+    if (gs_mem_known_word(d.trows, clo, std::min(ra, rb), chi + 1, std::max(ra, rb) + 1, &line)) {
+      for (int i = 0; i < n; i++) w.out[i] = line;
+      frame_row(y, x0, x1, w.out, keep, set);
+      return;
+    }
     if (!d.bilinear) {
       gs_row(&d.trows, static_cast<u32>(gs_wrap(v >> 16, d.wmt, d.th, 0, 0)), &base, &yx);
       texel_row(base, yx, t0, n, w.out);
