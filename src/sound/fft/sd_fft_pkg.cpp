@@ -45,10 +45,21 @@ void bitrv(int n, s32* ip, f32* a, bool conj) {
 void SdMakewt(int nw, s32* ip, f32* w) {
   ip[0] = nw;
   ip[1] = 1;
+  // The first eighth of the circle by the sine and cosine, the rest by
+  // symmetry: cos (pi/2 - a) = sin a, cos (pi - a) = -cos a.
   f32 delta = 3.14159265f / static_cast<f32>(nw);
-  for (int j = 0; j < nw; j++) {
+  int quarter = nw / 4, half = nw / 2;
+  for (int j = 0; j <= quarter; j++) {
     w[2 * j] = std::cos(delta * static_cast<f32>(j));
     w[2 * j + 1] = std::sin(delta * static_cast<f32>(j));
+  }
+  for (int j = quarter + 1; j <= half; j++) {
+    w[2 * j] = w[2 * (half - j) + 1];
+    w[2 * j + 1] = w[2 * (half - j)];
+  }
+  for (int j = half + 1; j < nw; j++) {
+    w[2 * j] = -w[2 * (nw - j)];
+    w[2 * j + 1] = w[2 * (nw - j) + 1];
   }
 }
 
