@@ -67,7 +67,7 @@ FftRgb fft_colour(int which) {
   int bright = SaveData.Option.BgBright;
   bright = bright > 15 ? 15 : bright;
   int scale = 5 * bright + 25;
-  FftRgb row = colset[g_game_w.bk_ef_colset[which] & 7];
+  FftRgb row = colset[g_game_w.bk_ef_colset[which]];
   return {static_cast<u8>(row.r * scale / 100), static_cast<u8>(row.g * scale / 100),
           static_cast<u8>(row.b * scale / 100)};
 }

@@ -3,8 +3,8 @@
 //   decode: one 16-byte block decoded (items = blocks).
 //   transform: SdFFTCore, both channels with the table rebuilt.
 //   display/S: FFTDisp of style S into the unsorted stream.
-//   frame: what one frame of the spectrum background does: 19 blocks of
-//   each channel, the transform and the vertical meter.
+//   frame/S: what one frame of the spectrum background does: 19 blocks of
+//   each channel, the transform and style S.
 #include "src/fft/fft_disp.h"
 
 #include "core/mem_map.h"            // LOAD_AREA_ADDR: the work areas
@@ -91,7 +91,7 @@ BENCHMARK(BM_Display)->DenseRange(0, 4);
 void BM_Frame(benchmark::State& state) {
   setup();
   std::vector<u8> b = blocks(2 * SD_FFT_DECODE_BLOCKS);
-  g_game_w.bk_ef_type = 1;
+  g_game_w.bk_ef_type = static_cast<s8>(state.range(0));
   for (auto _ : state) {
     for (int n = 0; n < SD_FFT_DECODE_BLOCKS; n++) {
       setL();
@@ -105,7 +105,7 @@ void BM_Frame(benchmark::State& state) {
     benchmark::DoNotOptimize(gs_pkt_chan_get(0)->pending);
   }
 }
-BENCHMARK(BM_Frame);
+BENCHMARK(BM_Frame)->DenseRange(0, 4);
 
 } // namespace
 

@@ -26,15 +26,19 @@ void bitrv_table(int n, s32* ip) {
 
 void bitrv(int n, s32* ip, f32* a, bool conj) {
   bitrv_table(n, ip);
-  int points = n / 2, bits = 0;
-  while ((1 << bits) < points) bits++;
-  for (int i = 0; i < points; i++) {
-    int r = 0;
-    for (int b = 0; b < bits; b++) r |= ((i >> b) & 1) << (bits - 1 - b);
+  int points = n / 2;
+  // r runs through the bit reversals of i: a counter carried from the top.
+  for (int i = 0, r = 0; i < points; i++) {
     if (i < r) {
       std::swap(a[2 * i], a[2 * r]);
       std::swap(a[2 * i + 1], a[2 * r + 1]);
     }
+    int bit = points >> 1;
+    while (bit && (r & bit)) {
+      r ^= bit;
+      bit >>= 1;
+    }
+    r |= bit;
   }
   if (conj)
     for (int i = 0; i < points; i++) a[2 * i + 1] = -a[2 * i + 1];
