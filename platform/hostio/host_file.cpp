@@ -48,6 +48,7 @@ bool host_file_read_part(const std::string& path, u64 offset, size_t count, std:
 bool host_file_write(const std::string& path, const void* data, size_t size) {
   FILE* f = std::fopen(path.c_str(), "wb");
   if (!f) return false;
-  bool ok = std::fwrite(data, 1, size, f) == size;
+  // An empty buffer may have no address, which fwrite must not be given.
+  bool ok = size == 0 || std::fwrite(data, 1, size, f) == size;
   return std::fclose(f) == 0 && ok;
 }
