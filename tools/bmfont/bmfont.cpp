@@ -14,6 +14,7 @@
 // at (4, 0) 10 wide and a '1' 6 wide, table 1 has '0' at (23, 0) 21 wide
 // and no lower-case z, table 2 holds the space, the digits and the colon in
 // 32 by 32 cells, two to a row.
+#include "host/cli.h"            // the command line
 #include "render/bmfont_table.h" // fonts, metrics layout
 #include "render/tcb/tcb.h"      // TCB_T4
 #include "tools/bmfont/bmfont_draw.h"
@@ -244,35 +245,36 @@ Pic view(const PicIndexed& p, int palette) {
 } // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 3 || argc % 2 == 0) {
-    std::fprintf(stderr, "usage: bmfont [--sheets DIR] [--metrics OUT.cpp] [--preview DIR]\n");
-    return 2;
-  }
+  CLI::App app{"Draws the bitmap font sheets of the number and text printers, and the metrics tables of their proportional fonts.",
+               "bmfont"};
+  cli_setup(app);
+  std::string sheets, metrics, preview;
+  app.add_option("--sheets", sheets, "write the sheets as DIR/spriteNN.tcb, NN the sprite id")->type_name("DIR");
+  app.add_option("--metrics", metrics, "write the seven metrics tables as source for the game")->type_name("OUT.cpp");
+  app.add_option("--preview", preview, "write PNG views of every sheet, and of one in all sixteen palettes")
+      ->type_name("DIR");
+  if (int status = cli_parse(app, argc, argv); status >= 0) return status;
+  if (sheets.empty() && metrics.empty() && preview.empty()) return cli_refuse(app, "name at least one output");
   std::vector<Built> built;
   for (const SheetSpec& s : k_sheets) built.push_back({s.sprite, s.grid_font >= 0 ? grid_sheet(s) : prop_sheet(s)});
   check_fixed();
-  for (int i = 1; i + 1 < argc; i += 2) {
-    std::string opt = argv[i], out = argv[i + 1];
-    bool ok = true;
-    if (opt == "--sheets") {
-      for (const Built& b : built)
-        ok = ok && write_if_changed(out + "/" + sprite_name(b.sprite) + ".tcb", pic_tcb_indexed(b.pic, TCB_T4));
-    } else if (opt == "--metrics") {
-      std::string src = metrics_source();
-      ok = write_if_changed(out, std::vector<u8>(src.begin(), src.end()));
-    } else if (opt == "--preview") {
-      std::string error;
-      for (const Built& b : built) ok = ok && pic_png_write(out + "/" + sprite_name(b.sprite) + ".png", view(b.pic, 0), &error);
-      for (int pal = 1; pal < 16 && ok; pal++)
-        ok = pic_png_write(out + "/sprite10_p" + std::to_string(pal) + ".png", view(built[6].pic, pal), &error);
-    } else {
-      std::fprintf(stderr, "bmfont: unknown option %s\n", opt.c_str());
-      return 2;
-    }
-    if (!ok) {
-      std::fprintf(stderr, "bmfont: cannot write %s\n", out.c_str());
-      return 1;
-    }
+  bool ok = true;
+  if (!sheets.empty()) {
+    for (const Built& b : built)
+      ok = ok && write_if_changed(sheets + "/" + sprite_name(b.sprite) + ".tcb", pic_tcb_indexed(b.pic, TCB_T4));
+    if (!ok) fail("cannot write into " + sheets);
+  }
+  if (!metrics.empty()) {
+    std::string src = metrics_source();
+    if (!write_if_changed(metrics, std::vector<u8>(src.begin(), src.end()))) fail("cannot write " + metrics);
+  }
+  if (!preview.empty()) {
+    std::string error;
+    for (const Built& b : built)
+      ok = ok && pic_png_write(preview + "/" + sprite_name(b.sprite) + ".png", view(b.pic, 0), &error);
+    for (int pal = 1; pal < 16 && ok; pal++)
+      ok = pic_png_write(preview + "/sprite10_p" + std::to_string(pal) + ".png", view(built[6].pic, pal), &error);
+    if (!ok) fail("cannot write into " + preview);
   }
   return 0;
 }
