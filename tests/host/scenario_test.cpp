@@ -1,32 +1,19 @@
 // Whole-program runs of the host binary: what it prints, its exit status,
-// and that two runs on the same inputs print the same lines.
+// that two runs on the same inputs print the same lines, and the runs it
+// refuses or ends because an output failed.
+#include "tests/host/program_run.h"
+
 #include <gtest/gtest.h>
 
-#include <sys/wait.h> // WEXITSTATUS
-
-#include <cstdio> // popen
+#include <cstdio>     // fopen
+#include <filesystem> // the test's folders
+#include <fstream>
 #include <string>
 #include <vector>
 
 namespace {
 
-struct RunResult {
-  std::string out;
-  int status;
-};
-
-RunResult run(const std::string& args) {
-  std::string cmd = std::string(VORLANTE_BIN) + " " + args + " 2>/dev/null";
-  FILE* p = popen(cmd.c_str(), "r");
-  RunResult r{"", -1};
-  if (!p) return r;
-  char buf[4096];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
-  int st = pclose(p);
-  r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-  return r;
-}
+ProgramRun run(const std::string& args) { return program_run(std::string(VORLANTE_BIN) + " " + args); }
 
 const char* const k_banner =
     "KMB VORLANTE:start\n"
@@ -39,7 +26,7 @@ const char* const k_banner =
 } // namespace
 
 TEST(Scenario, FrameLimitedRunPrintsTheBannerAndTheValues) {
-  RunResult r = run("--headless --frames 300 -- 0 0 1 0 240");
+  ProgramRun r = run("--headless --frames 300 -- 0 0 1 0 240");
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out.rfind(k_banner, 0), 0u) << r.out;
 }
@@ -60,7 +47,7 @@ TEST(Scenario, EndScreenRequestEndsTheRunWithItsReason) {
   };
   for (const Case& c : k_cases) {
     SCOPED_TRACE(c.name);
-    RunResult r = run(c.args);
+    ProgramRun r = run(c.args);
     EXPECT_EQ(r.status, c.status);
     size_t why = r.out.find(c.why);
     EXPECT_NE(why, std::string::npos) << r.out;
@@ -72,14 +59,14 @@ TEST(Scenario, EndScreenRequestEndsTheRunWithItsReason) {
 }
 
 TEST(Scenario, TwoRunsOnTheSameInputsPrintTheSameLines) {
-  RunResult a = run("--headless --end-run-at 200 --seed 7 -- 1 1 0 30 120");
-  RunResult b = run("--headless --end-run-at 200 --seed 7 -- 1 1 0 30 120");
+  ProgramRun a = run("--headless --end-run-at 200 --seed 7 -- 1 1 0 30 120");
+  ProgramRun b = run("--headless --end-run-at 200 --seed 7 -- 1 1 0 30 120");
   EXPECT_EQ(a.status, 4);
   EXPECT_EQ(a.out, b.out);
 }
 
 TEST(Scenario, PowerOnLocatesTheModesAndReadsTheResidentFilesInOrder) {
-  RunResult r = run("--headless --frames 300 -- 0 0 1 0 240");
+  ProgramRun r = run("--headless --frames 300 -- 0 0 1 0 240");
   EXPECT_EQ(r.status, 0);
   std::vector<std::string> want;
   for (int n = 0; n <= 10; n++) {
@@ -102,16 +89,16 @@ TEST(Scenario, BadOptionsAreRefusedClearly) {
   EXPECT_EQ(run("--frames many").status, 2);
   EXPECT_EQ(run("--clock sideways").status, 2);
   EXPECT_EQ(run("--no-such-option").status, 2);
-  RunResult help = run("--help");
+  ProgramRun help = run("--help");
   EXPECT_EQ(help.status, 0);
   EXPECT_NE(help.out.find("--frames N"), std::string::npos);
 }
 
 TEST(Scenario, HeadlessRunsWriteTheShotsAskedFor) {
-  std::string dir = testing::TempDir() + "vorlante_shots";
-  std::string one = testing::TempDir() + "vorlante_shot_20.png";
-  std::remove(one.c_str());
-  RunResult r = run("--headless --frames 20 --shot 20:" + one + " --shots-every 10:" + dir + " -- 0 0 1 0 240");
+  TempFolder tmp;
+  std::string dir = tmp / "shots";
+  std::string one = tmp / "shot_20.png";
+  ProgramRun r = run("--headless --frames 20 --shot 20:" + one + " --shots-every 10:" + dir + " -- 0 0 1 0 240");
   EXPECT_EQ(r.status, 0);
   for (const std::string& path : {one, dir + "/000010.png", dir + "/000020.png"}) {
     SCOPED_TRACE(path);
@@ -124,4 +111,73 @@ TEST(Scenario, HeadlessRunsWriteTheShotsAskedFor) {
     EXPECT_EQ(sig[2], 'N');
     EXPECT_EQ(sig[3], 'G');
   }
+}
+
+// What would leave the game waiting for ever, or reading values it does not
+// know, stops the run before the game starts: one line and a failing status.
+TEST(Scenario, RunsThatCannotStartAreRefusedInOneLine) {
+  TempFolder tmp;
+  std::filesystem::create_directories(tmp / "empty");
+  std::filesystem::create_directories(tmp / "no_pack/DAZ70418");
+  std::ofstream(tmp / "no_pack/DAZ70418/SD.BIN") << "bank";
+  std::filesystem::create_directories(tmp / "pack_folder/DAZ70418/filedata.bin");
+  std::filesystem::create_directories(tmp / "script_folder");
+  struct Case {
+    const char* name;
+    std::string args;
+    const char* says;
+  };
+  const Case k_cases[] = {
+      {"language not a number", "-- abc", "launcher argument 1 (language)"},
+      {"values out of range", "-- 9 9 9", "launcher argument 1 (language)"},
+      {"aspect", "-- 0 2", "launcher argument 2 (aspect)"},
+      {"play mode", "-- 0 0 9", "launcher argument 3 (play mode)"},
+      {"negative time-out", "-- 0 0 1 -1", "launcher argument 4"},
+      {"time-out past 16 bits", "-- 0 0 1 0 65536", "launcher argument 5"},
+      {"too many values", "-- 0 0 1 0 240 0 0 0 0", "at most 8"},
+      {"missing disc", "--disc " + (tmp / "none"), "no disc folder"},
+      {"empty disc", "--disc " + (tmp / "empty"), "is empty"},
+      {"disc without the pack", "--disc " + (tmp / "no_pack"), "has no data pack"},
+      {"a folder for the pack", "--disc " + (tmp / "pack_folder"), "has no data pack"},
+      {"a folder for a pad script", "--pad1 script:" + (tmp / "script_folder"), "cannot read the pad script"},
+  };
+  for (const Case& c : k_cases) {
+    SCOPED_TRACE(c.name);
+    ProgramRun r = run("--headless --frames 60 " + c.args);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "") << "the game started";
+    EXPECT_EQ(program_run_lines(r.err), 1) << r.err;
+    EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+  }
+  ProgramRun ok = run("--headless --frames 1 -- 5 1 1 65535 65535 65535 65535 65535");
+  EXPECT_EQ(ok.status, 0) << ok.err;
+}
+
+// A picture that cannot be written ends the run with a failing status;
+// --frames 0 runs no field and --end-run-at 0 asks at once.
+TEST(Scenario, FrameCountsMeanWhatTheySayAndFailedShotsFail) {
+  TempFolder tmp;
+  ProgramRun shot = run("--headless --frames 30 --shot 5:" + (tmp / "none/shot.png") + " -- 0 0 1");
+  EXPECT_EQ(shot.status, 1);
+  EXPECT_NE(shot.err.find("shot not written"), std::string::npos) << shot.err;
+  std::ofstream(tmp / "file") << "a file where the folder should be";
+  ProgramRun every = run("--headless --frames 30 --shots-every 10:" + (tmp / "file/dir") + " -- 0 0 1");
+  EXPECT_EQ(every.status, 1);
+  EXPECT_NE(every.err.find("shot not written"), std::string::npos) << every.err;
+
+  ProgramRun none = run("--headless --frames 0 -- 0 0 1");
+  EXPECT_EQ(none.status, 0);
+  EXPECT_EQ(none.out, "") << "no field runs";
+  ProgramRun end = run("--headless --frames 3000 --end-run-at 0 -- 0 0 1");
+  EXPECT_EQ(end.status, 1) << end.err;
+  EXPECT_NE(end.out.find("WHY:attract complete\n"), std::string::npos) << end.out;
+}
+
+// Without a sound device the only complaint is the program's own line.
+TEST(Scenario, AMissingSoundDeviceIsOneLine) {
+  ProgramRun r = run("--headless --audio sdl --frames 1 -- 0 0 1");
+  if (r.status == 0) GTEST_SKIP() << "this machine has a sound device";
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(program_run_lines(r.err), 1) << r.err;
+  EXPECT_EQ(r.err.rfind("vorlante: SDL audio: ", 0), 0u) << r.err;
 }
