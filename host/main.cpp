@@ -8,7 +8,7 @@
 #include "host/video.h"     // window, shots
 
 #include "core/main.h"                   // sys_main
-#include "platform/cdvd/cdvd.h"          // host_cdvd_set_root, host_cdvd_find
+#include "platform/cdvd/cdvd.h"          // host_cdvd_set_root, host_cdvd_find, host_cdvd_clock_set
 #include "platform/iop/sound_driver.h"   // host_sd_install, host_sd_set_sink
 #include "platform/kernel/host_kernel.h" // host_kernel_run
 #include "platform/launcher/launcher.h"  // launcher argument list
@@ -133,6 +133,7 @@ int main(int argc, char** argv) {
   }
   host_window_set_key_handler(host_pad_key_event);
   std::srand(g_options.seed);
+  if (g_options.date_given) host_cdvd_clock_set(g_options.date);
   host_ovl_set_modules(mode_module_table, mode_module_count);
 
   GameArgs args;

@@ -1,7 +1,7 @@
 // The host options, read by the shared command-line helpers (host/cli.h).
 #include "host/options.h"
 
-#include <cstring> // strchr
+#include "platform/cdvd/cdvd.h" // host_cdvd_clock_parse
 
 namespace {
 
@@ -111,6 +111,15 @@ void host_options_add(CLI::App& app, HostOptions* out, bool launcher) {
          "virtual (as fast as possible, repeatable) or real (the wall clock); virtual when headless, real in a window")
       ->type_name("MODE");
   cli_number(app, "--seed", out->seed, "seed of the platform's random numbers (default 1)");
+  app.add_option_function<std::string>(
+         "--date",
+         [out](const std::string& w) {
+           if (!host_cdvd_clock_parse(w.c_str(), &out->date))
+             refuse("--date takes YYYY-MM-DDTHH:MM:SS from 2000 to 2099, not \"" + w + "\"");
+           out->date_given = true;
+         },
+         "the console's clock reads this local date and time all run (default: the host's)")
+      ->type_name("YYYY-MM-DDTHH:MM:SS");
   app.add_option_function<std::string>(
          "--disc",
          [out](const std::string& w) {

@@ -82,6 +82,7 @@ TEST(Programs, ReadValuesInBothSpellingsAndRefuseWrongOnes) {
       {"vorlante", "--seed=4294967296", 2, "--seed"},
       {"vorlante", "--end-run-at -1", 2, "--end-run-at"},
       {"vorlante", "--clock=sideways", 2, "--clock"},
+      {"vorlante", "--date=2001-13-01T00:00:00", 2, "--date"},
       {"vorlante", "--shot=0:a.png", 2, "--shot"},
       {"padtrace", "--frames=-1 a.pad", 2, "--frames"},
       {"module_smoke", "11", 2, "ROW"},
