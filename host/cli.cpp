@@ -35,13 +35,21 @@ std::string wrap(const std::string& text, size_t width) {
       word += c;
       continue;
     }
-    if (!word.empty()) {
-      if (!line.empty() && line.size() + 1 + word.size() > width) {
+    while (!word.empty()) {
+      // A word longer than a line (a list) breaks after a comma.
+      std::string piece = word;
+      size_t comma = piece.size() > width ? piece.rfind(',', width - 1) : std::string::npos;
+      if (comma != std::string::npos) piece.resize(comma + 1);
+      if (!line.empty() && line.size() + 1 + piece.size() > width) {
         flush();
         out += '\n';
       }
-      line += (line.empty() ? "" : " ") + word;
-      word.clear();
+      line += (line.empty() ? "" : " ") + piece;
+      word.erase(0, piece.size());
+      if (!word.empty()) {
+        flush();
+        out += '\n';
+      }
     }
     if (c == '\n') {
       flush();

@@ -105,7 +105,8 @@ bool disc_ready(const std::string& disc, std::string* why) {
 
 int main(int argc, char** argv) {
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
-  CLI::App app{"The dance game on the platform stand-ins: a window with sound, keyboard and gamepads, or a headless run that writes pictures on request.",
+  CLI::App app{"The dance game on the platform stand-ins: a window with sound, keyboard and gamepads, or a "
+               "headless run that writes pictures on request.",
                PROGRAM};
   cli_setup(app);
   host_options_add(app, &g_options);

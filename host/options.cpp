@@ -138,7 +138,8 @@ void host_options_add(CLI::App& app, HostOptions* out, bool launcher) {
              std::string why;
              if (!host_pad_parse_source(w, &out->pads[port], &why)) refuse(name + ": " + why);
            },
-           port == 0 ? "what feeds controller port 1: keyboard, gamepad[:N] (N from 1), script:FILE, none, or several joined by '+'; default keyboard+gamepad:1 with a window, none headless"
+           port == 0 ? "what feeds controller port 1: keyboard, gamepad[:N] (N from 1), script:FILE, none, "
+                       "or several joined by '+'; default keyboard+gamepad:1 with a window, none headless"
                      : "the same for port 2 (default keyboard+gamepad:2 with a window)")
         ->type_name("SOURCE");
   }
@@ -152,11 +153,13 @@ void host_options_add(CLI::App& app, HostOptions* out, bool launcher) {
              out->keys.push_back(bind);
            }
          },
-         "puts a button of player 1 or 2 on other keys (SDL key names, '_' for a blank; none takes the keys away), e.g. --key P1.UP=W (repeatable)")
+         "puts a button of player 1 or 2 on other keys (SDL key names, '_' for a blank; none takes the keys "
+         "away), e.g. --key P1.UP=W (repeatable)")
       ->type_name("P1.BUTTON=KEY[,KEY...]")
       ->allow_extra_args(false);
   app.add_option("--joy-buttons", out->joy_buttons,
-                 "the buttons of a joystick that is no known gamepad (a dance mat), by button number (default LEFT,DOWN, UP,RIGHT,TRIANGLE,SQUARE,CROSS,CIRCLE,SELECT,START, L1,R1)")
+                 "the buttons of a joystick that is no known gamepad (a dance mat), by button number "
+                 "(default LEFT,DOWN,UP,RIGHT,TRIANGLE,SQUARE,CROSS,CIRCLE,SELECT,START,L1,R1)")
       ->type_name("LIST");
   app.add_option_function<std::string>(
          "--audio",
@@ -172,7 +175,8 @@ void host_options_add(CLI::App& app, HostOptions* out, bool launcher) {
              refuse("--audio is none, sdl or wav:FILE, not \"" + w + "\"");
            }
          },
-         "none (the default when headless), sdl (the sound device; with --clock real) or wav:FILE (the mix as a WAV file)")
+         "none (the default when headless), sdl (the sound device; with --clock real) or wav:FILE (the mix "
+         "as a WAV file)")
       ->type_name("OUT");
   if (!launcher) return;
   app.add_option_function<std::vector<std::string>>(

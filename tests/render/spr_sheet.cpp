@@ -112,7 +112,8 @@ int main(int argc, char** argv) {
   app.add_option("BANK_FILE", g_bank_file, "a texture bank's file");
   cli_number(app, "BANK_NUMBER", g_bank, "the texture bank's number", 1, 3);
   app.parse_complete_callback([] {
-    if (g_bank_file.empty() != (g_bank == 0)) throw CLI::ValidationError("a texture bank takes its file and its number");
+    if (g_bank_file.empty() != (g_bank == 0))
+      throw CLI::ValidationError("a texture bank takes its file and its number");
   });
   return smoke_host_main(app, argc, argv, sheet_entry, false);
 }

@@ -199,7 +199,8 @@ void write_wav(const std::string& path, const Sound& s) {
 } // namespace
 
 int main(int argc, char** argv) {
-  CLI::App app{"Builds the sound bank from its source list: each sound is made, encoded to ADPCM and written in the bank's layout.",
+  CLI::App app{"Builds the sound bank from its source list: each sound is made, encoded to ADPCM and written "
+               "in the bank's layout.",
                "mkbank"};
   cli_setup(app);
   std::string clip_dir, source, music_dir, out_path, wav_dir;

@@ -84,7 +84,8 @@ bool write_metrics(const std::string& path, const std::vector<Built>&) {
 bool write_previews(const std::string& dir, const std::vector<Built>& built) {
   std::string error;
   bool ok = true;
-  for (const Built& b : built) ok = ok && pic_png_write(dir + "/" + sprite_name(b.sprite) + ".png", view(b.pic, 0), &error);
+  for (const Built& b : built)
+    ok = ok && pic_png_write(dir + "/" + sprite_name(b.sprite) + ".png", view(b.pic, 0), &error);
   for (int pal = 1; pal < 16 && ok; pal++)
     ok = pic_png_write(dir + "/sprite10_p" + std::to_string(pal) + ".png", view(built[6].pic, pal), &error);
   return ok;
@@ -93,7 +94,8 @@ bool write_previews(const std::string& dir, const std::vector<Built>& built) {
 } // namespace
 
 int main(int argc, char** argv) {
-  CLI::App app{"Draws the bitmap font sheets of the number and text printers, and the metrics tables of their proportional fonts.",
+  CLI::App app{"Draws the bitmap font sheets of the number and text printers, and the metrics tables of "
+               "their proportional fonts.",
                "bmfont"};
   cli_setup(app);
   std::string sheets, metrics, preview;

@@ -241,7 +241,8 @@ std::string depfile_escape(const std::string& p) {
 } // namespace
 
 int main(int argc, char** argv) {
-  CLI::App app{"Builds the disc folder from the disc manifest: the data pack, the files that stand on the disc by themselves, and the pack's entry table as C++ source.",
+  CLI::App app{"Builds the disc folder from the disc manifest: the data pack, the files that stand on the "
+               "disc by themselves, and the pack's entry table as C++ source.",
                "mkdisc"};
   cli_setup(app);
   Options opt;

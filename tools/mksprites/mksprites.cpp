@@ -218,7 +218,8 @@ std::string pack_name_of(const std::string& path) {
 } // namespace
 
 int main(int argc, char** argv) {
-  CLI::App app{"Builds a sprite pack or texture bank from its catalogue: an offset pack of LZ-B items, item k the picture of sprite first + k.",
+  CLI::App app{"Builds a sprite pack or texture bank from its catalogue: an offset pack of LZ-B items, item "
+               "k the picture of sprite first + k.",
                "mksprites"};
   cli_setup(app);
   std::string list, out, preview;
@@ -246,7 +247,8 @@ int main(int argc, char** argv) {
       ->allow_extra_args(false);
   app.add_option("--preview", preview, "write each picture as DIR/NNN.png (palette 0)")->type_name("DIR");
   if (int status = cli_parse(app, argc, argv); status >= 0) return status;
-  if (last < first) return cli_refuse(app, "--last " + std::to_string(last) + " is before --first " + std::to_string(first));
+  if (last < first)
+    return cli_refuse(app, "--last " + std::to_string(last) + " is before --first " + std::to_string(first));
   Catalogue cat = read_catalogue(list);
   std::string name = pack_name_of(list);
   std::vector<const SpriteDef*> by_id(static_cast<size_t>(last - first + 1), nullptr);

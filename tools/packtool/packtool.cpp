@@ -127,7 +127,9 @@ int cmd_extract(Kind kind, const char* path, const char* dir) {
 } // namespace
 
 int main(int argc, char** argv) {
-  CLI::App app{"Compresses and decompresses single LZ streams, builds the three packs from files, lists them and extracts their items. Format a is LZ-A (offset-table packs, ot), b is LZ-B (offset packs, ofs, and file packs, file).",
+  CLI::App app{"Compresses and decompresses single LZ streams, builds the three packs from files, lists them "
+               "and extracts their items. Format a is LZ-A (offset-table packs, ot), b is LZ-B (offset "
+               "packs, ofs, and file packs, file).",
                "packtool"};
   cli_setup(app);
   app.require_subcommand(1);
@@ -139,7 +141,8 @@ int main(int argc, char** argv) {
   std::vector<std::string> inputs;
   CLI::App* stream[2];
   for (int c = 0; c < 2; c++) {
-    stream[c] = app.add_subcommand(c ? "decompress" : "compress", c ? "decodes one LZ stream" : "encodes a file as one LZ stream");
+    stream[c] = app.add_subcommand(c ? "decompress" : "compress",
+                                   c ? "decodes one LZ stream" : "encodes a file as one LZ stream");
     cli_choice(*stream[c], "FORMAT", lza, "a (LZ-A) or b (LZ-B)", formats)->required();
     stream[c]->add_option("IN", in, "the file to read")->required();
     stream[c]->add_option("OUT", out, "the file to write")->required();

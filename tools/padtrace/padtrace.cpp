@@ -61,7 +61,9 @@ int main(int argc, char** argv) {
   HostPadPortSpec specs[2];
   specs[0].given = specs[1].given = true;
   g_frames = -1;
-  CLI::App app{"Runs the game's pad service over pad scripts on the virtual clock and prints, frame by frame, each port's status, kind, held, newly pressed and repeat words, the eight key-mapped words and the buttons newly pressed.",
+  CLI::App app{"Runs the game's pad service over pad scripts on the virtual clock and prints, frame by "
+               "frame, each port's status, kind, held, newly pressed and repeat words, the eight key-mapped "
+               "words and the buttons newly pressed.",
                "padtrace"};
   cli_setup(app);
   cli_number(app, "--frames", g_frames, "frames to trace (default: a second past the scripts' last field)", 0);

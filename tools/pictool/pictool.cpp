@@ -79,7 +79,8 @@ int main(int argc, char** argv) {
   app.require_subcommand(1);
   std::string in, out;
   long type = TCB_T8, palette = 0;
-  CLI::App* topic = app.add_subcommand("topic", "a PNG file to a picture (colours reduced by median cut for the indexed types)");
+  CLI::App* topic = app.add_subcommand("topic", "a PNG file to a picture (colours reduced by median cut for "
+                                                "the indexed types)");
   topic->add_option("IN", in, "the PNG file")->required();
   topic->add_option("OUT", out, "the picture to write")->required();
   cli_number(*topic, "--type", type, "1 16-bit, 2 24-bit, 3 32-bit colour, 4 4-bit, 5 8-bit indexed (default 5)",

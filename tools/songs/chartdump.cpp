@@ -11,7 +11,8 @@
 #include <cstdio> // printf
 
 int main(int argc, char** argv) {
-  CLI::App app{"Prints a compiled chart of the chart pack as text: the tempo map, the marks, then each step chart, one line a step with its beat and arrows.",
+  CLI::App app{"Prints a compiled chart of the chart pack as text: the tempo map, the marks, then each step "
+               "chart, one line a step with its beat and arrows.",
                "chartdump"};
   cli_setup(app);
   std::string pack_path;

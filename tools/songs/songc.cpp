@@ -12,7 +12,8 @@
 #include <cstdio> // fopen
 
 int main(int argc, char** argv) {
-  CLI::App app{"Compiles a song source's music into its song audio file, and a preview clip for the music select: the first drop's opening eight bars with short fades.",
+  CLI::App app{"Compiles a song source's music into its song audio file, and a preview clip for the music "
+               "select: the first drop's opening eight bars with short fades.",
                "songc"};
   cli_setup(app);
   std::string source, audio_out, preview_out;

@@ -179,7 +179,8 @@ bool write_file(const char* path, const void* data, size_t n) {
 } // namespace
 
 int main(int argc, char** argv) {
-  CLI::App app{"Builds, from all song sources, the chart pack, the background-data pack and the song table's C++ source. The sources must number 1..66 without gaps.",
+  CLI::App app{"Builds, from all song sources, the chart pack, the background-data pack and the song table's "
+               "C++ source. The sources must number 1..66 without gaps.",
                "songpack"};
   cli_setup(app);
   std::string charts_out, bk_out, table_out;

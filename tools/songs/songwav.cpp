@@ -18,14 +18,16 @@ constexpr int ROLES = sizeof k_roles / sizeof k_roles[0];
 } // namespace
 
 int main(int argc, char** argv) {
-  CLI::App app{"Writes a song as a WAV file for listening: a song source is composed and rendered, a song audio file (.snd) is decoded.",
+  CLI::App app{"Writes a song as a WAV file for listening: a song source is composed and rendered, a song "
+               "audio file (.snd) is decoded.",
                "songwav"};
   cli_setup(app);
   std::string in, out;
   int score_role = -1;
   bool mix = false;
   cli_number(app, "--score", score_role,
-             "print the notes of the tracks of this role, bar by bar (0 drum, 1 bass, 2 chords, 3 pad, 4 lead, 5 arp, 6 fx)",
+             "print the notes of the tracks of this role, bar by bar (0 drum, 1 bass, 2 chords, 3 pad, 4 "
+             "lead, 5 arp, 6 fx)",
              0, ROLES - 1)
       ->type_name("ROLE");
   app.add_flag("--mix", mix, "print each track's level");

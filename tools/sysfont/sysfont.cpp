@@ -162,7 +162,8 @@ std::string source_of(const std::vector<std::vector<u8>>& picts) {
 } // namespace
 
 int main(int argc, char** argv) {
-  CLI::App app{"Draws the pictures of the system fonts, the system symbols, Shift-JIS glyph bank 0 and the kanji palette.",
+  CLI::App app{"Draws the pictures of the system fonts, the system symbols, Shift-JIS glyph bank 0 and the "
+               "kanji palette.",
                "sysfont"};
   cli_setup(app);
   // The outputs, each made when its option is given, in this order.
