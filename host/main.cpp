@@ -149,19 +149,20 @@ int main(int argc, char** argv) {
     host_video_close();
     return 1;
   }
-  host_sd_set_sink(audio);
-  host_sd_install();
-
-  KernelRun run;
-  run.config.clock =
-      g_options.clock_given ? g_options.clock : (g_options.headless ? HOST_CLOCK_VIRTUAL : HOST_CLOCK_REAL);
-  run.args = &args;
-  host_vblank_listen(on_vblank, nullptr);
   int status = 0;
-  if (g_options.frames == 0)
+  if (g_options.frames == 0) {
+    // Everything the run needs is there; no field runs.
     std::fprintf(stderr, "host: stopped after 0 fields\n");
-  else
+  } else {
+    host_sd_set_sink(audio);
+    host_sd_install();
+    KernelRun run;
+    run.config.clock =
+        g_options.clock_given ? g_options.clock : (g_options.headless ? HOST_CLOCK_VIRTUAL : HOST_CLOCK_REAL);
+    run.args = &args;
+    host_vblank_listen(on_vblank, nullptr);
     status = host_video_run(kernel_run, &run);
+  }
   host_video_close();
   host_pad_shutdown();
   host_sd_set_sink(nullptr);

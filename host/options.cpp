@@ -1,6 +1,8 @@
 // The host options, read by the shared command-line helpers (host/cli.h).
 #include "host/options.h"
 
+#include "host/cli.h" // CLI::App, cli_number, cli_whole
+
 #include "platform/cdvd/cdvd.h" // host_cdvd_clock_parse
 
 namespace {

@@ -2,13 +2,16 @@
 // smoke programs share.
 #pragma once
 
-#include "host/cli.h"                    // CLI::App
-#include "host/pad_host.h"                // HostPadPortSpec, HostPadKeyBind
+#include "host/pad_host.h"               // HostPadPortSpec, HostPadKeyBind
 #include "platform/kernel/host_kernel.h" // HostClockMode
 
 #include <ctime> // struct tm
 #include <string>
 #include <vector>
+
+namespace CLI {
+class App; // host/cli.h
+}
 
 enum HostAudioMode {
   HOST_AUDIO_DEFAULT, // none when headless, the device in a window

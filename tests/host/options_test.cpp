@@ -2,6 +2,8 @@
 // values they refuse; the console's date.
 #include "host/options.h"
 
+#include "host/cli.h" // cli_whole
+
 #include <gtest/gtest.h>
 
 #include <string>
