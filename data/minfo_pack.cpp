@@ -8,6 +8,7 @@
 #include "data/minfo.h"
 
 #include "core/filepack.h"           // lz_decode
+#include "core/mem_map.h"            // the packs' areas
 
 #include "platform/ee/ee.h"          // ee_ptr, ee_addr, EE_RAM_SIZE
 #include "src/AM/q840/play/game_w.h" // g_game_w.last_data_addr
@@ -17,11 +18,11 @@
 
 namespace {
 
-// Resident pack areas: each runs up to the next resident area.
-constexpr u32 k_chart_pack_addr = 0xBE4800;
-constexpr u32 k_chart_pack_size = 0xC6D800 - 0xBE4800;
-constexpr u32 k_bk_pack_addr = 0xC6D800;
-constexpr u32 k_bk_pack_size = 0xC72400 - 0xC6D800;
+// Resident pack areas: each runs up to the next area.
+constexpr u32 k_chart_pack_addr = RES_CHART_PACK_ADDR;
+constexpr u32 k_chart_pack_size = RES_CHART_PACK_BYTES;
+constexpr u32 k_bk_pack_addr = RES_BK_PACK_ADDR;
+constexpr u32 k_bk_pack_size = RES_BK_PACK_BYTES;
 
 u8* load_item(const music_info* p, u32 pack_addr, u32 pack_size) {
   if (p == nullptr) return nullptr;

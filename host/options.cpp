@@ -113,6 +113,8 @@ void host_options_add(CLI::App& app, HostOptions* out, bool launcher) {
          "virtual (as fast as possible, repeatable) or real (the wall clock); virtual when headless, real in a window")
       ->type_name("MODE");
   cli_number(app, "--seed", out->seed, "seed of the platform's random numbers (default 1)");
+  cli_number(app, "--gs-threads", out->gs_threads,
+             "threads that draw large primitives (default 1 headless, the processor's cores with a window)", 1, 64);
   app.add_option_function<std::string>(
          "--date",
          [out](const std::string& w) {

@@ -2,7 +2,7 @@
 // command line alike: --help on stdout with status 0, --version, a wrong
 // option or value as one line on stderr with status 2, and --opt=value
 // read as --opt value.
-#include "tests/host/program_run.h"
+#include "tests/support/test_run.h" // test_run_apart, test_lines
 
 #include <gtest/gtest.h>
 
@@ -48,7 +48,7 @@ TEST(Programs, AnswerHelpVersionAndWrongOptionsAlike) {
     std::string name = name_of(path);
     for (const Case& c : k_cases) {
       SCOPED_TRACE(name + ": " + c.name);
-      ProgramRun r = program_run(path + " " + c.args);
+      TestRun r = test_run_apart(path + " " + c.args);
       EXPECT_EQ(r.status, c.status);
       if (c.status == 0) {
         EXPECT_EQ(r.err, "");
@@ -58,7 +58,7 @@ TEST(Programs, AnswerHelpVersionAndWrongOptionsAlike) {
           EXPECT_NE(r.out.find("Usage: " + name + " "), std::string::npos) << r.out;
       } else {
         EXPECT_EQ(r.out, "");
-        EXPECT_EQ(program_run_lines(r.err), 1) << r.err;
+        EXPECT_EQ(test_lines(r.err), 1) << r.err;
         EXPECT_EQ(r.err.rfind(name + ": ", 0), 0u) << r.err;
       }
     }
@@ -83,6 +83,7 @@ TEST(Programs, ReadValuesInBothSpellingsAndRefuseWrongOnes) {
       {"vorlante", "--end-run-at -1", 2, "--end-run-at"},
       {"vorlante", "--clock=sideways", 2, "--clock"},
       {"vorlante", "--date=2001-13-01T00:00:00", 2, "--date"},
+      {"vorlante", "--gs-threads=0", 2, "--gs-threads"},
       {"vorlante", "--shot=0:a.png", 2, "--shot"},
       {"padtrace", "--frames=-1 a.pad", 2, "--frames"},
       {"module_smoke", "11", 2, "ROW"},
@@ -101,10 +102,10 @@ TEST(Programs, ReadValuesInBothSpellingsAndRefuseWrongOnes) {
     for (const std::string& p : paths)
       if (name_of(p) == c.program) path = p;
     ASSERT_FALSE(path.empty());
-    ProgramRun r = program_run(path + " " + c.args);
+    TestRun r = test_run_apart(path + " " + c.args);
     EXPECT_EQ(r.status, c.status) << r.err;
     if (!c.says) continue;
-    EXPECT_EQ(program_run_lines(r.err), 1) << r.err;
+    EXPECT_EQ(test_lines(r.err), 1) << r.err;
     EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
   }
 }

@@ -1,11 +1,14 @@
 // Whole-program runs of the host binary: what it prints, its exit status,
-// that two runs on the same inputs print the same lines, and the runs it
-// refuses or ends because an output failed.
-#include "tests/host/program_run.h"
+// that two runs on the same inputs print the same lines, the pictures it
+// writes, what a pad script does, and the runs it refuses or ends because
+// an output failed.
+#include "tests/support/test_dir.h" // the test's own folder
+#include "tests/support/test_png.h" // test_png_read
+#include "tests/support/test_run.h" // test_run, test_run_apart
 
 #include <gtest/gtest.h>
 
-#include <cstdio>     // fopen
+#include <cstdio>     // snprintf
 #include <filesystem> // the test's folders
 #include <fstream>
 #include <string>
@@ -13,7 +16,25 @@
 
 namespace {
 
-ProgramRun run(const std::string& args) { return program_run(std::string(VORLANTE_BIN) + " " + args); }
+typedef TestRun RunResult;
+
+RunResult run(const std::string& args) { return test_run(std::string(VORLANTE_BIN) + " " + args + " 2>/dev/null"); }
+RunResult run_apart(const std::string& args) { return test_run_apart(std::string(VORLANTE_BIN) + " " + args); }
+
+// Pixels of a picture that are not black, inside and outside a box.
+struct Lit {
+  int inside, outside;
+};
+Lit lit(const TestPicture& p, int x0, int y0, int x1, int y1) {
+  Lit n{0, 0};
+  for (int y = 0; y < p.h; y++)
+    for (int x = 0; x < p.w; x++) {
+      const unsigned char* c = p.at(x, y);
+      if (!(c[0] | c[1] | c[2])) continue;
+      (x >= x0 && x < x1 && y >= y0 && y < y1 ? n.inside : n.outside)++;
+    }
+  return n;
+}
 
 const char* const k_banner =
     "KMB VORLANTE:start\n"
@@ -26,7 +47,7 @@ const char* const k_banner =
 } // namespace
 
 TEST(Scenario, FrameLimitedRunPrintsTheBannerAndTheValues) {
-  ProgramRun r = run("--headless --frames 300 -- 0 0 1 0 240");
+  RunResult r = run("--headless --frames 300 -- 0 0 1 0 240");
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out.rfind(k_banner, 0), 0u) << r.out;
 }
@@ -47,7 +68,7 @@ TEST(Scenario, EndScreenRequestEndsTheRunWithItsReason) {
   };
   for (const Case& c : k_cases) {
     SCOPED_TRACE(c.name);
-    ProgramRun r = run(c.args);
+    RunResult r = run(c.args);
     EXPECT_EQ(r.status, c.status);
     size_t why = r.out.find(c.why);
     EXPECT_NE(why, std::string::npos) << r.out;
@@ -59,14 +80,14 @@ TEST(Scenario, EndScreenRequestEndsTheRunWithItsReason) {
 }
 
 TEST(Scenario, TwoRunsOnTheSameInputsPrintTheSameLines) {
-  ProgramRun a = run("--headless --end-run-at 200 --seed 7 -- 1 1 0 30 120");
-  ProgramRun b = run("--headless --end-run-at 200 --seed 7 -- 1 1 0 30 120");
+  RunResult a = run("--headless --end-run-at 200 --seed 7 -- 1 1 0 30 120");
+  RunResult b = run("--headless --end-run-at 200 --seed 7 -- 1 1 0 30 120");
   EXPECT_EQ(a.status, 4);
   EXPECT_EQ(a.out, b.out);
 }
 
 TEST(Scenario, PowerOnLocatesTheModesAndReadsTheResidentFilesInOrder) {
-  ProgramRun r = run("--headless --frames 300 -- 0 0 1 0 240");
+  RunResult r = run("--headless --frames 300 -- 0 0 1 0 240");
   EXPECT_EQ(r.status, 0);
   std::vector<std::string> want;
   for (int n = 0; n <= 10; n++) {
@@ -89,39 +110,64 @@ TEST(Scenario, BadOptionsAreRefusedClearly) {
   EXPECT_EQ(run("--frames many").status, 2);
   EXPECT_EQ(run("--clock sideways").status, 2);
   EXPECT_EQ(run("--no-such-option").status, 2);
-  ProgramRun help = run("--help");
+  RunResult help = run("--help");
   EXPECT_EQ(help.status, 0);
   EXPECT_NE(help.out.find("--frames N"), std::string::npos);
 }
 
+// The disc wait draws the loading ring from its 60th frame on, below right
+// of the centre on a black screen: a shot before it is black, a shot after
+// it shows the ring and nothing else, and the same field shot twice (once
+// by --shot, once by --shots-every) is the same picture.
 TEST(Scenario, HeadlessRunsWriteTheShotsAskedFor) {
-  TempFolder tmp;
-  std::string dir = tmp / "shots";
-  std::string one = tmp / "shot_20.png";
-  ProgramRun r = run("--headless --frames 20 --shot 20:" + one + " --shots-every 10:" + dir + " -- 0 0 1 0 240");
+  std::string dir = test_dir() + "shots";
+  std::string one = test_dir() + "shot_100.png";
+  RunResult r = run("--headless --frames 100 --shot 100:" + one + " --shots-every 50:" + dir + " -- 0 0 1 0 240");
   EXPECT_EQ(r.status, 0);
-  for (const std::string& path : {one, dir + "/000010.png", dir + "/000020.png"}) {
-    SCOPED_TRACE(path);
-    FILE* f = std::fopen(path.c_str(), "rb");
-    ASSERT_NE(f, nullptr);
-    unsigned char sig[8] = {};
-    EXPECT_EQ(std::fread(sig, 1, 8, f), 8u);
-    std::fclose(f);
-    EXPECT_EQ(sig[1], 'P');
-    EXPECT_EQ(sig[2], 'N');
-    EXPECT_EQ(sig[3], 'G');
+  struct Case {
+    std::string path;
+    bool ring;
+  };
+  const Case k_cases[] = {{dir + "/000050.png", false}, {dir + "/000100.png", true}, {one, true}};
+  std::vector<TestPicture> pics;
+  for (const Case& c : k_cases) {
+    SCOPED_TRACE(c.path);
+    TestPicture p;
+    ASSERT_TRUE(test_png_read(c.path, &p));
+    ASSERT_EQ(p.w, 640);
+    ASSERT_EQ(p.h, 448);
+    Lit n = lit(p, 560, 370, 640, 440); // the ring: centre 596, 404
+    EXPECT_EQ(n.outside, 0);
+    if (c.ring)
+      EXPECT_GT(n.inside, 1000);
+    else
+      EXPECT_EQ(n.inside, 0);
+    pics.push_back(p);
   }
+  EXPECT_EQ(pics[1].rgba, pics[2].rgba);
+}
+
+// The pad script's presses reach the game's pad service on their fields
+// (the ctest padtrace_start reads them there); no built scene reacts to
+// them yet, so a run on the script starts as every run does and prints the
+// lines of a run without one.
+TEST(Scenario, APadScriptRunsAlongsideTheGame) {
+  RunResult bare = run("--headless --frames 300 -- 0 0 1 0 240");
+  RunResult scripted = run(std::string("--headless --frames 300 --pad1 script:") + PAD_SCRIPT + " -- 0 0 1 0 240");
+  EXPECT_EQ(scripted.status, 0);
+  EXPECT_EQ(scripted.out.rfind(k_banner, 0), 0u) << scripted.out;
+  EXPECT_EQ(scripted.out, bare.out);
 }
 
 // What would leave the game waiting for ever, or reading values it does not
 // know, stops the run before the game starts: one line and a failing status.
 TEST(Scenario, RunsThatCannotStartAreRefusedInOneLine) {
-  TempFolder tmp;
-  std::filesystem::create_directories(tmp / "empty");
-  std::filesystem::create_directories(tmp / "no_pack/DAZ70418");
-  std::ofstream(tmp / "no_pack/DAZ70418/SD.BIN") << "bank";
-  std::filesystem::create_directories(tmp / "pack_folder/DAZ70418/filedata.bin");
-  std::filesystem::create_directories(tmp / "script_folder");
+  const std::string tmp = test_dir();
+  std::filesystem::create_directories(tmp + "empty");
+  std::filesystem::create_directories(tmp + "no_pack/DAZ70418");
+  std::ofstream(tmp + "no_pack/DAZ70418/SD.BIN") << "bank";
+  std::filesystem::create_directories(tmp + "pack_folder/DAZ70418/filedata.bin");
+  std::filesystem::create_directories(tmp + "script_folder");
   struct Case {
     const char* name;
     std::string args;
@@ -135,49 +181,49 @@ TEST(Scenario, RunsThatCannotStartAreRefusedInOneLine) {
       {"negative time-out", "-- 0 0 1 -1", "launcher argument 4"},
       {"time-out past 16 bits", "-- 0 0 1 0 65536", "launcher argument 5"},
       {"too many values", "-- 0 0 1 0 240 0 0 0 0", "at most 8"},
-      {"missing disc", "--disc " + (tmp / "none"), "no disc folder"},
-      {"empty disc", "--disc " + (tmp / "empty"), "is empty"},
-      {"disc without the pack", "--disc " + (tmp / "no_pack"), "has no data pack"},
-      {"a folder for the pack", "--disc " + (tmp / "pack_folder"), "has no data pack"},
-      {"a folder for a pad script", "--pad1 script:" + (tmp / "script_folder"), "cannot read the pad script"},
+      {"missing disc", "--disc " + (tmp + "none"), "no disc folder"},
+      {"empty disc", "--disc " + (tmp + "empty"), "is empty"},
+      {"disc without the pack", "--disc " + (tmp + "no_pack"), "has no data pack"},
+      {"a folder for the pack", "--disc " + (tmp + "pack_folder"), "has no data pack"},
+      {"a folder for a pad script", "--pad1 script:" + (tmp + "script_folder"), "cannot read the pad script"},
   };
   for (const Case& c : k_cases) {
     SCOPED_TRACE(c.name);
-    ProgramRun r = run("--headless --frames 60 " + c.args);
+    TestRun r = run_apart("--headless --frames 60 " + c.args);
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.out, "") << "the game started";
-    EXPECT_EQ(program_run_lines(r.err), 1) << r.err;
+    EXPECT_EQ(test_lines(r.err), 1) << r.err;
     EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
   }
-  ProgramRun ok = run("--headless --frames 1 -- 5 1 1 65535 65535 65535 65535 65535");
+  TestRun ok = run_apart("--headless --frames 1 -- 5 1 1 65535 65535 65535 65535 65535");
   EXPECT_EQ(ok.status, 0) << ok.err;
 }
 
 // A picture that cannot be written ends the run with a failing status;
 // --frames 0 runs no field and --end-run-at 0 asks at once.
 TEST(Scenario, FrameCountsMeanWhatTheySayAndFailedShotsFail) {
-  TempFolder tmp;
-  ProgramRun shot = run("--headless --frames 30 --shot 5:" + (tmp / "none/shot.png") + " -- 0 0 1");
+  const std::string tmp = test_dir();
+  TestRun shot = run_apart("--headless --frames 30 --shot 5:" + (tmp + "none/shot.png") + " -- 0 0 1");
   EXPECT_EQ(shot.status, 1);
   EXPECT_NE(shot.err.find("shot not written"), std::string::npos) << shot.err;
-  std::ofstream(tmp / "file") << "a file where the folder should be";
-  ProgramRun every = run("--headless --frames 30 --shots-every 10:" + (tmp / "file/dir") + " -- 0 0 1");
+  std::ofstream(tmp + "file") << "a file where the folder should be";
+  TestRun every = run_apart("--headless --frames 30 --shots-every 10:" + (tmp + "file/dir") + " -- 0 0 1");
   EXPECT_EQ(every.status, 1);
   EXPECT_NE(every.err.find("shot not written"), std::string::npos) << every.err;
 
-  ProgramRun none = run("--headless --frames 0 -- 0 0 1");
+  TestRun none = run_apart("--headless --frames 0 -- 0 0 1");
   EXPECT_EQ(none.status, 0);
   EXPECT_EQ(none.out, "") << "no field runs";
-  ProgramRun end = run("--headless --frames 3000 --end-run-at 0 -- 0 0 1");
+  TestRun end = run_apart("--headless --frames 3000 --end-run-at 0 -- 0 0 1");
   EXPECT_EQ(end.status, 1) << end.err;
   EXPECT_NE(end.out.find("WHY:attract complete\n"), std::string::npos) << end.out;
 }
 
 // Without a sound device the only complaint is the program's own line.
 TEST(Scenario, AMissingSoundDeviceIsOneLine) {
-  ProgramRun r = run("--headless --audio sdl --frames 1 -- 0 0 1");
+  TestRun r = run_apart("--headless --audio sdl --frames 1 -- 0 0 1");
   if (r.status == 0) GTEST_SKIP() << "this machine has a sound device";
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(program_run_lines(r.err), 1) << r.err;
+  EXPECT_EQ(test_lines(r.err), 1) << r.err;
   EXPECT_EQ(r.err.rfind("vorlante: SDL audio: ", 0), 0u) << r.err;
 }

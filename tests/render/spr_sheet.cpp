@@ -5,7 +5,7 @@
 // optionally a texture bank's file and its number (1-3). Each sprite is
 // fitted into its cell over a dark checker, so clear texels show.
 // spr_sheet_test checks its picture cell by cell.
-#include "tests/render/smoke_host.h" // the host side
+#include "tests/support/smoke_host.h" // the host side
 
 #include "core/resident.h"           // resident areas
 #include "core/util.h"               // LOAD_AREA_ADDR
