@@ -11,6 +11,7 @@
 #include "platform/cdvd/cdvd.h"          // host_cdvd_set_root, host_cdvd_find, host_cdvd_clock_set
 #include "platform/gs/gs.h"              // host_gs_set_threads
 #include "platform/iop/sound_driver.h"   // host_sd_install, host_sd_set_sink
+#include "platform/mc/mc.h"               // host_mc_set_folder
 #include "platform/kernel/host_kernel.h" // host_kernel_run
 #include "platform/launcher/launcher.h"  // launcher argument list
 #include "platform/modules/modules.h"    // host_ovl_set_modules
@@ -140,6 +141,8 @@ int main(int argc, char** argv) {
                                            : g_options.headless ? 1 : static_cast<int>(cores ? cores : 1));
   std::srand(g_options.seed);
   if (g_options.date_given) host_cdvd_clock_set(g_options.date);
+  for (int port = 0; port < MC_PORTS; port++)
+    host_mc_set_folder(port, g_options.card_given[port] ? g_options.cards[port] : host_mc_default_folder(port));
   host_ovl_set_modules(mode_module_table, mode_module_count);
 
   GameArgs args;

@@ -132,6 +132,20 @@ void host_options_add(CLI::App& app, HostOptions* out, bool launcher) {
          },
          "the folder that stands for the disc (default: the disc the build made)")
       ->type_name("DIR");
+  for (int port = 0; port < 2; port++) {
+    std::string name = "--card" + std::to_string(port);
+    app.add_option_function<std::string>(
+           name,
+           [out, port, name](const std::string& w) {
+             if (w.empty()) refuse(name + " needs a folder or none");
+             out->cards[port] = w == "none" ? "" : w;
+             out->card_given[port] = true;
+           },
+           port == 0 ? "the folder that stands for the memory card in slot 1 (none: no card; default: "
+                       "vorlante/card0 in the user's data folder)"
+                     : "the same for slot 2 (default vorlante/card1)")
+        ->type_name("DIR");
+  }
   cli_number(app, "--end-run-at", out->end_run_at,
              "at field N ask the game to end its run, as the mode menu's return entry does", 0);
   for (int port = 0; port < 2; port++) {

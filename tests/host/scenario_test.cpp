@@ -18,8 +18,15 @@ namespace {
 
 typedef TestRun RunResult;
 
-RunResult run(const std::string& args) { return test_run(std::string(VORLANTE_BIN) + " " + args + " 2>/dev/null"); }
-RunResult run_apart(const std::string& args) { return test_run_apart(std::string(VORLANTE_BIN) + " " + args); }
+// Every run goes without memory cards (never the user's own); runs that end
+// their run answer the boot's no-card question (k_continue).
+const std::string k_no_cards = " --card0 none --card1 none ";
+RunResult run(const std::string& args) {
+  return test_run(std::string(VORLANTE_BIN) + k_no_cards + args + " 2>/dev/null");
+}
+RunResult run_apart(const std::string& args) { return test_run_apart(std::string(VORLANTE_BIN) + k_no_cards + args); }
+
+const std::string k_continue = std::string(" --pad1 script:") + CARD_CONTINUE_SCRIPT + " ";
 
 // Pixels of a picture that are not black, inside and outside a box.
 struct Lit {
@@ -55,15 +62,15 @@ TEST(Scenario, FrameLimitedRunPrintsTheBannerAndTheValues) {
 TEST(Scenario, EndScreenRequestEndsTheRunWithItsReason) {
   struct Case {
     const char* name;
-    const char* args;
+    std::string args;
     const char* why;  // the check's lines
     const char* tail; // the exit path's lines
     int status;
   };
   static const Case k_cases[] = {
-      {"attract only", "--headless --end-run-at 240 -- 0 0 1 0 240",
+      {"attract only", "--headless --end-run-at 240" + k_continue + "-- 0 0 1 0 240",
        "WHY:attract complete\n--set reason:ATTRACT_COMPLETE(1)\n", "KMB VORLANTE:end\n  reason:1\n", 1},
-      {"playable", "--headless --end-run-at 240 -- 0 0 0 0 240",
+      {"playable", "--headless --end-run-at 240" + k_continue + "-- 0 0 0 0 240",
        "WHY:playable complete\n--set reason:PLAYABLE_COMPLETE(4)\n", "KMB VORLANTE:end\n  reason:4\n", 4},
   };
   for (const Case& c : k_cases) {
@@ -80,8 +87,8 @@ TEST(Scenario, EndScreenRequestEndsTheRunWithItsReason) {
 }
 
 TEST(Scenario, TwoRunsOnTheSameInputsPrintTheSameLines) {
-  RunResult a = run("--headless --end-run-at 200 --seed 7 -- 1 1 0 30 120");
-  RunResult b = run("--headless --end-run-at 200 --seed 7 -- 1 1 0 30 120");
+  RunResult a = run("--headless --end-run-at 200 --seed 7" + k_continue + "-- 1 1 0 30 120");
+  RunResult b = run("--headless --end-run-at 200 --seed 7" + k_continue + "-- 1 1 0 30 120");
   EXPECT_EQ(a.status, 4);
   EXPECT_EQ(a.out, b.out);
 }
@@ -214,7 +221,7 @@ TEST(Scenario, FrameCountsMeanWhatTheySayAndFailedShotsFail) {
   TestRun none = run_apart("--headless --frames 0 -- 0 0 1");
   EXPECT_EQ(none.status, 0);
   EXPECT_EQ(none.out, "") << "no field runs";
-  TestRun end = run_apart("--headless --frames 3000 --end-run-at 0 -- 0 0 1");
+  TestRun end = run_apart("--headless --frames 3000 --end-run-at 0" + k_continue + "-- 0 0 1");
   EXPECT_EQ(end.status, 1) << end.err;
   EXPECT_NE(end.out.find("WHY:attract complete\n"), std::string::npos) << end.out;
 }
