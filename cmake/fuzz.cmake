@@ -51,9 +51,11 @@ function(vl_fuzz lib)
     target_link_options(${exe} PRIVATE -fsanitize=fuzzer,address,undefined)
     target_link_libraries(${exe} PRIVATE ${lib})
     add_dependencies(fuzz_targets ${exe})
+    # The readers' own lines about refused inputs are silenced (the
+    # sanitizers' and libFuzzer's reports still print).
     set(corpus ${CMAKE_CURRENT_BINARY_DIR}/fuzz_corpus/${entry})
     add_test(NAME ${exe}
-      COMMAND ${exe} -max_total_time=${VL_FUZZ_SECONDS} -rss_limit_mb=2048 ${corpus})
+      COMMAND ${exe} -max_total_time=${VL_FUZZ_SECONDS} -rss_limit_mb=2048 -close_fd_mask=3 ${corpus})
     set_tests_properties(${exe} PROPERTIES LABELS fuzz)
   endforeach()
 endfunction()

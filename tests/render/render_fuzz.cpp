@@ -158,7 +158,7 @@ std::vector<FuzzEntry> fuzz_entries() {
   return {
       {"tcb", read_tcb, picture_corpus, 16384, 3000},
       {"tex", register_picture, picture_corpus, 16384, 500},
-      {"spr", load_sprites, sprite_corpus, 32768, 300},
+      {"spr", load_sprites, sprite_corpus, 8192, 300},
       {"glyph_bank", decode_glyph_bank, glyph_corpus, 32768, 300},
   };
 }

@@ -21,6 +21,7 @@
 // Bars without steps are left out. '#' starts a comment.
 #include "tools/songs/chart.h"
 
+#include <climits> // INT_MAX
 #include <cstdio>  // fopen
 #include <cstdlib> // strtol
 #include <cstring> // strcmp
@@ -219,10 +220,11 @@ bool head_line(Parser* p, const std::string& key, const std::string& val) {
     if (h.form.empty() || h.form.back().kind != SEC_END) return fail(p, "the form ends with its end bar");
   } else if (key == "go") {
     std::istringstream is(val);
-    std::string barw;
+    std::string barw, num, rest;
     long bar = 0;
-    is >> barw >> bar;
-    if (barw != "bar" || bar < 2) return fail(p, "go bar B (from 2)");
+    is >> barw >> num >> rest;
+    if (barw != "bar" || !rest.empty() || !parse_int(num, &bar) || bar < 2 || bar > INT_MAX)
+      return fail(p, "go bar B (from 2)");
     h.go_bar = static_cast<int>(bar - 1);
   } else {
     int* field = nullptr;
@@ -272,7 +274,7 @@ bool song_source_parse(const std::string& text, SongSource* out, std::string* er
           continue;
         }
         long b;
-        if (!parse_int(val, &b) || b < 1) return fail(&p, "bad bar number");
+        if (!parse_int(val, &b) || b < 1 || b > INT_MAX) return fail(&p, "bad bar number");
         p.bar = b - 1;
         continue;
       }
@@ -304,6 +306,7 @@ bool song_source_parse(const std::string& text, SongSource* out, std::string* er
   if (h.name.empty() || h.tempo.empty() || h.form.empty()) return fail(&p, "name, tempo and form are needed");
   for (const SongTempo& t : h.tempo)
     if (t.bar >= song_bars(h)) return fail(&p, "a tempo change after the end");
+  if (h.go_bar > song_end_bar(h)) return fail(&p, "the go bar lies after the end bar");
   for (const Chart& c : out->charts)
     if (!chart_check(h, c, err)) {
       *err = std::string(chart_style_name(c.style)) + " " + chart_level_name(c.level) + ": " + *err;

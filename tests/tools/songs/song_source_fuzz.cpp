@@ -39,6 +39,10 @@ std::vector<FuzzCase> corpus() {
   return {{"one chart, a freeze", text(single), FUZZ_READ},
           {"double and pair charts", text(doubles), FUZZ_READ},
           {"no head", text("chart single basic\nbar 1\n1000\nend\n"), FUZZ_REFUSED},
+          {"a go bar after the end, with words behind its number",
+           text("name smal\ntempo 140\nform intro 2, verse 2, end 1\ngo bar  12cial 0x0\n"), FUZZ_REFUSED},
+          {"a bar number past every song",
+           text(std::string(k_head) + "chart single basic\nbar 9223372036854775807\n1000\n0\n0\n0\nend\n"), FUZZ_REFUSED},
           {"bar of five rows", text(std::string(k_head) + "chart single basic\nbar 2\n1000\n0\n0\n0\n0\nend\n"),
            FUZZ_REFUSED}};
 }
