@@ -5,11 +5,15 @@
 // with its complement and mixed with the tag, whose top byte carries the
 // complement of its byte sum.
 //
-// Needs the date hook. The multipliers and the field position are this
-// system's constants: a code is reproduced only with the same ones.
+// Needs the console's clock for the month, and the date hook. The
+// multipliers and the field position are this system's constants: a code
+// is reproduced only with the same ones.
 #include "data/score_check.h"
 
 #include "core/hooks.h" // date_read_zero
+
+#include "platform/cdvd/cdvd.h" // sceCdReadClock
+#include "platform/scf/scf.h"   // sceScfGetLocalTimefromRTC
 
 #include <cstdio>  // snprintf
 #include <cstring> // memset
@@ -40,6 +44,8 @@ const u32 score_check_multipliers[100] = {
     0x5FFF9DFF, 0x9B244CA3, 0xEA43ED0B, 0xD6F3FD55,
 };
 
+int from_bcd(u8 v) { return (v >> 4) * 10 + (v & 15); }
+
 } // namespace
 
 u32 score_check_month_index(const struct tm& date) {
@@ -47,14 +53,26 @@ u32 score_check_month_index(const struct tm& date) {
   return index < k_month_last ? index : k_month_last;
 }
 
-// The console has no clock service here: the date hook leaves the record as
-// it is, so the record starts as the workout clock's fallback date.
+// The date hook fills nothing, so the console's clock gives the date, in
+// local time; a clock that cannot be read gives the workout calendar's
+// fallback date, 1 January 2002.
 void score_check_today(struct tm* date) {
   std::memset(date, 0, sizeof *date);
-  date->tm_year = 2002 - 1900;
-  date->tm_mon = 0;
-  date->tm_mday = 1;
   date_read_zero(date);
+  sceCdCLOCK clock;
+  if (sceCdReadClock(&clock) && clock.stat == 0) {
+    sceScfGetLocalTimefromRTC(&clock);
+    date->tm_year = 2000 + from_bcd(clock.year) - 1900;
+    date->tm_mon = from_bcd(clock.month) - 1;
+    date->tm_mday = from_bcd(clock.day);
+    date->tm_hour = from_bcd(clock.hour);
+    date->tm_min = from_bcd(clock.minute);
+    date->tm_sec = from_bcd(clock.second);
+  } else {
+    date->tm_year = 2002 - 1900;
+    date->tm_mon = 0;
+    date->tm_mday = 1;
+  }
 }
 
 int score_check_code_month(u32 score, u32 tag, u32 month_index, u32* out_fold, u32* out_low,

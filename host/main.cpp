@@ -7,7 +7,7 @@
 #include "host/video.h"     // window, shots
 
 #include "core/main.h"                   // sys_main
-#include "platform/cdvd/cdvd.h"          // host_cdvd_set_root
+#include "platform/cdvd/cdvd.h"          // host_cdvd_set_root, host_cdvd_clock_set
 #include "platform/iop/sound_driver.h"   // host_sd_install, host_sd_set_sink
 #include "platform/kernel/host_kernel.h" // host_kernel_run
 #include "platform/launcher/launcher.h"  // launcher argument list
@@ -102,6 +102,7 @@ int main(int argc, char** argv) {
   }
   host_window_set_key_handler(host_pad_key_event);
   std::srand(g_options.seed);
+  if (g_options.date_given) host_cdvd_clock_set(g_options.date);
 
   std::string disc = g_options.disc.empty() ? VL_DEFAULT_DISC_DIR : g_options.disc;
   std::error_code ec;

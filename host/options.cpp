@@ -1,6 +1,8 @@
 // Parsing of the host options.
 #include "host/options.h"
 
+#include "platform/cdvd/cdvd.h" // host_cdvd_clock_parse
+
 #include <cstdio>  // printf
 #include <cstdlib> // strtoll
 #include <cstring> // strcmp, strchr
@@ -79,6 +81,14 @@ bool host_parse_options(int argc, char** argv, HostOptions* out, std::string* er
         out->end_run_at = n;
       else
         out->seed = static_cast<unsigned>(n);
+    } else if (!std::strcmp(a, "--date")) {
+      const char* v = value(a);
+      if (!v) return false;
+      if (!host_cdvd_clock_parse(v, &out->date)) {
+        *error = std::string("--date takes YYYY-MM-DDTHH:MM:SS from 2000 to 2099, not \"") + v + "\"";
+        return false;
+      }
+      out->date_given = true;
     } else if (!std::strcmp(a, "--disc")) {
       const char* v = value(a);
       if (!v) return false;
@@ -153,6 +163,9 @@ void host_print_help(const char* program) {
       "  --clock MODE        virtual (as fast as possible, repeatable) or real (wall clock);\n"
       "                      virtual when headless, real in a window\n"
       "  --seed N            seed of the platform's random numbers (default 1)\n"
+      "  --date YYYY-MM-DDTHH:MM:SS\n"
+      "                      the console's clock reads this local date and time all run\n"
+      "                      (default: the host's)\n"
       "  --disc DIR          the folder that stands for the disc (default: the disc the\n"
       "                      build made)\n"
       "  --end-run-at N      at field N ask the game to end its run, as the mode menu's\n"

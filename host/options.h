@@ -4,6 +4,7 @@
 #include "host/pad_host.h"                // HostPadPortSpec, HostPadKeyBind
 #include "platform/kernel/host_kernel.h" // HostClockMode
 
+#include <ctime> // struct tm
 #include <string>
 #include <vector>
 
@@ -29,6 +30,8 @@ struct HostOptions {
   long long frames = -1;      // stop after this many fields; -1 = run on
   long long end_run_at = -1;  // ask for the end of the run at this field
   unsigned seed = 1;
+  bool date_given = false;
+  struct tm date = {};        // --date: the console's clock, local time
   std::string disc;           // the disc folder; empty = the disc the build made
   bool help = false;
   HostPadPortSpec pads[2];            // --pad1, --pad2

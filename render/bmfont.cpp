@@ -93,14 +93,12 @@ int puts_fixed(int obj, int index, int x, int y, const char* s, u64 flags, int g
     qw *= 2;
     qh = 2 * st.height - 1;
   }
-  int step = bmfont_row_step(f->row_pitch);
   int n = index;
   for (const unsigned char* c = reinterpret_cast<const unsigned char*>(s); *c; c++) {
     if (has_glyph(*c)) {
       if (!room(n)) break;
-      int k = *c - BMFONT_FIRST;
-      put_glyph(obj, n, e, x, y, qw, qh, e->px + f->u_ofs + (k >> 4) * f->cell_w, e->py + f->v_ofs + (k & 15) * step,
-                f->cell_w, bmfont_cell_h(f->row_pitch), st.semi);
+      bmfont_cell g = bmfont_grid_cell(*f, *c);
+      put_glyph(obj, n, e, x, y, qw, qh, e->px + g.u, e->py + g.v, g.w, g.h, st.semi);
       n++;
     }
     x += adv;

@@ -4,12 +4,15 @@
 // sheets (tools/bmfont) lays its sheets out after the same rows and writes
 // the metrics tables it measured as C++ source compiled into the game.
 //
-// A grid sheet holds characters 32 to 127 in columns of sixteen: character
-// c (k = c - 32) sits at u = u_ofs + (k >> 4) x cell_w, v = v_ofs +
-// (k & 15) x row step. Fonts whose u offset is minus one cell have no first
-// column: their sheets start at the digits. A metrics entry is the glyph's
-// rectangle relative to the picture's origin; an all-zero entry is a
-// missing glyph, and the space's w is the width of a space.
+// A grid sheet holds characters 32 to 127 in columns of sixteen. Several
+// fonts share a sheet, each with its grid at its own place in it, so the
+// offsets of a font count from its place: character c (k = c - 32) sits at
+// u = sheet_u + u_ofs + (k >> 4) x cell_w, v = sheet_v + v_ofs + (k & 15) x
+// row step. Fonts whose u offset is minus one cell have no first column:
+// their grids start at the digits, and the strip of the absent column is
+// left clear. A metrics entry is the glyph's rectangle relative to the
+// picture's origin; an all-zero entry is a missing glyph, and the space's
+// w is the width of a space.
 #pragma once
 
 #include "platform/types.h"
@@ -26,6 +29,7 @@ struct bmfont_font {
   s16 pitch_adj; // added to the pitch of every advance
   s16 row_pitch; // row step in texels; 13 reads rows 16 apart, 13 high
   s16 u_ofs, v_ofs;
+  s16 sheet_u, sheet_v; // the place of the font's grid in the sheet
   // The proportional path.
   s16 prop_id;   // sprite registry id of the proportional sheet
   s16 metrics;   // metrics table 0..6
@@ -33,20 +37,35 @@ struct bmfont_font {
   s16 natural_h; // the glyph height that the height field scales from
 };
 
+// Sheet 0 holds the grids of fonts 1 (at the origin), 0 and 6 (below it),
+// 2, 12 and 14 (side by side to its right); sheet 2 those of fonts 3 and 5,
+// then 10, 11 and 15 (11 reads rows 1-13 of the same cells); sheets 1 and 8
+// one grid each.
 constexpr bmfont_font k_bmfont_fonts[BMFONT_FONTS] = {
-    {0, 8, 0, 8, 0, 0, 4, 0, 0, 16},         {0, 8, 0, 12, 0, 0, 6, 1, -2, 20},
-    {0, 12, 0, 16, 0, 0, 4, 0, -3, 16},      {2, 16, 0, 16, 0, 0, 5, 5, 0, 18},
-    {1, 11, 0, 12, 0, 0, 10, 2, 0, 32},      {2, 16, -2, 16, 0, 0, 3, 3, 0, 12},
-    {0, 8, 0, 8, 0, 0, 13, 4, -4, 16},       {0, 0, 0, 0, 0, 0, 13, 4, -5, 16},
-    {0, 0, 0, 0, 0, 0, 13, 4, -6, 16},       {0, 0, 0, 0, 0, 0, 13, 4, -7, 16},
-    {2, 12, -1, 16, -12, 0, 4, 0, 0, 12},    {2, 12, 0, 13, -12, 1, 7, 6, 0, 28},
-    {0, 12, 0, 16, -12, 0, 4, 0, 0, 12},     {8, 12, 0, 20, -12, 0, 4, 0, 0, 12},
-    {0, 18, -2, 21, -18, 0, 4, 0, 0, 12},    {2, 12, 0, 16, -12, 0, 4, 0, 0, 12},
+    {0, 8, 0, 8, 0, 0, 0, 192, 4, 0, 0, 16},      {0, 8, 0, 12, 0, 0, 0, 0, 6, 1, -2, 20},
+    {0, 12, 0, 16, 0, 0, 48, 0, 4, 0, -3, 16},    {2, 16, 0, 16, 0, 0, 0, 0, 5, 5, 0, 18},
+    {1, 11, 0, 12, 0, 0, 0, 0, 10, 2, 0, 32},     {2, 16, -2, 16, 0, 0, 0, 0, 3, 3, 0, 12},
+    {0, 8, 0, 8, 0, 0, 0, 192, 13, 4, -4, 16},    {0, 0, 0, 0, 0, 0, 0, 0, 13, 4, -5, 16},
+    {0, 0, 0, 0, 0, 0, 0, 0, 13, 4, -6, 16},      {0, 0, 0, 0, 0, 0, 0, 0, 13, 4, -7, 16},
+    {2, 12, -1, 16, -12, 0, 108, 0, 4, 0, 0, 12}, {2, 12, 0, 13, -12, 1, 108, 0, 7, 6, 0, 28},
+    {0, 12, 0, 16, -12, 0, 132, 0, 4, 0, 0, 12},  {8, 12, 0, 20, -12, 0, 12, 0, 4, 0, 0, 12},
+    {0, 18, -2, 21, -18, 0, 210, 0, 4, 0, 0, 12}, {2, 12, 0, 16, -12, 0, 108, 0, 4, 0, 0, 12},
 };
 
 // Row step and texture height of a grid.
 constexpr int bmfont_row_step(int row_pitch) { return row_pitch == 13 ? 16 : row_pitch; }
 constexpr int bmfont_cell_h(int row_pitch) { return row_pitch == 13 ? 13 : row_pitch - 1; }
+
+// Where character c of font f lies in the font's grid sheet, from the
+// picture's origin.
+struct bmfont_cell {
+  int u, v, w, h;
+};
+constexpr bmfont_cell bmfont_grid_cell(const bmfont_font& f, unsigned c) {
+  int k = static_cast<int>(c) - BMFONT_FIRST;
+  return {f.sheet_u + f.u_ofs + (k >> 4) * f.cell_w, f.sheet_v + f.v_ofs + (k & 15) * bmfont_row_step(f.row_pitch),
+          f.cell_w, bmfont_cell_h(f.row_pitch)};
+}
 
 // The one height every glyph of a table has.
 constexpr u16 k_bmfont_table_h[BMFONT_TABLES] = {16, 20, 32, 12, 16, 18, 28};

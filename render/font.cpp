@@ -9,6 +9,7 @@
 #include "render/font.h"
 
 #include "render/gs_pkt.h"           // packet writers, gs_coord_x
+#include "render/gs_regs.h"          // gs_gif_regs
 #include "render/gs_state.h"         // font_state_get
 #include "render/render.h"           // tex_get_sys
 #include "src/CS/cs_font/cs_font.h"  // csxx20_pos_table
@@ -36,7 +37,7 @@ constexpr int SYMBOL_H = 22;
 // sprite with UV coordinates.
 constexpr u32 PRIM_SPRITE_UV = GS_PRIM_SPRITE | 1u << PRIM_TME.pos | 1u << PRIM_ABE.pos | 1u << PRIM_FST.pos;
 static_assert(PRIM_SPRITE_UV == 0x156);
-constexpr u64 REGS_SPRITE = GS_RGBAQ | GS_UV << 4 | GS_XYZ2 << 8 | GS_UV << 12 | GS_XYZ2 << 16;
+constexpr u64 REGS_SPRITE = gs_gif_regs({GS_RGBAQ, GS_UV, GS_XYZ2, GS_UV, GS_XYZ2});
 constexpr u32 SPRITE_QWC = 6;
 
 int font_of(s32 flags) {
@@ -105,8 +106,7 @@ void font_put_strip(int target, const font_style& st, u64 tag_bits, f32 s0, f32 
                     f32 x1, f32 y1) {
   constexpr u32 prim = GS_PRIM_TRISTRIP | 1u << PRIM_TME.pos | 1u << PRIM_ABE.pos;
   static_assert(prim == 0x54);
-  constexpr u64 regs = GS_RGBAQ | GS_ST << 4 | GS_XYZ2 << 8 | GS_ST << 12 | GS_XYZ2 << 16 | GS_ST << 20 |
-                       GS_XYZ2 << 24 | u64{GS_ST} << 28 | u64{GS_XYZ2} << 32;
+  constexpr u64 regs = gs_gif_regs({GS_RGBAQ, GS_ST, GS_XYZ2, GS_ST, GS_XYZ2, GS_ST, GS_XYZ2, GS_ST, GS_XYZ2});
   s32 z = static_cast<s32>(st.z);
   gs_put_qword(target, gs_gif_tag(1, 1, 1, prim, GIF_FLG_PACKED, 9) | tag_bits, regs);
   gs_put_ints(target, static_cast<s32>(st.r), static_cast<s32>(st.g), static_cast<s32>(st.b), static_cast<s32>(st.a));

@@ -6,6 +6,7 @@
 // render/font_bank.h.
 #pragma once
 
+#include "platform/gs/gs.h" // TEX0 fields
 #include "platform/types.h"
 
 // Text flags of font_puts and font_put_kanji.
@@ -35,11 +36,13 @@ constexpr u32 FONT_KANJI_CBP = 9280;
 constexpr u32 FONT_KANJI_TBP = 9312;
 constexpr int FONT_KANJI_AREA_W = 256;
 constexpr int FONT_KANJI_ROWS = 8;
-// The TEX0 of the glyph area: TBP0 9,312, TBW 4, PSMT4, 256 by 256, TCC 1,
-// CBP 9,280, CLD 1.
-constexpr u64 FONT_KANJI_TEX0 = 0x2004880621412460ull;
-// TEX0 that loads the whole kanji CLUT: PSMT8, CBP 9,280, CLD 1.
-constexpr u64 FONT_KANJI_CLUT_LOAD = 0x2004880001300000ull;
+// The TEX0 of the glyph area: 4-bit, 256 by 256, texture alpha, the kanji
+// CLUT.
+constexpr u64 FONT_KANJI_TEX0 = gs_val(TEX0_TBP0, FONT_KANJI_TBP) | gs_val(TEX0_TBW, FONT_KANJI_AREA_W / 64) |
+                                gs_val(TEX0_PSM, GS_PSMT4) | gs_val(TEX0_TW, 8) | gs_val(TEX0_TH, 8) |
+                                gs_val(TEX0_TCC, 1) | gs_val(TEX0_CBP, FONT_KANJI_CBP) | gs_val(TEX0_CLD, 1);
+// TEX0 that loads the whole kanji CLUT: read as 8-bit, so all 256 colours.
+constexpr u64 FONT_KANJI_CLUT_LOAD = gs_val(TEX0_PSM, GS_PSMT8) | gs_val(TEX0_CBP, FONT_KANJI_CBP) | gs_val(TEX0_CLD, 1);
 // Bytes of work buffer one string's upload list takes: its head and end,
 // and one upload per glyph (22-pixel, 26-pixel glyphs).
 constexpr u32 FONT_LIST_FIXED = 160;

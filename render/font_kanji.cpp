@@ -34,8 +34,6 @@ constexpr int MAX_STRINGS = 256; // the layer tag carries the string number in 8
 constexpr int MAX_GLYPHS = FONT_KANJI_ROWS * (FONT_KANJI_AREA_W / (FONT_CELL22 / 2));
 constexpr int MAX_SYMBOL_POS = 256;
 constexpr int SYMBOL_ADVANCE = 11;
-constexpr u64 TAG_GLYPH_CALL = 1ull << 28;
-constexpr int TAG_STRING_SHIFT = 29;
 
 struct KanjiWork {
   u32 work;          // work buffer, 0 = Shift-JIS text off
@@ -237,7 +235,7 @@ int font_put_kanji(const char* text, s32 flags, f32 x, f32 y) {
   f32 left = x, cell = static_cast<f32>(l.cell), area = static_cast<f32>(FONT_KANJI_AREA_W);
   for (int r = 0; r < l.rows; r++) {
     f32 right = left + static_cast<f32>(l.row_w[r]) * st.sx + 1.0f;
-    u64 bits = r == 0 ? TAG_GLYPH_CALL | static_cast<u64>(k.count & 0xFF) << TAG_STRING_SHIFT : 0;
+    u64 bits = r == 0 ? gs_val(GIFMARK_GLYPHS, 1) | gs_val(GIFMARK_STRING, static_cast<u64>(k.count)) : 0;
     font_put_strip(GS_TARGET_LAYER, st, bits, 0.0f, static_cast<f32>(r) * cell / area,
                    static_cast<f32>(l.row_w[r]) / area, static_cast<f32>(r + 1) * cell / area, left, y, right,
                    y + cell * st.sy + 1.0f);

@@ -11,6 +11,7 @@
 
 #include "core/vsync.h"         // vsync_wait
 #include "render/gs_pkt.h"      // gs_qword, gs_gif_tag
+#include "render/gs_regs.h"     // TEST values, gs_gif_regs
 #include "render/render.h"      // gsInit3d
 #include "render/render_mem.h"  // GS_DIRECT_ADDR
 
@@ -69,14 +70,14 @@ void copy_field(Direct* d, s32 x, s32 y, s32 w, s32 h, int filter) {
   sceGsSetDefTexEnv(&tex, 1, GS_DRAW_TBP, 10, GS_PSMCT32, 10, 9, GS_TFX_MODULATE, 0, 0, 0, filter ? 1 : 0);
   s32 s = ((g_disp_w->disp.field + g_disp_w->disp.disp_y) & 1) ? 0 : 1;
   put(d, gs_gif_tag(1, 1, 0, 0, GIF_FLG_PACKED, 6),
-      GIF_REG_AD | GIF_REG_AD << 4 | GIF_REG_AD << 8 | GIF_REG_AD << 12 | GIF_REG_AD << 16 | u64{GS_RGBAQ} << 20);
+      gs_gif_regs({GIF_REG_AD, GIF_REG_AD, GIF_REG_AD, GIF_REG_AD, GIF_REG_AD, GS_RGBAQ}));
   put(d, tex.texflush.data, tex.texflush.addr);
   put(d, tex.tex01.data, tex.tex01.addr);
   put(d, tex.tex11.data, tex.tex11.addr);
   put(d, tex.clamp1.data, tex.clamp1.addr);
-  put_ad(d, 0x30000, GS_TEST_1);
+  put_ad(d, GS_TEST_ALWAYS, GS_TEST_1);
   put_ints(d, 128, 128, 128, 128);
-  put(d, gs_gif_tag(2, 1, 1, PRIM_COPY, GIF_FLG_PACKED, 2), GS_UV | GS_XYZ2 << 4);
+  put(d, gs_gif_tag(2, 1, 1, PRIM_COPY, GIF_FLG_PACKED, 2), gs_gif_regs({GS_UV, GS_XYZ2}));
   put_ints(d, 0, static_cast<u32>(s * 16), 0, 0);
   put_ints(d, xy16(x), xy16(y), 0, 0);
   put_ints(d, 640 * 16, static_cast<u32>((s + 448) * 16), 0, 0);
@@ -90,7 +91,7 @@ void copy_zoomed(Direct* d) {
   put(d, gs_gif_tag(1, 1, 0, 0, GIF_FLG_PACKED, 1), GS_RGBAQ);
   put_ints(d, b, b, b, z.alpha);
   u32 prim = PRIM_ZOOM | (z.alpha < 128 ? 1u << PRIM_ABE.pos : 0);
-  put(d, gs_gif_tag(4, 1, 1, prim, GIF_FLG_PACKED, 2), GS_UV | GS_XYZ2 << 4);
+  put(d, gs_gif_tag(4, 1, 1, prim, GIF_FLG_PACKED, 2), gs_gif_regs({GS_UV, GS_XYZ2}));
   static const int k_fan[4] = {0, 1, 3, 2};
   for (int i : k_fan) {
     put_ints(d, static_cast<u32>(z.su[i] * 16), static_cast<u32>(z.sv[i] * 16), 0, 0);
@@ -103,17 +104,18 @@ void copy_zoomed(Direct* d) {
 void gs_clear(int on) {
   const gs_disp_state& s = g_disp_w->disp;
   Direct d = direct_begin();
-  put(&d, gs_gif_tag(1, 1, 0, 0, GIF_FLG_PACKED, 2), GIF_REG_AD | u64{GS_RGBAQ} << 4);
+  put(&d, gs_gif_tag(1, 1, 0, 0, GIF_FLG_PACKED, 2), gs_gif_regs({GIF_REG_AD, GS_RGBAQ}));
   if (on) {
-    put_ad(&d, 0x30000, GS_TEST_1);
+    put_ad(&d, GS_TEST_ALWAYS, GS_TEST_1);
     put_ints(&d, s.clr_r, s.clr_g, s.clr_b, s.clr_a);
   } else {
-    put_ad(&d, 0x32001, GS_TEST_1);
+    put_ad(&d, GS_TEST_DEPTH_ONLY, GS_TEST_1);
     put_ints(&d, 0, 0, 0, 128);
   }
-  put(&d, gs_gif_tag(1, 1, 1, GS_PRIM_SPRITE, GIF_FLG_PACKED, 2), GS_XYZ2 | GS_XYZ2 << 4);
-  put_ints(&d, 0x6C00, 0x7200, 0, 0);
-  put_ints(&d, 0x9400, 0x8E00, 0, 0);
+  // The whole 640 by 448 screen at depth 0.
+  put(&d, gs_gif_tag(1, 1, 1, GS_PRIM_SPRITE, GIF_FLG_PACKED, 2), gs_gif_regs({GS_XYZ2, GS_XYZ2}));
+  put_ints(&d, xy16(-320), xy16(-224), 0, 0);
+  put_ints(&d, xy16(320), xy16(224), 0, 0);
   direct_send(&d);
 }
 
@@ -176,8 +178,8 @@ void gs_flip() {
   gs_disp_state& s = g_disp_w->disp;
   sceGsDBuff* db = &g_disp_w->db;
   for (sceGsDispEnv& e : db->disp) {
-    e.display = gs_set(e.display, DISPLAY_DX, static_cast<u32>(636 + 4 * s.disp_x) & 0xFFF);
-    e.display = gs_set(e.display, DISPLAY_DY, static_cast<u32>(50 + s.disp_y) & 0x7FF);
+    e.display = gs_set(e.display, DISPLAY_DX, static_cast<u32>(636 + 4 * s.disp_x));
+    e.display = gs_set(e.display, DISPLAY_DY, static_cast<u32>(50 + s.disp_y));
   }
   if (s.en2_count < 4) {
     s.en2_count++;

@@ -11,6 +11,7 @@
 // per target and run; nothing is ever written past an area.
 #include "render/gs_pkt.h"
 
+#include "render/gs_regs.h"   // blends, TEST fields
 #include "render/gs_state.h"  // gs_reg_get
 #include "render/render.h"    // texture and glyph-list services of the flattening
 #include "render/render_mem.h" // fixed areas
@@ -189,13 +190,13 @@ void flatten_layer(int index, int* cur_slot, int* cur_pal) {
     u64 tag = l.data[i].lo;
     u32 len = 1 + gif_nloop(tag) * gif_nreg(tag);
     if (len > l.count - i) len = l.count - i;
-    int slot1 = static_cast<int>((tag >> 16) & 0xFF);
-    int pal = static_cast<int>((tag >> 24) & 0xF);
-    if (tag & (u64{1} << 28)) {
+    int slot1 = static_cast<int>(gs_get(tag, GIFMARK_SLOT));
+    int pal = static_cast<int>(gs_get(tag, GIFMARK_PALETTE));
+    if (gs_get(tag, GIFMARK_GLYPHS)) {
       // The first glyph of a string: its glyphs are uploaded by a call of
       // the string's upload list, which leaves no texture current.
       run_close(&run);
-      tag_put(1, dma_tag(DMA_TAG_CALL, 0, font_kanji_list(static_cast<int>((tag >> 29) & 0xFF))), 0);
+      tag_put(1, dma_tag(DMA_TAG_CALL, 0, font_kanji_list(static_cast<int>(gs_get(tag, GIFMARK_STRING)))), 0);
       tex_select_on(-2, 1);
       *cur_slot = -2;
       *cur_pal = -1;
@@ -349,15 +350,17 @@ void gs_set_reg(u64 value, int reg, int target) {
 }
 
 void gs_layer_blend(int mode) {
-  static const u64 k_alpha[4] = {0x4000000064ull, 0x8000000068ull, 0x80000000A1ull, 0x44ull};
+  static const u64 k_alpha[4] = {GS_ALPHA_HALF, GS_ALPHA_ADD, GS_ALPHA_SUB, GS_ALPHA_SOURCE};
   if (mode < 0 || mode > 3) return;
   gs_set_reg(k_alpha[mode], GS_ALPHA_1, GS_TARGET_LAYER);
 }
 
 void gs_layer_blend_reset() { gs_set_reg(gs_reg_get(GS_ALPHA_1), GS_ALPHA_1, GS_TARGET_LAYER); }
 
+// The depth test is switched off and its method replaced; the callers pass
+// ALWAYS, so every pixel passes whichever of the two the GS goes by.
 void gs_ztest_set(int method) {
-  u64 v = (gs_reg_get(GS_TEST_1) & 0xFFFF) | (static_cast<u64>(method) << 17);
+  u64 v = gs_set(gs_set(gs_reg_get(GS_TEST_1), TEST_ZTE, 0), TEST_ZTST, static_cast<u64>(method));
   gs_set_reg(v, GS_TEST_1, GS_TARGET_CH0);
 }
 

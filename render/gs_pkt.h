@@ -44,6 +44,15 @@ constexpr u64 gs_gif_tag(u32 nloop, u32 eop, u32 pre, u32 prim, u32 flg, u32 nre
          gs_val(GIFTAG_PRIM, prim) | gs_val(GIFTAG_FLG, flg) | gs_val(GIFTAG_NREG, nreg);
 }
 
+// The system's marks in GIF tag bits the GIF does not read, for the
+// flattening of the layers: a redirected textured primitive's texture slot
+// + 1 and its palette; the first glyph of a string, whose upload list is
+// called before it, and the string's number.
+constexpr GsField GIFMARK_SLOT{16, 8};
+constexpr GsField GIFMARK_PALETTE{24, 4};
+constexpr GsField GIFMARK_GLYPHS{28, 1};
+constexpr GsField GIFMARK_STRING{29, 8};
+
 // One packet channel; the record lives in main memory since DMA reads its
 // tag list. The next free data quadword is at base + (offset + pending) * 16.
 struct gs_pkt_chan {

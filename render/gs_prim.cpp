@@ -7,7 +7,8 @@
 // texture was selected before it.
 #include "render/gs_prim.h"
 
-#include "render/gs_pkt.h" // writers, layers, coordinates
+#include "render/gs_pkt.h"  // writers, layers, coordinates, marks
+#include "render/gs_regs.h" // gs_gif_regs
 #include "render/render.h" // tex_cur_slot, tex_select_palette
 
 #include "platform/gs/gs.h"       // register numbers, GIF tag fields
@@ -29,11 +30,11 @@ constexpr u32 P_SPRITE_UV = GS_PRIM_SPRITE | 1u << PRIM_TME.pos | 1u << PRIM_FST
 static_assert(P_SPRITE_UV == 0x116 && P_FAN_T == 0x15 && P_FAN_GT == 0x1D && P_TRI_G == 0xB && P_LINE_G == 9 &&
               P_STRIP_G == 0xA);
 
-constexpr u64 REGS_RGBAQ = GS_RGBAQ;
-constexpr u64 REGS_UV_XYZ2 = GS_UV | GS_XYZ2 << 4;
-constexpr u64 REGS_XYZ2 = GS_XYZ2;
-constexpr u64 REGS_RGBAQ_XYZ2 = GS_RGBAQ | GS_XYZ2 << 4;
-constexpr u64 REGS_ST_RGBAQ_XYZ2 = GS_ST | GS_RGBAQ << 4 | GS_XYZ2 << 8;
+constexpr u64 REGS_RGBAQ = gs_gif_regs({GS_RGBAQ});
+constexpr u64 REGS_UV_XYZ2 = gs_gif_regs({GS_UV, GS_XYZ2});
+constexpr u64 REGS_XYZ2 = gs_gif_regs({GS_XYZ2});
+constexpr u64 REGS_RGBAQ_XYZ2 = gs_gif_regs({GS_RGBAQ, GS_XYZ2});
+constexpr u64 REGS_ST_RGBAQ_XYZ2 = gs_gif_regs({GS_ST, GS_RGBAQ, GS_XYZ2});
 
 // Where a primitive goes, and the texture slot + 1 and palette a redirected
 // textured primitive carries in its first GIF tag for the flattening.
@@ -52,7 +53,7 @@ Dest dest_of(s32 flg, u32 z0, u32 room, bool textured) {
     gs_set_layer(z0, room);
     d.target = GS_TARGET_LAYER;
     int slot = tex_cur_slot();
-    if (textured && slot >= 0) d.carry = (static_cast<u64>(slot + 1) & 0xFF) << 16 | static_cast<u64>(pal) << 24;
+    if (textured && slot >= 0) d.carry = gs_val(GIFMARK_SLOT, static_cast<u64>(slot + 1)) | gs_val(GIFMARK_PALETTE, pal);
   }
   return d;
 }
@@ -145,7 +146,7 @@ void gs_quad_ft(const gs_quad_ft_rec* r) {
   if (!gs_pkt_reserve(d.target, 10)) return;
   int t = d.target;
   // RGBAQ, then ST and XYZ2 for vertices 0, 1, 3, 2: a fan around the quad.
-  const u64 regs = REGS_RGBAQ | 0x52525252ull << 4;
+  const u64 regs = gs_gif_regs({GS_RGBAQ, GS_ST, GS_XYZ2, GS_ST, GS_XYZ2, GS_ST, GS_XYZ2, GS_ST, GS_XYZ2});
   tag(t, 1, 1, prim_of(r->flg, P_FAN_T, true), 9, regs, d.carry);
   rgba(t, r->r0, r->g0, r->b0, r->a0);
   st(t, r->s0, r->t0, r->q0);
@@ -181,7 +182,7 @@ void gs_tri(const gs_tri_rec* r) {
   Dest d = dest_of(r->flg, r->z0, 5, false);
   if (!gs_pkt_reserve(d.target, 5)) return;
   int t = d.target;
-  tag(t, 1, 1, prim_of(r->flg, P_TRI, false), 4, REGS_RGBAQ | 0x555ull << 4);
+  tag(t, 1, 1, prim_of(r->flg, P_TRI, false), 4, gs_gif_regs({GS_RGBAQ, GS_XYZ2, GS_XYZ2, GS_XYZ2}));
   rgba(t, r->r0, r->g0, r->b0, r->a0);
   xyz(t, gx(r->x0, r->flg), gy(r->y0, r->flg), r->z0);
   xyz(t, gx(r->x1, r->flg), gy(r->y1, r->flg), r->z1);
@@ -227,7 +228,7 @@ void gs_line(const gs_line_rec* r) {
   Dest d = dest_of(r->flg, r->z0, 4, false);
   if (!gs_pkt_reserve(d.target, 4)) return;
   int t = d.target;
-  tag(t, 1, 1, prim_of(r->flg, P_LINE, false), 3, REGS_RGBAQ | 0x55ull << 4);
+  tag(t, 1, 1, prim_of(r->flg, P_LINE, false), 3, gs_gif_regs({GS_RGBAQ, GS_XYZ2, GS_XYZ2}));
   rgba(t, r->r0, r->g0, r->b0, r->a0);
   xyz(t, gx(r->x0, r->flg), gy(r->y0, r->flg), r->z0);
   xyz(t, gx(r->x1, r->flg), gy(r->y1, r->flg), r->z1);

@@ -5,7 +5,8 @@
 // Leaves out: the display step (gs_disp.cpp) and the fade (gs_fade.cpp).
 #include "render/gs_state.h"
 
-#include "render/gs_pkt.h" // gs_set_reg
+#include "render/gs_pkt.h"  // gs_set_reg
+#include "render/gs_regs.h" // register values
 
 #include "platform/gs/gs.h" // register numbers, SCISSOR fields
 
@@ -26,17 +27,15 @@ struct RegDefault {
   u64 value;
 };
 const RegDefault k_defaults[] = {
-    // Alpha test on, pass when alpha > 0, failing pixels kept; depth test on, greater or equal.
-    {GS_TEST_1, 0x5000D},
-    {GS_TEST_2, 0x5000D},
-    // (source - destination) x source alpha + destination.
-    {GS_ALPHA_1, 0x44},
-    {GS_ALPHA_2, 0x44},
+    {GS_TEST_1, GS_TEST_DRAW},
+    {GS_TEST_2, GS_TEST_DRAW},
+    {GS_ALPHA_1, GS_ALPHA_SOURCE},
+    {GS_ALPHA_2, GS_ALPHA_SOURCE},
     {GS_CLAMP_1, 0}, // repeat
     {GS_CLAMP_2, 0},
     {GS_TEX1_1, 0}, // nearest, no mipmaps
     {GS_TEX1_2, 0},
-    {GS_TEXA, 0x8000000000ull}, // TA0 = 0, TA1 = 0x80, AEM off
+    {GS_TEXA, gs_val(TEXA_TA1, 0x80)}, // TA0 0, AEM off
 };
 
 s32 clamp_coord(s32 v) { return v < 0 ? 0 : (v > 2047 ? 2047 : v); }
@@ -58,7 +57,7 @@ void gs_regs_reset() {
 
 void gs_scissor_full(int target) {
   gs_set_reg(0, GS_TEXFLUSH, target);
-  gs_set_reg(0x1BF0000027F0000ull, GS_SCISSOR_1, target);
+  gs_set_reg(gs_val(SCISSOR_SCAX1, 639) | gs_val(SCISSOR_SCAY1, 447), GS_SCISSOR_1, target);
 }
 
 void gs_scissor_rect(const gs_rect16* rect, int target) {

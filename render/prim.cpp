@@ -14,6 +14,7 @@
 
 #include "render/gs_pkt.h"   // gs_set_layer, gs_set_reg
 #include "render/gs_prim.h"  // submitters and their records
+#include "render/gs_regs.h"  // blends
 #include "render/gs_state.h" // gs_reg_get
 #include "render/tex.h"      // tex_use, tex_set_clut
 
@@ -35,12 +36,7 @@ struct PrimWork {
 PrimWork g_prim;
 
 // The GS blend of semi-transparency modes 0 to 2.
-constexpr u64 k_alpha[3] = {
-    0x4000000064ull, // (source - destination) x 64/128 + destination
-    0x8000000068ull, // source + destination
-    0x80000000A1ull, // destination - source
-};
-constexpr u64 ALPHA_FIX = 0x64; // (source - destination) x FIX/128 + destination, FIX in bits 32-39
+constexpr u64 k_alpha[3] = {GS_ALPHA_HALF, GS_ALPHA_ADD, GS_ALPHA_SUB};
 
 constexpr u8 ALPHA_FULL = 0x80;
 constexpr u8 ALPHA_HALF = 0x40;
@@ -180,10 +176,12 @@ void quad_gt(const prim_rec* p, u32 z, const tex_slot& t, s32 flg) {
 }
 
 void textured(prim_rec* p, u32 z) {
-  u16 clut = clut_of(p);
-  if (clut != 0) tex_set_clut(PRIM_CLUT_BASE + 4u * (clut - 1u), 1, p->tex);
+  // The slot is made resident before it is pointed at another CLUT: an
+  // upload writes the slot's own CLUT block into its TEX0.
   tex_slot t;
   if (tex_use(&t, p->tex) < 0) return;
+  u16 clut = clut_of(p);
+  if (clut != 0) tex_set_clut(PRIM_CLUT_BASE + 4u * (clut - 1u), 1, p->tex);
   s32 flg = (pal_of(p) & 15) << 4;
   int mode = mode_of(p);
   u8 a = ALPHA_FULL;
@@ -194,7 +192,7 @@ void textured(prim_rec* p, u32 z) {
     if (mode >= 0 && mode <= 2) {
       gs_set_reg(k_alpha[mode], GS_ALPHA_1, GS_TARGET_LAYER);
     } else if (mode == 3) {
-      gs_set_reg(ALPHA_FIX | static_cast<u64>(p->r) << 32, GS_ALPHA_1, GS_TARGET_LAYER);
+      gs_set_reg(GS_ALPHA_BY_FIX | gs_val(ALPHA_FIX, p->r), GS_ALPHA_1, GS_TARGET_LAYER);
       p->r = p->g = p->b = 128;
     } else if (mode == 4 && p->code == PRIM_SPRT) {
       // The default blend (source alpha) then blends by r/128.

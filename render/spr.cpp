@@ -9,13 +9,15 @@
 // Leaves out: the PS1-style picture space beyond the entries' fields.
 //
 // Packs and pictures come from the disc: an item is decoded only when the
-// pack's table names it inside the pack, into the room left in the scene
-// areas, and the registry refuses to run past the 240 general slots.
+// pack's table names it inside the pack, into the room left before the song
+// audio areas, and the registry refuses to run past the 240 general slots.
 #include "render/spr.h"
 
 #include "core/filepack.h"          // ofs_pack_decode, lz_decode
 #include "core/hooks.h"             // gfx_upload_image_zero, gfx_wait_idle_zero
 #include "core/resident.h"          // resident pack and bank areas
+#include "core/song.h"              // SD_MEM_SONG_ADDR, SD_SONG_AREA_END: the song audio areas
+#include "core/util.h"              // LOAD_AREA_ADDR
 #include "render/render.h"          // font_tex_slot_set
 #include "render/tex.h"             // tex_register, tex_use, tex_find_free
 #include "src/AM/q840/play/game_w.h" // g_game_w.last_data_addr, rloadtex_num
@@ -103,8 +105,14 @@ bool pack_of(int n, const u8** pack, u32* len, u32* item) {
   return true;
 }
 
-// Room for a decoded picture at `addr`: up to the end of the scene areas.
-u32 room_at(u32 addr) { return addr < SPR_LOAD_END ? SPR_LOAD_END - addr : 0; }
+// Room for a decoded picture at `addr`: one decoded below the song audio
+// areas stops where they start, so it never overwrites song audio; a load
+// address moved into those areas on purpose (the banners, once no song
+// plays) may fill them to their end.
+u32 room_at(u32 addr) {
+  u32 end = addr < SD_MEM_SONG_ADDR ? SD_MEM_SONG_ADDR : SD_SONG_AREA_END;
+  return addr < end ? end - addr : 0;
+}
 
 bool registry_full() {
   if (g_spr_w->count < TEX_GENERAL) return false;
@@ -184,7 +192,9 @@ void spr_reset() {
   for (tex_bind& b : g_spr_w->bind) b.state = 0;
   g_spr_w->count = 0;
   g_spr_w->warned_full = false;
-  g_spr_w->load_addr = g_game_w.last_data_addr ? ee_addr(g_game_w.last_data_addr) : 0;
+  // Before any scene set the bump pointer, pictures go to the start of the
+  // shared load area, not to address 0.
+  g_spr_w->load_addr = g_game_w.last_data_addr ? ee_addr(g_game_w.last_data_addr) : LOAD_AREA_ADDR;
   spr_load(SPR_BLACK);
 }
 

@@ -26,10 +26,8 @@ constexpr int SPR_RESIDENT = 39;   // 0-38: the resident sprite pack
 constexpr int SPR_BANK_END = 161;  // 39-160: the texture bank
 constexpr int SPR_FONT = 13;       // the resident pack's font picture
 constexpr int SPR_BLACK = 17;      // loaded first by every reset
-// The scene areas the pictures are decompressed into end here.
-constexpr u32 SPR_LOAD_END = 0x1F00000;
 // A compressed picture whose length its caller does not know may reach
-// the end of the scene areas.
+// the end of main memory.
 constexpr u32 SPR_LEN_UNKNOWN = 0xFFFFFFFF;
 
 // The file-name entries lang_path_fix walks.

@@ -235,6 +235,10 @@ int tex_use_now(int slot) {
     u32 image_block, clut_block;
     vram_alloc(slot, &image_block, &clut_block);
     blocks = tex_upload(slot, GS_TARGET_CH0, image_block, clut_block);
+    // The upload gave the slot a new TEX0: it is written even when the slot
+    // is current, since a CLUT change can make a slot current before its
+    // first upload of the frame.
+    g_tex_w->cur_slot = -1;
   }
   tex_select(slot);
   return blocks;

@@ -75,7 +75,10 @@ void tex_get_sys(tex_slot* dst, int n);
 tex_slot* tex_slot_get(int slot);
 
 // tex.cpp: use and selection. tex_use: -1 for an unregistered slot, else
-// the blocks uploaded (0 when it was resident); the record is copied.
+// the blocks uploaded (0 when it was resident); the record is copied. The
+// slot's TEX0 is written after every upload, current or not. tex_set_clut
+// points a slot at another CLUT until its next upload, which puts its own
+// CLUT back: make the slot resident first.
 int tex_use(tex_slot* dst, int slot);
 int tex_use_now(int slot);
 int tex_use_user(tex_slot* dst, int n);

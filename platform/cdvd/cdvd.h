@@ -1,6 +1,6 @@
 // libcdvd as the system calls it: drive start and media mode, readiness and
 // drive status, the file search, asynchronous whole-sector reads with their
-// completion poll, error code and end callback.
+// completion poll, error code and end callback, and the console's clock.
 //
 // The disc is a host folder. Paths on the disc are written with
 // backslashes from the root ("\DAZ70418\SD.BIN;1"); names match without
@@ -18,6 +18,7 @@
 
 #include "platform/types.h"
 
+#include <ctime>  // struct tm of the host's clock controls
 #include <string> // host paths
 #include <vector> // whole-file reads, the read log
 
@@ -123,6 +124,28 @@ sceCdCBFunc sceCdCallback(sceCdCBFunc func);
 // Starts the library's callback thread; returns its id.
 int sceCdInitEeCB(int priority, void* stack, int stack_size);
 
+// The console's clock as sceCdReadClock reads it: each field in BCD.
+struct sceCdCLOCK {
+  u8 stat; // 0: the clock answered
+  u8 second;
+  u8 minute;
+  u8 hour;
+  u8 pad;
+  u8 day;
+  u8 month;
+  u8 year; // from 2000
+};
+static_assert(sizeof(sceCdCLOCK) == 8);
+
+enum {
+  SCECdClockUnread = 0x80, // stat: the clock could not be read
+};
+
+// Reads the console's clock (local time, see cdvd_clock.cpp). 1 when the
+// drive took the call, and then stat tells whether the clock answered;
+// 0 when the call failed.
+int sceCdReadClock(sceCdCLOCK* clock);
+
 // Host: the folder that stands for the disc (empty or missing: no disc).
 void host_cdvd_set_root(const std::string& folder);
 const std::string& host_cdvd_root();
@@ -145,5 +168,16 @@ struct HostCdRead {
 // Every read the drive accepted since the last clear, in order.
 const std::vector<HostCdRead>& host_cdvd_reads();
 void host_cdvd_clear_reads();
-// Latency back to its default, no failures pending, the read log cleared.
+// Host and tests: the clock reads `local` from now on, standing still
+// (false, nothing changed, for a time outside 2000-01-01 to 2099-12-31);
+// host_cdvd_clock_host goes back to the host's local time, the default.
+bool host_cdvd_clock_set(const struct tm& local);
+void host_cdvd_clock_host();
+// Host: reads "YYYY-MM-DDTHH:MM:SS" (local time); false for any other text
+// or a time the clock cannot hold.
+bool host_cdvd_clock_parse(const char* text, struct tm* out);
+// Tests: the next `count` clock reads fail.
+void host_cdvd_clock_fail(int count);
+// Latency back to its default, no failures pending (reads and the clock), the
+// read log cleared, the clock on the host's time.
 void host_cdvd_reset();

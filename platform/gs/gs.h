@@ -240,6 +240,8 @@ constexpr GsField ALPHA_A{0, 2};
 constexpr GsField ALPHA_B{2, 2};
 constexpr GsField ALPHA_C{4, 2};
 constexpr GsField ALPHA_D{6, 2};
+enum { GS_BLEND_CS = 0, GS_BLEND_CD = 1, GS_BLEND_ZERO = 2 }; // A, B and D
+enum { GS_BLEND_AS = 0, GS_BLEND_AD = 1, GS_BLEND_FIX = 2 };  // C
 constexpr GsField ALPHA_FIX{32, 8};
 
 constexpr GsField DTHE_DTHE{0, 1};

@@ -1,6 +1,9 @@
 // The score check code: triples for scores of different lengths, the tag's
-// top byte, and the month index of a date.
+// top byte, the month index of a date, and today's month from the
+// console's clock.
 #include "data/score_check.h"
+
+#include "platform/cdvd/cdvd.h" // the clock's test controls
 
 #include <gtest/gtest.h>
 
@@ -51,16 +54,40 @@ TEST(ScoreCheck, MonthIndex) {
   }
 }
 
-TEST(ScoreCheck, TodayIsAlwaysADate) {
-  struct tm t;
-  score_check_today(&t);
-  EXPECT_GE(t.tm_year, 100);
-  EXPECT_GE(t.tm_mon, 0);
-  EXPECT_LE(t.tm_mon, 11);
-  u32 f1, l1, h1, f2, l2, h2;
-  score_check_code(1234567, 0x123456, &f1, &l1, &h1);
-  score_check_code_month(1234567, 0x123456, score_check_month_index(t), &f2, &l2, &h2);
-  EXPECT_EQ(f1, f2);
-  EXPECT_EQ(l1, l2);
-  EXPECT_EQ(h1, h2);
+TEST(ScoreCheck, TodayIsTheConsolesDate) {
+  struct Case {
+    const char* name;
+    const char* clock; // null: the clock cannot be read
+    int year, month, day;
+    u32 index;
+  };
+  static const Case k_cases[] = {
+      {"a day in June 2004", "2004-06-15T21:30:05", 2004, 6, 15, 41},
+      {"the first month", "2001-01-01T00:00:00", 2001, 1, 1, 0},
+      {"past the last multiplier", "2035-11-30T12:00:00", 2035, 11, 30, 99},
+      {"a clock that cannot be read: 1 January 2002", nullptr, 2002, 1, 1, 12},
+  };
+  for (const Case& c : k_cases) {
+    SCOPED_TRACE(c.name);
+    if (c.clock) {
+      struct tm set;
+      ASSERT_TRUE(host_cdvd_clock_parse(c.clock, &set));
+      host_cdvd_clock_set(set);
+    } else {
+      host_cdvd_clock_fail(2); // today's read, and the code's own
+    }
+    struct tm t;
+    score_check_today(&t);
+    EXPECT_EQ(t.tm_year + 1900, c.year);
+    EXPECT_EQ(t.tm_mon + 1, c.month);
+    EXPECT_EQ(t.tm_mday, c.day);
+    EXPECT_EQ(score_check_month_index(t), c.index);
+    u32 f1, l1, h1, f2, l2, h2;
+    score_check_code(1234567, 0x123456, &f1, &l1, &h1);
+    score_check_code_month(1234567, 0x123456, c.index, &f2, &l2, &h2);
+    EXPECT_EQ(f1, f2);
+    EXPECT_EQ(l1, l2);
+    EXPECT_EQ(h1, h2);
+  }
+  host_cdvd_reset();
 }

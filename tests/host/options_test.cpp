@@ -1,5 +1,5 @@
 // The host's video options: shots by field, shots every N fields, and the
-// values they refuse.
+// values they refuse; the console's date.
 #include "host/options.h"
 
 #include <gtest/gtest.h>
@@ -44,6 +44,21 @@ TEST(HostOptions, BadShotsAreRefused) {
       EXPECT_NE(error.find(opt), std::string::npos) << error;
     }
   }
+}
+
+TEST(HostOptions, DateSetsTheConsolesClock) {
+  HostOptions o;
+  std::string error;
+  ASSERT_TRUE(parse({"--date", "2004-06-15T21:30:05"}, &o, &error)) << error;
+  EXPECT_TRUE(o.date_given);
+  EXPECT_EQ(o.date.tm_year, 104);
+  EXPECT_EQ(o.date.tm_mon, 5);
+  EXPECT_EQ(o.date.tm_mday, 15);
+  EXPECT_EQ(o.date.tm_hour, 21);
+  HostOptions bad;
+  EXPECT_FALSE(parse({"--date", "2004-06-15"}, &bad, &error));
+  EXPECT_NE(error.find("--date"), std::string::npos) << error;
+  EXPECT_FALSE(bad.date_given);
 }
 
 } // namespace

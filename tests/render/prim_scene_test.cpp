@@ -3,7 +3,10 @@
 // numbers and text in several bitmap fonts, drawn through the real texture
 // slots, sprite registry, packets and GS with the resident sprite pack the
 // build made. The drawing buffer is checked at probe points, glyphs texel
-// by texel against their sheets, and written as prim_scene.png.
+// by texel against their sheets, and written as prim_scene.png; a sprite
+// points its texture at a CLUT of its own on its first use in the frame. A
+// second frame prints characters of every grid font, each checked against
+// its glyph drawn alone (grid_fonts.png).
 #include "render/prim.h"
 
 #include "core/resident.h"           // resident sprite pack area
@@ -16,8 +19,10 @@
 #include "render/spr.h"              // the registry
 #include "render/tex.h"              // slots, VRAM
 #include "src/AM/q840/play/game_w.h" // bump pointer
+#include "render/tcb/tcb.h"          // tcb_clut_place
 #include "tests/support/kernel_harness.h"
-#include "tools/pic/pic.h" // pic_tcb_decode
+#include "tools/bmfont/bmfont_sheets.h" // glyphs drawn alone, the sheets' palettes
+#include "tools/pic/pic.h"              // pic_tcb_decode
 
 #include "platform/ee/ee.h"
 #include "platform/gs/gs.h"
@@ -121,14 +126,45 @@ void digit_quad(prim_rec* p, int x, int y, char d, int mode, int r, int semi) {
   prim_ft4_set_abr(p, mode);
 }
 
-// Object 1, layer 10: a half-and-half dark panel behind the text, and a
-// digit blended onto the blue box by r / 128.
+// The sprite drawn with CLUT id 1, whose CLUT (at the first block of the
+// ids' CLUTs) gives every colour but the first of each palette one gold.
+// It shows a glyph of sheet 5 through a slot of its own, first used in
+// the frame by this sprite; the slot keeps the CLUT afterwards, so the
+// texts of sheet 5 use the sheet's own slot.
+constexpr Rgb CLUT_GOLD = {250, 200, 40};
+constexpr int CLUT_SHEET = 5;
+constexpr int CLUT_SPRITE = 200;
+constexpr char CLUT_GLYPH = 'Q';
+constexpr int CLUT_X = 200, CLUT_Y = -60;
+
+void put_id_clut() {
+  for (u32 n = 0; n < 256; n++) {
+    u32 a = n % 16 ? 0x80u : 0;
+    u32 c = a << 24 | static_cast<u32>(CLUT_GOLD.b) << 16 | static_cast<u32>(CLUT_GOLD.g) << 8 | CLUT_GOLD.r;
+    u32 p = tcb_clut_place(n, 256);
+    host_gs_pixel_write(GS_PSMCT32, PRIM_CLUT_BASE, 1, p % 16, p / 16, c);
+  }
+}
+
+void clut_sprite(prim_rec* p) {
+  const bmfont_glyph& m = bmfont_metrics[5][CLUT_GLYPH - BMFONT_FIRST];
+  *p = prim_rec{};
+  p->code = PRIM_SPRT;
+  p->tex = spr_get(CLUT_SPRITE)->id;
+  p->r = p->g = p->b = 128;
+  p->sprt = {CLUT_X, CLUT_Y, static_cast<s16>(m.u), static_cast<s16>(m.v), 1, static_cast<s16>(m.w),
+             static_cast<s16>(m.h), 0, 0};
+}
+
+// Object 1, layer 10: a half-and-half dark panel behind the text, a digit
+// blended onto the blue box by r / 128, and the sprite of CLUT id 1.
 void draw_panels() {
   pobj_set_kind(1, POBJ_KIND_RAW);
   pobj_set_layer(1, 10);
   rect_rec(obj_rec(1, 0), -300, -160, 300, 210, PANEL, 1);
   digit_quad(obj_rec(1, 1), -280, 140, '8', 3, 64, 1);
-  pobj_set_count(1, 2);
+  clut_sprite(obj_rec(1, 2));
+  pobj_set_count(1, 3);
   pobj_disp(1);
 }
 
@@ -195,31 +231,54 @@ struct Picture {
   }
 };
 
+// The renderer over the resident sprite pack the build made, every sprite
+// of a screen's set loaded: call on the kernel.
+void boot_renderer() {
+  host_ee_reset();
+  host_gs_reset();
+  gs_init();
+  gs_pkt_bind();
+  gs_state_defaults();
+  tex_clear_all();
+  tex_sys_init();
+  std::vector<u8> pack;
+  ASSERT_TRUE(pic_file_read(SPRITE_PACK, &pack));
+  ASSERT_LE(pack.size(), RES_SPRITE_PACK_SECTORS * RES_SECTOR);
+  std::copy(pack.begin(), pack.end(), ee_ptr(RES_SPRITE_PACK_ADDR, static_cast<u32>(pack.size())));
+  g_game_w.last_data_addr = ee_ptr(LOAD_AREA_ADDR, 1);
+  spr_table_init();
+  spr_reset_load_set(0); // the sprites every screen has: the font sheets among them
+  draw_env_boot();
+  pobj_init_all();
+  prim_layer_init_all();
+  debug_print_clear();
+}
+
+// The drawing buffer, read on the kernel and written as a PNG.
+void read_picture(Picture* pic, const char* name) {
+  pic->rgba.assign(GS_PICTURE_W * GS_PICTURE_H * 4, 0);
+  for (int y = 0; y < GS_PICTURE_H; y++)
+    for (int x = 0; x < GS_PICTURE_W; x++) {
+      u32 c = host_gs_pixel_read(GS_PSMCT32, DRAW_BP, 10, static_cast<u32>(x), static_cast<u32>(y));
+      u8* p = &pic->rgba[(static_cast<size_t>(y) * GS_PICTURE_W + x) * 4];
+      p[0] = static_cast<u8>(c), p[1] = static_cast<u8>(c >> 8), p[2] = static_cast<u8>(c >> 16), p[3] = 255;
+    }
+  std::string path = testing::TempDir() + name;
+  std::string error;
+  EXPECT_TRUE(host_png_write(path.c_str(), pic->rgba.data(), GS_PICTURE_W, GS_PICTURE_H, &error)) << error;
+  std::printf("picture: %s\n", path.c_str());
+}
+
 Picture s_pic; // the drawing buffer after the second frame
 
 class Scene : public testing::Test {
 protected:
   static void SetUpTestSuite() {
-    s_pic.rgba.assign(GS_PICTURE_W * GS_PICTURE_H * 4, 0);
-    run_on_kernel([] {
-      host_ee_reset();
-      host_gs_reset();
-      gs_init();
-      gs_pkt_bind();
-      gs_state_defaults();
-      tex_clear_all();
-      tex_sys_init();
-      std::vector<u8> pack;
-      ASSERT_TRUE(pic_file_read(SPRITE_PACK, &pack));
-      ASSERT_LE(pack.size(), RES_SPRITE_PACK_SECTORS * RES_SECTOR);
-      std::copy(pack.begin(), pack.end(), ee_ptr(RES_SPRITE_PACK_ADDR, static_cast<u32>(pack.size())));
-      g_game_w.last_data_addr = ee_ptr(LOAD_AREA_ADDR, 1);
-      spr_table_init();
-      spr_reset_load_set(0); // the sprites every screen has: the font sheets among them
-      draw_env_boot();
-      pobj_init_all();
-      prim_layer_init_all();
-      debug_print_clear();
+    bool ok = false;
+    run_on_kernel([&] {
+      boot_renderer();
+      ASSERT_GE(spr_register_image(tex_slot_get(spr_get(CLUT_SHEET)->id)->addr, CLUT_SPRITE), 0);
+      put_id_clut();
       // Two frames, one in each bank.
       for (int f = 0; f < 2; f++) {
         frame();
@@ -228,17 +287,10 @@ protected:
           prim_z_reset();
         }
       }
-      for (int y = 0; y < GS_PICTURE_H; y++)
-        for (int x = 0; x < GS_PICTURE_W; x++) {
-          u32 c = host_gs_pixel_read(GS_PSMCT32, DRAW_BP, 10, static_cast<u32>(x), static_cast<u32>(y));
-          u8* p = &s_pic.rgba[(static_cast<size_t>(y) * GS_PICTURE_W + x) * 4];
-          p[0] = static_cast<u8>(c), p[1] = static_cast<u8>(c >> 8), p[2] = static_cast<u8>(c >> 16), p[3] = 255;
-        }
+      read_picture(&s_pic, "prim_scene.png");
+      ok = !testing::Test::HasFatalFailure();
     });
-    std::string path = testing::TempDir() + "prim_scene.png";
-    std::string error;
-    ASSERT_TRUE(host_png_write(path.c_str(), s_pic.rgba.data(), GS_PICTURE_W, GS_PICTURE_H, &error)) << error;
-    std::printf("scene picture: %s\n", path.c_str());
+    ASSERT_TRUE(ok);
   }
 };
 
@@ -338,8 +390,8 @@ TEST_F(Scene, GlyphsShowTheirSheetsTexels) {
   const Case k_cases[] = {
       // 'S' is character 51: column 1, row 3 of the 16 by 16 grid, 15 rows shown.
       {"grid font 3: S", 2, 1, 48, 48, 16, 15, 28, 74, -1, 128},
-      // '0' of font 13's sheet, which starts at the digits: column 0.
-      {"grid font 13: 0", 8, 0, 0, 0, 12, 19, 28, 96, -1, 128},
+      // '0' of font 13's grid, which starts at the digits.
+      {"grid font 13: 0", 8, 0, bmfont_grid_cell(k_bmfont_fonts[13], '0').u, 0, 12, 19, 28, 96, -1, 128},
       {"proportional font 11: C", 7, 4, combo_c.u, combo_c.v, combo_c.w, combo_c.h, 340, 44, -1, 128},
       {"proportional font 4: the big 1", 10, 1, one.u, one.v, one.w, one.h, 470, 40, -1, 128},
       {"proportional font 0: G", 4, 3, great_g.u, great_g.v, great_g.w, great_g.h, 28, 148, -1, 128},
@@ -353,6 +405,29 @@ TEST_F(Scene, GlyphsShowTheirSheetsTexels) {
   }
 }
 
+TEST_F(Scene, ASpriteWithAClutIdOnItsSlotsFirstUseShowsThatClut) {
+  // Every texel the sheet draws shows the id's one gold; the others keep
+  // the background.
+  const bmfont_glyph& m = bmfont_metrics[5][CLUT_GLYPH - BMFONT_FIRST];
+  char path[256];
+  std::snprintf(path, sizeof path, "%s/sprite%02d.tcb", BMFONT_DIR, CLUT_SHEET);
+  std::vector<u8> tcb;
+  ASSERT_TRUE(pic_file_read(path, &tcb));
+  Pic sheet;
+  std::string error;
+  ASSERT_TRUE(pic_tcb_decode(tcb.data(), static_cast<u32>(tcb.size()), 0, &sheet, &error)) << error;
+  int inked = 0, gold = 0;
+  for (int j = 0; j < m.h; j++)
+    for (int i = 0; i < m.w; i++) {
+      if (pic_a(sheet.px[static_cast<size_t>(m.v + j) * sheet.w + m.u + i]) == 0) continue;
+      inked++;
+      Rgb p = s_pic.at(CLUT_X + 320 + i, CLUT_Y + 224 + j);
+      gold += p.r == CLUT_GOLD.r && p.g == CLUT_GOLD.g && p.b == CLUT_GOLD.b;
+    }
+  EXPECT_GT(inked, 20);
+  EXPECT_EQ(gold, inked);
+}
+
 TEST_F(Scene, OverlayAndRingDrawOverEverything) {
   // The overlay's first glyph 'u' in palette 2 sits at (-40, -206); its
   // cell in font 1's grid is column 5, row 5.
@@ -363,6 +438,105 @@ TEST_F(Scene, OverlayAndRingDrawOverEverything) {
     SCOPED_TRACE(digits[i]);
     const bmfont_glyph& m = bmfont_metrics[2][digits[i] - BMFONT_FIRST];
     EXPECT_LE(glyph_mismatches(10, 3 + i, m.u, m.v, 32, 32, 510 + 36 * i, 84, -1), 3);
+  }
+}
+
+// ---- every grid font ----------------------------------------------------------
+
+// Characters printed in each grid font, one record apiece, spaced so none
+// covers another; '!' and '/' lie in the absent first column of the grids
+// that start at the digits.
+const char k_grid_sample[] = "0123456789AZagqy!/";
+const int k_grid_fonts[] = {0, 1, 2, 3, 4, 5, 6, 10, 11, 12, 13, 14, 15};
+constexpr int GRID_X0 = -300, GRID_Y0 = -214;
+
+struct GridPlace {
+  int font;
+  char c;
+  int x, y; // screen pixels of the glyph's top-left
+};
+
+std::vector<GridPlace> s_grid_places;
+Picture s_grid_pic;
+
+void draw_grid_fonts() {
+  s_grid_places.clear();
+  pobj_set_kind(4, POBJ_KIND_RAW);
+  int n = 0, y = GRID_Y0;
+  for (int f : k_grid_fonts) {
+    const bmfont_font& ft = k_bmfont_fonts[f];
+    const int h = bmfont_cell_h(ft.row_pitch);
+    // Pitch and height as the cell's, so each texel lands on one pixel.
+    const u64 flags = bmfont_flags(f, ft.cell_w, h + 1, 0);
+    int x = GRID_X0;
+    for (const char* c = k_grid_sample; *c; c++) {
+      const char one[2] = {*c, 0};
+      n = bmfont_puts(4, n, x, y, one, flags, 128);
+      s_grid_places.push_back({f, *c, x + 320, y + 224});
+      x += ft.cell_w + 3;
+    }
+    y += h + 4;
+  }
+  pobj_set_layer(4, 5);
+  pobj_set_count(4, n);
+  pobj_disp(4);
+}
+
+class GridFonts : public testing::Test {
+protected:
+  static void SetUpTestSuite() {
+    bool ok = false;
+    run_on_kernel([&] {
+      boot_renderer();
+      gs_flip();
+      gs_pkt_reset();
+      vram_reset();
+      tex_frame_reset();
+      tex_sys_resend();
+      draw_grid_fonts();
+      gs_pkt_flush();
+      sceGsSyncPath(0, 0);
+      read_picture(&s_grid_pic, "grid_fonts.png");
+      ok = !testing::Test::HasFatalFailure();
+    });
+    ASSERT_TRUE(ok);
+  }
+};
+
+TEST_F(GridFonts, EachCharacterShowsItsOwnGlyph) {
+  bmfont_glyph metrics[BMFONT_TABLES][BMFONT_CHARS];
+  std::vector<BmfontSheet> sheets = bmfont_sheets_build(metrics);
+  const Rgb clear = s_grid_pic.at(630, 440);
+  for (const GridPlace& g : s_grid_places) {
+    SCOPED_TRACE(testing::Message() << "font " << g.font << " '" << g.c << "'");
+    const bmfont_font& ft = k_bmfont_fonts[g.font];
+    const std::vector<u32>* palette = nullptr;
+    for (const BmfontSheet& sh : sheets)
+      if (sh.sprite == ft.grid_id) palette = &sh.pic.palette;
+    ASSERT_NE(palette, nullptr);
+    SheetPix alone = bmfont_grid_glyph(g.font, static_cast<unsigned char>(g.c));
+    bool absent = ft.u_ofs < 0 && g.c < '0';
+    int inked = 0, bad = 0;
+    for (int j = 0; j < alone.h; j++)
+      for (int i = 0; i < alone.w; i++) {
+        u8 idx = alone.index[static_cast<size_t>(j) * alone.w + i];
+        Rgb got = s_grid_pic.at(g.x + i, g.y + j);
+        if (idx == 0) {
+          // Clear texels leave the background; a stray glyph part would not.
+          bad += got.r != clear.r || got.g != clear.g || got.b != clear.b;
+          continue;
+        }
+        inked++;
+        u32 want = (*palette)[idx];
+        bad += std::abs(got.r - static_cast<int>(pic_r(want))) > 2 ||
+               std::abs(got.g - static_cast<int>(pic_g(want))) > 2 ||
+               std::abs(got.b - static_cast<int>(pic_b(want))) > 2;
+      }
+    if (absent)
+      EXPECT_EQ(inked, 0);
+    else
+      EXPECT_GT(inked, 4);
+    EXPECT_EQ(bad, 0);
   }
 }
 

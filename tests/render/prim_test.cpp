@@ -201,10 +201,9 @@ TEST_F(Prim, TexturedRecordsNeedARegisteredSlot) {
   s.code = PRIM_SPRT;
   s.tex = -1;
   s.sprt = {10, 20, 0, 0, 3, 16, 16, 5, 0};
-  prim_exec(15, &s); // unusable slot: nothing, but the CLUT is set and a number taken
+  prim_exec(15, &s); // unusable slot: nothing drawn, no CLUT set, a number taken
   EXPECT_TRUE(probe_channel(0).empty());
-  ASSERT_EQ(g_probe_tex.clut_calls.size(), 1u);
-  EXPECT_EQ(g_probe_tex.clut_calls[0], PRIM_CLUT_BASE + 8);
+  EXPECT_TRUE(g_probe_tex.clut_calls.empty());
   s.tex = 2;
   g_fake_tex.slots[2].pal256 = true;
   prim_exec(15, &s);
@@ -217,6 +216,9 @@ TEST_F(Prim, TexturedRecordsNeedARegisteredSlot) {
   EXPECT_EQ(p[0].v[0].z, 1u);
   EXPECT_EQ(p[0].v[0].x, 10);
   EXPECT_EQ(p[0].v[1].x, 26);
+  // The CLUT is set once the slot is resident.
+  ASSERT_EQ(g_probe_tex.clut_calls.size(), 1u);
+  EXPECT_EQ(g_probe_tex.clut_calls[0], PRIM_CLUT_BASE + 8);
   EXPECT_EQ(g_probe_tex.clut_slot, 2);
 }
 

@@ -1,13 +1,15 @@
 // The sprite registry: the table's initial places, the set loads by flag
 // mask and the slots they fill, the banks' reach, the stack of loads and
 // pops, spr_use of a sprite not loaded, damaged packs and pictures, the
-// registry's limit, and the language path fix.
+// registry's limits (its slots, the song audio areas), a reset before any
+// scene set the bump pointer, and the language path fix.
 #include "render/gs_pkt.h"
 #include "render/spr.h"
 #include "render/tcb/tcb.h"
 #include "render/tex.h"
 
 #include "core/resident.h"
+#include "core/song.h" // the song audio areas
 #include "core/util.h"
 #include "src/AM/q840/play/game_w.h"
 #include "tools/lz/pack_write.h"
@@ -237,15 +239,47 @@ TEST_F(SprTest, TheRegistryStopsAtTheGeneralSlotsAndTheEndOfTheAreas) {
   spr_load(3);
   EXPECT_EQ(spr_get_count(), TEX_GENERAL);
   EXPECT_EQ(tex_slot_get(TEX_USER_BASE)->flg, 0u);
-  // A load address at the end of the scene areas has no room left.
-  SetUp();
+  // The song audio areas bound a picture decoded below them: one that would
+  // run into them is not loaded, and their first bytes stay as they were.
+  struct Case {
+    const char* name;
+    u32 at;
+    bool loads;
+  };
+  const u32 bytes = (tcb_file_bytes(TCB_T4, 12, 4, 16) + 15) & ~15u;
+  const Case k_cases[] = {
+      {"ends where the song audio starts", SD_MEM_SONG_ADDR - bytes, true},
+      {"would run into the song audio", SD_MEM_SONG_ADDR - 16, false},
+      {"moved into the song audio areas on purpose", SD_SONG_HEAD_ADDR, true},
+      {"at the end of the song audio areas", SD_SONG_AREA_END - 16, false},
+  };
+  for (const Case& c : k_cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    load_packs(0, 0);
+    spr_reset();
+    std::memset(ee_ptr(SD_MEM_SONG_ADDR, 16), 0xA5, 16);
+    spr_set_load_addr(c.at);
+    spr_load(4);
+    EXPECT_EQ(spr_get(4)->state, c.loads ? 1 : 0);
+    EXPECT_EQ(spr_image_size(c.at, 4), c.loads ? bytes : 0u);
+    if (c.at < SD_MEM_SONG_ADDR) {
+      EXPECT_EQ(*ee_ptr(SD_MEM_SONG_ADDR, 1), 0xA5);
+    }
+  }
+  EXPECT_EQ(spr_image_size(0x00300000, 4), bytes);
+}
+
+TEST_F(SprTest, AResetBeforeAnySceneLoadsIntoTheSharedLoadArea) {
   load_packs(0, 0);
+  g_game_w.last_data_addr = nullptr;
+  std::memset(ee_ptr(0, 64), 0x5A, 64);
   spr_reset();
-  spr_set_load_addr(SPR_LOAD_END - 16);
-  spr_load(4);
-  EXPECT_EQ(spr_get(4)->state, 0);
-  EXPECT_EQ(spr_image_size(SPR_LOAD_END - 16, 4), 0u);
-  EXPECT_EQ(spr_image_size(0x00300000, 4), (tcb_file_bytes(TCB_T4, 12, 4, 16) + 15) & ~15u);
+  EXPECT_EQ(item_of(SPR_BLACK), SPR_BLACK);
+  EXPECT_EQ(tex_slot_get(0)->addr, LOAD_AREA_ADDR);
+  EXPECT_EQ(spr_get_load_addr(), LOAD_AREA_ADDR + ((tcb_file_bytes(TCB_T4, 8 + SPR_BLACK, 4, 16) + 15) & ~15u));
+  EXPECT_EQ(*ee_ptr(0, 1), 0x5A);
+  EXPECT_EQ(*ee_ptr(63, 1), 0x5A);
 }
 
 TEST_F(SprTest, RegisterImageBindsWithoutMovingTheLoadAddress) {

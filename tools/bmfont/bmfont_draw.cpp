@@ -94,6 +94,17 @@ GlyphCov glyph_render(const GlyphStyle& st, unsigned code, int cell_h) {
   g.h = cell_h;
   g.w = static_cast<int>(st.size * 2 * st.stretch) + 2 * PEN_X + cell_h;
   g.a.assign(static_cast<size_t>(g.w) * g.h, 0.0f);
+  if (st.pixel) {
+    for (int y = 0; y < g.h && y < BMFONT_PIXEL_H; y++)
+      for (int x = 0; x < BMFONT_PIXEL_W; x++)
+        if (bmfont_pixel_set(code, y, x)) {
+          g.a[static_cast<size_t>(y) * g.w + PEN_X + x] = 1.0f;
+          if (g.ink_r < g.ink_l) g.ink_l = g.ink_r = PEN_X + x;
+          g.ink_l = std::min(g.ink_l, PEN_X + x);
+          g.ink_r = std::max(g.ink_r, PEN_X + x);
+        }
+    return g;
+  }
   const int hw = g.w * SS, hh = g.h * SS;
   std::vector<u8> hi = pic_glyph(st.face, st.size * SS, code, hw, hh, static_cast<int>(st.baseline * SS + 0.5f),
                                  false, PEN_X * SS);

@@ -23,6 +23,7 @@ struct GlyphStyle {
   int outline;    // outline radius in pixels
   int shadow;     // drop-shadow offset right and down
   int palettes;   // the colour set (k_palette_sets)
+  bool pixel = false; // the 5 by 7 pixel font instead of the face (size, stretch and slant only shade it)
 };
 
 // A glyph's coverage (0..1) on a canvas of w by h whose pen starts at x 8,
@@ -34,6 +35,12 @@ struct GlyphCov {
 };
 
 GlyphCov glyph_render(const GlyphStyle& st, unsigned code, int cell_h);
+
+// bmfont_pixel.cpp: whether texel (col, row) of the pixel font's glyph for
+// `code` is set (rows from the top of a 7-row cell).
+constexpr int BMFONT_PIXEL_W = 5;
+constexpr int BMFONT_PIXEL_H = 7;
+bool bmfont_pixel_set(unsigned code, int row, int col);
 
 // A sheet of indices being drawn.
 struct SheetPix {
