@@ -12,6 +12,7 @@
 
 #include "core/lzq.h"                // lz_decode_a
 #include "core/resident.h"           // the pack areas
+#include "core/song.h"               // SD_MEM_SONG_ADDR: where the scene areas end
 #include "core/util.h"               // LOAD_AREA_ADDR
 #include "render/font.h"             // the glyph bank's file and size
 #include "render/font_bank.h"        // FONT_BANK0_BYTES
@@ -98,11 +99,11 @@ bool load_sprites(const u8* data, size_t size) {
     const tex_bind* b = spr_get(n);
     if (b->state != 1 || b->id < 0 || b->id >= TEX_GENERAL) continue;
     if (!(tex_slot_get(b->id)->flg & TEX_FLG_REGISTERED)) fuzz_broken("spr", "a sprite bound to a free slot");
-    render_fuzz_check_slot("spr", b->id, LOAD_AREA_ADDR, SPR_LOAD_END - LOAD_AREA_ADDR);
+    render_fuzz_check_slot("spr", b->id, LOAD_AREA_ADDR, SD_MEM_SONG_ADDR - LOAD_AREA_ADDR);
     spr_use(n);
     any = true;
   }
-  if (spr_get_load_addr() > SPR_LOAD_END) fuzz_broken("spr", "the load address passed the scene areas");
+  if (spr_get_load_addr() > SD_MEM_SONG_ADDR) fuzz_broken("spr", "the load address passed into the song audio");
   gs_pkt_flush();
   return any;
 }
