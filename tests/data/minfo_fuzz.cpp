@@ -22,8 +22,9 @@ bool load_pack_item(const u8* data, size_t size) {
   u32 cap = bk ? MINFO_BK_PACK_SIZE : MINFO_CHART_PACK_SIZE;
   u32 len = static_cast<u32>(size - 2);
   if (len > cap) return false;
-  // The area holds only this file, as after a read of it.
-  std::memset(ee_ptr(addr, cap), 0, cap);
+  // The area holds only this file, the rest of it LZ-B end codes, so a
+  // stream that runs past the file ends there.
+  std::memset(ee_ptr(addr, cap), 0xFF, cap);
   if (len) std::memcpy(ee_ptr(addr, len), data + 2, len);
   music_info m = {};
   m.dance_num = static_cast<s16>(data[1]);

@@ -74,10 +74,12 @@ bool load_sprites(const u8* data, size_t size) {
   g_game_w.last_data_addr = ee_ptr(LOAD_AREA_ADDR, 1);
   g_game_w.rloadtex_num = pack == SPR_RESIDENT_PACK || pack == SPR_OWN_PICTURE ? 0 : pack;
   spr_table_init();
-  // Both pack areas hold only this file, as after a read of it.
-  std::memset(ee_ptr(RES_SPRITE_PACK_ADDR, pack_bytes(0)), 0, pack_bytes(0));
+  // Both pack areas hold only this file, the rest of them LZ-B end codes,
+  // so a stream that runs past the file ends there rather than decoding
+  // the rest of the area.
+  std::memset(ee_ptr(RES_SPRITE_PACK_ADDR, pack_bytes(0)), 0xFF, pack_bytes(0));
   u32 bank_area = RES_TEX_BANK_SECTORS[2] * RES_SECTOR;
-  std::memset(ee_ptr(RES_TEX_BANK_ADDR, bank_area), 0, bank_area);
+  std::memset(ee_ptr(RES_TEX_BANK_ADDR, bank_area), 0xFF, bank_area);
   u32 own = PICT_ADDR;
   if (pack == SPR_OWN_PICTURE) {
     if (len > MAX_PICTURE) return false;

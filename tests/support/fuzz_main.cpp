@@ -1,6 +1,6 @@
 // One libFuzzer program: FUZZ_ENTRY_NAME names the entry of the linked fuzz
 // library it runs. At start it writes the entry's corpus into the corpus
-// folder it is given (the first argument that is not a flag), so every run
+// folder it is given (the first argument that is not a flag or a file), so every run
 // starts from the valid seeds and the inputs that once broke the reader, and
 // it caps the input length at the entry's own unless -max_len is given.
 #include "tests/support/fuzz.h"
@@ -45,7 +45,8 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   for (int i = 1; i < *argc; i++) {
     const char* a = (*argv)[i];
     if (std::strncmp(a, "-max_len=", 9) == 0) has_max_len = true;
-    if (a[0] != '-' && !corpus_written) {
+    // A file given instead is an input to run once (a crash to replay).
+    if (a[0] != '-' && !corpus_written && !std::filesystem::is_regular_file(a)) {
       write_corpus(*g_entry, a);
       corpus_written = true;
     }

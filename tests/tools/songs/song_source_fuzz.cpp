@@ -43,6 +43,8 @@ std::vector<FuzzCase> corpus() {
            text("name smal\ntempo 140\nform intro 2, verse 2, end 1\ngo bar  12cial 0x0\n"), FUZZ_REFUSED},
           {"a bar number past every song",
            text(std::string(k_head) + "chart single basic\nbar 9223372036854775807\n1000\n0\n0\n0\nend\n"), FUZZ_REFUSED},
+          {"a form longer than an int counts",
+           text("name smal\ntempo 140\nform intro 2147483647, intro 2147483647, end 1\n"), FUZZ_REFUSED},
           {"bar of five rows", text(std::string(k_head) + "chart single basic\nbar 2\n1000\n0\n0\n0\n0\nend\n"),
            FUZZ_REFUSED}};
 }
