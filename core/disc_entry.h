@@ -1,7 +1,7 @@
 // The position of a file on the disc: one little-endian 64-bit word.
 //
-//   bits  0-15  file number: 1 and up for files of the data pack; 0 = the
-//               sector below counts from the start of the disc
+//   bits  0-15  file number: 1 to DISC_LAST_NUMBER for files of the data
+//               pack; 0 = the sector below counts from the start of the disc
 //   bits 16-39  start sector; for a non-zero number it counts from the
 //               pack's first sector
 //   bits 40-63  length in 2,048-byte sectors
@@ -13,7 +13,7 @@
 #include "platform/types.h"
 
 constexpr u32 DISC_SECTOR_SIZE = 2048;
-constexpr u32 DISC_MAX_NUMBER = 0xFFFF;
+constexpr u32 DISC_LAST_NUMBER = 473; // the highest number of a pack file
 constexpr u32 DISC_MAX_SECTORS = 0xFFFFFF; // largest start sector and length
 
 struct DiscFileEntry {

@@ -33,8 +33,6 @@ enum {
   READ_DONE = 100,
 };
 
-constexpr u32 STREAM_STATUS = 0xF040;  // the sound driver's stream status word
-constexpr u32 STREAM_BUSY_BIT = 0x08;  // the song stream is using the drive
 constexpr s32 STREAM_DIV = 500;
 constexpr s32 STREAM_DIV_REST = 200;
 // The largest whole-sector size a request records.
@@ -151,7 +149,8 @@ int file_read(const DiscFileEntry* entry, u32 dst) { return file_read_ex(entry, 
 int file_read_ex(const DiscFileEntry* entry, u32 dst, s32 size, s32 offset) {
   g_refusals++;
   u32 patience = 2 * (vsync_get_rate() == 1 ? 60 : 30);
-  if ((SdGetStatus(STREAM_STATUS) & STREAM_BUSY_BIT) && g_refusals < patience) return 0;
+  // The song stream is using the drive.
+  if ((SdGetStatus(SD_STAT_STATE) & SD_STATE_STREAMING) && g_refusals < patience) return 0;
   if (g_dr->busy == 1) return 0;
   if (!entry) std::printf("read: no such file; nothing read\n");
   g_dr->entry = entry;

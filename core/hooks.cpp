@@ -51,7 +51,7 @@ int load_scene_begin_zero() { return 0; }
 int load_scene_poll_zero() { return 0; }
 int load_scene_end_zero() { return 0; }
 void game_enter_hook_nop() {}
-int mode_init_hook_zero() { return 0; }
+int mode_init_hook_nop() { return 0; }
 void mode_step_hook_nop() {}
 void mode_leave_hook_nop() {}
 void scene_sync_hook_nop() {}
@@ -103,6 +103,13 @@ int boot_error_cb() {
   return 0;
 }
 
-static void io_out_nop(int) {}
-const IoOutFn io_out_table[8] = {io_out_nop, io_out_nop, io_out_nop, io_out_nop,
-                                 io_out_nop, io_out_nop, io_out_nop, io_out_nop};
+void io_out_bit0_nop(int) {}
+void io_out_bit1_nop(int) {}
+void io_out_bit2_nop(int) {}
+void io_out_bit3_nop(int) {}
+void io_out_bit4_nop(int) {}
+void io_out_bit5_nop(int) {}
+void io_out_bit6_nop(int) {}
+void io_out_bit7_nop(int) {}
+const IoOutFn io_out_table[8] = {io_out_bit0_nop, io_out_bit1_nop, io_out_bit2_nop, io_out_bit3_nop,
+                                 io_out_bit4_nop, io_out_bit5_nop, io_out_bit6_nop, io_out_bit7_nop};

@@ -41,6 +41,15 @@ void io_play_pattern_nop(int pattern);
 void io_frontend_pattern_nop(int pattern);
 void io_player_blink_nop(int player);
 void io_player_active_nop(int player);
+// One output bit each, called directly or through the table by bit.
+void io_out_bit0_nop(int value);
+void io_out_bit1_nop(int value);
+void io_out_bit2_nop(int value);
+void io_out_bit3_nop(int value);
+void io_out_bit4_nop(int value);
+void io_out_bit5_nop(int value);
+void io_out_bit6_nop(int value);
+void io_out_bit7_nop(int value);
 typedef void (*IoOutFn)(int value);
 extern const IoOutFn io_out_table[8];
 
@@ -78,7 +87,7 @@ int load_scene_begin_zero();
 int load_scene_poll_zero();
 int load_scene_end_zero();
 void game_enter_hook_nop();
-int mode_init_hook_zero();
+int mode_init_hook_nop(); // 0
 void mode_step_hook_nop();
 void mode_leave_hook_nop();
 void scene_sync_hook_nop();

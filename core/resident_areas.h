@@ -5,6 +5,7 @@
 #pragma once
 
 #include "core/disc_entry.h" // DISC_SECTOR_SIZE
+#include "core/mem_map.h"    // the areas' addresses
 #include "platform/types.h"
 
 struct ResidentArea {
@@ -13,24 +14,23 @@ struct ResidentArea {
   u32 bytes; // the area's size: up to the next area, in whole sectors
 };
 
-constexpr u32 RES_SECTORS(u32 n) { return n * DISC_SECTOR_SIZE; }
+// An area from `addr` up to the next one, in whole sectors.
+constexpr ResidentArea res_area(u32 file, u32 addr, u32 next) { return {file, addr, mem_area_sectors_bytes(addr, next)}; }
 
 // In load order; the texture bank (step 7) has its own rows below.
 constexpr ResidentArea k_resident_areas[] = {
-    {397, 0x720000, RES_SECTORS(3)},   // for the mode modules
-    {398, 0x721800, RES_SECTORS(13)},  // system picture, texture slot 252
-    {399, 0x728000, RES_SECTORS(8)},   // system picture, texture slot 253
-    {401, 0x72C000, RES_SECTORS(576)}, // glyph bank 0, LZ-A packed
-    {402, 0x84C000, RES_SECTORS(1)},   // kanji palette
-    {404, 0x84C800, RES_SECTORS(232)}, // resident sprite pack
-    {409, 0xA18800, RES_SECTORS(920)}, // song banner pack
-    {410, 0xBE4800, RES_SECTORS(274)}, // chart pack
-    {411, 0xC6D800, RES_SECTORS(9)},   // background-data pack
+    res_area(397, RES_MODULE_DATA_ADDR, RES_SYSPICT_FONT_ADDR),    // for the mode modules
+    res_area(398, RES_SYSPICT_FONT_ADDR, RES_SYSPICT_SYMBOL_ADDR), // system picture, texture slot 252
+    res_area(399, RES_SYSPICT_SYMBOL_ADDR, RES_FONT_BANK_ADDR),    // system picture, texture slot 253
+    res_area(401, RES_FONT_BANK_ADDR, RES_KANJI_PALETTE_ADDR),     // glyph bank 0, LZ-A packed
+    res_area(402, RES_KANJI_PALETTE_ADDR, RES_SPRITE_PACK_ADDR),   // kanji palette
+    res_area(404, RES_SPRITE_PACK_ADDR, TEX_BANK_ADDR),            // resident sprite pack
+    res_area(409, RES_BANNER_PACK_ADDR, RES_CHART_PACK_ADDR),      // song banner pack
+    res_area(410, RES_CHART_PACK_ADDR, RES_BK_PACK_ADDR),          // chart pack
+    res_area(411, RES_BK_PACK_ADDR, LOAD_AREA_ADDR),               // background-data pack
 };
 
-// Texture banks 1 to 3 share one area, below the banner pack.
-constexpr u32 TEX_BANK_ADDR = 0x8C0800;
-constexpr u32 TEX_BANK_BYTES = 0xA18800 - TEX_BANK_ADDR;
+// Texture banks 1 to 3 share one area (TEX_BANK_ADDR), below the banner pack.
 constexpr u32 k_tex_bank_files[3] = {403, 405, 406};
 
 // No two areas overlap, and each ends where the next begins or before.

@@ -9,18 +9,10 @@
 #pragma once
 
 #include "core/disc_entry.h" // DiscFileEntry
+#include "core/mem_map.h"    // the song audio's areas (SD_*)
 #include "core/sound.h"      // SdSongClock, SdStreamService, SdStreamTransferReset
 #include "platform/types.h"
 
-// Main-memory areas. Everything from the memory song up to the area's end
-// belongs to song audio.
-constexpr u32 SD_MEM_SONG_ADDR = 0x1874000;  // a memory song, loaded whole
-constexpr u32 SD_SONG_HEAD_ADDR = 0x1CFB800; // a streamed song's header
-constexpr u32 SD_RING_ADDR = 0x1CFC000;      // the ring: two 1 MB halves
-constexpr u32 SD_RING_HALF = 0x100000;
-constexpr u32 SD_RING_BYTES = 2 * SD_RING_HALF;
-constexpr u32 SD_RING_END = SD_RING_ADDR + SD_RING_BYTES;
-constexpr u32 SD_SONG_AREA_END = 0x1F00000;
 
 // The song tables, by song index (dance number - 1); null: the song's audio
 // is not on the disc. Filled from the data pack at start: streamed song i
@@ -39,15 +31,22 @@ void sd_song_reset_all();
 // --- song_stream.cpp: loads and the ring's refill machine
 // Resets the stream state; `enable` non-zero lets SdStreamStep run.
 void SdStreamInit(int enable);
-// One step of a song load, polled each frame: 1 when the song is ready to
-// start, 0 while it must be called again, -1 when it cannot be loaded (not
-// on the disc, or a damaged header). A streamed song starts its ring at the
-// block holding `beat` (beat units, found through the song's chart).
-int SdSongLoad(int index, int streamed, int beat);
+// Where a polled load stands. Its own type, so that a caller cannot take a
+// failure for a load that is done.
+enum class SdLoad {
+  Busy,   // call again on the next frame
+  Ready,  // the song is ready to start
+  Failed, // not on the disc, or a damaged header: there is no current song
+};
+// One step of a song load, polled each frame. A streamed song starts its
+// ring at the block holding `beat` (beat units, found through the song's
+// chart). A failed load leaves no current song, so a start that follows
+// plays nothing (with a line) rather than the song before.
+SdLoad SdSongLoad(int index, int streamed, int beat);
 // One step of the streamed load: clears the areas, reads the header to
 // `dst` and 2 MB of audio from the block holding `t` (1/150 s) into the
-// ring; 1 when done, -1 when refused.
-int SdStreamStartLoad(u32 dst, int index, s32 t);
+// ring.
+SdLoad SdStreamStartLoad(u32 dst, int index, s32 t);
 // One step of the refill machine, once a frame while a song plays.
 void SdStreamStep();
 // Carries a course on with the next song, whose start waits in the ring.

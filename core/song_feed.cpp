@@ -2,9 +2,9 @@
 // sends the queue, the fades, mute and tempo ramps, and the song clock.
 //
 // The feed sends one 16,384-byte block by SIF DMA for each half the driver
-// asks for (status 0xF201: 0xF205 its first half, 0xF204 its second) and
-// reports each landed block with 0xF203; the first block goes with the
-// start and 0xF200 sets the driver playing on it. The clock counts video
+// asks for (the pending status word names its first or its second half)
+// and reports each landed block; the first block goes with the start, and
+// the stream-start code sets the driver playing on it. The clock counts video
 // frames from the first frame on which the driver reports the song playing,
 // from the block-aligned start time.
 //
@@ -25,11 +25,6 @@
 namespace {
 
 constexpr float LEVEL_MAX = 127.0f;
-constexpr u32 STATUS_STATE = 0xF040;
-constexpr u32 STATE_PLAYING = 0x40;
-constexpr u32 STATUS_WANTS = 0xF201;
-constexpr u32 WANTS_FIRST_HALF = 0xF205;
-constexpr u32 WANTS_SECOND_HALF = 0xF204;
 constexpr u32 RING_BLOCKS = SD_RING_BYTES / SD_SONG_BLOCK;
 // The spectrum decode starts this far behind the first block sent.
 constexpr u32 FFT_LEAD_BYTES = 7296;
@@ -53,10 +48,10 @@ void stop_transfer() {
   g_song.dma_id = -1;
 }
 
-u32 rate_code(float rate) { return 0xF3000000u + (static_cast<u32>(static_cast<s32>(rate)) & 0x00FFFFFFu); }
+u32 rate_code(float rate) { return SD_CODE_SONG_RATE + (static_cast<u32>(static_cast<s32>(rate)) & 0x00FFFFFFu); }
 
 void queue_level() {
-  SdRequest(0xF2000000u + (static_cast<u32>(static_cast<s32>(g_song.fade.level)) << 16) +
+  SdRequest(SD_CODE_SONG_LEVEL + (static_cast<u32>(static_cast<s32>(g_song.fade.level)) << 16) +
             ((g_song.remain / DISC_SECTOR_SIZE) & 0xFFFF));
 }
 
@@ -163,7 +158,7 @@ void fade_step() {
       f.level = 0.0f;
       stop_transfer();
       f.fade_state = 0;
-      SdRequest(0xF206);
+      SdRequest(SD_CODE_STREAM_PREPARE);
     }
     queue_level();
   }
@@ -228,7 +223,7 @@ void SdSongStart(s32 pos, s32 fade_frames, s32, float factor) {
   FlushCache(0);
   stop_transfer();
   w.blocks_sent = w.blocks_fed = 0;
-  SdRequest(0xF206);
+  SdRequest(SD_CODE_STREAM_PREPARE);
   send_first_block();
 }
 
@@ -236,7 +231,7 @@ void SdStreamService() {
   SdSongWork& w = g_song;
   if (w.first_pending) send_first_block();
   if (w.first_dma && dma_done(w.dma_id)) {
-    SdRequestReserved(0xF200);
+    SdRequestReserved(SD_CODE_STREAM_START);
     w.first_dma = 0;
     w.dma_id = -1;
     w.streaming = w.blocks_fed * SD_SONG_BLOCK < w.remain;
@@ -245,21 +240,21 @@ void SdStreamService() {
     if (w.block_state == 0) {
       w.ready = 1;
     } else if (dma_done(w.dma_id)) {
-      SdRequestReserved(0xF203);
+      SdRequestReserved(SD_CODE_BLOCK_DONE);
       if (w.block_state == 2) stop_transfer();
       w.block_state = 0;
     }
   }
   if (!w.ready) return;
-  u32 wants = SdGetStatus(STATUS_WANTS);
-  if (wants != WANTS_FIRST_HALF && wants != WANTS_SECOND_HALF) return;
+  u32 wants = SdGetStatus(SD_STAT_PENDING);
+  if (wants != SD_PENDING_HALF0 && wants != SD_PENDING_HALF1) return;
   if (w.song == SD_SONG_HEAD_ADDR && sd_feed_pos(&w) >= SD_RING_END) {
     // The ring wraps; its audio goes on from the ring's start.
     w.blocks_sent = 0;
     w.next_addr = SD_RING_ADDR;
     if (w.stream_kind == 2 && w.stream_state < 10) w.stream_kind = 0;
   }
-  s32 id = send_block(sd_feed_pos(&w), w.drv_buf + (wants == WANTS_SECOND_HALF ? SD_SONG_BLOCK : 0));
+  s32 id = send_block(sd_feed_pos(&w), w.drv_buf + (wants == SD_PENDING_HALF1 ? SD_SONG_BLOCK : 0));
   if (id < 0) return; // asked again next frame
   w.dma_id = id;
   w.block_state = 1;
@@ -267,6 +262,20 @@ void SdStreamService() {
   w.blocks_fed++;
   if (w.blocks_fed * SD_SONG_BLOCK >= w.remain) w.block_state = 2;
   w.ready = 0;
+}
+
+void sd_song_end_at(u32 audio_bytes) {
+  SdSongWork& w = g_song;
+  u32 start = w.size - w.remain; // the started block
+  u32 remain = audio_bytes > start ? audio_bytes - start : 0;
+  if (remain >= w.remain) return;
+  w.remain = remain;
+  if (w.blocks_fed * SD_SONG_BLOCK >= remain) {
+    // The block in flight, if any, is the last one now.
+    if (w.block_state == 1) w.block_state = 2;
+    if (w.block_state == 0) w.streaming = w.ready = 0;
+  }
+  queue_level();
 }
 
 void SdStreamTransferReset() {
@@ -314,7 +323,7 @@ void SdFadeClear() {
 
 void SdSongClock() {
   SdSongClockWork& c = g_song.clock;
-  bool playing = (SdGetStatus(STATUS_STATE) & STATE_PLAYING) != 0;
+  bool playing = (SdGetStatus(SD_STAT_STATE) & SD_STATE_PLAYING) != 0;
   if (c.play_frames > 0 && !playing) c.end_count++;
   c.play_frames = playing ? c.play_frames + 1 : 0;
   if (c.play_frames > 0 || c.end_count > 0) clock_step();

@@ -105,6 +105,12 @@ bool sd_song_header_check(u32 song, u32 file_bytes, u32* size, s32* rate);
 // call from *step on; true once the last piece is cleared.
 bool sd_clear_step(u32 addr, u32 bytes, u32 piece, s32* step);
 
+// The started song's audio ends after its first `audio_bytes` bytes (from
+// its start, not from the started block): the feed stops there, and the
+// driver is told the shorter size. Nothing changes when the song is that
+// short already.
+void sd_song_end_at(u32 audio_bytes);
+
 // The feed position: where the next block will be sent from.
 inline u32 sd_feed_pos(const SdSongWork* w) { return w->next_addr + w->blocks_sent * SD_SONG_BLOCK; }
 

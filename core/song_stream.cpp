@@ -25,13 +25,12 @@
 #include <algorithm> // min
 #include <cmath>     // ceil
 #include <cstdio>    // printf
-#include <cstring>   // memcpy
+#include <cstring>   // memcpy, memset
 
 namespace {
 
-// The resident chart pack: an offset pack of LZ-B charts by song index.
-constexpr u32 CHART_PACK_ADDR = 0xBE4800;
-constexpr u32 CHART_PACK_BYTES = 0xC6D800 - CHART_PACK_ADDR;
+// The resident chart pack (RES_CHART_PACK_ADDR) is an offset pack of LZ-B
+// charts by song index.
 constexpr u32 TEMPO_CHUNK = 1;
 constexpr s32 BEAT_UNITS = 1024;
 // The load's clear of the header and ring, and a refill's clear of a half,
@@ -82,6 +81,18 @@ bool half_sent(int half) {
   return half == 0 ? p >= SD_FIRST_HALF_SENT : p < SD_SECOND_HALF_SENT;
 }
 
+// A read of the ring's audio that the reader refuses for good (the song's
+// file is gone or the read would not fit): the half would keep the audio
+// it played before, so it is cleared, and the song `index` ends where the
+// audio read so far ends. The refill machine is idle then.
+void read_lost(int half, int index) {
+  SdSongWork& s = w();
+  std::printf("song %d: its audio from file byte %u cannot be read; the song ends there\n", index, s.file_pos);
+  std::memset(ee_ptr(half_addr(half), SD_RING_HALF), 0, SD_RING_HALF);
+  sd_song_end_at(s.file_pos - SD_SONG_HEADER_SIZE);
+  s.stream_state = 9;
+}
+
 // Refill states of one half: 1..4 the first, 5..8 the second.
 void refill_step(int half) {
   SdSongWork& s = w();
@@ -103,12 +114,14 @@ void refill_step(int half) {
       if (s.chunk == SD_FULL_CHUNK || sd_clear_step(half_addr(half), SD_RING_HALF, HALF_CLEAR_PIECE, &s.fill_step))
         s.stream_state = base + 2;
       break;
-    case 2:
+    case 2: {
       // The current song is the game's chosen one.
-      if (SdSongReadPart(half_addr(half), g_game_w.music - 1, static_cast<s32>(s.chunk),
-                         static_cast<s32>(s.file_pos)) != 0)
-        s.stream_state = base + 3;
+      int index = g_game_w.music - 1;
+      int r = SdSongReadPart(half_addr(half), index, static_cast<s32>(s.chunk), static_cast<s32>(s.file_pos));
+      if (r < 0) read_lost(half, index);
+      if (r == 1) s.stream_state = base + 3;
       break;
+    }
     case 3:
       if (SdSongReadDone() != 1) break;
       s.file_pos += s.chunk;
@@ -140,11 +153,20 @@ void chain_step() {
       if (half_sent(half)) s.stream_state = 11;
       break;
     case 11: s.stream_state = 12; break;
-    case 12:
-      if (SdSongReadPart(half_addr(half), next_song(), static_cast<s32>(SD_RING_HALF),
-                         static_cast<s32>(SD_SONG_HEADER_SIZE)) != 0)
-        s.stream_state = 13;
+    case 12: {
+      int r = SdSongReadPart(half_addr(half), next_song(), static_cast<s32>(SD_RING_HALF),
+                             static_cast<s32>(SD_SONG_HEADER_SIZE));
+      if (r < 0) {
+        // The next song's start cannot be read: neither it nor the half
+        // before it is kept, so its start plays nothing.
+        std::printf("song %d: its first megabyte cannot be read; it will not start\n", next_song());
+        std::memset(ee_ptr(half_addr(half), SD_RING_HALF), 0, SD_RING_HALF);
+        std::memset(ee_ptr(SD_SONG_HEAD_ADDR, SD_SONG_HEADER_SIZE), 0, SD_SONG_HEADER_SIZE);
+        s.stream_state = 9;
+      }
+      if (r == 1) s.stream_state = 13;
       break;
+    }
     case 13:
       if (SdSongReadDone() == 1) s.stream_state = 9;
       break;
@@ -162,7 +184,7 @@ void clear_behind_end(int half) {
 // area (the load clears it afterwards); 0 when the chart cannot tell.
 s32 chart_start_time(int index, s32 beat) {
   u32 cap = SD_SONG_AREA_END - SD_SONG_HEAD_ADDR;
-  s32 n = ofs_pack_decode(ee_ptr(CHART_PACK_ADDR, CHART_PACK_BYTES), CHART_PACK_BYTES, static_cast<u32>(index),
+  s32 n = ofs_pack_decode(ee_ptr(RES_CHART_PACK_ADDR, RES_CHART_PACK_BYTES), RES_CHART_PACK_BYTES, static_cast<u32>(index),
                           ee_ptr(SD_SONG_HEAD_ADDR, cap), cap);
   s32 t = 0;
   if (n < 0 || !SdChartBeatTime(ee_ptr(SD_SONG_HEAD_ADDR, cap), static_cast<u32>(n), beat, &t)) {
@@ -196,6 +218,36 @@ s32 seq_count_at(const sequence* q, int n, s32 beat) {
                                                  (q[b].music_count - q[a].music_count) / db);
 }
 
+// A load that cannot go on: no song is current any more.
+SdLoad load_failed() {
+  w().song = 0;
+  w().load_step = 0;
+  return SdLoad::Failed;
+}
+
+SdLoad mem_song_load(int index) {
+  SdSongWork& s = w();
+  if (s.load_step == 0) {
+    const DiscFileEntry* e = sd_song_entry(index, false);
+    if (!e) return load_failed();
+    if (static_cast<u64>(disc_entry_length(*e)) * DISC_SECTOR_SIZE > SD_SONG_AREA_END - SD_MEM_SONG_ADDR) {
+      std::printf("memory song %d does not fit its area\n", index);
+      return load_failed();
+    }
+    if (file_read(e, SD_MEM_SONG_ADDR) != 1) return SdLoad::Busy;
+    s.mem_file_bytes = disc_entry_length(*e) * DISC_SECTOR_SIZE;
+    s.song = SD_MEM_SONG_ADDR;
+    s.fade.mute = 0;
+    s.load_step = 1;
+  }
+  if (file_read_wait() != 1) return SdLoad::Busy;
+  s.load_step = 0;
+  u32 size = 0;
+  s32 rate = 0;
+  if (!sd_song_header_check(SD_MEM_SONG_ADDR, s.mem_file_bytes, &size, &rate)) return load_failed();
+  return SdLoad::Ready;
+}
+
 } // namespace
 
 void SdStreamInit(int enable) {
@@ -210,67 +262,44 @@ void SdStreamInit(int enable) {
   s.stream_enable = enable;
 }
 
-int SdSongLoad(int index, int streamed, int beat) {
+SdLoad SdSongLoad(int index, int streamed, int beat) {
   SdSongWork& s = w();
-  if (!streamed) {
-    if (s.load_step == 0) {
-      const DiscFileEntry* e = sd_song_entry(index, false);
-      if (!e) return -1;
-      if (static_cast<u64>(disc_entry_length(*e)) * DISC_SECTOR_SIZE > SD_SONG_AREA_END - SD_MEM_SONG_ADDR) {
-        std::printf("memory song %d does not fit its area\n", index);
-        return -1;
-      }
-      if (file_read(e, SD_MEM_SONG_ADDR) != 1) return 0;
-      s.mem_file_bytes = disc_entry_length(*e) * DISC_SECTOR_SIZE;
-      s.song = SD_MEM_SONG_ADDR;
-      s.fade.mute = 0;
-      s.load_step = 1;
-    }
-    if (file_read_wait() != 1) return 0;
-    s.load_step = 0;
-    u32 size = 0;
-    s32 rate = 0;
-    if (!sd_song_header_check(SD_MEM_SONG_ADDR, s.mem_file_bytes, &size, &rate)) {
-      s.song = 0;
-      return -1;
-    }
-    return 1;
-  }
+  if (!streamed) return mem_song_load(index);
   if (s.load_step == 0) {
-    if (!sd_song_entry(index, true)) return -1;
+    if (!sd_song_entry(index, true)) return load_failed();
     s.load_t = beat > 0 ? chart_start_time(index, beat) : 0;
     s.start_block_offset = static_cast<u32>(sd_block_of(s.load_t)) * SD_SONG_BLOCK;
     s.file_pos = s.start_block_offset + LOAD_READ_OFFSET;
     s.start_step = 0;
     s.load_step = 1;
   }
-  int r = SdStreamStartLoad(SD_SONG_HEAD_ADDR, index, s.load_t);
-  if (r == 0) return 0;
+  SdLoad r = SdStreamStartLoad(SD_SONG_HEAD_ADDR, index, s.load_t);
+  if (r == SdLoad::Busy) return r;
+  if (r == SdLoad::Failed) return load_failed();
   s.load_step = 0;
-  if (r < 0) return -1;
   s.song = SD_SONG_HEAD_ADDR;
   s.fade.mute = 0;
   s.clock.play_frames = 0;
   s.clock.started = 0;
-  return 1;
+  return SdLoad::Ready;
 }
 
-int SdStreamStartLoad(u32 dst, int index, s32 t) {
+SdLoad SdStreamStartLoad(u32 dst, int index, s32 t) {
   SdSongWork& s = w();
   u32 start = static_cast<u32>(sd_block_of(t < 0 ? 0 : t)) * SD_SONG_BLOCK;
   if (s.start_step < START_HEADER) {
     sd_clear_step(SD_SONG_HEAD_ADDR, LOAD_CLEAR_BYTES, LOAD_CLEAR_PIECE, &s.start_step);
-    return 0;
+    return SdLoad::Busy;
   }
   switch (s.start_step) {
     case START_HEADER: {
       int r = SdSongReadHeader(dst, index);
       if (r < 0) break;
       if (r == 1) s.start_step = START_HEADER_WAIT;
-      return 0;
+      return SdLoad::Busy;
     }
     case START_HEADER_WAIT: {
-      if (SdSongReadDone() != 1) return 0;
+      if (SdSongReadDone() != 1) return SdLoad::Busy;
       u32 size = 0;
       s32 rate = 0;
       if (!sd_song_header_check(dst, s.head_file_bytes, &size, &rate)) break;
@@ -279,22 +308,22 @@ int SdStreamStartLoad(u32 dst, int index, s32 t) {
         break;
       }
       s.start_step = START_AUDIO;
-      return 0;
+      return SdLoad::Busy;
     }
     case START_AUDIO: {
       int r = SdSongReadPart(SD_RING_ADDR, index, static_cast<s32>(SD_RING_BYTES),
                              static_cast<s32>(start + SD_SONG_HEADER_SIZE));
       if (r < 0) break;
       if (r == 1) s.start_step = START_AUDIO_WAIT;
-      return 0;
+      return SdLoad::Busy;
     }
     case START_AUDIO_WAIT:
-      if (SdSongReadDone() != 1) return 0;
+      if (SdSongReadDone() != 1) return SdLoad::Busy;
       s.start_step = 0;
-      return 1;
+      return SdLoad::Ready;
   }
   s.start_step = 0;
-  return -1;
+  return SdLoad::Failed;
 }
 
 void SdStreamStep() {

@@ -6,13 +6,15 @@
 // the last three stay free for the flush's own codes (the stream feed's
 // block report, the block-request query, the acknowledgement query), so a
 // busy frame can never push out the report a playing song waits for. A
-// code that finds no room is dropped with a line on the console.
+// code that finds no room is dropped; the frame's flush says how many with
+// one line on the console.
 //
 // Needs: the SIF layer, the vertical-blank wait, the song audio's feed.
 #include "core/sound.h"
 
 #include "platform/graph/graph.h" // sceGsSyncV
 #include "platform/iop/iop_mem.h" // iop_range_ok: the driver's buffer lies in IOP memory
+#include "platform/iop/sound_driver.h" // server, functions, codes, status words
 #include "platform/sif/sif.h"     // sceSifBindRpc, sceSifCallRpc
 
 #include <atomic>  // the call's end fence
@@ -21,10 +23,7 @@
 
 namespace {
 
-constexpr u32 SD_SERVER = 0x57;
-constexpr u32 SD_FN_START = 0xF010;
-constexpr u32 SD_FN_FRAME = 0;
-constexpr int SD_QUEUE_WORDS = 64;
+constexpr int SD_QUEUE_WORDS = SD_BUFFER_BYTES / 4;
 constexpr int SD_QUEUE_CODES = SD_QUEUE_WORDS - 1;
 constexpr int SD_RESERVED_CODES = 3;
 constexpr int SD_SCENE_CODES = SD_QUEUE_CODES - SD_RESERVED_CODES;
@@ -41,13 +40,27 @@ struct SdWork {
   alignas(64) u32 SdRequestQueue[SD_QUEUE_WORDS];
   s32 count;
   alignas(64) u32 SdStatusBlock[SD_QUEUE_WORDS];
-  alignas(64) u8 SdInitBuffer[256];
+  alignas(64) u8 SdInitBuffer[SD_BUFFER_BYTES];
   u32 iop_addr;               // the driver's stream buffer
   u32 ack_seen;               // the acknowledgement counter at the last SdWaitAck that gave 1
   s32 bgm = -1;               // the current music, -1 none
+  u32 dropped;                // codes that found no room since the last flush
+  u32 first_dropped;          // and the first of them
 } g_sd;
 
 void call_end(void*) { std::atomic_thread_fence(std::memory_order_seq_cst); }
+
+void drop(u32 code) {
+  if (g_sd.dropped++ == 0) g_sd.first_dropped = code;
+}
+
+// One line for the codes dropped since the last flush.
+void report_drops() {
+  if (g_sd.dropped == 0) return;
+  std::printf("SdRequest: queue full, %u code%s dropped (the first 0x%08X)\n", g_sd.dropped,
+              g_sd.dropped == 1 ? "" : "s", g_sd.first_dropped);
+  g_sd.dropped = 0;
+}
 
 // Appends `code` when fewer than `limit` codes are queued.
 bool queue_code(u32 code, int limit) {
@@ -57,7 +70,7 @@ bool queue_code(u32 code, int limit) {
     g_sd.SdRequestQueue[g_sd.count++] = code;
     g_sd.SdRequestQueue[g_sd.count] = 0;
   } else {
-    std::printf("SdRequest: queue full, 0x%08X dropped\n", code);
+    drop(code);
   }
   g_sd.queue_busy = false;
   return fits;
@@ -72,7 +85,7 @@ bool queued(u32 code) {
 void driver_start() {
   int tries = 0;
   for (;;) {
-    sceSifBindRpc(&g_sd.client, SD_SERVER, 0);
+    sceSifBindRpc(&g_sd.client, SD_SERVER_ID, 0);
     if (g_sd.client.server) break;
     if (tries++ == 0) std::printf("SdRequest: the sound driver is not up yet; binding again\n");
     sceGsSyncV(0);
@@ -86,7 +99,7 @@ void driver_start() {
   init[at++] = SD_INIT_CHANNELS;
   init[at++] = SD_INIT_VOLUME;
   g_sd.queue_busy = true;
-  sceSifCallRpc(&g_sd.client, SD_FN_START, 0, init, sizeof g_sd.SdInitBuffer, init, sizeof g_sd.SdInitBuffer,
+  sceSifCallRpc(&g_sd.client, SD_FUNC_START, 0, init, sizeof g_sd.SdInitBuffer, init, sizeof g_sd.SdInitBuffer,
                 nullptr, nullptr);
   std::memset(init + at, 0, sizeof g_sd.SdInitBuffer - at);
   g_sd.started = true;
@@ -98,7 +111,7 @@ void driver_start() {
   for (;;) {
     SdFlush();
     sceGsSyncV(0);
-    u32 addr = SdGetStatus(0xF202);
+    u32 addr = SdGetStatus(SD_STAT_BUFFER);
     if (addr == 0) continue;
     if (iop_range_ok(addr, SD_IOP_BUF_BYTES)) {
       g_sd.iop_addr = addr;
@@ -115,16 +128,16 @@ void driver_start() {
 
 void SdRequest(u32 code) {
   if (code == 0) return;
-  if (code == SD_FN_START) {
+  if (code == SD_CODE_START) {
     if (!g_sd.started) driver_start();
     return;
   }
   queue_code(code, SD_SCENE_CODES);
-  if (code == 0x600) SdStreamTransferReset();
+  if (code == SD_CODE_SONG_STOP) SdStreamTransferReset();
 }
 
 void snd_request(u32 code) { SdRequest(code); }
-void SdRequestFlag(u32 id) { SdRequest(id | 0x10000000u); }
+void SdRequestFlag(u32 id) { SdRequest(id | SD_CODE_FLAG); }
 void SdRequestOr(u32 a, u32 b) { SdRequest(a | b); }
 void SdRequestReserved(u32 code) { queue_code(code, SD_QUEUE_CODES); }
 
@@ -133,10 +146,11 @@ void SdRequestSe(u32 code, u32 p) {
   if (kind == 1 || kind == 2 || kind == 3 || (kind >= 5 && kind <= 12)) return;
   // The parameter and its effect go together or not at all.
   if (g_sd.count + 2 > SD_SCENE_CODES) {
-    std::printf("SdRequest: queue full, 0x%08X dropped\n", code);
+    drop(SD_CODE_PAN | (p & 0x1FF));
+    drop(code);
     return;
   }
-  SdRequest(0x0D000000u | (p & 0x1FF));
+  SdRequest(SD_CODE_PAN | (p & 0x1FF));
   SdRequest(code);
 }
 
@@ -150,11 +164,6 @@ void se_play_pair(int, int kind) {
   }
 }
 
-void SdRequestOutputMode(int sound) {
-  static const u32 k_modes[3] = {0xF064, 0xF065, 0xF066};
-  SdRequest(sound >= 0 && sound <= 2 ? k_modes[sound] : k_modes[0]);
-}
-
 int bgm_play(u32 code) {
   SdRequest(code);
   g_sd.bgm = static_cast<s32>(code);
@@ -162,7 +171,7 @@ int bgm_play(u32 code) {
 }
 
 int bgm_stop() {
-  SdRequest(0xF100);
+  SdRequest(SD_CODE_STOP_MUSIC);
   g_sd.bgm = -1;
   return 1;
 }
@@ -171,26 +180,27 @@ s32 bgm_current() { return g_sd.bgm; }
 
 void SdFlush() {
   if (g_sd.queue_busy || !g_sd.started) return;
+  report_drops();
   SdStreamService();
-  if (!queued(0xF201)) SdRequestReserved(0xF201);
+  if (!queued(SD_CODE_ASK_PENDING)) SdRequestReserved(SD_CODE_ASK_PENDING);
   if (sceSifCheckStatRpc(&g_sd.client.rpcd)) return; // the last call still runs: keep the queue
-  sceSifCallRpc(&g_sd.client, SD_FN_FRAME, SIF_RPCM_NOWAIT, g_sd.SdRequestQueue, sizeof g_sd.SdRequestQueue,
+  sceSifCallRpc(&g_sd.client, SD_FUNC_FRAME, SIF_RPCM_NOWAIT, g_sd.SdRequestQueue, sizeof g_sd.SdRequestQueue,
                 g_sd.SdStatusBlock, sizeof g_sd.SdStatusBlock, call_end, nullptr);
   std::memset(g_sd.SdRequestQueue, 0, sizeof g_sd.SdRequestQueue);
   g_sd.count = 0;
 }
 
 u32 SdGetStatus(u32 code) {
-  if (code == 0xF040) return g_sd.SdStatusBlock[0];
-  if (code >= 0xF200 && code <= 0xF207) return g_sd.SdStatusBlock[1 + (code - 0xF200)];
+  if (code == SD_STAT_STATE) return g_sd.SdStatusBlock[SD_STATUS_STATE];
+  if (code >= SD_STAT_STREAM && code <= SD_STAT_ACK) return g_sd.SdStatusBlock[SD_STATUS_HALVES + (code - SD_STAT_STREAM)];
   return 0;
 }
 
 int SdWaitAck() {
-  if (!queued(0xF207)) SdRequestReserved(0xF207);
+  if (!queued(SD_CODE_ASK_ACK)) SdRequestReserved(SD_CODE_ASK_ACK);
   SdFlush();
   sceGsSyncV(0);
-  u32 ack = SdGetStatus(0xF207);
+  u32 ack = SdGetStatus(SD_STAT_ACK);
   if (ack <= g_sd.ack_seen) return 0;
   g_sd.ack_seen = ack;
   return 1;

@@ -132,12 +132,7 @@ void minfo_make_select_table();
 int minfo_list_by_popularity(int order_flag, int max, int* out);
 int minfo_list_random(int album_filter, int difficulty_filter, int max, int* out);
 
-// Pack loads into the bump area; the address of the decoded data or 0. The
-// resident packs' areas each run up to the next resident area.
-constexpr u32 MINFO_CHART_PACK_ADDR = 0xBE4800;
-constexpr u32 MINFO_CHART_PACK_SIZE = 0xC6D800 - MINFO_CHART_PACK_ADDR;
-constexpr u32 MINFO_BK_PACK_ADDR = 0xC6D800;
-constexpr u32 MINFO_BK_PACK_SIZE = 0xC72400 - MINFO_BK_PACK_ADDR;
+// Pack loads into the bump area; the address of the decoded data or 0.
 u8* minfo_load_steps(const music_info* p);
 u8* minfo_load_bk_data(const music_info* p);
 

@@ -8,6 +8,7 @@
 #include "data/minfo.h"
 
 #include "core/filepack.h"           // ofs_pack_decode
+#include "core/mem_map.h"            // the packs' areas
 
 #include "platform/ee/ee.h"          // ee_ptr, ee_addr, EE_RAM_SIZE
 #include "src/AM/q840/play/game_w.h" // g_game_w.last_data_addr
@@ -48,9 +49,9 @@ void append(char* dst, const char* s, size_t s_max = MINFO_PATH_MAX) {
 
 } // namespace
 
-u8* minfo_load_steps(const music_info* p) { return load_item(p, MINFO_CHART_PACK_ADDR, MINFO_CHART_PACK_SIZE); }
+u8* minfo_load_steps(const music_info* p) { return load_item(p, RES_CHART_PACK_ADDR, RES_CHART_PACK_BYTES); }
 
-u8* minfo_load_bk_data(const music_info* p) { return load_item(p, MINFO_BK_PACK_ADDR, MINFO_BK_PACK_SIZE); }
+u8* minfo_load_bk_data(const music_info* p) { return load_item(p, RES_BK_PACK_ADDR, RES_BK_PACK_BYTES); }
 
 char* minfo_make_path(char* dst, const char* base, int kind) {
   dst[0] = '\0';

@@ -135,12 +135,7 @@ void savedata_set_default() {
 
 void savedata_apply_options() {
   const _tag_cKMB8Option& o = SaveData.Option;
-  if (o.Sound == 2)
-    SdRequest(0xF066);
-  else if (o.Sound == 1)
-    SdRequest(0xF065);
-  else
-    SdRequest(0xF064);
+  SdRequestOutputMode(o.Sound);
 
   gs_set_disp_x(o.screen_x);
   gs_set_disp_y(o.screen_y);

@@ -8,6 +8,7 @@
 
 #include "core/main.h"                   // sys_main
 #include "platform/cdvd/cdvd.h"          // host_cdvd_set_root, host_cdvd_clock_set
+#include "platform/gs/gs.h"              // host_gs_set_threads
 #include "platform/iop/sound_driver.h"   // host_sd_install, host_sd_set_sink
 #include "platform/kernel/host_kernel.h" // host_kernel_run
 #include "platform/launcher/launcher.h"  // launcher argument list
@@ -19,6 +20,7 @@
 #include <cstdlib>    // srand
 #include <filesystem> // the disc folder check
 #include <string>
+#include <thread>     // hardware_concurrency
 #include <vector>
 
 namespace {
@@ -101,6 +103,9 @@ int main(int argc, char** argv) {
     return 2;
   }
   host_window_set_key_handler(host_pad_key_event);
+  unsigned cores = std::thread::hardware_concurrency();
+  host_gs_set_threads(g_options.gs_threads ? g_options.gs_threads
+                                           : g_options.headless ? 1 : static_cast<int>(cores ? cores : 1));
   std::srand(g_options.seed);
   if (g_options.date_given) host_cdvd_clock_set(g_options.date);
 

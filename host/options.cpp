@@ -81,6 +81,15 @@ bool host_parse_options(int argc, char** argv, HostOptions* out, std::string* er
         out->end_run_at = n;
       else
         out->seed = static_cast<unsigned>(n);
+    } else if (!std::strcmp(a, "--gs-threads")) {
+      const char* v = value(a);
+      long long n = 0;
+      if (!v) return false;
+      if (!parse_count(v, &n) || n < 1 || n > 64) {
+        *error = std::string("--gs-threads takes a whole number from 1 to 64, not \"") + v + "\"";
+        return false;
+      }
+      out->gs_threads = static_cast<int>(n);
     } else if (!std::strcmp(a, "--date")) {
       const char* v = value(a);
       if (!v) return false;
@@ -163,6 +172,8 @@ void host_print_help(const char* program) {
       "  --clock MODE        virtual (as fast as possible, repeatable) or real (wall clock);\n"
       "                      virtual when headless, real in a window\n"
       "  --seed N            seed of the platform's random numbers (default 1)\n"
+      "  --gs-threads N      threads that draw large primitives, 1 to 64 (default 1\n"
+      "                      headless, the processor's cores with a window)\n"
       "  --date YYYY-MM-DDTHH:MM:SS\n"
       "                      the console's clock reads this local date and time all run\n"
       "                      (default: the host's)\n"

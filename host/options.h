@@ -30,6 +30,7 @@ struct HostOptions {
   long long frames = -1;      // stop after this many fields; -1 = run on
   long long end_run_at = -1;  // ask for the end of the run at this field
   unsigned seed = 1;
+  int gs_threads = 0;         // --gs-threads; 0 = 1 headless, the cores with a window
   bool date_given = false;
   struct tm date = {};        // --date: the console's clock, local time
   std::string disc;           // the disc folder; empty = the disc the build made

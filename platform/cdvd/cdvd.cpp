@@ -7,12 +7,12 @@
 // after a library start), so files changed during a run keep their place.
 #include "platform/cdvd/cdvd.h"
 
-#include "platform/host_file.h" // host_file_read
 #include "platform/cdvd/cdvd_internal.h"
 
 #include <algorithm>  // sort, upper_bound
 #include <cctype>     // toupper
-#include <cstdio>     // FILE
+#include <cstdint>    // INT64_MAX
+#include <cstdio>     // FILE, fseeko
 #include <cstring>    // memset, memcpy
 #include <filesystem> // folder walk
 
@@ -21,6 +21,7 @@ namespace {
 std::string g_root;
 std::vector<CdvdFile> g_layout;
 bool g_layout_built;
+u64 g_part_bytes; // read by host_cdvd_read_part
 
 std::string upper(std::string s) {
   for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -152,7 +153,33 @@ std::string host_cdvd_find(const char* disc_path) {
   return f ? f->host : "";
 }
 
-bool host_cdvd_read_whole(const char* disc_path, std::vector<u8>* out) {
+bool host_cdvd_file_size(const char* disc_path, u64* size) {
   std::string path = host_cdvd_find(disc_path);
-  return !path.empty() && host_file_read(path, out);
+  std::error_code ec;
+  if (path.empty()) return false;
+  uintmax_t n = std::filesystem::file_size(path, ec);
+  if (ec) return false;
+  *size = n;
+  return true;
 }
+
+bool host_cdvd_read_part(const char* disc_path, u64 offset, size_t count, std::vector<u8>* out) {
+  out->clear();
+  std::string path = host_cdvd_find(disc_path);
+  if (path.empty()) return false;
+  FILE* fp = std::fopen(path.c_str(), "rb");
+  if (!fp) return false;
+  bool ok = offset <= static_cast<u64>(INT64_MAX) && fseeko(fp, static_cast<off_t>(offset), SEEK_SET) == 0;
+  if (ok) {
+    out->resize(count);
+    size_t n = std::fread(out->data(), 1, count, fp);
+    ok = !std::ferror(fp);
+    out->resize(n);
+    g_part_bytes += n;
+  }
+  std::fclose(fp);
+  return ok;
+}
+
+u64 host_cdvd_part_bytes() { return g_part_bytes; }
+void cdvd_part_bytes_clear() { g_part_bytes = 0; }

@@ -151,8 +151,14 @@ void host_cdvd_set_root(const std::string& folder);
 const std::string& host_cdvd_root();
 // Host: the host path of a disc path, or "" when no such file is on the disc.
 std::string host_cdvd_find(const char* disc_path);
-// Host: reads a whole file of the disc; false when it is missing or unreadable.
-bool host_cdvd_read_whole(const char* disc_path, std::vector<u8>* out);
+// Host: the size in bytes of a file of the disc, as the folder holds it now;
+// false when no such file is on the disc.
+bool host_cdvd_file_size(const char* disc_path, u64* size);
+// Host: reads up to `count` bytes from `offset` of a file of the disc into
+// `out` (fewer at the file's end); false when it is missing or unreadable.
+// The IOP modules read their files this way: a header first, the rest
+// only when the header allows it.
+bool host_cdvd_read_part(const char* disc_path, u64 offset, size_t count, std::vector<u8>* out);
 // Host: the disc's size in sectors (the end of its last file).
 u32 host_cdvd_sectors();
 
@@ -168,6 +174,8 @@ struct HostCdRead {
 // Every read the drive accepted since the last clear, in order.
 const std::vector<HostCdRead>& host_cdvd_reads();
 void host_cdvd_clear_reads();
+// Bytes host_cdvd_read_part has read since the last reset.
+u64 host_cdvd_part_bytes();
 // Host and tests: the clock reads `local` from now on, standing still
 // (false, nothing changed, for a time outside 2000-01-01 to 2099-12-31);
 // host_cdvd_clock_host goes back to the host's local time, the default.
@@ -179,5 +187,5 @@ bool host_cdvd_clock_parse(const char* text, struct tm* out);
 // Tests: the next `count` clock reads fail.
 void host_cdvd_clock_fail(int count);
 // Latency back to its default, no failures pending (reads and the clock), the
-// read log cleared, the clock on the host's time.
+// read log and the byte count cleared, the clock on the host's time.
 void host_cdvd_reset();

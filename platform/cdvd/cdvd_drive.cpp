@@ -174,6 +174,7 @@ void host_cdvd_reset() {
   host_cdvd_set_latency(DEFAULT_SEEK_NS, DEFAULT_SECTOR_NS);
   host_cdvd_fail_reads(0, 0);
   host_cdvd_clear_reads();
+  cdvd_part_bytes_clear();
   host_cdvd_clock_fail(0);
   host_cdvd_clock_host();
 }

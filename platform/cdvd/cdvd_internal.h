@@ -26,3 +26,5 @@ std::string cdvd_key(const char* disc_path);
 // the range reaches past the end of the disc, SCECdErREAD when a file of the
 // folder cannot be read.
 int cdvd_read_sectors(u32 lsn, u32 count, u8* out);
+// Clears the count of bytes host_cdvd_read_part has read.
+void cdvd_part_bytes_clear();

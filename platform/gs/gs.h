@@ -40,6 +40,11 @@ enum GsPrivReg : u32 {
 void gs_priv_write(GsPrivReg reg, u64 value);
 u64 gs_priv_read(GsPrivReg reg);
 
+// The CSR register as the main processor reads it. Bit 13 (FIELD) is 1
+// while the odd field is shown.
+constexpr u64 GS_CSR_FIELD = 1ull << 13;
+u64 gs_csr_read();
+
 // ---- general register numbers (the A+D address) -------------------------------
 
 enum GsReg : u32 {
@@ -335,6 +340,15 @@ void host_gs_pixel_write(u32 psm, u32 bp, u32 bw, u32 x, u32 y, u32 value);
 // Tests: with false every span goes through the general pixel stage, so
 // the fast stage's pictures can be compared with it.
 void host_gs_set_fast_path(bool on);
+// Tests and benchmarks: the wide stages in AVX2 (true, where the processor
+// has it; the choice at start-up) or in SSE2. Returns whether AVX2 is in
+// force. The pictures are the same either way.
+bool host_gs_set_avx2(bool on);
+
+// Band threads: large primitives are drawn by n threads (1 to 64; 1, the
+// power-on count, draws everything on the caller's thread). The pictures
+// are the same for every count.
+void host_gs_set_threads(int n);
 
 constexpr int GS_PICTURE_W = 640;
 constexpr int GS_PICTURE_H = 448;

@@ -7,6 +7,8 @@
 // alone (exact for UV primitives and for LCM 1).
 #include "platform/gs/gs_int.h"
 
+#include <algorithm> // min, max
+
 GsDraw g_draw;
 
 namespace {
@@ -112,4 +114,29 @@ void gs_draw_prepare(u64 prim) {
   blend_state(d, d.ctxt);
   d.blend = d.abe;
   if (d.tme) texture_state(d, d.ctxt);
+}
+
+void gs_draw_bounds(s32 x0, s32 y0, s32 x1, s32 y1) {
+  GsDraw& d = g_draw;
+  x0 = std::max(x0, d.scx0), x1 = std::min(x1, d.scx1 + 1);
+  y0 = std::max(y0, d.scy0), y1 = std::min(y1, d.scy1 + 1);
+  d.apart = d.bands = false;
+  if (x0 >= x1 || y0 >= y1) return;
+  u32 flo, fhi, zlo = 0, zhi = 0, tlo = 0, thi = 0;
+  if (!gs_rows_bytes(&d.frows, x0, y0, x1, y1, &flo, &fhi)) return;
+  if (d.zon && !gs_rows_bytes(&d.zrows, x0, y0, x1, y1, &zlo, &zhi)) return;
+  if (d.tme) {
+    // Every texel the wrap modes can reach.
+    auto extent = [](u32 mode, u32 size_log, u32 mx) {
+      s32 size = 1 << size_log;
+      return mode < GS_WM_REGION_CLAMP ? size : mode == GS_WM_REGION_CLAMP ? std::max(size, static_cast<s32>(mx) + 1) : 1024;
+    };
+    s32 tw = std::min(extent(d.wms, d.tw, d.maxu), 2048), th = std::min(extent(d.wmt, d.th, d.maxv), 2048);
+    if (!gs_rows_bytes(&d.trows, 0, 0, tw, th, &tlo, &thi)) return;
+  }
+  auto apart = [](u32 alo, u32 ahi, u32 blo, u32 bhi) { return ahi <= blo || bhi <= alo; };
+  bool fz = !d.zon || apart(flo, fhi, zlo, zhi);
+  bool tf = !d.tme || (apart(tlo, thi, flo, fhi) && (!d.zon || apart(tlo, thi, zlo, zhi)));
+  d.apart = fz && tf;
+  d.bands = d.apart && gs_rows_inside(&d.frows, x1) && (!d.zon || gs_rows_inside(&d.zrows, x1));
 }

@@ -13,11 +13,7 @@
 
 #include <emmintrin.h> // SSE2
 
-namespace {
-
-// Fills [x0, x1) by [y0, y1) of a 32-bit (unit_log 0) or 16-bit buffer
-// with `v`, the unit repeated to a word.
-void fill_rect(const GsRows& r, s32 x0, s32 y0, s32 x1, s32 y1, u32 v) {
+void gs_fill_rows(const GsRows& r, s32 x0, s32 y0, s32 x1, s32 y1, u32 v) {
   bool half = r.l->unit_log == 1;
   s32 bw = half ? 16 : 8; // block width in pixels; blocks are 8 rows high
   s32 bx0 = (x0 + bw - 1) & ~(bw - 1), bx1 = x1 & ~(bw - 1);
@@ -54,8 +50,6 @@ void fill_rect(const GsRows& r, s32 x0, s32 y0, s32 x1, s32 y1, u32 v) {
   }
 }
 
-} // namespace
-
 bool gs_fill_fast(s32 x0, s32 y0, s32 x1, s32 y1, u32 rgba, u32 z) {
   const GsDraw& d = g_draw;
   if (!gs_fast_enabled() || d.tme || d.fge || d.blend || d.fpsm != GS_PSMCT32) return false;
@@ -77,10 +71,10 @@ bool gs_fill_fast(s32 x0, s32 y0, s32 x1, s32 y1, u32 rgba, u32 z) {
   if (wz && !z16 && d.zpsm != GS_PSMZ32) return false;
   if (wf && (d.fbmsk || d.date)) return false;
   if (wf && wz && !gs_rows_apart(&d.frows, &d.zrows, x0, y0, x1, y1)) return false;
-  if (wf) fill_rect(d.frows, x0, y0, x1, y1, rgba | (d.fba ? 0x80000000u : 0));
+  if (wf) gs_fill_rows(d.frows, x0, y0, x1, y1, rgba | (d.fba ? 0x80000000u : 0));
   if (wz) {
     u32 zv = std::min(z, d.zmax);
-    fill_rect(d.zrows, x0, y0, x1, y1, z16 ? (zv & 0xFFFF) * 0x10001u : zv);
+    gs_fill_rows(d.zrows, x0, y0, x1, y1, z16 ? (zv & 0xFFFF) * 0x10001u : zv);
   }
   return true;
 }

@@ -7,6 +7,7 @@
 #include "platform/gs/gs.h"
 
 #include <algorithm> // min, max
+#include <cmath>     // floor
 
 // ---- local memory and its layouts (gs_mem.cpp) ---------------------------------
 
@@ -56,6 +57,13 @@ inline void gs_row(const GsRows* r, u32 y, u32* base, u32* yx) {
   *yx = l->ipy[y & ((1u << l->ph_log) - 1)];
 }
 
+// Bytes of local memory [lo, hi) from the first to the last page that
+// pixels [x0, x1) of rows [y0, y1) of a buffer lie in; false when they run
+// past its end.
+bool gs_rows_bytes(const GsRows* r, s32 x0, s32 y0, s32 x1, s32 y1, u32* lo, u32* hi);
+// True when columns below x1 lie inside the buffer's width (wider rows run
+// into the pages of the rows below).
+inline bool gs_rows_inside(const GsRows* r, s32 x1) { return x1 <= static_cast<s32>(r->ppr << r->l->pw_log); }
 // True when pixels [x0, x1) of rows [y0, y1) (inside the scissor) of two
 // buffers lie in pages apart, so the order of their writes cannot matter.
 bool gs_rows_apart(const GsRows* a, const GsRows* b, s32 x0, s32 y0, s32 x1, s32 y1);
@@ -146,10 +154,18 @@ struct GsDraw {
   u32 ta0, ta1, aem;
   u32 pal[256];             // CLUT colours of an indexed texture
   u32 fogcol;
+  // The current primitive's frame, depth buffer and texture lie in pages
+  // apart (gs_draw_bounds), so its pixels may be written in any order;
+  // `bands`: and its rows lie inside the buffers' width, so no row touches
+  // another's memory.
+  bool apart, bands;
 };
 extern GsDraw g_draw;
 // Brings g_draw up to date with the registers for a primitive of `prim`.
 void gs_draw_prepare(u64 prim);
+// Sets g_draw.apart for a primitive covering pixels [x0, x1) of rows
+// [y0, y1) (cut to the scissor here).
+void gs_draw_bounds(s32 x0, s32 y0, s32 x1, s32 y1);
 
 // ---- texels -----------------------------------------------------------------
 
@@ -207,6 +223,30 @@ bool gs_fast_enabled();
 // (gs_span_tex.cpp); false otherwise.
 bool gs_texels_fast(const GsSpan& sp, int k0, int n, u32* col);
 
+// The wide pixel stages (gs_vec.inc), one table per instruction set; each
+// gives the bits of its scalar twin in gs_span.cpp.
+struct GsVecOps {
+  // Gouraud colours of pixels k0 .. k0 + n - 1 of a span.
+  void (*colours)(const GsSpan& sp, int k0, int n, u32* out);
+  // The texture function of the drawing state on texels and vertex colours.
+  void (*tfx)(const u32* tex, u32* col, int n);
+  void (*fog)(const GsSpan& sp, int k0, int n, u32* col);
+  // The copy stage's bilinear filter of two texel rows.
+  void (*filter_row)(const u32* a, const u32* c, u32 fu, u32 fv, int n, u32* out);
+  // Tests, blend and writes into a 32- or 24-bit frame (gs_vec_write_ok).
+  void (*write)(const GsSpan& sp, s32 x0, int k0, int n, const u32* col);
+};
+extern const GsVecOps k_gs_vec_sse2, k_gs_vec_avx2;
+// The table in force: AVX2 where the processor has it (host_gs_set_avx2).
+extern const GsVecOps* g_gs_vec;
+// Whether the wide write stage draws the current state: a 32- or 24-bit
+// frame whose primitive's frame, depth and texture lie apart.
+inline bool gs_vec_write_ok() {
+  const GsDraw& d = g_draw;
+  bool f32 = d.fpsm == GS_PSMCT32 || d.fpsm == GS_PSMCT24 || d.fpsm == GS_PSMZ32 || d.fpsm == GS_PSMZ24;
+  return gs_fast_enabled() && f32 && d.apart;
+}
+
 // The alpha test of source alpha `a` against `ref`.
 inline bool gs_alpha_pass(u32 atst, u32 a, u32 ref) {
   switch (atst) {
@@ -225,6 +265,49 @@ inline bool gs_alpha_pass(u32 atst, u32 a, u32 ref) {
 // already inside the scissor) filled block by block when every pixel ends
 // up the same (gs_fill.cpp); false when it must be drawn span by span.
 bool gs_fill_fast(s32 x0, s32 y0, s32 x1, s32 y1, u32 rgba, u32 z);
+// Fills [x0, x1) by [y0, y1) of a 32- or 16-bit buffer with `v`, the unit
+// repeated to a word.
+void gs_fill_rows(const GsRows& r, s32 x0, s32 y0, s32 x1, s32 y1, u32 v);
+
+// A textured sprite that copies texels one per pixel across (the display
+// step's field copy, filtered or not, and 1:1 sprites without blending),
+// drawn row by row from texel rows into frame rows (gs_copy.cpp); false
+// when the state is not one it draws. Rows [y0, y1) are inside the
+// scissor; row y's v is gs_sprite_v(v0, dv, y - y0).
+bool gs_copy_fast(const GsSpan& sp, s32 y0, s32 y1, f64 v0, f64 dv);
+// The v (16 fraction bits) of row i of a sprite whose first row has v0.
+inline s64 gs_sprite_v(f64 v0, f64 dv, s32 i) { return static_cast<s64>(std::floor((v0 + i * dv) * 65536.0)); }
+
+// ---- band threads (gs_band.cpp) ------------------------------------------------
+
+typedef void (*GsBandFn)(void* ctx, int band, int bands);
+int gs_band_threads();
+// Runs fn(ctx, b, n) for every band b of the n threads (band 0 on the
+// calling thread) and returns when all have.
+void gs_bands_run(GsBandFn fn, void* ctx);
+// True when a band takes row y: rows go to the threads eight at a time.
+inline bool gs_band_row(s32 y, int band, int bands) { return (y >> 3) % bands == band; }
+// row(y) for rows [y0, y1) of a primitive of about `pixels` pixels: on the
+// band threads when `split` (its rows touch memory of their own) and it is
+// large enough to be worth the hand-over, in order otherwise.
+template <class F>
+void gs_rows_each(s32 y0, s32 y1, s64 pixels, bool split, F&& row) {
+  if (!split || pixels < 16384 || gs_band_threads() == 1) {
+    for (s32 y = y0; y < y1; y++) row(y);
+    return;
+  }
+  struct Job {
+    s32 y0, y1;
+    F* row;
+  } job = {y0, y1, &row};
+  gs_bands_run(
+      [](void* c, int band, int bands) {
+        Job& j = *static_cast<Job*>(c);
+        for (s32 y = j.y0; y < j.y1; y++)
+          if (gs_band_row(y, band, bands)) (*j.row)(y);
+      },
+      &job);
+}
 
 // Primitive set-up (gs_setup.cpp): vertices in queue order.
 void gs_draw_point(const GsVertex* v);

@@ -77,6 +77,7 @@ WinVertex lerp(const WinVertex& a, const WinVertex& b, f64 t) {
 void gs_draw_point(const GsVertex* v) {
   WinVertex w = window(v[0]);
   GsSpan sp = span_at(w, v[0].rgba, (w.x + 8) >> 4, (w.y + 8) >> 4);
+  gs_draw_bounds(sp.x0, sp.y, sp.x0 + 1, sp.y + 1);
   gs_span_draw(sp);
 }
 
@@ -88,6 +89,8 @@ void gs_draw_line(const GsVertex* v) {
   s32 from = ((xmajor ? a.x : a.y) + 8) >> 4, to = ((xmajor ? b.x : b.y) + 8) >> 4;
   s32 step = from <= to ? 1 : -1;
   f64 len = xmajor ? dx : dy;
+  gs_draw_bounds(std::min(a.x, b.x) >> 4, std::min(a.y, b.y) >> 4, (std::max(a.x, b.x) >> 4) + 2,
+                 (std::max(a.y, b.y) >> 4) + 2);
   for (s32 p = from; p != to; p += step) {
     f64 t = (p * 16.0 - (xmajor ? a.x : a.y)) / len;
     t = std::min(std::max(t, 0.0), 1.0);
@@ -116,6 +119,7 @@ void gs_draw_sprite(const GsVertex* v) {
   py0 = std::max(py0, d.scy0), py1 = std::min(py1, d.scy1 + 1);
   if (px0 >= px1 || py0 >= py1) return;
   if (gs_fill_fast(px0, py0, px1, py1, v[1].rgba, v[1].z)) return;
+  gs_draw_bounds(px0, py0, px1, py1);
   // Texels per pixel and the texel at the first sample point of each axis.
   f64 du = (b.u - a.u) * 16.0 / (b.x - a.x), dv = (b.v - a.v) * 16.0 / (b.y - a.y);
   f64 u0 = a.u + (px0 * 16 - a.x) / 16.0 * du, v0 = a.v + (py0 * 16 - a.y) / 16.0 * dv;
@@ -126,11 +130,14 @@ void gs_draw_sprite(const GsVertex* v) {
   sp.f = static_cast<f32>(v[1].f);
   sp.u = static_cast<s64>(std::floor(u0 * 65536.0));
   sp.du = static_cast<s64>(std::floor(du * 65536.0));
-  for (s32 y = py0; y < py1; y++) {
-    sp.y = y;
-    sp.v = static_cast<s64>(std::floor((v0 + (y - py0) * dv) * 65536.0));
-    gs_span_draw(sp);
-  }
+  if (gs_copy_fast(sp, py0, py1, v0, dv)) return;
+  s64 pixels = static_cast<s64>(px1 - px0) * (py1 - py0);
+  gs_rows_each(py0, py1, pixels, d.bands, [&](s32 y) {
+    GsSpan row = sp;
+    row.y = y;
+    row.v = gs_sprite_v(v0, dv, y - py0);
+    gs_span_draw(row);
+  });
 }
 
 void gs_draw_triangle(const GsVertex* vq) {
@@ -158,16 +165,16 @@ void gs_draw_triangle(const GsVertex* vq) {
   Plane ps = plane(w[0].s, w[1].s, w[2].s), pt = plane(w[0].t, w[1].t, w[2].t), pq = plane(w[0].q, w[1].q, w[2].q);
   Plane pu = plane(w[0].u, w[1].u, w[2].u), pv = plane(w[0].v, w[1].v, w[2].v);
 
-  GsSpan sp{};
-  sp.gouraud = d.iip;
-  sp.rgba = vq[2].rgba;
-  sp.stq = !d.fst;
-  sp.zstep = true;
-  sp.dr = static_cast<f32>(pr.dx), sp.dg = static_cast<f32>(pg.dx), sp.db = static_cast<f32>(pb.dx);
-  sp.da = static_cast<f32>(pa.dx);
-  sp.dz = pz.dx, sp.df = static_cast<f32>(pf.dx);
-  sp.ds = static_cast<f32>(ps.dx), sp.dt = static_cast<f32>(pt.dx), sp.dq = static_cast<f32>(pq.dx);
-  sp.du = static_cast<s64>(pu.dx * 65536.0), sp.dv = static_cast<s64>(pv.dx * 65536.0);
+  GsSpan proto{};
+  proto.gouraud = d.iip;
+  proto.rgba = vq[2].rgba;
+  proto.stq = !d.fst;
+  proto.zstep = true;
+  proto.dr = static_cast<f32>(pr.dx), proto.dg = static_cast<f32>(pg.dx), proto.db = static_cast<f32>(pb.dx);
+  proto.da = static_cast<f32>(pa.dx);
+  proto.dz = pz.dx, proto.df = static_cast<f32>(pf.dx);
+  proto.ds = static_cast<f32>(ps.dx), proto.dt = static_cast<f32>(pt.dx), proto.dq = static_cast<f32>(pq.dx);
+  proto.du = static_cast<s64>(pu.dx * 65536.0), proto.dv = static_cast<s64>(pv.dx * 65536.0);
 
   // x of edge (a, b) at row coordinate ys as the first pixel at or after it.
   auto edge = [&](const WinVertex& a, const WinVertex& b, s64 ys) {
@@ -176,22 +183,33 @@ void gs_draw_triangle(const GsVertex* vq) {
   };
   bool long_left = cross > 0;
   s32 ya = std::max(ceil16(w[0].y), d.scy0), yb = std::min(ceil16(w[2].y), d.scy1 + 1);
-  for (s32 y = ya; y < yb; y++) {
+  s32 bx0 = std::min({w[0].x, w[1].x, w[2].x}) >> 4, bx1 = (std::max({w[0].x, w[1].x, w[2].x}) >> 4) + 2;
+  gs_draw_bounds(bx0, ya, bx1, yb);
+  s64 pixels = (static_cast<s64>(bx1 - bx0) * (yb - ya)) / 2;
+  gs_rows_each(ya, yb, pixels, d.bands, [&](s32 y) {
+    GsSpan sp = proto;
     s64 ys = static_cast<s64>(y) * 16;
     s32 xl = edge(w[0], w[2], ys);
     s32 xs = ys < w[1].y ? edge(w[0], w[1], ys) : edge(w[1], w[2], ys);
     s32 xr = xs;
     if (!long_left) std::swap(xl, xr);
-    if (xl >= xr) continue;
+    if (xl >= xr) return;
     f64 fx = xl, fy = y;
     sp.y = y, sp.x0 = xl, sp.x1 = xr;
-    sp.r = static_cast<f32>(pr.at(fx, fy, x0, y0)), sp.g = static_cast<f32>(pg.at(fx, fy, x0, y0));
-    sp.b = static_cast<f32>(pb.at(fx, fy, x0, y0)), sp.a = static_cast<f32>(pa.at(fx, fy, x0, y0));
-    sp.z = pz.at(fx, fy, x0, y0), sp.f = static_cast<f32>(pf.at(fx, fy, x0, y0));
-    sp.s = static_cast<f32>(ps.at(fx, fy, x0, y0)), sp.t = static_cast<f32>(pt.at(fx, fy, x0, y0));
-    sp.q = static_cast<f32>(pq.at(fx, fy, x0, y0));
-    sp.u = static_cast<s64>(std::floor(pu.at(fx, fy, x0, y0) * 65536.0));
-    sp.v = static_cast<s64>(std::floor(pv.at(fx, fy, x0, y0) * 65536.0));
+    // Only the attributes the pixel stages read.
+    if (sp.gouraud) {
+      sp.r = static_cast<f32>(pr.at(fx, fy, x0, y0)), sp.g = static_cast<f32>(pg.at(fx, fy, x0, y0));
+      sp.b = static_cast<f32>(pb.at(fx, fy, x0, y0)), sp.a = static_cast<f32>(pa.at(fx, fy, x0, y0));
+    }
+    sp.z = pz.at(fx, fy, x0, y0);
+    if (d.fge) sp.f = static_cast<f32>(pf.at(fx, fy, x0, y0));
+    if (d.tme && sp.stq) {
+      sp.s = static_cast<f32>(ps.at(fx, fy, x0, y0)), sp.t = static_cast<f32>(pt.at(fx, fy, x0, y0));
+      sp.q = static_cast<f32>(pq.at(fx, fy, x0, y0));
+    } else if (d.tme) {
+      sp.u = static_cast<s64>(std::floor(pu.at(fx, fy, x0, y0) * 65536.0));
+      sp.v = static_cast<s64>(std::floor(pv.at(fx, fy, x0, y0) * 65536.0));
+    }
     gs_span_draw(sp);
-  }
+  });
 }

@@ -244,12 +244,11 @@ void write_pixels(const GsSpan& sp, s32 x0, int k0, int n, const u32* col) {
   if constexpr (FB == F24) keep |= 0xFF000000u;
   u32 keep16 = ((keep >> 3) & 0x1F) | ((keep >> 6) & 0x3E0) | ((keep >> 9) & 0x7C00) | ((keep >> 16) & 0x8000);
   u32 fba = d.fba ? 0x80u : 0u;
-  f64 z = sp.z + sp.dz * k0;
   f64 zmax = static_cast<f64>(d.zmax);
   // Depth is clamped to what the buffer's format holds.
   auto zclamp = [zmax](f64 v) { return static_cast<u32>(v <= 0.0 ? 0.0 : v > zmax ? zmax : v); };
   u32 zflat = zclamp(sp.z);
-  for (int i = 0; i < n; i++, z += sp.dz) {
+  for (int i = 0; i < n; i++) {
     u32 x = static_cast<u32>(x0 + i);
     u32 c = col[i];
     u32 as = c >> 24;
@@ -264,7 +263,7 @@ void write_pixels(const GsSpan& sp, s32 x0, int k0, int n, const u32* col) {
     }
     u32 za = 0, zv = 0;
     if constexpr (ZB != ZNONE) {
-      zv = sp.zstep ? zclamp(z) : zflat;
+      zv = sp.zstep ? zclamp(sp.z + sp.dz * static_cast<f64>(k0 + i)) : zflat;
       za = (zbase + (zxt[x & 2047] ^ zyx)) & d.zrows.mask;
       if (d.ztst != GS_ZTST_ALWAYS) {
         u32 zd = ZB == Z16 ? v16[za] : (d.zpsm == GS_PSMZ24 ? v32[za] & 0xFFFFFF : v32[za]);
@@ -341,20 +340,29 @@ void gs_span_draw(const GsSpan& sp) {
   WriteFn write = k_write[frame_class(d.fpsm)][zb][d.blend ? 1 : 0];
   FetchFn fetch = d.tme ? k_fetch[gs_tex_class(d.tpsm)][d.bilinear ? 1 : 0] : nullptr;
   TfxFn tf = k_tfx[d.tfx][d.tcc];
-  u32 col[GS_CHUNK], tex[GS_CHUNK];
+  // The wide stages where the fast path is on (the same bits as these).
+  bool wide = gs_fast_enabled(), wide_write = gs_vec_write_ok();
+  const GsVecOps& vo = *g_gs_vec;
+  alignas(32) u32 col[GS_CHUNK + 8], tex[GS_CHUNK];
   Coords c;
   for (s32 cx = x0; cx < x1; cx += GS_CHUNK) {
     int n = std::min<s32>(GS_CHUNK, x1 - cx);
     int k0 = cx - sp.x0;
     if (!fetch || !gs_texels_fast(sp, k0, n, col)) {
-      vertex_colours(sp, k0, n, col);
+      if (wide && sp.gouraud) vo.colours(sp, k0, n, col);
+      else vertex_colours(sp, k0, n, col);
       if (fetch) {
         coords(sp, k0, n, &c);
         fetch(c, n, tex);
-        tf(tex, col, n);
+        if (wide) vo.tfx(tex, col, n);
+        else tf(tex, col, n);
       }
     }
-    if (d.fge) fog(sp, k0, n, col);
-    if (!gs_write_fast(sp, cx, n, col)) write(sp, cx, k0, n, col);
+    if (d.fge) {
+      if (wide) vo.fog(sp, k0, n, col);
+      else fog(sp, k0, n, col);
+    }
+    if (wide_write) vo.write(sp, cx, k0, n, col);
+    else if (!gs_write_fast(sp, cx, n, col)) write(sp, cx, k0, n, col);
   }
 }

@@ -183,8 +183,8 @@ void fast_span(const GsSpan& sp, s32 x0, s32 x1, const u32* col, s32 colx0) {
       zd = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(&v16[za0])),
                               _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&v16[za0 + 8])));
       if (zstep) {
-        f64 zx = sp.z + sp.dz * (x - sp.x0);
-        vz = vec4(zclamp(zx), zclamp(zx + sp.dz), zclamp(zx + 2 * sp.dz), zclamp(zx + 3 * sp.dz));
+        auto zk = [&](s32 j) { return zclamp(sp.z + sp.dz * static_cast<f64>(x - sp.x0 + j)); };
+        vz = vec4(zk(0), zk(1), zk(2), zk(3));
       }
       // The test on the low halfword of each 32-bit lane, unsigned.
       __m128i sd = _mm_xor_si128(zd, sign16), sz = _mm_xor_si128(vz, sign16);
@@ -259,10 +259,19 @@ int fast_texture(const GsDraw& d) {
 
 bool g_fast_on = true;
 
+bool cpu_avx2() { return __builtin_cpu_supports("avx2"); }
+
 } // namespace
+
+const GsVecOps* g_gs_vec = cpu_avx2() ? &k_gs_vec_avx2 : &k_gs_vec_sse2;
 
 void host_gs_set_fast_path(bool on) { g_fast_on = on; }
 bool gs_fast_enabled() { return g_fast_on; }
+
+bool host_gs_set_avx2(bool on) {
+  g_gs_vec = on && cpu_avx2() ? &k_gs_vec_avx2 : &k_gs_vec_sse2;
+  return g_gs_vec == &k_gs_vec_avx2;
+}
 
 namespace {
 

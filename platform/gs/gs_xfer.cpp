@@ -3,13 +3,42 @@
 // the destination format's size: 4, 3, 2, 1 or half a byte per pixel) and
 // local to local (a rectangle copied at once when TRXDIR is written).
 //
+// Host-to-local data is written a band of whole blocks at a time where the
+// data of the band's rows is at hand: a block is 256 contiguous bytes, and
+// the place in it of each of its pixels is a table per layout, so the
+// swizzle is worked out once per block and the block's units are written in
+// memory order. Ragged columns beside the blocks and rows that do not make a
+// band are written a row at a time, and what is left of a row or a pixel
+// split between two calls goes through the pixel-at-a-time path, which is
+// also what every transfer takes with the fast path off.
+//
 // Needs: local memory. Leaves out: local-to-host transfers (a line says
 // so; no data is produced).
 #include "platform/gs/gs_int.h"
 
-#include <cstdio> // fprintf
+#include <emmintrin.h> // SSE2
+
+#include <cstdio>  // fprintf
+#include <cstring> // memcpy
 
 namespace {
+
+// How a destination format's units are written: the pixel's unit and the
+// bits of it that are kept.
+enum { X32, X24, X16, X8, X4, X8H, X4HL, X4HH, X_COUNT };
+
+int xfer_class(u32 psm) {
+  switch (psm) {
+  case GS_PSMCT24: case GS_PSMZ24: return X24;
+  case GS_PSMCT16: case GS_PSMCT16S: case GS_PSMZ16: case GS_PSMZ16S: return X16;
+  case GS_PSMT8: return X8;
+  case GS_PSMT4: return X4;
+  case GS_PSMT8H: return X8H;
+  case GS_PSMT4HL: return X4HL;
+  case GS_PSMT4HH: return X4HH;
+  default: return X32;
+  }
+}
 
 struct XferWork {
   bool active;
@@ -47,6 +76,207 @@ inline void put(u32 v) {
     }
     row();
   }
+}
+
+// The pixel-at-a-time path: n bytes from p, the transfer's place kept in
+// g_xf; returns the bytes taken (all of them, or fewer when the transfer
+// ends, or when `row_end` and the current row is finished).
+u32 pixels(const u8* p, u32 n, bool row_end) {
+  u32 bpp = bytes_per_pixel(g_xf.psm);
+  u32 i = 0;
+  u32 y = g_xf.y;
+  auto go_on = [&] { return g_xf.active && !(row_end && g_xf.y != y); };
+  if (bpp == 0) {
+    for (; i < n && go_on(); i++) {
+      put(p[i] & 0xF);
+      if (g_xf.active) put(p[i] >> 4);
+    }
+    return i;
+  }
+  // Finish a pixel begun in the previous call.
+  while (g_xf.npart && i < n && go_on()) {
+    g_xf.part[g_xf.npart++] = p[i++];
+    if (g_xf.npart == bpp) {
+      u32 v = 0;
+      for (u32 k = 0; k < bpp; k++) v |= static_cast<u32>(g_xf.part[k]) << (8 * k);
+      g_xf.npart = 0;
+      put(v);
+    }
+  }
+  for (; i + bpp <= n && go_on(); i += bpp) {
+    u32 v = 0;
+    for (u32 k = 0; k < bpp; k++) v |= static_cast<u32>(p[i + k]) << (8 * k);
+    put(v);
+  }
+  while (i < n && go_on()) g_xf.part[g_xf.npart++] = p[i++];
+  return i;
+}
+
+// ---- rows and blocks ------------------------------------------------------------
+
+// Pixel i of a row of source data in class F.
+template <int F>
+inline u32 source(const u8* p, u32 i) {
+  if constexpr (F == X32) {
+    u32 v;
+    std::memcpy(&v, p + 4 * i, 4);
+    return v;
+  } else if constexpr (F == X24) {
+    return p[3 * i] | static_cast<u32>(p[3 * i + 1]) << 8 | static_cast<u32>(p[3 * i + 2]) << 16;
+  } else if constexpr (F == X16) {
+    return p[2 * i] | static_cast<u32>(p[2 * i + 1]) << 8;
+  } else if constexpr (F == X8 || F == X8H) {
+    return p[i];
+  } else {
+    return (p[i >> 1] >> ((i & 1) << 2)) & 0xF;
+  }
+}
+
+// Stores pixel value v (as the source holds it) at unit address a.
+template <int F>
+inline void store(u32 a, u32 v) {
+  u32a* w = gs_vram32();
+  if constexpr (F == X32) w[a] = v;
+  else if constexpr (F == X24) w[a] = (w[a] & 0xFF000000u) | v;
+  else if constexpr (F == X16) gs_vram16()[a] = static_cast<u16>(v);
+  else if constexpr (F == X8) g_gs_vram[a] = static_cast<u8>(v);
+  else if constexpr (F == X4) {
+    u8* b = &g_gs_vram[a >> 1];
+    u32 sh = (a & 1) << 2;
+    *b = static_cast<u8>((*b & ~(0xFu << sh)) | (v << sh));
+  } else if constexpr (F == X8H) w[a] = (w[a] & 0x00FFFFFFu) | (v << 24);
+  else if constexpr (F == X4HL) w[a] = (w[a] & 0xF0FFFFFFu) | (v << 24);
+  else w[a] = (w[a] & 0x0FFFFFFFu) | (v << 28);
+}
+
+// Pixels [x0, x1) (relative to dx) of transfer row y, whose pixel x is
+// pixel i0 + x of the data at p.
+template <int F>
+void write_row(const u8* p, u32 i0, u32 y, u32 x0, u32 x1) {
+  const GsRows& r = g_xf.rows;
+  u32 base, yx;
+  gs_row(&r, g_xf.dy + y, &base, &yx);
+  const u32* xt = r.xt + g_xf.dx;
+  for (u32 x = x0; x < x1; x++) store<F>((base + (xt[x] ^ yx)) & r.mask, source<F>(p, i0 + x));
+}
+
+// Where each unit of a block takes its pixel from: entry o (the unit at
+// offset o of the block) is the pixel's row times the source's row length
+// plus its column, in pixels. Built for the layout and width of a transfer.
+struct BlockMap {
+  const GsLayout* l;
+  u32 stride;
+  u32 bw_log, bh_log; // block size, log2 pixels
+  u32 units;          // units in a block
+  u32 src[512];
+};
+BlockMap g_map;
+
+void block_map(const GsLayout* l, u32 stride) {
+  BlockMap& m = g_map;
+  if (m.l == l && m.stride == stride) return;
+  m.l = l, m.stride = stride;
+  // Blocks: 8 by 8 words, 16 by 8 halfwords, 16 by 16 bytes, 32 by 16 nibbles.
+  static constexpr u8 k_bw[4] = {3, 4, 4, 5}, k_bh[4] = {3, 3, 4, 4};
+  m.bw_log = k_bw[l->unit_log], m.bh_log = k_bh[l->unit_log];
+  m.units = 64u << l->unit_log;
+  for (u32 j = 0; j < (1u << m.bh_log); j++)
+    for (u32 i = 0; i < (1u << m.bw_log); i++) m.src[(l->ipx[i] ^ l->ipy[j]) & (m.units - 1)] = j * stride + i;
+}
+
+// One whole block whose first unit is a0 and whose pixel (0, 0) is pixel
+// i0 of the data at p (for 4-bit data: of `nib`, the band's pixels one a
+// byte).
+template <int F>
+inline void write_block(const u8* p, const u8* nib, u32 i0, u32 a0) {
+  const BlockMap& m = g_map;
+  if constexpr (F == X4) {
+    // Two pixels a byte, the first in the low nibble.
+    u8* out = &g_gs_vram[a0 >> 1];
+    const u8* q = nib + i0;
+    for (u32 o = 0; o < 512; o += 2) out[o >> 1] = static_cast<u8>(q[m.src[o]] | q[m.src[o + 1]] << 4);
+  } else {
+    for (u32 o = 0; o < m.units; o++) store<F>(a0 + o, source<F>(p, i0 + m.src[o]));
+  }
+}
+
+// A band of 4-bit rows spread one pixel a byte (16 rows of at most 2,048).
+u8 g_nib[16 * 2048];
+
+// The n bytes of 4-bit data at p as 2n pixels one a byte, low nibble first.
+void nibbles(const u8* p, u32 n, u8* out) {
+  u32 i = 0;
+  __m128i low = _mm_set1_epi8(0x0F);
+  for (; i + 16 <= n; i += 16) {
+    __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+    __m128i lo = _mm_and_si128(b, low), hi = _mm_and_si128(_mm_srli_epi16(b, 4), low);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 2 * i), _mm_unpacklo_epi8(lo, hi));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 2 * i + 16), _mm_unpackhi_epi8(lo, hi));
+  }
+  for (; i < n; i++) out[2 * i] = p[i] & 0xF, out[2 * i + 1] = p[i] >> 4;
+}
+
+// The rows [y, y + rows) of the transfer, all of their data at p: with
+// `band` (rows a block high from a block's top) the whole blocks first,
+// then the ragged columns row by row; otherwise row by row.
+template <int F>
+void write_rows(const u8* p, u32 y, u32 rows, bool band) {
+  const GsRows& r = g_xf.rows;
+  const BlockMap& m = g_map;
+  u32 w = g_xf.w, xa = w, xb = w;
+  if (band) {
+    u32 bw = 1u << m.bw_log;
+    u32 first = (g_xf.dx + bw - 1) & ~(bw - 1), end = (g_xf.dx + w) & ~(bw - 1);
+    xa = first - g_xf.dx, xb = end - g_xf.dx;
+    if (end <= first) {
+      xa = xb = w;
+    } else {
+      u32 base, yx;
+      gs_row(&r, g_xf.dy + y, &base, &yx);
+      if constexpr (F == X4) nibbles(p, rows * w / 2, g_nib);
+      for (u32 x = xa; x < xb; x += bw) write_block<F>(p, g_nib, x, (base + (r.xt[g_xf.dx + x] ^ yx)) & r.mask);
+    }
+  }
+  for (u32 j = 0; j < rows; j++) {
+    write_row<F>(p, j * w, y + j, 0, xa);
+    write_row<F>(p, j * w, y + j, xb, w);
+  }
+}
+
+typedef void (*RowsFn)(const u8*, u32, u32, bool);
+constexpr RowsFn k_rows[X_COUNT] = {write_rows<X32>, write_rows<X24>, write_rows<X16>, write_rows<X8>,
+                                    write_rows<X4>,  write_rows<X8H>, write_rows<X4HL>, write_rows<X4HH>};
+
+// Whole rows of data from the start of a row: a band of blocks where the
+// rows make one, rows one at a time otherwise. Returns the bytes taken.
+u32 whole_rows(const u8* p, u32 n) {
+  u32 bpp = bytes_per_pixel(g_xf.psm);
+  u32 row_bytes = bpp ? g_xf.w * bpp : g_xf.w / 2;
+  const GsLayout* l = g_xf.rows.l;
+  block_map(l, g_xf.w);
+  RowsFn fn = k_rows[xfer_class(g_xf.psm)];
+  u32 bh = 1u << g_map.bh_log;
+  u32 taken = 0;
+  while (g_xf.active && n - taken >= row_bytes) {
+    u32 left = g_xf.h - g_xf.y, have = (n - taken) / row_bytes;
+    u32 yy = g_xf.dy + g_xf.y;
+    bool band = (yy & (bh - 1)) == 0 && left >= bh && have >= bh && yy + bh <= 2048;
+    u32 rows = band ? bh : 1;
+    fn(p + taken, g_xf.y, rows, band);
+    taken += rows * row_bytes;
+    g_xf.y += rows;
+    if (g_xf.y == g_xf.h) g_xf.active = false;
+  }
+  if (g_xf.active) row();
+  return taken;
+}
+
+// True when the transfer may be written out of the order of its pixels:
+// every pixel has a unit of its own.
+bool rows_allowed() {
+  if (bytes_per_pixel(g_xf.psm) == 0 && (g_xf.w & 1)) return false; // rows split bytes
+  if (g_xf.dx + g_xf.w > 2048) return false;                          // columns wrap onto others
+  return true;
 }
 
 void local_to_local() {
@@ -98,29 +328,13 @@ void gs_xfer_start() {
 }
 
 void gs_xfer_data(const u8* p, u32 n) {
-  u32 bpp = bytes_per_pixel(g_xf.psm);
-  u32 i = 0;
-  if (bpp == 0) {
-    for (; i < n && g_xf.active; i++) {
-      put(p[i] & 0xF);
-      if (g_xf.active) put(p[i] >> 4);
-    }
+  if (!gs_fast_enabled() || !g_xf.active || !rows_allowed()) {
+    pixels(p, n, false);
     return;
   }
-  // Finish a pixel begun in the previous call.
-  while (g_xf.npart && i < n && g_xf.active) {
-    g_xf.part[g_xf.npart++] = p[i++];
-    if (g_xf.npart == bpp) {
-      u32 v = 0;
-      for (u32 k = 0; k < bpp; k++) v |= static_cast<u32>(g_xf.part[k]) << (8 * k);
-      g_xf.npart = 0;
-      put(v);
-    }
-  }
-  for (; i + bpp <= n && g_xf.active; i += bpp) {
-    u32 v = 0;
-    for (u32 k = 0; k < bpp; k++) v |= static_cast<u32>(p[i + k]) << (8 * k);
-    put(v);
-  }
-  while (i < n && g_xf.active) g_xf.part[g_xf.npart++] = p[i++];
+  u32 i = 0;
+  // The rest of a row begun before, then whole rows, then the start of the next.
+  if (g_xf.x != 0 || g_xf.npart != 0) i += pixels(p, n, true);
+  if (g_xf.active && g_xf.x == 0 && g_xf.npart == 0) i += whole_rows(p + i, n - i);
+  if (g_xf.active && i < n) pixels(p + i, n - i, false);
 }

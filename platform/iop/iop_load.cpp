@@ -1,13 +1,16 @@
 // The IOP's reboot and its module loading: each file is looked up on the
-// disc and read; the name it gives picks one of the modules compiled into
-// the platform, whose start function runs (where it has one).
+// disc and its first line read (a file larger than IOP memory is refused
+// unread); the name it gives picks one of the modules compiled into the
+// platform, whose start function runs (where it has one). A module file
+// must give the name it is filed under, so a misnamed file is reported as
+// itself rather than as the module it names.
 //
 // Needs the disc folder (platform/cdvd), the SIF server list and the
 // timeline. Modules without a start function keep no state of their own
 // on the host: the libraries they serve work without them.
 #include "platform/iop/iop.h"
 
-#include "platform/cdvd/cdvd.h"          // host_cdvd_read_whole
+#include "platform/cdvd/cdvd.h"          // host_cdvd_file_size, host_cdvd_read_part
 #include "platform/iop/iop_mem.h"        // host_iop_mem_reset: a reboot clears IOP memory
 #include "platform/iop/sound_driver.h"   // sdrdrv_module_start
 #include "platform/iop/stream_module.h"  // sdstr3_module_start
@@ -71,19 +74,47 @@ std::string named_in_file(const char* path, const char* tag, std::string* why) {
     *why = "only the disc (cdrom0:) holds IOP files here";
     return "";
   }
-  std::vector<u8> bytes;
-  if (!host_cdvd_read_whole(path + dev, &bytes)) {
+  u64 size = 0;
+  if (!host_cdvd_file_size(path + dev, &size)) {
     *why = "no such file on the disc";
     return "";
   }
+  if (size > IOP_RAM_SIZE) {
+    *why = "the file is " + std::to_string(size) + " bytes; IOP memory holds " + std::to_string(IOP_RAM_SIZE);
+    return "";
+  }
+  // The first line: the tag, the name and its end.
   size_t tag_len = std::strlen(tag);
-  if (bytes.size() < tag_len || std::strncmp(reinterpret_cast<const char*>(bytes.data()), tag, tag_len) != 0) {
+  std::vector<u8> bytes;
+  if (!host_cdvd_read_part(path + dev, 0, tag_len + IOP_NAME_MAX + 2, &bytes)) {
+    *why = "the file cannot be read";
+    return "";
+  }
+  return host_iop_file_name(bytes.data(), bytes.size(), tag, why);
+}
+
+// The module a path files: its last component up to the extension, in
+// capitals ("cdrom0:\DAZ70418\MODULE\SDRDRV.IRX;1" files SDRDRV).
+std::string filed_name(const char* path) {
+  std::string p = path;
+  size_t from = p.find_last_of("\\/:");
+  p = from == std::string::npos ? p : p.substr(from + 1);
+  p = p.substr(0, p.find_first_of(".;"));
+  for (char& c : p) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return p;
+}
+
+} // namespace
+
+std::string host_iop_file_name(const u8* line, size_t len, const char* tag, std::string* why) {
+  size_t tag_len = std::strlen(tag);
+  if (len < tag_len || std::strncmp(reinterpret_cast<const char*>(line), tag, tag_len) != 0) {
     *why = std::string("the file does not begin with \"") + tag + "\"";
     return "";
   }
   std::string name;
-  for (size_t i = tag_len; i < bytes.size() && bytes[i] != '\n' && bytes[i] != '\r'; i++) {
-    char c = static_cast<char>(bytes[i]);
+  for (size_t i = tag_len; i < len && line[i] != '\n' && line[i] != '\r'; i++) {
+    char c = static_cast<char>(line[i]);
     bool ok = (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
     if (!ok || name.size() == IOP_NAME_MAX) {
       *why = "the name in the file is not 1 to 15 capitals, digits or '_'";
@@ -94,8 +125,6 @@ std::string named_in_file(const char* path, const char* tag, std::string* why) {
   if (name.empty()) *why = "the file names nothing";
   return name;
 }
-
-} // namespace
 
 int sceSifRebootIop(const char* path) {
   std::string why;
@@ -146,6 +175,10 @@ int sceSifLoadModule(const char* path, int, const char*) {
     if (name == r.name) row = &r;
   if (!row) {
     report_once(path, "the file names \"" + name + "\", a module the IOP does not have");
+    return IOP_ERR_NOT_MODULE;
+  }
+  if (name != filed_name(path)) {
+    report_once(path, "the file names \"" + name + "\", not the module it is filed as");
     return IOP_ERR_NOT_MODULE;
   }
   for (const std::string& n : g.loaded)

@@ -31,19 +31,32 @@ bool inside(u64 off, u64 len, u64 size) { return off <= size && len <= size - of
 
 } // namespace
 
-bool sd_bank_parse(const u8* data, size_t size, std::vector<SdBankSound>* sounds, std::string* error) {
-  sounds->clear();
-  if (!data || size < SD_BANK_HEADER_BYTES) return fail(error, "shorter than its header");
+bool sd_bank_header_check(const u8* data, u64 file_size, SdBankHeader* header, std::string* error) {
+  if (!data || file_size < SD_BANK_HEADER_BYTES) return fail(error, "shorter than its header");
   if (std::memcmp(data, k_magic, 4) != 0) return fail(error, "not a sound bank (no SDBK tag)");
   if (get32(data + 4) != SD_BANK_VERSION) return fail(error, "version " + std::to_string(get32(data + 4)));
   u32 count = get32(data + 8);
   u32 table = get32(data + 12);
   if (count == 0 || count > SD_BANK_MAX_ENTRIES) return fail(error, "entry count " + std::to_string(count));
-  if (!inside(table, static_cast<u64>(count) * SD_BANK_ENTRY_BYTES, size))
+  if (!inside(table, static_cast<u64>(count) * SD_BANK_ENTRY_BYTES, file_size))
     return fail(error, "entry table outside the file");
+  *header = {count, table};
+  return true;
+}
+
+bool sd_bank_parse(const u8* data, size_t size, std::vector<SdBankSound>* sounds, std::string* error) {
+  sounds->clear();
+  SdBankHeader h;
+  if (!sd_bank_header_check(data, size, &h, error)) return false;
+  return sd_bank_entries_parse(data + h.table, h.count, size, sounds, error);
+}
+
+bool sd_bank_entries_parse(const u8* table, u32 count, u64 size, std::vector<SdBankSound>* sounds,
+                           std::string* error) {
+  sounds->clear();
   std::set<u32> seen;
   for (u32 i = 0; i < count; i++) {
-    const u8* e = data + table + static_cast<size_t>(i) * SD_BANK_ENTRY_BYTES;
+    const u8* e = table + static_cast<size_t>(i) * SD_BANK_ENTRY_BYTES;
     SdBankSound s;
     s.kind = e[0];
     s.channels = e[1];

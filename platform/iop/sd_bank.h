@@ -58,8 +58,21 @@ struct SdBankSound {
   std::string name;
 };
 
-// Checks and reads a bank; false with a reason when anything is out of
-// place. `sounds` keeps the file's order.
+// The header's words the reader uses.
+struct SdBankHeader {
+  u32 count; // entries
+  u32 table; // offset of the entry table
+};
+
+// Checks the header (SD_BANK_HEADER_BYTES at `data`) of a bank file of
+// `file_size` bytes: the tag, the version, the entry count, and the entry
+// table inside the file. False with a reason when anything is out of place.
+bool sd_bank_header_check(const u8* data, u64 file_size, SdBankHeader* header, std::string* error);
+// Reads the `count` entries of the table at `table` (count x
+// SD_BANK_ENTRY_BYTES), each checked against a file of `file_size` bytes.
+bool sd_bank_entries_parse(const u8* table, u32 count, u64 file_size, std::vector<SdBankSound>* sounds,
+                           std::string* error);
+// Both on a whole file; `sounds` keeps the file's order.
 bool sd_bank_parse(const u8* data, size_t size, std::vector<SdBankSound>* sounds, std::string* error);
 
 // Builds a bank file from sounds and their ADPCM data: `data[i]` holds

@@ -9,7 +9,7 @@
 // the host adds its clock before the run.
 #include "platform/iop/sound_driver.h"
 
-#include "platform/cdvd/cdvd.h"          // host_cdvd_read_whole
+#include "platform/cdvd/cdvd.h"          // host_cdvd_file_size, host_cdvd_read_part
 #include "platform/iop/sd_internal.h"    // mixer, stream, requests
 #include "platform/kernel/host_kernel.h" // host_time_now, host_field_time, host_vblank_listen
 #include "platform/sif/sif.h"            // host_sif_register_server
@@ -25,6 +25,8 @@ namespace {
 
 // How often a missing bank is reported again, in calls (about 5 s).
 constexpr u32 BANK_RETRY_REPORT = 300;
+// The driver's sound memory: the largest bank it takes.
+constexpr u64 SD_SOUND_MEMORY_BYTES = 32u << 20;
 
 struct DriverWork {
   bool started;                        // function 0xF010 has been called
@@ -42,14 +44,45 @@ struct DriverWork {
 // Output frame at time `ns` on the clock.
 u64 frame_at(s64 ns) { return ns <= 0 ? 0 : static_cast<u64>(ns) * SD_OUTPUT_RATE / 1000000000ull; }
 
+bool refuse(std::string* error, const std::string& why) {
+  *error = why;
+  return false;
+}
+
+// Reads the bank as far as it can be checked: its size against the sound
+// memory, then its header, then its entry table against the file, and only
+// then the rest, once. A bank refused on the way has cost no more than its
+// header and table, however large or damaged the file.
+bool read_bank(std::vector<u8>* bytes, std::vector<SdBankSound>* sounds, std::string* error) {
+  const char* path = g_drv.bank_path.c_str();
+  u64 size = 0;
+  if (!host_cdvd_file_size(path, &size)) return refuse(error, "not on the disc");
+  if (size > SD_SOUND_MEMORY_BYTES)
+    return refuse(error, "the file is " + std::to_string(size) + " bytes; the sound memory holds " +
+                             std::to_string(SD_SOUND_MEMORY_BYTES));
+  std::vector<u8> head, table;
+  if (!host_cdvd_read_part(path, 0, SD_BANK_HEADER_BYTES, &head)) return refuse(error, "the file cannot be read");
+  SdBankHeader h;
+  if (!sd_bank_header_check(head.data(), head.size() < SD_BANK_HEADER_BYTES ? 0 : size, &h, error)) return false;
+  size_t table_bytes = static_cast<size_t>(h.count) * SD_BANK_ENTRY_BYTES;
+  if (!host_cdvd_read_part(path, h.table, table_bytes, &table) || table.size() != table_bytes)
+    return refuse(error, "its entry table cannot be read");
+  if (!sd_bank_entries_parse(table.data(), h.count, size, sounds, error)) return false;
+  size_t rest = static_cast<size_t>(size) - SD_BANK_HEADER_BYTES;
+  if (!host_cdvd_read_part(path, SD_BANK_HEADER_BYTES, rest, bytes) || bytes->size() != rest)
+    return refuse(error, "the file cannot be read");
+  bytes->insert(bytes->begin(), head.begin(), head.end());
+  return true;
+}
+
 void try_load_bank() {
   g_drv.bank_attempts++;
   std::vector<u8> bytes;
+  std::vector<SdBankSound> sounds;
   std::string error;
-  if (!host_cdvd_read_whole(g_drv.bank_path.c_str(), &bytes)) {
-    error = "not on the disc";
-  } else if (sd_bank_parse(bytes.data(), bytes.size(), &g_drv.sounds, &error)) {
+  if (read_bank(&bytes, &sounds, &error)) {
     g_drv.bank = std::move(bytes);
+    g_drv.sounds = std::move(sounds);
     g_drv.index.clear();
     for (size_t i = 0; i < g_drv.sounds.size(); i++)
       g_drv.index[(static_cast<u32>(g_drv.sounds[i].kind) << 16) | g_drv.sounds[i].id] = static_cast<int>(i);
@@ -103,7 +136,7 @@ void frame_call(const u8* send, int ssize) {
   for (int i = 0; i < words; i++) {
     u32 code = send[4 * i] | (send[4 * i + 1] << 8) | (send[4 * i + 2] << 16) | (static_cast<u32>(send[4 * i + 3]) << 24);
     if (code == 0) break;
-    if (!g_drv.bank_ok && code != 0xF201 && code != 0xF207) {
+    if (!g_drv.bank_ok && code != SD_CODE_ASK_PENDING && code != SD_CODE_ASK_ACK) {
       sd_log("sd: request 0x%08X refused: the driver has no sound bank\n", code);
       continue;
     }

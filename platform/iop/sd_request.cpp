@@ -1,34 +1,20 @@
-// The driver's request codes, one at a time.
-//
-//   1..0x15A                 an effect of the bank at its own volume and pan
-//   0x0D000000 + p           the pan (1-255, 128 centre; 0 the sound's own)
-//                            of the effect or voice that follows it
-//   0x04vv0000 + id          announcer voice id at volume vv (0-127)
-//   0x05vv0000 + id          music track id at volume vv, looping
-//   0x06vv0000 + id          music track id at volume vv, once through
-//   0x10000000 + id          stops effect id
-//   0x01/0x02/0x03000000 + n the level n/31 of the effects, the voices and
-//                            the music; once all three are set the driver
-//                            sounds its start-up cue
-//   0x600                    stops the song
-//   0xF064, 0xF065, 0xF066   output: stereo, mono, wide stereo
-//   0xF100                   stops the music track and the song
-//   0xF101                   fades them out over half a second
-//   0xF105, 0xF109           cues: screen change, selection made
-//   0xF108                   stops the music and the song with the stop cue
-//   0xF140                   silences the speech
-//   0xF200, 0xF203, 0xF206   the song stream (sd_stream.cpp)
-//   0xF201, 0xF207           queries: the status block answers them
-//   0xF2000000 + (level << 16) + sectors, 0xF3000000 + rate: the song's
-//                            volume and size, and its rate
-// Anything else, a value out of range, or a sound the bank lacks is
-// refused with a line on the console.
+// The driver's request codes (SdCode, sound_driver.h, where each is
+// described), one at a time: effects, voices and music tracks of the bank,
+// the group levels (once all three are set the driver sounds its start-up
+// cue), the output modes, the music stops and cues, and the song stream's
+// codes (sd_stream.cpp). A pan code applies to the effect or voice that
+// follows it in the same list. Anything else, a value out of range, or a
+// sound the bank lacks is refused with a line on the console.
 #include "platform/iop/sd_internal.h"
+
+#include "platform/iop/sound_driver.h" // SdCode
 
 namespace {
 
-constexpr u32 EFFECT_LAST = 0x15A;
-constexpr u16 CUE_START_UP = 0xF010;
+// The start-up cue has the driver start's number.
+constexpr u16 CUE_START_UP = SD_CODE_START;
+// The form of a code: its top byte, where the id and volume fields are not.
+constexpr u32 FORM_MASK = 0xFF000000;
 
 struct RequestWork {
   int next_pan;      // from 0x0D, for the next effect or voice; -1 none
@@ -139,61 +125,61 @@ bool set_group(u32 code) {
 
 bool system_code(u32 code) {
   switch (code) {
-    case 0x600: sd_stream_stop(); return true;
-    case 0xF064: sd_mixer_set_output(SD_OUT_STEREO); return true;
-    case 0xF065: sd_mixer_set_output(SD_OUT_MONO); return true;
-    case 0xF066: sd_mixer_set_output(SD_OUT_WIDE); return true;
-    case 0xF100:
+    case SD_CODE_SONG_STOP: sd_stream_stop(); return true;
+    case SD_CODE_OUT_STEREO: sd_mixer_set_output(SD_OUT_STEREO); return true;
+    case SD_CODE_OUT_MONO: sd_mixer_set_output(SD_OUT_MONO); return true;
+    case SD_CODE_OUT_WIDE: sd_mixer_set_output(SD_OUT_WIDE); return true;
+    case SD_CODE_STOP_MUSIC:
       music_stop(SD_STOP_FRAMES);
       sd_stream_stop(SD_STOP_FRAMES);
       return true;
-    case 0xF101:
+    case SD_CODE_FADE_MUSIC:
       music_stop(SD_FADE_FRAMES);
       sd_stream_stop(SD_FADE_FRAMES);
       return true;
-    case 0xF108:
+    case SD_CODE_STOP_WITH_CUE:
       music_stop(SD_STOP_FRAMES);
       sd_stream_stop(SD_STOP_FRAMES);
-      return sd_cue_play(0xF108) || refuse(code, "no stop cue in the bank");
-    case 0xF105:
-    case 0xF109: return sd_cue_play(static_cast<u16>(code)) || refuse(code, "no such cue in the bank");
-    case 0xF140:
+      return sd_cue_play(SD_CODE_STOP_WITH_CUE) || refuse(code, "no stop cue in the bank");
+    case SD_CODE_CUE_SCREEN:
+    case SD_CODE_CUE_DECIDE: return sd_cue_play(static_cast<u16>(code)) || refuse(code, "no such cue in the bank");
+    case SD_CODE_SPEECH_STOP:
       release_where([](const SdVoice& v) {
         const SdBankSound* o = sd_bank_find(v.kind, v.id);
         return o && (o->flags & SD_SOUND_SPEECH);
       });
       return true;
-    case 0xF200: sd_stream_first_block(); return true;
-    case 0xF203: sd_stream_block_done(); return true;
-    case 0xF206: sd_stream_prepare(); return true;
+    case SD_CODE_STREAM_START: sd_stream_first_block(); return true;
+    case SD_CODE_BLOCK_DONE: sd_stream_block_done(); return true;
+    case SD_CODE_STREAM_PREPARE: sd_stream_prepare(); return true;
     default: break;
   }
-  if (code >= 1 && code <= EFFECT_LAST) return play_effect(code, static_cast<u16>(code), 127);
+  if (code >= 1 && code <= SD_CODE_EFFECT_LAST) return play_effect(code, static_cast<u16>(code), 127);
   return refuse(code, "unknown request");
 }
 
 bool run(u32 code) {
-  u32 top = code >> 24;
+  u32 form = code & FORM_MASK;
   u32 param = (code >> 16) & 0xFF;
   u16 id = static_cast<u16>(code);
-  switch (top) {
-    case 0x00: return system_code(code);
-    case 0x01:
-    case 0x02:
-    case 0x03: return set_group(code);
-    case 0x04:
+  switch (form) {
+    case 0: return system_code(code);
+    case SD_CODE_LEVEL_EFFECT:
+    case SD_CODE_LEVEL_VOICE:
+    case SD_CODE_LEVEL_MUSIC: return set_group(code);
+    case SD_CODE_VOICE:
       if (param > 127) return refuse(code, "volume above 127");
       return play_voice(code, id, static_cast<int>(param));
-    case 0x05:
-    case 0x06:
+    case SD_CODE_MUSIC_LOOP:
+    case SD_CODE_MUSIC_ONCE:
       if (param > 127) return refuse(code, "volume above 127");
-      return play_music(code, id, static_cast<int>(param), top == 0x06);
-    case 0x10:
+      return play_music(code, id, static_cast<int>(param), form == SD_CODE_MUSIC_ONCE);
+    case SD_CODE_FLAG:
       if (param) return refuse(code, "unknown request");
       release_where([id](const SdVoice& v) { return v.kind == SD_KIND_EFFECT && v.id == id; });
       return true;
-    case 0xF2: sd_stream_set_level(static_cast<int>(param), code & 0xFFFF); return true;
-    case 0xF3: sd_stream_set_rate(code & 0x00FFFFFF); return true;
+    case SD_CODE_SONG_LEVEL: sd_stream_set_level(static_cast<int>(param), code & 0xFFFF); return true;
+    case SD_CODE_SONG_RATE: sd_stream_set_rate(code & ~FORM_MASK); return true;
     default: return refuse(code, "unknown request");
   }
 }
@@ -215,8 +201,8 @@ bool sd_cue_play(u16 id) {
 }
 
 SdRequestResult sd_request_run(u32 code) {
-  if (code == 0xF201 || code == 0xF207) return SD_REQ_QUERY;
-  if ((code >> 24) == 0x0D) {
+  if (code == SD_CODE_ASK_PENDING || code == SD_CODE_ASK_ACK) return SD_REQ_QUERY;
+  if ((code & FORM_MASK) == SD_CODE_PAN) {
     if (code & 0x00FFFE00) {
       refuse(code, "pan above 9 bits");
       return SD_REQ_REFUSED;

@@ -27,7 +27,7 @@ struct StreamWork {
   bool armed;      // halves emptied, waiting for the first block
   bool playing;    // the song sounds (status bit 0x40)
   bool full[2];    // a block has landed in the half since it was played
-  u32 pending;     // the half asked for: 0xF205, 0xF204, or 0
+  u32 pending;     // the half asked for: SD_PENDING_HALF0, SD_PENDING_HALF1, or 0
   u32 rate;        // pitch step, 4,096 = 44.1 kHz
   int level;       // 0-127
   u32 sectors;     // song size from the start position
@@ -37,8 +37,6 @@ struct StreamWork {
   u32 underruns;
 } g_st;
 
-constexpr u32 SD_REQ_HALF0 = 0xF205;
-constexpr u32 SD_REQ_HALF1 = 0xF204;
 
 s32 level_gain(int level) { return level * SD_UNITY / 127; }
 
@@ -84,7 +82,7 @@ void sd_stream_first_block() {
   g_st.full[0] = true;
   g_st.full[1] = false;
   g_st.playing = true;
-  g_st.pending = SD_REQ_HALF1;
+  g_st.pending = SD_PENDING_HALF1;
   g_st.blocks_in++;
   apply_level();
   for (int c = 0; c < 2; c++) sd_voice_start_ring(SD_STREAM_VOICE + c, c, g_st.rate);
@@ -92,8 +90,8 @@ void sd_stream_first_block() {
 }
 
 void sd_stream_block_done() {
-  if (g_st.pending == SD_REQ_HALF0) g_st.full[0] = true;
-  if (g_st.pending == SD_REQ_HALF1) g_st.full[1] = true;
+  if (g_st.pending == SD_PENDING_HALF0) g_st.full[0] = true;
+  if (g_st.pending == SD_PENDING_HALF1) g_st.full[1] = true;
   g_st.pending = 0;
   g_st.blocks_in++;
 }
@@ -142,7 +140,7 @@ void sd_stream_block_decoded(int channel, u32 half, u32 block) {
   if (block + 1 == SD_STREAM_HALF_BLOCKS) {
     g_st.full[half] = false;
     g_st.halves++;
-    g_st.pending = half == 0 ? SD_REQ_HALF0 : SD_REQ_HALF1;
+    g_st.pending = half == 0 ? SD_PENDING_HALF0 : SD_PENDING_HALF1;
   }
 }
 

@@ -14,6 +14,8 @@
 
 #include <cstdio>  // fprintf
 #include <cstring> // memcpy
+#include <list>    // calls under way
+#include <memory>  // the servers are owned here
 #include <vector>  // servers, copied send data
 
 struct sceSifServeData {
@@ -28,7 +30,9 @@ namespace {
 constexpr s64 SIF_RPC_LATENCY_NS = 40000;
 constexpr int SIF_EVENT_PRIORITY = 10;
 
-std::vector<sceSifServeData*> g_servers;
+// Clients keep pointers to their servers; the list owns them, so a run that
+// ends with servers registered frees them with the program.
+std::vector<std::unique_ptr<sceSifServeData>> g_servers;
 u32 g_dma_id;
 int g_dma_refusals; // calls still to refuse as though the queue were full
 
@@ -46,12 +50,19 @@ void run_server(sceSifServeData* s, u32 fno, const void* send, int ssize, void* 
   s->fn(s->ctx, fno, send, ssize, recv, rsize);
 }
 
+// Non-blocking calls whose answer is still on its way; owned here, so a
+// call that never arrives (the run ended first) is freed with the program.
+std::list<PendingCall> g_pending;
+
 void call_arrives(void* p) {
-  PendingCall* c = static_cast<PendingCall*>(p);
-  run_server(c->cd->server, c->fno, c->send.data(), static_cast<int>(c->send.size()), c->recv, c->rsize);
-  c->cd->rpcd.busy = 0;
-  if (c->end) c->end(c->end_param);
-  delete c;
+  auto it = g_pending.begin();
+  while (it != g_pending.end() && &*it != p) ++it;
+  if (it == g_pending.end()) return;
+  PendingCall c = std::move(*it);
+  g_pending.erase(it);
+  run_server(c.cd->server, c.fno, c.send.data(), static_cast<int>(c.send.size()), c.recv, c.rsize);
+  c.cd->rpcd.busy = 0;
+  if (c.end) c.end(c.end_param);
 }
 
 } // namespace
@@ -62,8 +73,8 @@ void sceSifExitCmd() {}
 int sceSifBindRpc(sceSifClientData* cd, u32 id, u32) {
   cd->server = nullptr;
   cd->rpcd.busy = 0;
-  for (sceSifServeData* s : g_servers)
-    if (s->id == id) cd->server = s;
+  for (const auto& s : g_servers)
+    if (s->id == id) cd->server = s.get();
   return 0;
 }
 
@@ -79,10 +90,10 @@ int sceSifCallRpc(sceSifClientData* cd, u32 fno, u32 mode, void* send, int ssize
     if (end_func) end_func(end_param);
     return 0;
   }
-  PendingCall* c = new PendingCall{cd, fno, {}, recv, rsize, end_func, end_param};
-  if (send && ssize > 0) c->send.assign(static_cast<u8*>(send), static_cast<u8*>(send) + ssize);
+  PendingCall& c = g_pending.emplace_back(PendingCall{cd, fno, {}, recv, rsize, end_func, end_param});
+  if (send && ssize > 0) c.send.assign(static_cast<u8*>(send), static_cast<u8*>(send) + ssize);
   cd->rpcd.busy = 1;
-  host_event_schedule(host_time_now() + SIF_RPC_LATENCY_NS, SIF_EVENT_PRIORITY, "sif-rpc", call_arrives, c);
+  host_event_schedule(host_time_now() + SIF_RPC_LATENCY_NS, SIF_EVENT_PRIORITY, "sif-rpc", call_arrives, &c);
   return 0;
 }
 
@@ -111,18 +122,15 @@ u32 sceSifSetDma(sceSifDmaData* sdd, int count) {
 int sceSifDmaStat(u32) { return -1; }
 
 void host_sif_register_server(u32 id, HostSifServerFn fn, void* ctx) {
-  for (sceSifServeData* s : g_servers)
+  for (const auto& s : g_servers)
     if (s->id == id) {
       s->fn = fn;
       s->ctx = ctx;
       return;
     }
-  g_servers.push_back(new sceSifServeData{id, fn, ctx});
+  g_servers.push_back(std::make_unique<sceSifServeData>(sceSifServeData{id, fn, ctx}));
 }
 
-void host_sif_unregister_all() {
-  for (sceSifServeData* s : g_servers) delete s;
-  g_servers.clear();
-}
+void host_sif_unregister_all() { g_servers.clear(); }
 
 void host_sif_dma_refuse(int count) { g_dma_refusals = count; }

@@ -86,17 +86,17 @@ bool image_fits(const _tag_cOlData* row) {
 } // namespace
 
 _tag_cOlData tblOlData[OVL_ROWS] = {
-    OVL_ROW(OVL_FILE(00), 0x1874000, OVL_DATA(308)), // information
-    OVL_ROW(OVL_FILE(01), 0xC72400, OVL_DATA(310)),  // run mini-game
-    OVL_ROW(OVL_FILE(02), 0x1874000, OVL_DATA(311)), // coconut mini-game
-    OVL_ROW(OVL_FILE(03), 0x1874000, OVL_DATA(309)), // lesson
-    OVL_ROW(OVL_FILE(04), 0x1874000, OVL_DATA(313)), // workout
-    OVL_ROW(OVL_FILE(05), 0x1874000, OVL_DATA(314)), // records
-    OVL_ROW(OVL_FILE(06), 0x1874000, OVL_DATA(315)), // options
-    OVL_ROW(OVL_FILE(07), 0x17F4000, OVL_DATA(316)), // endless
-    OVL_ROW(OVL_FILE(08), 0, {}),                    // camera games
-    OVL_ROW(OVL_FILE(09), 0x974800, OVL_DATA(317)),  // block mini-game
-    OVL_ROW(OVL_FILE(10), 0x1874000, OVL_DATA(318)), // eat mini-game
+    OVL_ROW(OVL_FILE(00), MOD_DATA_ADDR, OVL_DATA(308)),         // information
+    OVL_ROW(OVL_FILE(01), LOAD_AREA_ADDR, OVL_DATA(310)),        // run mini-game
+    OVL_ROW(OVL_FILE(02), MOD_DATA_ADDR, OVL_DATA(311)),         // coconut mini-game
+    OVL_ROW(OVL_FILE(03), MOD_DATA_ADDR, OVL_DATA(309)),         // lesson
+    OVL_ROW(OVL_FILE(04), MOD_DATA_ADDR, OVL_DATA(313)),         // workout
+    OVL_ROW(OVL_FILE(05), MOD_DATA_ADDR, OVL_DATA(314)),         // records
+    OVL_ROW(OVL_FILE(06), MOD_DATA_ADDR, OVL_DATA(315)),         // options
+    OVL_ROW(OVL_FILE(07), MOD_ENDLESS_DATA_ADDR, OVL_DATA(316)), // endless
+    OVL_ROW(OVL_FILE(08), 0, {}),                                // camera games
+    OVL_ROW(OVL_FILE(09), MOD_BLOCK_DATA_ADDR, OVL_DATA(317)),   // block mini-game
+    OVL_ROW(OVL_FILE(10), MOD_DATA_ADDR, OVL_DATA(318)),         // eat mini-game
 };
 
 _tag_cOlWork olwork;

@@ -5,15 +5,28 @@
 #pragma once
 
 #include "core/disc_entry.h"    // DiscFileEntry
+#include "core/mem_map.h"       // OVL_LOAD_ADDR, OVL_LOAD_END, the data areas
 #include "platform/cdvd/cdvd.h" // sceCdlFILE, sceCdRMode
 #include "platform/modules/modules.h" // ovl_func_addr, the image layout
 #include "platform/types.h"
 
-// The shared load area: every module image runs here, its zero area
-// included, below the first resident file.
-constexpr u32 OVL_LOAD_ADDR = 0x700000;
-constexpr u32 OVL_LOAD_END = 0x720000;
-constexpr int OVL_ROWS = 11;
+// Every module image runs at OVL_LOAD_ADDR, its zero area included, below
+// the first resident file.
+// The rows of the module table, one per module.
+enum OvlRow {
+  OVL_ROW_INFO,      // DATA00: information
+  OVL_ROW_MG_RUN,    // DATA01: run mini-game
+  OVL_ROW_MG_COCO,   // DATA02: coconut mini-game
+  OVL_ROW_LESSON,    // DATA03
+  OVL_ROW_WORKOUT,   // DATA04
+  OVL_ROW_RECORDS,   // DATA05
+  OVL_ROW_OPTIONS,   // DATA06
+  OVL_ROW_ENDLESS,   // DATA07
+  OVL_ROW_MG_CAMERA, // DATA08: the camera games
+  OVL_ROW_MG_BLOCK,  // DATA09: block mini-game
+  OVL_ROW_MG_EAT,    // DATA10: eat mini-game
+  OVL_ROWS,
+};
 constexpr int OVL_SLOTS = 4;
 constexpr int OVL_LANGUAGES = 6;
 

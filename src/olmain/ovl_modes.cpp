@@ -6,20 +6,6 @@
 
 namespace {
 
-enum {
-  ROW_INFO = 0,
-  ROW_MG_RUN = 1,
-  ROW_MG_COCO = 2,
-  ROW_LESSON = 3,
-  ROW_WORKOUT = 4,
-  ROW_RECORDS = 5,
-  ROW_OPTIONS = 6,
-  ROW_ENDLESS = 7,
-  ROW_MG_CAMERA = 8,
-  ROW_MG_BLOCK = 9,
-  ROW_MG_EAT = 10,
-};
-
 void mode_init(int row) {
   ovl_slot_bind(0, row, &tblOlData[row]);
   olwork.cdrmode = {0, SCECdSpinNom, SCECdSecS2048, 0};
@@ -31,49 +17,49 @@ void mode_pre_read(int row) { ovl_pre_read(&tblOlData[row]); }
 
 } // namespace
 
-void Init_Info_ol() { mode_init(ROW_INFO); }
+void Init_Info_ol() { mode_init(OVL_ROW_INFO); }
 int Step_Info_ol() { return mode_step(); }
 void Term_Info_ol() {}
-void SetPreRead_Info() { mode_pre_read(ROW_INFO); }
+void SetPreRead_Info() { mode_pre_read(OVL_ROW_INFO); }
 
-void Init_MgRun_ol() { mode_init(ROW_MG_RUN); }
+void Init_MgRun_ol() { mode_init(OVL_ROW_MG_RUN); }
 int Main_MgRun_ol() { return mode_step(); }
 void Term_MgRun_ol() {}
 
-void Init_MgCoco_ol() { mode_init(ROW_MG_COCO); }
+void Init_MgCoco_ol() { mode_init(OVL_ROW_MG_COCO); }
 int Main_MgCoco_ol() { return mode_step(); }
 void Term_MgCoco_ol() {}
 
-void Init_Les_ol() { mode_init(ROW_LESSON); }
+void Init_Les_ol() { mode_init(OVL_ROW_LESSON); }
 int Step_Les_ol() { return mode_step(); }
 void Term_Les_ol() {}
-void SetPreRead_Les() { mode_pre_read(ROW_LESSON); }
+void SetPreRead_Les() { mode_pre_read(OVL_ROW_LESSON); }
 
-void Init_Workout_ol() { mode_init(ROW_WORKOUT); }
+void Init_Workout_ol() { mode_init(OVL_ROW_WORKOUT); }
 int Step_Workout_ol() { return mode_step(); }
 void Term_Workout_ol() {}
-void SetPreRead_Workout() { mode_pre_read(ROW_WORKOUT); }
+void SetPreRead_Workout() { mode_pre_read(OVL_ROW_WORKOUT); }
 
-void Init_Rec_ol() { mode_init(ROW_RECORDS); }
+void Init_Rec_ol() { mode_init(OVL_ROW_RECORDS); }
 int Step_Rec_ol() { return mode_step(); }
 void Term_Rec_ol() {}
-void SetPreRead_Rec() { mode_pre_read(ROW_RECORDS); }
+void SetPreRead_Rec() { mode_pre_read(OVL_ROW_RECORDS); }
 
-void SetPreRead_Opt() { mode_pre_read(ROW_OPTIONS); }
+void SetPreRead_Opt() { mode_pre_read(OVL_ROW_OPTIONS); }
 
-void Init_Eds_ol() { mode_init(ROW_ENDLESS); }
+void Init_Eds_ol() { mode_init(OVL_ROW_ENDLESS); }
 int Step_Eds_ol() { return mode_step(); }
 void Term_Eds_ol() {}
-void SetPreRead_Eds() { mode_pre_read(ROW_ENDLESS); }
+void SetPreRead_Eds() { mode_pre_read(OVL_ROW_ENDLESS); }
 
-void Init_MgBd_ol() { mode_init(ROW_MG_CAMERA); }
+void Init_MgBd_ol() { mode_init(OVL_ROW_MG_CAMERA); }
 int Step_MgBd_ol() { return mode_step(); }
 void Term_MgBd_ol() {}
 
-void Init_MgBlock_ol() { mode_init(ROW_MG_BLOCK); }
+void Init_MgBlock_ol() { mode_init(OVL_ROW_MG_BLOCK); }
 int Step_MgBlock_ol() { return mode_step(); }
 void Term_MgBlock_ol() {}
 
-void Init_MgEat_ol() { mode_init(ROW_MG_EAT); }
+void Init_MgEat_ol() { mode_init(OVL_ROW_MG_EAT); }
 int Step_MgEat_ol() { return mode_step(); }
 void Term_MgEat_ol() {}

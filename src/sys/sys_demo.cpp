@@ -140,6 +140,13 @@ void sysDemoSearchDataFile(const char* path) {
   for (; path[n] && n < sizeof name - 1; n++)
     name[n] = static_cast<char>(std::toupper(static_cast<unsigned char>(path[n])));
   name[n] = '\0';
-  while (sceCdSearchFile(&pdemo->cdl_file, name) != 1) sceGsSyncV(0);
+  // The system cannot run without its pack: it searches until the disc
+  // answers, and says once why it waits.
+  bool told = false;
+  while (sceCdSearchFile(&pdemo->cdl_file, name) != 1) {
+    if (!told) std::printf("%s: no such file on the disc; searching again every frame\n", name);
+    told = true;
+    sceGsSyncV(0);
+  }
   std::printf("%s lsn:%d\n", name, static_cast<int>(pdemo->cdl_file.lsn));
 }

@@ -4,6 +4,7 @@
 #include "core/file.h"
 
 #include "core/fs.h"                    // fs_pack_sector
+#include "core/sound.h"                 // SdGetStatus, SD_STAT_STATE
 #include "core/vsync.h"                 // vsync_init, vsync_wait: one frame
 #include "platform/cdvd/cdvd.h"         // host controls, the read log
 #include "platform/ee/ee.h"             // ee_ptr
@@ -22,7 +23,7 @@
 // The song stream's status word as the disc reader sees it: the sound
 // system's one call this test stands in for.
 static u32 g_stream_status;
-u32 SdGetStatus(u32 code) { return code == 0xF040 ? g_stream_status : 0; }
+u32 SdGetStatus(u32 code) { return code == SD_STAT_STATE ? g_stream_status : 0; }
 
 namespace {
 
@@ -85,6 +86,29 @@ class DiscReader : public testing::Test {
 
   TestDiscStart start_;
 };
+
+TEST(DiscTable, ListsTheFourHundredElevenFilesOfThePack) {
+  // The files the system reads by number; every one is in the pack.
+  struct Range {
+    u32 first, last;
+  };
+  static const Range k_read[] = {{1, 66},    {260, 261}, {308, 311}, {313, 319}, {321, 321}, {397, 399},
+                                 {401, 406}, {409, 411}, {415, 415}, {417, 421}, {423, 423}, {449, 451},
+                                 {453, 455}, {457, 463}, {465, 471}, {473, 473}};
+  ASSERT_EQ(disc_file_count, 411u);
+  for (u32 i = 0; i < disc_file_count; i++) {
+    u32 n = disc_entry_number(disc_file_table[i]);
+    SCOPED_TRACE("record " + std::to_string(i) + ", file " + std::to_string(n));
+    EXPECT_GE(n, 1u);
+    EXPECT_LE(n, DISC_LAST_NUMBER);
+    if (i > 0) EXPECT_GT(n, disc_entry_number(disc_file_table[i - 1]));
+  }
+  for (const Range& r : k_read)
+    for (u32 n = r.first; n <= r.last; n++) EXPECT_NE(disc_file(n), nullptr) << "file " << n;
+  // No scene loads a memory song: their numbers are absent.
+  for (u32 n = 101; n <= 118; n++) EXPECT_EQ(disc_file(n), nullptr) << "file " << n;
+  EXPECT_EQ(disc_file(474), nullptr);
+}
 
 TEST_F(DiscReader, LocatesThePackAndPrintsWhereItLies) {
   testing::internal::CaptureStdout();

@@ -3,9 +3,16 @@
 #include "core/busy.h"
 #include "src/sys/sys_demo.h"
 
+#include "platform/cdvd/cdvd.h"          // host_cdvd_set_root
+#include "platform/kernel/host_kernel.h" // host_vblank_listen
+#include "tests/support/run_game.h"
+
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <unistd.h> // getpid
 
 namespace {
 
@@ -116,4 +123,39 @@ TEST(DemoGlue, SetWhyPrintsTheReasonsName) {
   sysDemoSetWhy(4);
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "--set reason:PLAYABLE_COMPLETE(4)\n");
   EXPECT_EQ(sysDemoGetWhy(), 4);
+}
+
+TEST(DemoGlue, APackMissingOrMisplacedIsSearchedForWithOneLine) {
+  struct Case {
+    const char* name;
+    bool folder; // a folder stands where the pack belongs
+  };
+  static const Case k_cases[] = {{"no pack", false}, {"a folder in its place", true}};
+  namespace fs = std::filesystem;
+  static fs::path dir = fs::temp_directory_path() / ("vl_pack_search_" + std::to_string(::getpid()));
+  for (const Case& c : k_cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(dir);
+    fs::create_directories(dir / "DAZ70418");
+    if (c.folder) fs::create_directories(dir / "DAZ70418" / "filedata.bin");
+    host_cdvd_set_root(dir.string());
+    fresh(0);
+    // Thirty fields on, the pack is put in place.
+    host_vblank_listen([](u64 count, void*) {
+      if (count != 30) return;
+      fs::remove_all(dir / "DAZ70418" / "filedata.bin");
+      std::ofstream(dir / "DAZ70418" / "filedata.bin") << std::string(2048, 'P');
+      host_cdvd_set_root(dir.string());
+    }, nullptr);
+    testing::internal::CaptureStdout();
+    run_game([] { sysDemoSearchDataFile("\\daz70418\\filedata.bin"); });
+    std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(out.rfind("\\DAZ70418\\FILEDATA.BIN: no such file on the disc; searching again every frame\n"
+                        "\\DAZ70418\\FILEDATA.BIN lsn:",
+                        0),
+              0u)
+        << out;
+    EXPECT_EQ(sysDemoGetDataFileSize(), 2048u);
+  }
+  fs::remove_all(dir);
 }

@@ -134,7 +134,7 @@ void put_chart_120bpm() {
   std::vector<u8> chart(sizeof words);
   std::memcpy(chart.data(), words, sizeof words);
   std::vector<u8> pack = ofs_pack_write({chart});
-  std::memcpy(ee_ptr(0xBE4800, static_cast<u32>(pack.size())), pack.data(), pack.size());
+  std::memcpy(ee_ptr(RES_CHART_PACK_ADDR, static_cast<u32>(pack.size())), pack.data(), pack.size());
 }
 
 size_t find_start(const std::vector<s16>& got, const std::vector<s16>& want, size_t from) {
@@ -216,8 +216,8 @@ void SongRun::run(const std::function<void()>& body) {
   sd_song_reset_all();
   run_game([&] {
     test_disc_start(&start_);
-    SdRequest(0xF010);
-    SdRequest(0x0300001F); // the music group at full level
+    SdRequest(SD_CODE_START);
+    SdRequest(SD_CODE_LEVEL_MUSIC + 31); // the music group at full level
     while (SdWaitAck() != 1) {
     }
     body();
@@ -245,13 +245,13 @@ int SongRun::frames_until(const std::function<bool()>& done, int max) {
 
 void SongRun::load_stream(int index, int beat) {
   SdStreamInit(1);
-  int r = 0;
-  ASSERT_GE(frames_until([&] { return (r = SdSongLoad(index, 1, beat)) != 0; }, 2000), 0);
-  ASSERT_EQ(r, 1);
+  SdLoad r = SdLoad::Busy;
+  ASSERT_GE(frames_until([&] { return (r = SdSongLoad(index, 1, beat)) != SdLoad::Busy; }, 2000), 0);
+  ASSERT_EQ(r, SdLoad::Ready);
   SdSetSongInfo(SD_SONG_HEAD_ADDR);
 }
 
-bool SongRun::playing() { return (SdGetStatus(0xF040) & 0x40) != 0; }
+bool SongRun::playing() { return (SdGetStatus(SD_STAT_STATE) & SD_STATE_PLAYING) != 0; }
 u32 SongRun::driver_level() { return SdGetStatus(0xF205) >> 16; }
 u32 SongRun::driver_rate() { return SdGetStatus(0xF205) & 0xFFFF; }
 u32 SongRun::driver_blocks() { return SdGetStatus(0xF203); }

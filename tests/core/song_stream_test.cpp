@@ -11,6 +11,7 @@
 
 #include <cmath>   // floor
 #include <cstring> // memcmp
+#include <string>
 
 using namespace song_test;
 
@@ -98,6 +99,46 @@ TEST_F(SongStream, RefillsFollowTheFeedAndTheRingIsClearedBehindTheEnd) {
   size_t at = find_start(mix, want);
   ASSERT_NE(at, NONE);
   EXPECT_EQ(first_difference(mix, at, want), NONE);
+}
+
+TEST_F(SongStream, ARefillReadRefusedForGoodClearsItsHalfAndEndsTheSongThere) {
+  // The song is longer than the ring, and its file is gone once it plays:
+  // the first refill cannot be read.
+  const u32 blocks = 200;
+  const std::vector<u8> song = make_song(blocks, 8);
+  put_stream_song(0, song);
+  bool ended = false, first_half_clear = false;
+  u32 landed = 0;
+  std::string out;
+  std::vector<s16> want;
+  run([&] {
+    g_game_w.music = 1;
+    load_stream(0);
+    SdStreamSongTable[0] = nullptr;
+    testing::internal::CaptureStdout();
+    SdSongStart(0, 0, 0, 1.0f);
+    ended = frames_until([] { return SdFadeIsActive(2) != 0; }, 8000) >= 0;
+    out = testing::internal::GetCapturedStdout();
+    landed = driver_blocks();
+    first_half_clear = true;
+    for (u32 b = 0; b < HALF_BLOCKS; b++) first_half_clear = first_half_clear && ring_block_is(b, k_zero_block.data());
+    want = expected_mix(song, 0, RING_BLOCKS);
+  });
+  std::memset(&g_game_w, 0, sizeof g_game_w);
+  EXPECT_TRUE(ended);
+  EXPECT_EQ(landed, RING_BLOCKS) << "no block past the audio the ring holds";
+  EXPECT_TRUE(first_half_clear);
+  EXPECT_NE(out.find("song 0: its audio from file byte 2099200 cannot be read; the song ends there\n"),
+            std::string::npos)
+      << out;
+  size_t at = find_start(mix, want);
+  ASSERT_NE(at, NONE);
+  EXPECT_EQ(first_difference(mix, at, want), NONE);
+  // The voice dies away over 5 ms past the song's end; then nothing sounds.
+  const size_t release = 2 * 441;
+  size_t loud = 0;
+  for (size_t i = at + want.size() + release; i < mix.size(); i++) loud += mix[i] != 0;
+  EXPECT_EQ(loud, 0u) << "silence after the ring's audio, not the megabyte played before";
 }
 
 TEST_F(SongStream, CourseChainsItsNextSongThroughTheRingAndPlaysItWhole) {

@@ -14,6 +14,7 @@
 #include <cstdio>  // printf: the clock's readings
 #include <cstring> // memcpy
 #include <fstream> // the WAV file
+#include <string>
 
 using namespace song_test;
 
@@ -173,31 +174,32 @@ TEST_F(Song, DamagedHeadersStartsAndSongNumbersAreRefused) {
     u32 value;
     int index;    // the song to load
     s32 pos;      // start position
-    int load;     // what SdSongLoad gives
+    SdLoad load;  // what SdSongLoad gives
   };
+  const SdLoad failed = SdLoad::Failed;
   const Case cases[] = {
-      {"base rate 0", SD_SONG_WORD_RATE, 0, 0, 0, -1},
-      {"base rate wider than the rate command", SD_SONG_WORD_RATE, 0x1000000, 0, 0, -1},
-      {"audio size past the file", SD_SONG_WORD_SIZE, 9 * BLOCK, 0, 0, -1},
-      {"audio size of a part block", SD_SONG_WORD_SIZE, 4 * BLOCK + 2048, 0, 0, -1},
-      {"audio size 0", SD_SONG_WORD_SIZE, 0, 0, 0, -1},
-      {"song number below the table", -1, 0, -1, 0, -1},
-      {"song number past the table", -1, 0, SD_STREAM_SONGS, 0, -1},
-      {"song not on the disc", -1, 0, 5, 0, -1},
-      {"start past the song's end", -1, 0, 0, 150 * 3, 1},
+      {"base rate 0", SD_SONG_WORD_RATE, 0, 0, 0, failed},
+      {"base rate wider than the rate command", SD_SONG_WORD_RATE, 0x1000000, 0, 0, failed},
+      {"audio size past the file", SD_SONG_WORD_SIZE, 9 * BLOCK, 0, 0, failed},
+      {"audio size of a part block", SD_SONG_WORD_SIZE, 4 * BLOCK + 2048, 0, 0, failed},
+      {"audio size 0", SD_SONG_WORD_SIZE, 0, 0, 0, failed},
+      {"song number below the table", -1, 0, -1, 0, failed},
+      {"song number past the table", -1, 0, SD_STREAM_SONGS, 0, failed},
+      {"song not on the disc", -1, 0, 5, 0, failed},
+      {"start past the song's end", -1, 0, 0, 150 * 3, SdLoad::Ready},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::vector<u8> song = make_song(8, 4);
     if (c.word >= 0) set_header_word(&song, c.word, c.value);
     put_stream_song(0, song);
-    int load = 0;
+    SdLoad load = SdLoad::Busy;
     bool played = false, overran = false;
     run([&] {
       // Past the song areas lies a guard the refused song must not touch.
       std::memset(ee_ptr(SD_SONG_AREA_END, 64), 0xA5, 64);
       SdStreamInit(1);
-      frames_until([&] { return (load = SdSongLoad(c.index, 1, 0)) != 0; }, 2000);
+      frames_until([&] { return (load = SdSongLoad(c.index, 1, 0)) != SdLoad::Busy; }, 2000);
       SdSetSongInfo(SD_SONG_HEAD_ADDR);
       SdSongStart(c.pos, 0, 0, 1.0f);
       for (int f = 0; f < 10; f++) {
@@ -209,6 +211,45 @@ TEST_F(Song, DamagedHeadersStartsAndSongNumbersAreRefused) {
     EXPECT_EQ(load, c.load);
     EXPECT_FALSE(played);
     EXPECT_FALSE(overran);
+  }
+}
+
+TEST_F(Song, AFailedLoadLeavesNoSongSoTheStartPlaysSilence) {
+  struct Case {
+    const char* name;
+    int streamed;
+    int missing; // a song the disc lacks, loaded after the good one
+  };
+  static const Case k_cases[] = {
+      {"streamed song not on the disc", 1, 5},
+      {"memory song not on the disc", 0, 4},
+  };
+  for (const Case& c : k_cases) {
+    SCOPED_TRACE(c.name);
+    if (c.streamed)
+      put_stream_song(0, make_song(8, 9));
+    else
+      put_mem_song(0, make_song(8, 9));
+    SdLoad good = SdLoad::Busy, bad = SdLoad::Busy;
+    bool played = false;
+    std::string out;
+    run([&] {
+      SdStreamInit(c.streamed);
+      frames_until([&] { return (good = SdSongLoad(0, c.streamed, 0)) != SdLoad::Busy; }, 2000);
+      testing::internal::CaptureStdout();
+      frames_until([&] { return (bad = SdSongLoad(c.missing, c.streamed, 0)) != SdLoad::Busy; }, 2000);
+      SdSongStart(0, 0, 0, 1.0f);
+      for (int f = 0; f < 10; f++) {
+        frame();
+        played = played || playing() || SdFadeIsActive(0);
+      }
+      out = testing::internal::GetCapturedStdout();
+    });
+    EXPECT_EQ(good, SdLoad::Ready);
+    EXPECT_EQ(bad, SdLoad::Failed);
+    EXPECT_FALSE(played) << "the song loaded before is not the current song any more";
+    EXPECT_NE(out.find("is not on the disc"), std::string::npos) << out;
+    EXPECT_NE(out.find("SdSongStart: no song to start"), std::string::npos) << out;
   }
 }
 
@@ -258,18 +299,18 @@ TEST_F(Song, MemorySongLoadsWholeAndPlaysToItsEnd) {
   std::vector<u8> song = make_song(5, 6);
   put_mem_song(0, song);
   size_t at = NONE, diff = 0;
-  int load = 0, missing = 0;
+  SdLoad load = SdLoad::Busy, missing = SdLoad::Busy;
   std::vector<s16> want;
   run([&] {
     SdStreamInit(0);
     missing = SdSongLoad(SD_MEM_SONGS, 0, 0);
-    frames_until([&] { return (load = SdSongLoad(0, 0, 0)) != 0; }, 600);
+    frames_until([&] { return (load = SdSongLoad(0, 0, 0)) != SdLoad::Busy; }, 600);
     SdSongStart(0, 0, 0, 1.0f);
     frames_until([] { return SdFadeIsActive(2) != 0; }, 1000);
     want = expected_mix(song, 0, 5);
   });
-  EXPECT_EQ(missing, -1);
-  EXPECT_EQ(load, 1);
+  EXPECT_EQ(missing, SdLoad::Failed);
+  EXPECT_EQ(load, SdLoad::Ready);
   at = find_start(mix, want);
   ASSERT_NE(at, NONE);
   diff = first_difference(mix, at, want);

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <functional> // the test body
+#include <string>
 #include <vector>
 
 namespace {
@@ -210,6 +211,28 @@ TEST_F(SoundHub, EffectAndParameterNeverSplit) {
   ASSERT_EQ(codes.size(), 60u);
   EXPECT_EQ(codes[58], 59u);
   EXPECT_EQ(codes[59], 0xF201u);
+}
+
+TEST_F(SoundHub, DroppedCodesAreCountedInOneLineAFrame) {
+  std::string out;
+  run([&] {
+    start_driver();
+    testing::internal::CaptureStdout();
+    for (u32 i = 1; i <= 100; i++) SdRequest(i); // 40 find no room
+    SdRequestSe(123, 207);                       // and these two
+    SdFlush();
+    sceGsSyncV(0);
+    SdRequest(1);                                // a quiet frame says nothing
+    SdFlush();
+    sceGsSyncV(0);
+    for (u32 i = 1; i <= 61; i++) SdRequest(i);
+    SdFlush();
+    sceGsSyncV(0);
+    out = testing::internal::GetCapturedStdout();
+  });
+  EXPECT_EQ(out,
+            "SdRequest: queue full, 42 codes dropped (the first 0x0000003D)\n"
+            "SdRequest: queue full, 1 code dropped (the first 0x0000003D)\n");
 }
 
 TEST_F(SoundHub, MusicHelpers) {

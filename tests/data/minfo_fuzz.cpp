@@ -4,8 +4,8 @@
 // the bump area, which moves past it.
 #include "tests/support/fuzz.h"
 
-#include "core/util.h"               // LOAD_AREA_ADDR: the bump area
-#include "data/minfo.h"              // minfo_load_steps, the pack areas
+#include "core/mem_map.h"            // the pack areas, LOAD_AREA_ADDR: the bump area
+#include "data/minfo.h"              // minfo_load_steps
 #include "src/AM/q840/play/game_w.h" // g_game_w.last_data_addr
 #include "tools/lz/pack_write.h"     // seeds
 
@@ -18,8 +18,8 @@ namespace {
 bool load_pack_item(const u8* data, size_t size) {
   if (size < 2) return false;
   bool bk = data[0] & 1;
-  u32 addr = bk ? MINFO_BK_PACK_ADDR : MINFO_CHART_PACK_ADDR;
-  u32 cap = bk ? MINFO_BK_PACK_SIZE : MINFO_CHART_PACK_SIZE;
+  u32 addr = bk ? RES_BK_PACK_ADDR : RES_CHART_PACK_ADDR;
+  u32 cap = bk ? RES_BK_PACK_BYTES : RES_CHART_PACK_BYTES;
   u32 len = static_cast<u32>(size - 2);
   if (len > cap) return false;
   // The area holds only this file, the rest of it LZ-B end codes, so a

@@ -2,6 +2,7 @@
 // visibility, chart getters, the radar and the asset paths.
 #include "data/minfo.h"
 
+#include "core/mem_map.h"            // the pack areas
 #include "data/savedata.h"           // SaveData.HideFlag
 #include "src/AM/q840/play/game_w.h" // g_game_w
 #include "platform/ee/ee.h"          // ee_ptr: the pack areas
@@ -266,9 +267,9 @@ TEST_F(MinfoTest, PackLoadsTakeOnlyTheItemsTheTableNames) {
     int bytes; // decoded, -1 refused
   };
   const Case k_cases[] = {
-      {MINFO_CHART_PACK_ADDR, minfo_load_steps, 1, 4}, {MINFO_CHART_PACK_ADDR, minfo_load_steps, 2, 1},
-      {MINFO_CHART_PACK_ADDR, minfo_load_steps, 3, -1}, {MINFO_BK_PACK_ADDR, minfo_load_bk_data, 2, 1},
-      {MINFO_BK_PACK_ADDR, minfo_load_bk_data, 3, -1}, {MINFO_BK_PACK_ADDR, minfo_load_bk_data, 0, -1},
+      {RES_CHART_PACK_ADDR, minfo_load_steps, 1, 4}, {RES_CHART_PACK_ADDR, minfo_load_steps, 2, 1},
+      {RES_CHART_PACK_ADDR, minfo_load_steps, 3, -1}, {RES_BK_PACK_ADDR, minfo_load_bk_data, 2, 1},
+      {RES_BK_PACK_ADDR, minfo_load_bk_data, 3, -1}, {RES_BK_PACK_ADDR, minfo_load_bk_data, 0, -1},
   };
   for (const Case& c : k_cases) {
     SCOPED_TRACE(c.dance);

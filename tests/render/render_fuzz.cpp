@@ -11,9 +11,8 @@
 #include "tests/render/render_fuzz.h"
 
 #include "core/lzq.h"                // lz_decode_a
-#include "core/resident.h"           // the pack areas
-#include "core/song.h"               // SD_MEM_SONG_ADDR: where the scene areas end
-#include "core/util.h"               // LOAD_AREA_ADDR
+#include "core/mem_map.h"            // the pack areas, the load area, where the song audio begins
+#include "core/resident.h"           // the packs' sizes
 #include "render/font.h"             // the glyph bank's file and size
 #include "render/font_bank.h"        // FONT_BANK0_BYTES
 #include "render/spr.h"              // the sprite registry

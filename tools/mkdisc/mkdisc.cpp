@@ -1,11 +1,13 @@
 // mkdisc: builds the disc folder from the disc manifest.
 //
-//   mkdisc --manifest FILE --disc DIR --pack PATH --table OUT.cpp
+//   mkdisc --manifest FILE [--table OUT.cpp] [--disc DIR --pack PATH]
 //          [--depfile FILE] [--input NAME=PATH]...
 //
-// Writes the data pack (every numbered file in its fixed area, areas end to
-// end in file-number order), the files that stand on the disc by
-// themselves, and the pack's entry table as C++ source for the game. A
+// With --disc and --pack, writes the data pack (every numbered file in its
+// fixed area, areas end to end in file-number order) and the files that
+// stand on the disc by themselves; with --table, the pack's entry table as
+// C++ source for the game. The table needs the manifest alone (no source
+// is read), so the game builds while the content is still being made. A
 // source larger than its area, or an area larger than the memory area the
 // game reads that file into, is refused, and nothing is written then. An
 // output whose bytes did not change is left alone, so the build does not
@@ -14,10 +16,13 @@
 // The data pack goes to PATH under DIR. The manifest's lines (`#` starts a
 // comment):
 //   pack NUMBER SECTORS SOURCE a file of the pack in an area of SECTORS sectors
+//   pack FIRST-LAST SECTORS placeholder
+//                              placeholders for every number FIRST to LAST
 //   disc PATH SOURCE           a file of its own at PATH on the disc
-// SOURCE is `placeholder` (a filler of the area's size, pack lines only),
-// `@NAME` (a file another build step makes, handed over with --input), or a
-// path relative to the manifest's folder.
+// Numbers run from 1 to DISC_LAST_NUMBER. SOURCE is `placeholder` (a filler
+// of the area's size, pack lines only), `@NAME` (a file another build step
+// makes, handed over with --input), or a path relative to the manifest's
+// folder.
 #include "core/disc_entry.h"     // DiscFileEntry layout, sector size, limits
 #include "core/resident_areas.h" // the memory areas of the resident files and banks
 
@@ -59,6 +64,7 @@ struct Manifest {
 struct Options {
   std::string manifest, disc, pack, table, depfile;
   std::map<std::string, std::string> inputs;
+  bool write_disc() const { return !disc.empty(); }
 };
 
 std::string g_manifest_name;
@@ -120,12 +126,14 @@ bool disc_path_ok(const std::string& p) {
   return true;
 }
 
-// The host path of a source, or "" for a placeholder.
+// The host path of a source, or "" for a placeholder (and for every source
+// when only the table is written: it reads none).
 std::string resolve(const Options& opt, const std::string& source, int line, bool placeholder_ok) {
   if (source == "placeholder") {
     if (!placeholder_ok) fail(line, "a file of its own on the disc cannot be a placeholder");
     return "";
   }
+  if (!opt.write_disc()) return "";
   if (source[0] == '@') {
     auto it = opt.inputs.find(source.substr(1));
     if (it == opt.inputs.end()) fail(line, "no build step hands over the input " + source);
@@ -148,16 +156,22 @@ Manifest read_manifest(const Options& opt) {
     for (std::string s; words >> s;) w.push_back(s);
     if (w.empty()) continue;
     if (w[0] == "pack" && w.size() == 4) {
-      PackFile f{0, 0, w[3], "", line};
-      if (!parse_u32(w[1], DISC_MAX_NUMBER, &f.number) || f.number == 0)
-        fail(line, "the file number \"" + w[1] + "\" is not 1 to 65535");
-      if (!parse_u32(w[2], DISC_MAX_SECTORS, &f.sectors) || f.sectors == 0)
+      const std::string bad_number = "the file number \"" + w[1] + "\" is not 1 to " + std::to_string(DISC_LAST_NUMBER);
+      size_t dash = w[1].find('-');
+      u32 first = 0, last = 0, sectors = 0;
+      if (!parse_u32(w[1].substr(0, dash), DISC_LAST_NUMBER, &first) || first == 0) fail(line, bad_number);
+      last = first;
+      if (dash != std::string::npos) {
+        if (!parse_u32(w[1].substr(dash + 1), DISC_LAST_NUMBER, &last) || last < first) fail(line, bad_number);
+        if (w[3] != "placeholder") fail(line, "a range of numbers takes placeholders only");
+      }
+      if (!parse_u32(w[2], DISC_MAX_SECTORS, &sectors) || sectors == 0)
         fail(line, "the area \"" + w[2] + "\" is not 1 to 16777215 sectors");
-      if (!m.pack.empty() && f.number <= m.pack.back().number)
-        fail(line, "file " + w[1] + " comes after file " + std::to_string(m.pack.back().number) +
+      if (!m.pack.empty() && first <= m.pack.back().number)
+        fail(line, "file " + std::to_string(first) + " comes after file " + std::to_string(m.pack.back().number) +
                        ": numbers must ascend");
-      f.path = resolve(opt, f.source, line, true);
-      m.pack.push_back(f);
+      std::string path = resolve(opt, w[3], line, true);
+      for (u32 n = first; n <= last; n++) m.pack.push_back({n, sectors, w[3], path, line});
     } else if (w[0] == "disc" && w.size() == 3) {
       if (!disc_path_ok(w[1])) fail(line, "\"" + w[1] + "\" is not a path on the disc");
       m.loose.push_back({w[1], w[2], resolve(opt, w[2], line, false), line});
@@ -238,6 +252,9 @@ std::string depfile_escape(const std::string& p) {
 }
 
 Options parse_args(int argc, char** argv) {
+  const char* usage =
+      "usage: mkdisc --manifest FILE [--table OUT.cpp] [--disc DIR --pack PATH] [--depfile FILE] "
+      "[--input NAME=PATH]...";
   Options o;
   for (int i = 1; i < argc; i++) {
     std::string a = argv[i];
@@ -261,10 +278,8 @@ Options parse_args(int argc, char** argv) {
       fail(0, "unknown option " + a);
     }
   }
-  if (o.manifest.empty() || o.disc.empty() || o.pack.empty() || o.table.empty())
-    fail(0, "usage: mkdisc --manifest FILE --disc DIR --pack PATH --table OUT.cpp [--depfile FILE] "
-            "[--input NAME=PATH]...");
-  if (!disc_path_ok(o.pack)) fail(0, "\"" + o.pack + "\" is not a path on the disc");
+  if (o.manifest.empty() || o.disc.empty() != o.pack.empty() || (o.disc.empty() && o.table.empty())) fail(0, usage);
+  if (o.write_disc() && !disc_path_ok(o.pack)) fail(0, "\"" + o.pack + "\" is not a path on the disc");
   return o;
 }
 
@@ -283,6 +298,14 @@ int main(int argc, char** argv) {
   for (const PackFile& f : m.pack) total += f.sectors;
   if (total > DISC_MAX_SECTORS)
     fail(0, "the pack's " + std::to_string(total) + " sectors exceed what an entry addresses");
+
+  std::string table = table_source(m, static_cast<u32>(total));
+  if (!opt.write_disc()) {
+    write_if_changed(opt.table, std::vector<u8>(table.begin(), table.end()));
+    std::printf("mkdisc: the entry table of %zu pack files, %llu sectors\n", m.pack.size(),
+                static_cast<unsigned long long>(total));
+    return 0;
+  }
 
   std::vector<u8> pack(static_cast<size_t>(total) * DISC_SECTOR_SIZE, 0);
   std::vector<std::string> read_sources;
@@ -310,13 +333,13 @@ int main(int argc, char** argv) {
   }
 
   // Everything is known to fit: write.
-  write_if_changed((fs::path(opt.disc) / opt.pack).string(), pack);
+  const std::string pack_path = (fs::path(opt.disc) / opt.pack).string();
+  write_if_changed(pack_path, pack);
   for (size_t i = 0; i < m.loose.size(); i++)
     write_if_changed((fs::path(opt.disc) / m.loose[i].disc_path).string(), loose[i]);
-  std::string table = table_source(m, static_cast<u32>(total));
-  write_if_changed(opt.table, std::vector<u8>(table.begin(), table.end()));
+  if (!opt.table.empty()) write_if_changed(opt.table, std::vector<u8>(table.begin(), table.end()));
   if (!opt.depfile.empty()) {
-    std::string dep = depfile_escape(fs::absolute(opt.table).string()) + ":";
+    std::string dep = depfile_escape(fs::absolute(pack_path).string()) + ":";
     dep += " " + depfile_escape(fs::absolute(opt.manifest).string());
     for (const std::string& s : read_sources) dep += " " + depfile_escape(fs::absolute(s).string());
     dep += "\n";

@@ -1,12 +1,17 @@
-// Fill rate of the software GS on one core: full-screen textured,
-// alpha-blended sprites (the system's 2D layers) and Gouraud triangles
-// (the dancers), in megapixels per second, and the display step every
-// frame ends with (field copy and clear), in milliseconds per frame.
+// Speed of the software GS on one core (unless a benchmark says threads):
+// fill rates of sprites (the system's 2D layers) and triangles (the
+// dancers) per primitive kind and state in megapixels per second, uploads
+// in megatexels per second per format, the display step every frame ends
+// with (field copy and clear) in milliseconds, and today's boot frame
+// (the system font sheets sent again, then the display step) replayed.
+// Each fill benchmark runs with the wide stages in AVX2 (where the
+// processor has it) and in SSE2 (suffix /sse2 through the second argument).
 #include "platform/gs/gs.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -56,8 +61,15 @@ void sprite(u32 z) {
   gs_reg_write(GS_XYZ2, (2368 * 16) | (2272 * 16) << 16 | static_cast<u64>(z) << 32);
 }
 
+// The second argument 1 keeps the wide stages in SSE2.
+void simd(benchmark::State& state, int arg) {
+  bool avx2 = host_gs_set_avx2(state.range(arg) == 0);
+  state.SetLabel(avx2 ? "avx2" : "sse2");
+}
+
 void BM_SpriteTexturedBlended(benchmark::State& state) {
   frame_setup();
+  simd(state, 1);
   texture_setup(static_cast<u32>(state.range(0)));
   u32 z = 1;
   for (auto _ : state) {
@@ -67,10 +79,14 @@ void BM_SpriteTexturedBlended(benchmark::State& state) {
   state.counters["Mpixel/s"] =
       benchmark::Counter(static_cast<double>(state.iterations()) * 640 * 448 / 1e6, benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_SpriteTexturedBlended)->Arg(GS_PSMCT32)->Arg(GS_PSMT4)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SpriteTexturedBlended)
+    ->ArgNames({"psm", "sse2"})
+    ->ArgsProduct({{GS_PSMCT32, GS_PSMT4}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
 
 void BM_GouraudTriangles(benchmark::State& state) {
   frame_setup();
+  simd(state, 1);
   gs_reg_write(GS_TEST_1, 0x50000); // depth test greater or equal, no alpha test
   // The screen as a strip of 2 * n triangles with a different colour at
   // every vertex.
@@ -91,46 +107,188 @@ void BM_GouraudTriangles(benchmark::State& state) {
   state.counters["Mpixel/s"] =
       benchmark::Counter(static_cast<double>(state.iterations()) * 640 * 448 / 1e6, benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_GouraudTriangles)->Arg(2)->Arg(64)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GouraudTriangles)
+    ->ArgNames({"tris", "sse2"})
+    ->ArgsProduct({{2, 64}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
+
+// A mesh of textured triangles of dancer size: a grid of quads split into
+// two triangles each, quad side `side` pixels (triangles of side^2 / 2
+// pixels), depth tested greater or equal and written, with perspective
+// (STQ) or affine (UV) coordinates, a 32-bit or 8-bit texture, filtered.
+void BM_TexturedDepthTriangles(benchmark::State& state) {
+  frame_setup();
+  u32 psm = static_cast<u32>(state.range(1));
+  texture_setup(psm == GS_PSMT4 ? GS_PSMT4 : GS_PSMCT32);
+  simd(state, 3);
+  gs_reg_write(GS_TEST_1, 0x50000);
+  gs_reg_write(GS_TEX1_1, gs_val(TEX1_MMAG, 1) | gs_val(TEX1_MMIN, 1));
+  s32 side = static_cast<s32>(state.range(0));
+  bool stq = state.range(2) != 0;
+  s32 cols = 640 / side, rows = 448 / side;
+  u32 z = 1;
+  for (auto _ : state) {
+    for (s32 r = 0; r < rows; r++) {
+      gs_reg_write(GS_PRIM, GS_PRIM_TRISTRIP | gs_val(PRIM_TME, 1) | gs_val(PRIM_FST, !stq) | gs_val(PRIM_IIP, 1));
+      for (s32 c = 0; c <= cols; c++)
+        for (s32 k = 0; k < 2; k++) {
+          s32 x = c * side, y = (r + k) * side;
+          float q = 1.0f + 0.002f * static_cast<float>(x + y);
+          float s = static_cast<float>(x % 256) / 256.0f * q, t = static_cast<float>(y % 256) / 256.0f * q;
+          u32 bs, bt, bq;
+          std::memcpy(&bs, &s, 4), std::memcpy(&bt, &t, 4), std::memcpy(&bq, &q, 4);
+          gs_reg_write(GS_ST, bs | static_cast<u64>(bt) << 32);
+          gs_reg_write(GS_UV, static_cast<u32>(x % 256) * 16 | static_cast<u32>(y % 256) * 16 << 16);
+          gs_reg_write(GS_RGBAQ, (0x80808080u ^ static_cast<u32>(c * 8 + k * 16)) | static_cast<u64>(bq) << 32);
+          gs_reg_write(GS_XYZ2, static_cast<u32>(1728 + x) * 16 | static_cast<u32>(1824 + y) * 16 << 16 |
+                                    static_cast<u64>(z + static_cast<u32>(x)) << 32);
+        }
+    }
+    z = (z + 1) & 0x7FFF;
+    benchmark::ClobberMemory();
+  }
+  state.counters["Mpixel/s"] = benchmark::Counter(static_cast<double>(state.iterations()) * cols * side * rows * side / 1e6,
+                                                  benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_TexturedDepthTriangles)
+    ->ArgNames({"side", "psm", "stq", "sse2"})
+    ->ArgsProduct({{8, 20}, {GS_PSMCT32, GS_PSMT4}, {0, 1}, {0}})
+    ->Args({20, GS_PSMCT32, 1, 1})
+    ->Unit(benchmark::kMillisecond);
+
+// Flat triangles: the screen as a strip, as BM_GouraudTriangles, one colour.
+void BM_FlatTriangles(benchmark::State& state) {
+  frame_setup();
+  simd(state, 1);
+  gs_reg_write(GS_TEST_1, 0x50000);
+  int n = static_cast<int>(state.range(0));
+  u32 z = 1;
+  for (auto _ : state) {
+    gs_reg_write(GS_PRIM, GS_PRIM_TRISTRIP | gs_val(PRIM_ABE, 1));
+    gs_reg_write(GS_RGBAQ, 0x40306090u);
+    for (int i = 0; i <= n; i++) {
+      u32 x = 1728 * 16 + static_cast<u32>(i * 640 * 16 / n);
+      for (u32 k = 0; k < 2; k++) gs_reg_write(GS_XYZ2, x | (1824 * 16 + k * 448 * 16) << 16 | static_cast<u64>(z) << 32);
+    }
+    z = (z + 1) & 0xFFFF;
+    benchmark::ClobberMemory();
+  }
+  state.counters["Mpixel/s"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * 640 * 448 / 1e6, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_FlatTriangles)->ArgNames({"tris", "sse2"})->ArgsProduct({{2, 64}, {0, 1}})->Unit(benchmark::kMillisecond);
+
+// Host-to-local uploads of a 256 by 128 rectangle through the GIF's IMAGE
+// mode, per destination format; with the second argument 1 one texel at a
+// time (the reference path).
+void BM_Upload(benchmark::State& state) {
+  host_gs_reset();
+  u32 psm = static_cast<u32>(state.range(0));
+  bool slow = state.range(1) != 0;
+  u32 bits = psm == GS_PSMCT32 ? 32 : psm == GS_PSMCT24 ? 24 : psm == GS_PSMCT16 ? 16
+             : (psm == GS_PSMT8 || psm == GS_PSMT8H) ? 8 : 4;
+  const u32 w = 256, h = 128;
+  std::vector<u8> data(16 + w * h * bits / 8);
+  for (size_t i = 0; i < data.size(); i++) data[i] = static_cast<u8>(i * 131 + (i >> 7));
+  u64 tag = gs_val(GIFTAG_NLOOP, (data.size() - 16) / 16) | gs_val(GIFTAG_EOP, 1) | gs_val(GIFTAG_FLG, GIF_FLG_IMAGE);
+  std::memcpy(data.data(), &tag, 8);
+  std::memset(data.data() + 8, 0, 8);
+  host_gs_set_fast_path(!slow);
+  for (auto _ : state) {
+    gs_reg_write(GS_BITBLTBUF, gs_val(BITBLTBUF_DBP, 4096) | gs_val(BITBLTBUF_DBW, 4) | gs_val(BITBLTBUF_DPSM, psm));
+    gs_reg_write(GS_TRXPOS, 0);
+    gs_reg_write(GS_TRXREG, gs_val(TRXREG_RRW, w) | gs_val(TRXREG_RRH, h));
+    gs_reg_write(GS_TRXDIR, 0);
+    gs_gif_write(data.data(), static_cast<u32>(data.size() / 16));
+    benchmark::ClobberMemory();
+  }
+  host_gs_set_fast_path(true);
+  state.counters["Mtexel/s"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * w * h / 1e6, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_Upload)
+    ->ArgNames({"psm", "per_texel"})
+    ->ArgsProduct({{GS_PSMCT32, GS_PSMCT24, GS_PSMCT16, GS_PSMT8, GS_PSMT4, GS_PSMT8H, GS_PSMT4HL, GS_PSMT4HH}, {0}})
+    ->Args({GS_PSMT4, 1})
+    ->Args({GS_PSMCT32, 1});
 
 // The display step of one frame as the renderer sends it: the field copy,
 // a 640 by 224 sprite textured with the 640 by 448 drawing buffer (two rows
 // per line, filtered or not) into the display buffer, then the clear of
 // the drawing buffer's colour and depth with a full-screen flat sprite.
+void display_step(bool filter, u32 field);
+
 void BM_DisplayStep(benchmark::State& state) {
   frame_setup();
+  host_gs_set_threads(static_cast<int>(state.range(1)));
   for (u32 y = 0; y < 448; y++)
     for (u32 x = 0; x < 640; x++) host_gs_pixel_write(GS_PSMCT32, 80 * 32, 10, x, y, x * 0x01020305u ^ y * 0x0A0B0C0Du);
-  const u64 frame_disp = gs_val(FRAME_FBP, 0) | gs_val(FRAME_FBW, 10) | gs_val(FRAME_PSM, GS_PSMCT32);
-  const u64 frame_draw = gs_val(FRAME_FBP, 80) | gs_val(FRAME_FBW, 10) | gs_val(FRAME_PSM, GS_PSMCT32);
-  const u64 z_always = gs_val(TEST_ZTE, 1) | gs_val(TEST_ZTST, GS_ZTST_ALWAYS);
   bool filter = state.range(0) != 0;
   u32 field = 0;
   for (auto _ : state) {
-    u32 s = field++ & 1;
-    gs_reg_write(GS_FRAME_1, frame_disp);
-    gs_reg_write(GS_TEXFLUSH, 0);
-    gs_reg_write(GS_TEX0_1, gs_val(TEX0_TBP0, 80 * 32) | gs_val(TEX0_TBW, 10) | gs_val(TEX0_PSM, GS_PSMCT32) |
-                                gs_val(TEX0_TW, 10) | gs_val(TEX0_TH, 9) | gs_val(TEX0_TCC, 1));
-    gs_reg_write(GS_TEX1_1, gs_val(TEX1_MMAG, filter) | gs_val(TEX1_MMIN, filter));
-    gs_reg_write(GS_CLAMP_1, gs_val(CLAMP_WMS, GS_WM_CLAMP) | gs_val(CLAMP_WMT, GS_WM_CLAMP));
-    gs_reg_write(GS_TEST_1, z_always);
-    gs_reg_write(GS_RGBAQ, 0x80808080);
-    gs_reg_write(GS_PRIM, GS_PRIM_SPRITE | gs_val(PRIM_TME, 1) | gs_val(PRIM_FST, 1));
-    gs_reg_write(GS_UV, (s * 16) << 16);
-    gs_reg_write(GS_XYZ2, (1728 * 16) | (1824 * 16) << 16);
-    gs_reg_write(GS_UV, (640 * 16) | ((s + 448) * 16) << 16);
-    gs_reg_write(GS_XYZ2, (2368 * 16) | (2048 * 16) << 16);
-    gs_reg_write(GS_FRAME_1, frame_draw);
-    gs_reg_write(GS_TEST_1, z_always);
-    gs_reg_write(GS_RGBAQ, 0x80102030);
-    gs_reg_write(GS_PRIM, GS_PRIM_SPRITE);
-    gs_reg_write(GS_XYZ2, (1728 * 16) | (1824 * 16) << 16);
-    gs_reg_write(GS_XYZ2, (2368 * 16) | (2272 * 16) << 16);
+    display_step(filter, field++ & 1);
     benchmark::ClobberMemory();
   }
+  host_gs_set_threads(1);
 }
-BENCHMARK(BM_DisplayStep)->ArgName("filter")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void display_step(bool filter, u32 s) {
+  const u64 frame_disp = gs_val(FRAME_FBP, 0) | gs_val(FRAME_FBW, 10) | gs_val(FRAME_PSM, GS_PSMCT32);
+  const u64 frame_draw = gs_val(FRAME_FBP, 80) | gs_val(FRAME_FBW, 10) | gs_val(FRAME_PSM, GS_PSMCT32);
+  const u64 z_always = gs_val(TEST_ZTE, 1) | gs_val(TEST_ZTST, GS_ZTST_ALWAYS);
+  gs_reg_write(GS_FRAME_1, frame_disp);
+  gs_reg_write(GS_TEXFLUSH, 0);
+  gs_reg_write(GS_TEX0_1, gs_val(TEX0_TBP0, 80 * 32) | gs_val(TEX0_TBW, 10) | gs_val(TEX0_PSM, GS_PSMCT32) |
+                              gs_val(TEX0_TW, 10) | gs_val(TEX0_TH, 9) | gs_val(TEX0_TCC, 1));
+  gs_reg_write(GS_TEX1_1, gs_val(TEX1_MMAG, filter) | gs_val(TEX1_MMIN, filter));
+  gs_reg_write(GS_CLAMP_1, gs_val(CLAMP_WMS, GS_WM_CLAMP) | gs_val(CLAMP_WMT, GS_WM_CLAMP));
+  gs_reg_write(GS_TEST_1, z_always);
+  gs_reg_write(GS_RGBAQ, 0x80808080);
+  gs_reg_write(GS_PRIM, GS_PRIM_SPRITE | gs_val(PRIM_TME, 1) | gs_val(PRIM_FST, 1));
+  gs_reg_write(GS_UV, (s * 16) << 16);
+  gs_reg_write(GS_XYZ2, (1728 * 16) | (1824 * 16) << 16);
+  gs_reg_write(GS_UV, (640 * 16) | ((s + 448) * 16) << 16);
+  gs_reg_write(GS_XYZ2, (2368 * 16) | (2048 * 16) << 16);
+  gs_reg_write(GS_FRAME_1, frame_draw);
+  gs_reg_write(GS_TEST_1, z_always);
+  gs_reg_write(GS_RGBAQ, 0x80102030);
+  gs_reg_write(GS_PRIM, GS_PRIM_SPRITE);
+  gs_reg_write(GS_XYZ2, (1728 * 16) | (1824 * 16) << 16);
+  gs_reg_write(GS_XYZ2, (2368 * 16) | (2272 * 16) << 16);
+}
+BENCHMARK(BM_DisplayStep)
+    ->ArgNames({"filter", "threads"})
+    ->ArgsProduct({{0, 1}, {1}})
+    ->Args({1, 4})
+    ->Unit(benchmark::kMillisecond);
+
+// Today's boot frame replayed: the four 4-bit system font sheets sent
+// again (about 138,000 texels, as every frame does), then the filtered
+// display step. Frames per second in the counter.
+void BM_BootFrame(benchmark::State& state) {
+  frame_setup();
+  const u32 w = 256, h = 135;
+  std::vector<u8> data(16 + w * h / 2);
+  for (size_t i = 0; i < data.size(); i++) data[i] = static_cast<u8>(i * 37 + (i >> 9));
+  u64 tag = gs_val(GIFTAG_NLOOP, (data.size() - 16) / 16) | gs_val(GIFTAG_EOP, 1) | gs_val(GIFTAG_FLG, GIF_FLG_IMAGE);
+  std::memcpy(data.data(), &tag, 8);
+  std::memset(data.data() + 8, 0, 8);
+  u32 field = 0;
+  for (auto _ : state) {
+    for (u32 sheet = 0; sheet < 4; sheet++) {
+      gs_reg_write(GS_BITBLTBUF, gs_val(BITBLTBUF_DBP, 12288 + sheet * 256) | gs_val(BITBLTBUF_DBW, 4) |
+                                     gs_val(BITBLTBUF_DPSM, GS_PSMT4));
+      gs_reg_write(GS_TRXPOS, 0);
+      gs_reg_write(GS_TRXREG, gs_val(TRXREG_RRW, w) | gs_val(TRXREG_RRH, h));
+      gs_reg_write(GS_TRXDIR, 0);
+      gs_gif_write(data.data(), static_cast<u32>(data.size() / 16));
+    }
+    display_step(true, field++ & 1);
+    benchmark::ClobberMemory();
+  }
+  state.counters["frames/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_BootFrame)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

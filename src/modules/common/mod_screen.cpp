@@ -54,7 +54,7 @@ void mod_base_init_at(ModBase* b, u32 addr, u32 cap, bool card, const char* name
   if (card) b->card_slot = mod_pict_register(b, 0);
 }
 
-void mod_base_init(ModBase* b, int row, const char* name) {
+void mod_base_init(ModBase* b, OvlRow row, const char* name) {
   const _tag_cOlData* r = row >= 0 && row < OVL_ROWS ? &tblOlData[row] : nullptr;
   const DiscFileEntry* e = r ? ovl_data_file(r) : nullptr;
   u32 cap = e && r->data_addr ? disc_entry_length(*e) * DISC_SECTOR_SIZE : 0;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "src/modules/common/mod_data.h" // ModData
+#include "src/olmain/overlay.h"          // OvlRow
 #include "platform/types.h"
 
 // Depths of a module's screen, back to front (the depth test keeps the
@@ -33,7 +34,7 @@ void* mod_work_bind(u32 bytes, const char* name);
 // Binds the data file of tblOlData row `row` (already read to its data
 // address) and registers its first picture, the title card. A data file
 // that is missing or damaged leaves the texts empty (a line says so).
-void mod_base_init(ModBase* b, int row, const char* name);
+void mod_base_init(ModBase* b, OvlRow row, const char* name);
 // The same for a data file at `addr` (at most `cap` bytes), whose first
 // picture is the title card when `card` is set.
 void mod_base_init_at(ModBase* b, u32 addr, u32 cap, bool card, const char* name);

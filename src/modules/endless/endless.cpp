@@ -17,7 +17,6 @@
 namespace {
 
 enum { T_TITLE, T_HOWTO, T_SINGLE, T_DOUBLE, T_STAGE, T_SCORE, T_COMBO, T_GUIDE, T_BEST, T_NONE };
-constexpr int ROW_ENDLESS = 7;
 constexpr int BEST = 3;
 constexpr int STYLE_DOUBLE = 2;
 // Points of a judged row by level (0 best, 5 and up miss), times the stage.
@@ -37,7 +36,7 @@ void endless_bind() { g_eds = static_cast<EndlessWork*>(mod_work_bind(sizeof(End
 
 void endless_init() {
   if (!g_eds) return;
-  mod_base_init(&g_eds->base, ROW_ENDLESS, "endless");
+  mod_base_init(&g_eds->base, OVL_ROW_ENDLESS, "endless");
 }
 
 // The player the endless play is for: pad 2's when endless_flag bit 1 is set.

@@ -21,7 +21,6 @@ enum {
 };
 constexpr int PAGE_TEXTS = 3;
 constexpr int PAGES = 4;
-constexpr int ROW_INFO = 0;
 
 struct InfoWork {
   ModBase base;
@@ -34,7 +33,7 @@ void info_bind() { g_info = static_cast<InfoWork*>(mod_work_bind(sizeof(InfoWork
 
 void info_init() {
   if (!g_info) return;
-  mod_base_init(&g_info->base, ROW_INFO, "info");
+  mod_base_init(&g_info->base, OVL_ROW_INFO, "info");
   g_info->page = 0;
   g_info->slide = 0;
 }

@@ -28,7 +28,6 @@ enum {
 };
 enum { ST_GRID, ST_LESSON, ST_CLEARED };
 enum { LESSON_NEW = 0, LESSON_TRIED = 1, LESSON_CLEARED = 2 };
-constexpr int ROW_LESSON = 3;
 constexpr int GROUPS = LESSON_GROUPS, ITEMS = LESSON_ITEMS;
 constexpr int MAX_STEPS = LESSON_MAX_STEPS;
 constexpr s32 PAIR_WINDOW = 10; // frames in which both arrows of a pair must come
@@ -64,7 +63,7 @@ void lesson_bind() { g_les = static_cast<LessonWork*>(mod_work_bind(sizeof(Lesso
 
 void lesson_init() {
   if (!g_les) return;
-  mod_base_init(&g_les->base, ROW_LESSON, "lesson");
+  mod_base_init(&g_les->base, OVL_ROW_LESSON, "lesson");
   g_les->state = ST_GRID;
   g_les->group = g_les->item = 0;
 }

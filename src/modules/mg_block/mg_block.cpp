@@ -16,7 +16,6 @@
 namespace {
 
 enum { T_TITLE, T_HOWTO, T_ROWS, T_START, T_OVER, T_HIGH, T_NEW_HIGH, T_RETURN, T_SCORE, T_LINES, T_NEXT };
-constexpr int ROW_BLOCK = 9;
 
 constexpr int W = 10, H = 18;
 constexpr f32 CELL = 16, WELL_X = -80, WELL_Y = -128;
@@ -87,7 +86,7 @@ void block_bind() { g_blk = static_cast<BlockWork*>(mod_work_bind(sizeof(BlockWo
 
 void block_init() {
   if (!g_blk) return;
-  mod_base_init(&g_blk->base, ROW_BLOCK, "mg_block");
+  mod_base_init(&g_blk->base, OVL_ROW_MG_BLOCK, "mg_block");
   g_blk->game.state = MOD_GAME_READY;
 }
 

@@ -5,7 +5,7 @@
 // and the module's pictures.
 //
 // Its texts and the hand picture are the resident file the system reads to
-// 0x720000 (the module has no data file of its own). Without a camera the
+// RES_MODULE_DATA_ADDR (the module has no data file of its own). Without a camera the
 // hands are never seen: the play logic takes L1 and R1 for them as well.
 #include "src/modules/common/mod_screen.h" // the module's screen and input
 #include "src/modules/modules.h"            // OvlModuleDef, the definition made here

@@ -16,7 +16,6 @@
 namespace {
 
 enum { T_TITLE, T_HOWTO, T_GOLDEN, T_START, T_TIME_UP, T_HIGH, T_NEW_HIGH, T_RETURN, T_SCORE, T_TIME };
-constexpr int ROW_COCO = 2;
 
 constexpr int NUTS = 12;
 constexpr s32 GAME_FRAMES = 30 * 60;
@@ -44,7 +43,7 @@ void coco_bind() { g_coco = static_cast<CocoWork*>(mod_work_bind(sizeof(CocoWork
 
 void coco_init() {
   if (!g_coco) return;
-  mod_base_init(&g_coco->base, ROW_COCO, "mg_coco");
+  mod_base_init(&g_coco->base, OVL_ROW_MG_COCO, "mg_coco");
   g_coco->game.state = MOD_GAME_READY;
 }
 

@@ -16,7 +16,6 @@
 namespace {
 
 enum { T_TITLE, T_HOWTO, T_START, T_OVER, T_HIGH, T_NEW_HIGH, T_RETURN, T_SCORE, T_LENGTH };
-constexpr int ROW_EAT = 10;
 
 constexpr int GW = 24, GH = 13;
 constexpr f32 CELL = 20, FIELD_X = -240, FIELD_Y = -124;
@@ -70,7 +69,7 @@ void eat_bind() { g_eat = static_cast<EatWork*>(mod_work_bind(sizeof(EatWork), "
 
 void eat_init() {
   if (!g_eat) return;
-  mod_base_init(&g_eat->base, ROW_EAT, "mg_eat");
+  mod_base_init(&g_eat->base, OVL_ROW_MG_EAT, "mg_eat");
   g_eat->game.state = MOD_GAME_READY;
 }
 

@@ -15,7 +15,6 @@ namespace {
 
 enum { T_TITLE, T_HOWTO, T_START, T_GOAL, T_BEST, T_NEW_RECORD, T_RETURN, T_TIME, T_NO_RECORD };
 enum { ST_READY, ST_COUNT, ST_RUN, ST_GOAL };
-constexpr int ROW_RUN = 1;
 
 constexpr s32 GOAL_CM = 10000;
 constexpr s32 KICK = 5;       // speed a good step adds, cm per frame
@@ -48,7 +47,7 @@ void run_bind() { g_run = static_cast<RunWork*>(mod_work_bind(sizeof(RunWork), "
 
 void run_init() {
   if (!g_run) return;
-  mod_base_init(&g_run->base, ROW_RUN, "mg_run");
+  mod_base_init(&g_run->base, OVL_ROW_MG_RUN, "mg_run");
   g_run->state = ST_READY;
 }
 

@@ -28,7 +28,6 @@ enum {
   T_STAGES,
   T_BRIGHTNESS,
 };
-constexpr int ROW_OPTIONS = 6;
 constexpr int ROWS = 7;
 
 struct OptionsWork {
@@ -57,7 +56,7 @@ void options_bind() { g_opt = static_cast<OptionsWork*>(mod_work_bind(sizeof(Opt
 
 void options_init() {
   if (!g_opt) return;
-  mod_base_init(&g_opt->base, ROW_OPTIONS, "options");
+  mod_base_init(&g_opt->base, OVL_ROW_OPTIONS, "options");
   g_opt->row = 0;
   g_opt->before = SaveData.Option;
 }

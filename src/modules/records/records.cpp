@@ -11,7 +11,6 @@
 namespace {
 
 enum { T_TITLE, T_GUIDE, T_HIGH_SCORES, T_MINI_GAMES, T_RUN, T_COCO, T_BLOCK, T_EAT, T_NONE };
-constexpr int ROW_RECORDS = 5;
 constexpr int PER_PAGE = 10;
 constexpr int RANK_PAGES = SAVE_RANKINGS / PER_PAGE;
 constexpr int PAGES = RANK_PAGES + 1;
@@ -26,7 +25,7 @@ void records_bind() { g_rec = static_cast<RecordsWork*>(mod_work_bind(sizeof(Rec
 
 void records_init() {
   if (!g_rec) return;
-  mod_base_init(&g_rec->base, ROW_RECORDS, "records");
+  mod_base_init(&g_rec->base, OVL_ROW_RECORDS, "records");
   g_rec->page = 0;
 }
 

@@ -11,7 +11,6 @@
 namespace {
 
 enum { T_TITLE, T_PLAYER, T_GUIDE, T_TOTAL, T_PLAYS, T_PROGRAM, T_NONE };
-constexpr int ROW_WORKOUT = 4;
 constexpr int PROGRAMS = 6;
 
 struct WorkoutWork {
@@ -47,7 +46,7 @@ void workout_bind() { g_wk = static_cast<WorkoutWork*>(mod_work_bind(sizeof(Work
 
 void workout_init() {
   if (!g_wk) return;
-  mod_base_init(&g_wk->base, ROW_WORKOUT, "workout");
+  mod_base_init(&g_wk->base, OVL_ROW_WORKOUT, "workout");
   g_wk->player = 0;
   g_wk->grow = 0;
 }

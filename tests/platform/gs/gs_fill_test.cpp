@@ -23,13 +23,7 @@ struct Case {
 std::vector<u8> draw(const Case& c, bool fast) {
   gs_test_setup();
   host_gs_set_fast_path(fast);
-  u32 seed = 99;
-  u8* vram = host_gs_vram();
-  for (u32 i = 0; i < 4u * 1024 * 1024; i += 4) {
-    seed = seed * 1103515245u + 12345u;
-    u32 r = seed ^ (seed >> 15);
-    std::memcpy(vram + i, &r, 4);
-  }
+  gs_test_noise(99);
   gs_reg_write(GS_FRAME_1, gs_val(FRAME_FBW, 10) | gs_val(FRAME_PSM, GS_PSMCT32) | c.frame_extra);
   gs_reg_write(GS_ZBUF_1, gs_val(ZBUF_ZBP, c.zbp) | gs_val(ZBUF_PSM, c.zpsm & 0xF) | gs_val(ZBUF_ZMSK, c.zmsk));
   gs_reg_write(GS_TEST_1, c.test);

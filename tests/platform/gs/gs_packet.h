@@ -88,6 +88,16 @@ inline size_t gs_test_first_difference(const std::vector<u8>& a, const std::vect
   return i;
 }
 
+// Fills local memory with noise from `seed`.
+inline void gs_test_noise(u32 seed) {
+  u8* vram = host_gs_vram();
+  for (u32 i = 0; i < 4u * 1024 * 1024; i += 4) {
+    seed = seed * 1103515245u + 12345u;
+    u32 r = seed ^ (seed >> 15);
+    std::memcpy(vram + i, &r, 4);
+  }
+}
+
 inline std::vector<u8> gs_test_words(const std::vector<u32>& w) {
   std::vector<u8> b(w.size() * 4);
   std::memcpy(b.data(), w.data(), b.size());

@@ -32,6 +32,10 @@ class IopLoad : public testing::Test {
     put("WRONG.IRX", "IOP module FLOPPY\n");
     put("LOWER.IRX", "IOP module sdstr3\n");
     put("TEXT.IRX", "a letter, not a module\n");
+    put("SDRDRV.IRX", "IOP module SDSTR3\n"); // the stream module filed as the sound driver
+    put("PADMAN2.IRX", "IOP module PADMAN\n" + std::string(100000, 'x'));
+    put("BIG.IRX", "IOP module BIG\n");
+    fs::resize_file(dir_ / "MODULE" / "BIG.IRX", 3u << 20); // larger than IOP memory
     host_cdvd_set_root(dir_.string());
     host_sif_unregister_all();
     host_iop_reset();
@@ -68,7 +72,11 @@ TEST_F(IopLoad, LoadsNamedModulesAndRefusesTheRestOncePerPath) {
       {"LOWER.IRX", IOP_ERR_NO_FILE, "not 1 to 15 capitals"},
       {"TEXT.IRX", IOP_ERR_NO_FILE, "does not begin with \"IOP module \""},
       {"IOPRP.IMG", IOP_ERR_NO_FILE, "does not begin with \"IOP module \""},
+      {"SDRDRV.IRX", IOP_ERR_NOT_MODULE, "\"SDSTR3\", not the module it is filed as"},
+      {"PADMAN2.IRX", IOP_ERR_NOT_MODULE, "\"PADMAN\", not the module it is filed as"},
+      {"BIG.IRX", IOP_ERR_NO_FILE, "3145728 bytes; IOP memory holds 2097152"},
   };
+  host_cdvd_reset();
   run_game([&] {
     for (const Case& c : k_cases) {
       SCOPED_TRACE(c.file);
@@ -88,6 +96,8 @@ TEST_F(IopLoad, LoadsNamedModulesAndRefusesTheRestOncePerPath) {
     EXPECT_EQ(sceSifLoadModule("host0:SDSTR3.IRX", 0, ""), IOP_ERR_NO_FILE) << "only the disc holds modules";
   });
   EXPECT_EQ(host_iop_modules(), (std::vector<std::string>{"SDSTR3", "PADMAN"}));
+  // Only a file's first line is read, and nothing of a file too large.
+  EXPECT_LE(host_cdvd_part_bytes(), 2u * 10 * 28) << "bytes read: " << host_cdvd_part_bytes();
   EXPECT_TRUE(stream_server_up()) << "loading SDSTR3 starts the stream module's server";
 }
 

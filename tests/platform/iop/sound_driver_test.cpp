@@ -17,6 +17,8 @@
 #include <filesystem> // the disc folder
 #include <fstream>    // SD.BIN
 #include <functional> // test bodies
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -142,6 +144,56 @@ TEST_F(SoundDriver, MissingBankIsWaitedFor) {
     EXPECT_EQ(status[SD_STATUS_BUFFER], 0x1A0000u);
     EXPECT_EQ(status[SD_STATUS_ACK], 2u);
   });
+}
+
+TEST_F(SoundDriver, ABankIsCheckedFromItsHeaderBeforeItIsRead) {
+  struct Case {
+    const char* name;
+    u64 size;         // of the file
+    bool bank;        // a good bank's bytes (else zeros)
+    u32 count;        // the header's entry count, 0 as written
+    const char* said; // why it is refused; null: it loads
+  };
+  const u64 good = test_bank().size();
+  const Case cases[] = {
+      {"larger than the sound memory", 3ull << 30, false, 0, "the sound memory holds"},
+      {"all zeros", 1 << 20, false, 0, "no SDBK tag"},
+      {"an entry table past the file", 0, true, 100000, "entry count"},
+      {"a sound past the file", 0, true, 0, "data outside the file"},
+      {"a good bank", 0, true, 0, nullptr},
+  };
+  constexpr int CALLS = 30;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::path file = disc / "DAZ70418" / "SD.BIN";
+    std::vector<u8> b = test_bank();
+    if (c.count) std::memcpy(&b[8], &c.count, 4);
+    if (std::string(c.name) == "a sound past the file") b.resize(b.size() - 16);
+    {
+      std::ofstream out(file, std::ios::binary | std::ios::trunc);
+      if (c.bank) out.write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
+    }
+    if (!c.bank) fs::resize_file(file, c.size); // sparse: no disc space taken
+    host_cdvd_set_root(disc.string());
+    host_cdvd_reset();
+    host_sd_reset();
+    testing::internal::CaptureStderr();
+    run([&] {
+      start();
+      for (int i = 0; i < CALLS; i++) frame({});
+    });
+    std::string err = testing::internal::GetCapturedStderr();
+    u64 read = host_cdvd_part_bytes();
+    if (c.said) {
+      EXPECT_EQ(status[SD_STATUS_BUFFER], 0u);
+      EXPECT_NE(err.find(c.said), std::string::npos) << err;
+      // Each try reads the header and the entry table at most.
+      EXPECT_LE(read, (CALLS + 1) * (32 + b.size() / 4)) << "bytes read: " << read;
+    } else {
+      EXPECT_EQ(status[SD_STATUS_BUFFER], 0x1A0000u);
+      EXPECT_LE(read, good + good / 4) << "the bank is read once";
+    }
+  }
 }
 
 TEST_F(SoundDriver, AcknowledgesWhatItCarriesOut) {

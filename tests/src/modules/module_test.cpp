@@ -22,8 +22,6 @@
 namespace {
 
 constexpr int MAX_FRAMES = 4000;
-enum { ROW_INFO, ROW_RUN, ROW_COCO, ROW_LESSON, ROW_WORKOUT, ROW_RECORDS, ROW_OPTIONS, ROW_ENDLESS, ROW_CAMERA,
-       ROW_BLOCK, ROW_EAT };
 
 // The controller on port 0: the buttons the test holds now.
 u16 g_buttons;
@@ -113,10 +111,10 @@ TEST_F(Modules, EachShowsItsScreenAndReturnsOnDecideOrBack) {
     bool decide_returns; // games start on decide instead
   };
   static const Case k_cases[] = {
-      {ROW_INFO, "information", true}, {ROW_RUN, "run", false},         {ROW_COCO, "coconut", false},
-      {ROW_LESSON, "lesson", true},    {ROW_WORKOUT, "workout", true},  {ROW_RECORDS, "records", true},
-      {ROW_OPTIONS, "options", true},  {ROW_ENDLESS, "endless", true},  {ROW_CAMERA, "camera", true},
-      {ROW_BLOCK, "block", false},     {ROW_EAT, "eat", false},
+      {OVL_ROW_INFO, "information", true},  {OVL_ROW_MG_RUN, "run", false},     {OVL_ROW_MG_COCO, "coconut", false},
+      {OVL_ROW_LESSON, "lesson", true},     {OVL_ROW_WORKOUT, "workout", true}, {OVL_ROW_RECORDS, "records", true},
+      {OVL_ROW_OPTIONS, "options", true},   {OVL_ROW_ENDLESS, "endless", true}, {OVL_ROW_MG_CAMERA, "camera", true},
+      {OVL_ROW_MG_BLOCK, "block", false},   {OVL_ROW_MG_EAT, "eat", false},
   };
   // One power-on; each module in turn replaces the one before.
   run_system([&] {
@@ -129,7 +127,7 @@ TEST_F(Modules, EachShowsItsScreenAndReturnsOnDecideOrBack) {
         EXPECT_GT(gs_pkt_chan_get(2)->offset + gs_pkt_chan_get(2)->pending, 100u) << "its texts";
         EXPECT_GT(shapes_drawn(), 100u) << "its pictures and shapes";
         module_run_frame_end();
-        bool lesson = c.row == ROW_LESSON && button == PAD_CIRCLE; // decide opens a lesson
+        bool lesson = c.row == OVL_ROW_LESSON && button == PAD_CIRCLE; // decide opens a lesson
         bool ends = button == PAD_CROSS || (c.decide_returns && !lesson);
         EXPECT_EQ(press(button), ends);
         if (lesson) {
@@ -146,7 +144,7 @@ TEST_F(Modules, EachShowsItsScreenAndReturnsOnDecideOrBack) {
 }
 
 TEST_F(Modules, ALessonIsClearedOnlyBySteppingItToItsEnd) {
-  run(ROW_LESSON, [&] {
+  run(OVL_ROW_LESSON, [&] {
     ASSERT_FALSE(press(PAD_DOWN)); // group 1 (jumps), lesson 2
     ASSERT_FALSE(press(PAD_RIGHT));
     ASSERT_FALSE(press(PAD_CIRCLE));
@@ -176,7 +174,7 @@ TEST_F(Modules, ALessonIsClearedOnlyBySteppingItToItsEnd) {
 }
 
 TEST_F(Modules, EntryPointsAnswerOnlyWhileTheirModuleIsResident) {
-  run(ROW_LESSON, [&] {
+  run(OVL_ROW_LESSON, [&] {
     g_game_w.player[0].real_score = 7;
     EdsSupScoreCreate(0, 0);
     EXPECT_EQ(g_game_w.player[0].real_score, 7u) << "the endless module is not resident";
@@ -186,7 +184,7 @@ TEST_F(Modules, EntryPointsAnswerOnlyWhileTheirModuleIsResident) {
 }
 
 TEST_F(Modules, EndlessKeepsTheScoreChoosesSongsAndFilesEachStage) {
-  run(ROW_ENDLESS, [&] {
+  run(OVL_ROW_ENDLESS, [&] {
     g_game_w.player[0].mode.style = 1;
     EdsSupBeforeStageDataSet();
     ASSERT_NE(g_game_w.mip, nullptr);
@@ -212,7 +210,7 @@ TEST_F(Modules, EndlessKeepsTheScoreChoosesSongsAndFilesEachStage) {
 }
 
 TEST_F(Modules, CameraGameBuildsTheSoloChart) {
-  run(ROW_CAMERA, [&] {
+  run(OVL_ROW_MG_CAMERA, [&] {
     g_game_w.mip = nullptr;
     MgSoloSetupSequence();
     for (int p = 0; p < 2; p++) {
@@ -257,7 +255,7 @@ TEST_F(Modules, CameraGameBuildsTheSoloChart) {
 }
 
 TEST_F(Modules, RunFinishesOnAlternateStepsAndKeepsTheBestTime) {
-  run(ROW_RUN, [&] {
+  run(OVL_ROW_MG_RUN, [&] {
     s32 old = SaveData.mg_run.record.time;
     ASSERT_FALSE(press(PAD_CIRCLE));
     int f = 0;
@@ -282,9 +280,9 @@ TEST_F(Modules, GamesEndByThemselvesAndReturnOnDecideAfterwards) {
     int min_frames, max_frames; // to the game's end
     u16 held;                   // the button held meanwhile
   };
-  static const Case k_cases[] = {{ROW_COCO, "coconut", 1790, 1900, 0},
-                                 {ROW_BLOCK, "block, dropping", 150, 2500, PAD_DOWN},
-                                 {ROW_EAT, "eat", 100, 600, 0}};
+  static const Case k_cases[] = {{OVL_ROW_MG_COCO, "coconut", 1790, 1900, 0},
+                                 {OVL_ROW_MG_BLOCK, "block, dropping", 150, 2500, PAD_DOWN},
+                                 {OVL_ROW_MG_EAT, "eat", 100, 600, 0}};
   for (const Case& c : k_cases) {
     SCOPED_TRACE(c.name);
     run(c.row, [&] {
@@ -303,7 +301,7 @@ TEST_F(Modules, GamesEndByThemselvesAndReturnOnDecideAfterwards) {
 }
 
 TEST_F(Modules, OptionsPushAChangeIntoTheSystemOnTheWayOut) {
-  run(ROW_OPTIONS, [&] {
+  run(OVL_ROW_OPTIONS, [&] {
     u8 level = SaveData.Option.Level;
     press(PAD_RIGHT);
     EXPECT_EQ(SaveData.Option.Level, (level + 1) % 8);
@@ -321,14 +319,14 @@ TEST_F(Modules, ADamagedDataFileLeavesAScreenWithoutTexts) {
   run_game([&] {
     testing::internal::CaptureStdout();
     ASSERT_TRUE(module_run_power_on());
-    module_run_enter(ROW_INFO);
+    module_run_enter(OVL_ROW_INFO);
     // The data file is in; its header is damaged before the module starts.
     for (int f = 0; olwork.module[0].step < 9; f++) {
       ASSERT_LT(f, MAX_FRAMES);
       module_run_frame();
     }
     u32 words[3] = {0x46444D56, 0xFFFFFFF0, 6};
-    std::memcpy(ee_ptr(tblOlData[ROW_INFO].data_addr, sizeof words), words, sizeof words);
+    std::memcpy(ee_ptr(tblOlData[OVL_ROW_INFO].data_addr, sizeof words), words, sizeof words);
     module_run_frame();
     module_run_frame();
     EXPECT_TRUE(press(PAD_CROSS));

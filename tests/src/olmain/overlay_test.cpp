@@ -63,9 +63,6 @@ const OvlModuleDef* const k_modules[] = {&k_probe};
 
 constexpr u8 FILL = 0xAA;
 constexpr int MAX_FRAMES = 2000;
-constexpr int ROW_INFO = 0;
-constexpr int ROW_CAMERA = 8;
-constexpr int ROW_BLOCK = 9;
 
 std::vector<u8> image(u32 zero, std::vector<u32> inits, u32 funcs = 5) {
   std::vector<u8> out;
@@ -157,9 +154,9 @@ class Overlay : public testing::Test {
 
 TEST_F(Overlay, RunsInitOnceMainUntilItReturnsOneThenTerm) {
   std::vector<u8> img = image(8192, {3, 4});
-  put_image(ROW_CAMERA, img);
+  put_image(OVL_ROW_MG_CAMERA, img);
   run([&] {
-    EXPECT_GT(run_module(ROW_CAMERA), 0);
+    EXPECT_GT(run_module(OVL_ROW_MG_CAMERA), 0);
     EXPECT_EQ(Main_Overlay(0), 1) << "done stays done";
     EXPECT_TRUE(filled(OVL_LOAD_ADDR + static_cast<u32>(img.size()), 8192, 0)) << "the zero area is cleared";
     EXPECT_TRUE(filled(OVL_LOAD_ADDR + static_cast<u32>(img.size()) + 8192, 64, FILL)) << "and nothing after it";
@@ -170,9 +167,9 @@ TEST_F(Overlay, RunsInitOnceMainUntilItReturnsOneThenTerm) {
 
 TEST_F(Overlay, MainDoneAtOnceRunsTermThenReportsDoneOnTheNextCall) {
   g_main_calls_to_done = 1;
-  put_image(ROW_CAMERA, image(0, {}));
+  put_image(OVL_ROW_MG_CAMERA, image(0, {}));
   run([&] {
-    ovl_slot_bind(0, ROW_CAMERA, &tblOlData[ROW_CAMERA]);
+    ovl_slot_bind(0, OVL_ROW_MG_CAMERA, &tblOlData[OVL_ROW_MG_CAMERA]);
     int calls = 0;
     while (g_log.empty() || g_log.back() != "main0") {
       ASSERT_EQ(Main_Overlay(0), 0);
@@ -218,9 +215,9 @@ TEST_F(Overlay, ImagesWhoseSizesDoNotFitAreRefusedAndNothingIsWrittenPastTheArea
   for (const Case& c : k_cases) {
     SCOPED_TRACE(c.name);
     g_log.clear();
-    put_image(ROW_CAMERA, c.bytes);
+    put_image(OVL_ROW_MG_CAMERA, c.bytes);
     run([&] {
-      EXPECT_GE(run_module(ROW_CAMERA), 0);
+      EXPECT_GE(run_module(OVL_ROW_MG_CAMERA), 0);
       EXPECT_TRUE(filled(OVL_LOAD_END, 4096, FILL)) << "nothing past the load area";
     });
     EXPECT_NE(out_.find(c.line), std::string::npos) << out_;
@@ -229,9 +226,9 @@ TEST_F(Overlay, ImagesWhoseSizesDoNotFitAreRefusedAndNothingIsWrittenPastTheArea
 }
 
 TEST_F(Overlay, PreReadCountsOnlyWhenItHoldsTheModulesOwnDataFile) {
-  put_image(ROW_INFO, image(0, {}));
+  put_image(OVL_ROW_INFO, image(0, {}));
   run([&] {
-    const DiscFileEntry* data = ovl_data_file(&tblOlData[ROW_INFO]);
+    const DiscFileEntry* data = ovl_data_file(&tblOlData[OVL_ROW_INFO]);
     ASSERT_NE(data, nullptr);
     SetPreRead_Info();
     for (int f = 0; f < MAX_FRAMES && load_req_flags() != (LOAD_REQ_STARTED | LOAD_REQ_DONE); f++) {
@@ -239,9 +236,9 @@ TEST_F(Overlay, PreReadCountsOnlyWhenItHoldsTheModulesOwnDataFile) {
       vsync_wait();
     }
     host_cdvd_clear_reads();
-    ASSERT_GE(run_module(ROW_INFO), 0);
+    ASSERT_GE(run_module(OVL_ROW_INFO), 0);
     ASSERT_EQ(host_cdvd_reads().size(), 1u) << "a finished pre-read is not read again";
-    EXPECT_EQ(host_cdvd_reads()[0].lsn, tblOlData[ROW_INFO].fp.lsn);
+    EXPECT_EQ(host_cdvd_reads()[0].lsn, tblOlData[OVL_ROW_INFO].fp.lsn);
 
     load_req_start(data, 0x1000000); // the same file elsewhere: not this module's pre-read
     load_req_step();
@@ -249,36 +246,36 @@ TEST_F(Overlay, PreReadCountsOnlyWhenItHoldsTheModulesOwnDataFile) {
     load_req_step();
     host_cdvd_clear_reads();
     g_log.clear();
-    ASSERT_GE(run_module(ROW_INFO), 0);
+    ASSERT_GE(run_module(OVL_ROW_INFO), 0);
     EXPECT_EQ(host_cdvd_reads().size(), 2u) << "the data file, then the image";
   });
 }
 
 TEST_F(Overlay, RowWithoutADataFileLeavesTheSlotAlone) {
-  put_image(ROW_CAMERA, image(0, {}));
+  put_image(OVL_ROW_MG_CAMERA, image(0, {}));
   run([&] {
-    load_req_start(ovl_data_file(&tblOlData[ROW_INFO]), 0x1874000);
-    ASSERT_GE(run_module(ROW_CAMERA), 0);
+    load_req_start(ovl_data_file(&tblOlData[OVL_ROW_INFO]), MOD_DATA_ADDR);
+    ASSERT_GE(run_module(OVL_ROW_MG_CAMERA), 0);
     EXPECT_EQ(load_req_flags(), 0u) << "the slot was never stepped";
-    EXPECT_EQ(load_req_dst(), 0x1874000u);
+    EXPECT_EQ(load_req_dst(), MOD_DATA_ADDR);
     EXPECT_EQ(host_cdvd_reads().size(), 1u) << "only the image";
   });
 }
 
 TEST_F(Overlay, DataReadIntoTheBankAreaForgetsTheBank) {
-  put_image(ROW_BLOCK, image(0, {}));
-  put_image(ROW_INFO, image(0, {}));
+  put_image(OVL_ROW_MG_BLOCK, image(0, {}));
+  put_image(OVL_ROW_INFO, image(0, {}));
   run([&] {
-    ASSERT_GE(tblOlData[ROW_BLOCK].data_addr, TEX_BANK_ADDR);
+    ASSERT_GE(tblOlData[OVL_ROW_MG_BLOCK].data_addr, TEX_BANK_ADDR);
     g_game_w.rloadtex_num = 3;
-    ASSERT_GE(run_module(ROW_INFO), 0);
+    ASSERT_GE(run_module(OVL_ROW_INFO), 0);
     EXPECT_EQ(g_game_w.rloadtex_num, 3) << "a data area elsewhere keeps the bank";
-    ASSERT_GE(run_module(ROW_BLOCK), 0);
+    ASSERT_GE(run_module(OVL_ROW_MG_BLOCK), 0);
     EXPECT_EQ(g_game_w.rloadtex_num, 0) << "the block game's data overwrote the bank";
     g_game_w.rloadtex_num = 1;
     SetPreRead_Eds();
     EXPECT_EQ(g_game_w.rloadtex_num, 1);
-    ovl_pre_read(&tblOlData[ROW_BLOCK]);
+    ovl_pre_read(&tblOlData[OVL_ROW_MG_BLOCK]);
     EXPECT_EQ(g_game_w.rloadtex_num, 0) << "the same for a pre-read";
     load_req_clear();
   });

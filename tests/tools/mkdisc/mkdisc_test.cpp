@@ -35,13 +35,15 @@ class Mkdisc : public testing::Test {
 
   static void write(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
 
-  // Runs mkdisc on `manifest`; its exit status.
-  int run(const std::string& manifest) {
+  // Runs mkdisc on `manifest`; its exit status. `disc` false: the table
+  // alone, with no input handed over.
+  int run(const std::string& manifest, bool disc = true) {
     write(dir_ / "src/files.txt", manifest);
     std::string cmd = std::string("'") + MKDISC_PATH + "' --manifest '" + (dir_ / "src/files.txt").string() +
-                      "' --disc '" + (dir_ / "disc").string() + "' --pack D/pack.bin --table '" +
-                      (dir_ / "table.cpp").string() + "' --input made=" + (dir_ / "made.bin").string() +
-                      " 2>'" + (dir_ / "err.txt").string() + "' >/dev/null";
+                      "' --table '" + (dir_ / "table.cpp").string() + "'";
+    if (disc)
+      cmd += " --disc '" + (dir_ / "disc").string() + "' --pack D/pack.bin --input made=" + (dir_ / "made.bin").string();
+    cmd += " 2>'" + (dir_ / "err.txt").string() + "' >/dev/null";
     int status = std::system(cmd.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
@@ -75,6 +77,19 @@ TEST_F(Mkdisc, LaysTheAreasEndToEndAndWritesTheirTable) {
     EXPECT_NE(table.find(row), std::string::npos) << row;
 }
 
+TEST_F(Mkdisc, TheTableNeedsTheManifestAlone) {
+  // Neither the source nor the input exists yet: the table is written all
+  // the same, and the disc is not.
+  ASSERT_EQ(run("pack 3 2 not_made_yet.bin\npack 7 1 @made\npack 9-11 4 placeholder\n", false), 0)
+      << slurp(dir_ / "err.txt");
+  std::string table = slurp(dir_ / "table.cpp");
+  for (const char* row : {"disc_entry_make(3, 0, 2)", "disc_entry_make(7, 2, 1)", "disc_entry_make(9, 3, 4)",
+                          "disc_entry_make(10, 7, 4)", "disc_entry_make(11, 11, 4)", "disc_file_count = 5;",
+                          "disc_pack_sectors = 15;"})
+    EXPECT_NE(table.find(row), std::string::npos) << row;
+  EXPECT_FALSE(fs::exists(dir_ / "disc"));
+}
+
 TEST_F(Mkdisc, RefusesABadManifestAndWritesNothing) {
   struct Case {
     const char* name;
@@ -85,6 +100,10 @@ TEST_F(Mkdisc, RefusesABadManifestAndWritesNothing) {
       {"a file larger than its area", "pack 3 1 small.bin\n", "its area holds 2048"},
       {"numbers out of order", "pack 5 1 placeholder\npack 4 1 placeholder\n", "numbers must ascend"},
       {"file number 0", "pack 0 1 placeholder\n", "file number"},
+      {"a file number past the pack's numbers", "pack 474 1 placeholder\n", "is not 1 to 473"},
+      {"a range that runs backwards", "pack 9-7 1 placeholder\n", "file number"},
+      {"a range of files with a source", "pack 3-4 2 small.bin\n", "placeholders only"},
+      {"a range that overlaps the file before", "pack 5 1 placeholder\npack 5-6 1 placeholder\n", "must ascend"},
       {"an empty area", "pack 3 0 placeholder\n", "the area"},
       {"an input no step hands over", "pack 3 1 @nothing\n", "@nothing"},
       {"a missing source", "pack 3 1 gone.bin\n", "cannot read"},

@@ -36,8 +36,6 @@ constexpr int TEX_SLOT_SYS_PICTURE_A = 252;
 constexpr int TEX_SLOT_SYS_PICTURE_B = 253;
 // Frames of loading after which the overlay shows.
 constexpr s32 BANK_OVERLAY_DELAY = 210;
-constexpr u32 SOUND_BANK_SWITCH = 0xF105;
-constexpr u32 SOUND_STOP_MUSIC = 0xF100;
 
 // One step of the reader: the area (its row in k_resident_areas), the
 // loaded flag, and the texture slot registered from it (0 none).
@@ -129,7 +127,9 @@ void resident_load() {
   switch (g_res.step) {
     case 0:
       if (sysDemoGetEndScreenRequest() == 3) {
-        SdRequest(SOUND_STOP_MUSIC);
+        // The run after the end: the frame loop leaves on the next frame.
+        SdRequest(SD_CODE_STOP_MUSIC);
+        sysDemoSetMainLoopBreakRequest(1);
         g_res.step = RES_BREAK;
       } else {
         g_res.step = RES_FIRST_FILE;
@@ -180,7 +180,7 @@ int tex_bank_load(int bank) {
   g_sys_w.read_flag = 1;
   g_sys_w.start_time = BANK_OVERLAY_DELAY;
   if (bank != g_game_w.rloadtex_num) {
-    SdRequest(SOUND_BANK_SWITCH);
+    SdRequest(SD_CODE_CUE_SCREEN);
     if (file_read_wait() == 0) return 255;
     if (bank_read(bank)) g_game_w.rloadtex_num = bank;
     return 0;

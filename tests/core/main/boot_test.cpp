@@ -85,6 +85,18 @@ int reads_of(u32 number) {
   return n;
 }
 
+// The system's one-time start as the program makes it, on the main thread
+// of a kernel run; what it prints is captured from here on.
+void start_system() {
+  SdStr3EeReadUse = 0;
+  g_demo = {};
+  g_demo.mode = 1;
+  g_demo.why = DEMO_WHY_NONE;
+  sysDemoSet(&g_demo);
+  testing::internal::CaptureStdout();
+  sys_init();
+}
+
 // One run of the outer loop, as the program runs it, until `done` says so
 // after a frame or the run ends; false when neither came in time.
 bool one_run(const std::function<bool()>& done) {
@@ -156,13 +168,7 @@ TEST(PowerOn, FirstRunReadsEveryResidentFileAndTheSecondOnlyBankOne) {
   power_on(VL_DISC_DIR);
   std::string first_out, second_out;
   run_game([&] {
-    SdStr3EeReadUse = 0;
-    g_demo = {};
-    g_demo.mode = 1;
-    g_demo.why = DEMO_WHY_NONE;
-    sysDemoSet(&g_demo);
-    testing::internal::CaptureStdout();
-    sys_init();
+    start_system();
     host_cdvd_clear_reads();
     g_sys_w.v_counter = 0;
     ASSERT_TRUE(one_run(game_running)) << "the game starts";
@@ -198,15 +204,35 @@ TEST(PowerOn, FirstRunReadsEveryResidentFileAndTheSecondOnlyBankOne) {
   }
 }
 
+TEST(PowerOn, ARunAfterTheEndLeavesOnTheFrameAfterTask3FirstRuns) {
+  power_on(VL_DISC_DIR);
+  int frames_from_task3 = -1;
+  run_game([&] {
+    start_system();
+    sysDemoSetEndScreenRequest(3);
+    run_reset();
+    vsync_wait();
+    for (int f = 0; f < MAX_FRAMES; f++) {
+      if (sysDemoGetMainLoopBreakRequest() == 1) break;
+      pad_update();
+      frame_begin();
+      pad_map_update();
+      if (demo_run_check() == 1) break;
+      if (task_current() == 3 && frames_from_task3 < 0) frames_from_task3 = 0;
+      task_run();
+      frame_end();
+      if (frames_from_task3 >= 0) frames_from_task3++;
+    }
+    run_stop();
+    testing::internal::GetCapturedStdout();
+  });
+  EXPECT_EQ(frames_from_task3, 1) << "the exit path runs on the frame after the one task 3 first ran on";
+}
+
 TEST(PowerOn, TextureBankSwitch) {
   power_on(VL_DISC_DIR);
   run_game([&] {
-    SdStr3EeReadUse = 0;
-    g_demo = {};
-    g_demo.mode = 1;
-    sysDemoSet(&g_demo);
-    testing::internal::CaptureStdout();
-    sys_init();
+    start_system();
     g_sys_w.v_counter = 0;
     ASSERT_TRUE(one_run(game_running));
     host_cdvd_clear_reads();

@@ -112,7 +112,7 @@ void sys_init() {
   gs_init();
   EyeSystemCreate();
   ThreadSetPriority(MAIN_THREAD_PRIORITY);
-  SdRequest(0xF010);
+  SdRequest(SD_CODE_START);
   do {
     sceGsSyncV(0); // frame sync is not bound yet
   } while (SdWaitAck() != 1);
@@ -130,11 +130,11 @@ void sys_init() {
   savedata_set_default();
   sys_set_language(0);
   load_req_clear();
-  const u32 startup_requests[3] = {0x0100001D, 0x0200001C, 0x0300001E};
+  const u32 startup_requests[3] = {SD_CODE_LEVEL_EFFECT + 29, SD_CODE_LEVEL_VOICE + 28, SD_CODE_LEVEL_MUSIC + 30};
   for (u32 code : startup_requests) {
     SdRequest(code);
     wait_ack();
-    std::printf("STAT/%d\n", static_cast<int>(SdGetStatus(0xF207)));
+    std::printf("STAT/%d\n", static_cast<int>(SdGetStatus(SD_STAT_ACK)));
   }
 }
 
@@ -148,7 +148,7 @@ void run_reset() {
   gs_state_defaults();
   tex_sys_init();
   font_init();
-  SdRequest(0xF100);
+  SdRequest(SD_CODE_STOP_MUSIC);
   load_req_clear();
   cmes_clear_yesno();
   cmes_clear_ok();

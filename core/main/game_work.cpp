@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr u32 SOUND_STOP_MUSIC = 0xF100;
-
 void players_clear() {
   for (g_each_w& p : g_game_w.player) std::memset(&p, 0, sizeof p);
 }
@@ -46,5 +44,5 @@ void game_work_init() {
 
 void usr_work_reset() {
   std::memset(usr_work, 0, sizeof usr_work);
-  SdRequest(SOUND_STOP_MUSIC);
+  SdRequest(SD_CODE_STOP_MUSIC);
 }

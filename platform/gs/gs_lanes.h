@@ -1,0 +1,184 @@
+// The vector lanes the wide pixel stages are written in: a group of
+// Lanes::N 32-bit lanes (4 in SSE2, 8 in AVX2) with the handful of integer
+// and floating-point operations the stages use. gs_vec.inc is compiled once
+// with each; every operation gives the same bits in both, so the choice
+// between them never changes a pixel. AVX2 works on two 128-bit halves for
+// the byte and halfword unpacks and packs, which is harmless: every unpack
+// is packed back in the same half.
+//
+// Only gs_vec_sse2.cpp and gs_vec_avx2.cpp include this, after defining
+// GS_LANES (4 or 8) and, for 8, switching the compiler's target to AVX2.
+#pragma once
+
+#include "platform/gs/gs_int.h"
+
+#include <immintrin.h> // SSE2, AVX2
+
+namespace {
+
+#if GS_LANES == 8
+
+struct Lanes {
+  static constexpr int N = 8;
+  typedef __m256i V;
+  typedef __m256 F;
+  typedef __m256d D;
+  static V load(const u32* p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)); }
+  static void store(u32* p, V v) { _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v); }
+  // Words 0, 1, 4, 5, 8, 9, 12 and 13 from p: eight pixels of a column row.
+  static V load_col(const u32a* p) {
+    const __m128i* q = reinterpret_cast<const __m128i*>(p);
+    __m128i a = _mm_unpacklo_epi64(_mm_loadl_epi64(q), _mm_loadl_epi64(q + 1));
+    __m128i b = _mm_unpacklo_epi64(_mm_loadl_epi64(q + 2), _mm_loadl_epi64(q + 3));
+    return _mm256_inserti128_si256(_mm256_castsi128_si256(a), b, 1);
+  }
+  static void store_col(u32a* p, V v) {
+    __m128i* q = reinterpret_cast<__m128i*>(p);
+    __m128i a = _mm256_castsi256_si128(v), b = _mm256_extracti128_si256(v, 1);
+    _mm_storel_epi64(q, a);
+    _mm_storel_epi64(q + 1, _mm_unpackhi_epi64(a, a));
+    _mm_storel_epi64(q + 2, b);
+    _mm_storel_epi64(q + 3, _mm_unpackhi_epi64(b, b));
+  }
+  static V set1(u32 v) { return _mm256_set1_epi32(static_cast<int>(v)); }
+  static V set1_16(u32 v) { return _mm256_set1_epi16(static_cast<s16>(v)); }
+  static V set1_64(u64 v) { return _mm256_set1_epi64x(static_cast<long long>(v)); }
+  static V lo32(V a) { return _mm256_unpacklo_epi32(a, a); }
+  static V hi32(V a) { return _mm256_unpackhi_epi32(a, a); }
+  static V zero() { return _mm256_setzero_si256(); }
+  static V iota() { return _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7); }
+  static V and_(V a, V b) { return _mm256_and_si256(a, b); }
+  static V or_(V a, V b) { return _mm256_or_si256(a, b); }
+  static V xor_(V a, V b) { return _mm256_xor_si256(a, b); }
+  static V andnot(V a, V b) { return _mm256_andnot_si256(a, b); } // ~a & b
+  static V add32(V a, V b) { return _mm256_add_epi32(a, b); }
+  static V cmpgt32(V a, V b) { return _mm256_cmpgt_epi32(a, b); }
+  static V cmpeq32(V a, V b) { return _mm256_cmpeq_epi32(a, b); }
+  template <int K> static V srli32(V a) { return _mm256_srli_epi32(a, K); }
+  template <int K> static V slli32(V a) { return _mm256_slli_epi32(a, K); }
+  static u32 mask(V a) { return static_cast<u32>(_mm256_movemask_ps(_mm256_castsi256_ps(a))); }
+  static V lo8(V a) { return _mm256_unpacklo_epi8(a, _mm256_setzero_si256()); }
+  static V hi8(V a) { return _mm256_unpackhi_epi8(a, _mm256_setzero_si256()); }
+  static V pack16(V lo, V hi) { return _mm256_packus_epi16(lo, hi); }
+  static V add16(V a, V b) { return _mm256_add_epi16(a, b); }
+  static V sub16(V a, V b) { return _mm256_sub_epi16(a, b); }
+  static V mullo16(V a, V b) { return _mm256_mullo_epi16(a, b); }
+  static V mulhi16(V a, V b) { return _mm256_mulhi_epi16(a, b); }
+  template <int K> static V srli16(V a) { return _mm256_srli_epi16(a, K); }
+  template <int K> static V slli16(V a) { return _mm256_slli_epi16(a, K); }
+  // Each pixel's alpha halfword in all four of its halfwords.
+  static V alpha16(V a) { return _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(a, 0xFF), 0xFF); }
+  static F fset1(f32 v) { return _mm256_set1_ps(v); }
+  static F fiota(s32 k0) {
+    return _mm256_cvtepi32_ps(_mm256_add_epi32(_mm256_set1_epi32(k0), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7)));
+  }
+  static F fadd(F a, F b) { return _mm256_add_ps(a, b); }
+  static F fmul(F a, F b) { return _mm256_mul_ps(a, b); }
+  // v < 0 ? 0 : v > 255 ? 255 : v, truncated.
+  static V fclamp255(F v) {
+    return _mm256_cvttps_epi32(_mm256_min_ps(_mm256_max_ps(v, _mm256_setzero_ps()), _mm256_set1_ps(255.0f)));
+  }
+  // The same for doubles z0 + dz * (k0 + i), clamped to [0, zmax] (zmax
+  // below 2^32), as unsigned words.
+  static V zclamp(f64 z0, f64 dz, s32 k0, f64 zmax) {
+    __m256d k = _mm256_cvtepi32_pd(_mm_add_epi32(_mm_set1_epi32(k0), _mm_setr_epi32(0, 1, 2, 3)));
+    __m256d k4 = _mm256_cvtepi32_pd(_mm_add_epi32(_mm_set1_epi32(k0), _mm_setr_epi32(4, 5, 6, 7)));
+    __m128i a = dz_words(_mm256_add_pd(_mm256_set1_pd(z0), _mm256_mul_pd(_mm256_set1_pd(dz), k)), zmax);
+    __m128i b = dz_words(_mm256_add_pd(_mm256_set1_pd(z0), _mm256_mul_pd(_mm256_set1_pd(dz), k4)), zmax);
+    return _mm256_inserti128_si256(_mm256_castsi128_si256(a), b, 1);
+  }
+  static __m128i dz_words(__m256d z, f64 zmax) {
+    // v <= 0 ? 0 : v > zmax ? zmax : v (a NaN stays as the scalar code leaves it: zero).
+    __m256d zero = _mm256_setzero_pd(), top = _mm256_set1_pd(zmax);
+    __m256d v = _mm256_blendv_pd(z, zero, _mm256_cmp_pd(z, zero, _CMP_LE_OQ));
+    v = _mm256_blendv_pd(v, top, _mm256_cmp_pd(v, top, _CMP_GT_OQ));
+    // Truncation of values up to 2^32 - 1: those from 2^31 are taken down
+    // by 2^31 first (they are whole or positive, so truncation is exact).
+    __m256d big = _mm256_cmp_pd(v, _mm256_set1_pd(2147483648.0), _CMP_GE_OQ);
+    __m256d w = _mm256_sub_pd(v, _mm256_and_pd(big, _mm256_set1_pd(2147483648.0)));
+    __m128i t = _mm256_cvttpd_epi32(w);
+    // The lanes taken down get bit 31 back: one word of each 64-bit mask.
+    __m256i b = _mm256_permutevar8x32_epi32(_mm256_castpd_si256(big), _mm256_setr_epi32(0, 2, 4, 6, 1, 3, 5, 7));
+    return _mm_or_si128(t, _mm_slli_epi32(_mm256_castsi256_si128(b), 31));
+  }
+};
+
+#else
+
+struct Lanes {
+  static constexpr int N = 4;
+  typedef __m128i V;
+  typedef __m128 F;
+  static V load(const u32* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
+  static void store(u32* p, V v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
+  // Words 0, 1, 4 and 5 from p: four pixels of a column row.
+  static V load_col(const u32a* p) {
+    const __m128i* q = reinterpret_cast<const __m128i*>(p);
+    return _mm_unpacklo_epi64(_mm_loadl_epi64(q), _mm_loadl_epi64(q + 1));
+  }
+  static void store_col(u32a* p, V v) {
+    __m128i* q = reinterpret_cast<__m128i*>(p);
+    _mm_storel_epi64(q, v);
+    _mm_storel_epi64(q + 1, _mm_unpackhi_epi64(v, v));
+  }
+  static V set1(u32 v) { return _mm_set1_epi32(static_cast<int>(v)); }
+  static V set1_16(u32 v) { return _mm_set1_epi16(static_cast<s16>(v)); }
+  static V set1_64(u64 v) { return _mm_set1_epi64x(static_cast<long long>(v)); }
+  static V lo32(V a) { return _mm_unpacklo_epi32(a, a); }
+  static V hi32(V a) { return _mm_unpackhi_epi32(a, a); }
+  static V zero() { return _mm_setzero_si128(); }
+  static V iota() { return _mm_setr_epi32(0, 1, 2, 3); }
+  static V and_(V a, V b) { return _mm_and_si128(a, b); }
+  static V or_(V a, V b) { return _mm_or_si128(a, b); }
+  static V xor_(V a, V b) { return _mm_xor_si128(a, b); }
+  static V andnot(V a, V b) { return _mm_andnot_si128(a, b); }
+  static V add32(V a, V b) { return _mm_add_epi32(a, b); }
+  static V cmpgt32(V a, V b) { return _mm_cmpgt_epi32(a, b); }
+  static V cmpeq32(V a, V b) { return _mm_cmpeq_epi32(a, b); }
+  template <int K> static V srli32(V a) { return _mm_srli_epi32(a, K); }
+  template <int K> static V slli32(V a) { return _mm_slli_epi32(a, K); }
+  static u32 mask(V a) { return static_cast<u32>(_mm_movemask_ps(_mm_castsi128_ps(a))); }
+  static V lo8(V a) { return _mm_unpacklo_epi8(a, _mm_setzero_si128()); }
+  static V hi8(V a) { return _mm_unpackhi_epi8(a, _mm_setzero_si128()); }
+  static V pack16(V lo, V hi) { return _mm_packus_epi16(lo, hi); }
+  static V add16(V a, V b) { return _mm_add_epi16(a, b); }
+  static V sub16(V a, V b) { return _mm_sub_epi16(a, b); }
+  static V mullo16(V a, V b) { return _mm_mullo_epi16(a, b); }
+  static V mulhi16(V a, V b) { return _mm_mulhi_epi16(a, b); }
+  template <int K> static V srli16(V a) { return _mm_srli_epi16(a, K); }
+  template <int K> static V slli16(V a) { return _mm_slli_epi16(a, K); }
+  static V alpha16(V a) { return _mm_shufflehi_epi16(_mm_shufflelo_epi16(a, 0xFF), 0xFF); }
+  static F fset1(f32 v) { return _mm_set1_ps(v); }
+  static F fiota(s32 k0) { return _mm_cvtepi32_ps(_mm_add_epi32(_mm_set1_epi32(k0), _mm_setr_epi32(0, 1, 2, 3))); }
+  static F fadd(F a, F b) { return _mm_add_ps(a, b); }
+  static F fmul(F a, F b) { return _mm_mul_ps(a, b); }
+  static V fclamp255(F v) {
+    return _mm_cvttps_epi32(_mm_min_ps(_mm_max_ps(v, _mm_setzero_ps()), _mm_set1_ps(255.0f)));
+  }
+  static V zclamp(f64 z0, f64 dz, s32 k0, f64 zmax) {
+    __m128d a = _mm_cvtepi32_pd(_mm_setr_epi32(k0, k0 + 1, 0, 0));
+    __m128d b = _mm_cvtepi32_pd(_mm_setr_epi32(k0 + 2, k0 + 3, 0, 0));
+    __m128d vz = _mm_set1_pd(z0), vd = _mm_set1_pd(dz);
+    __m128i lo = dz_words(_mm_add_pd(vz, _mm_mul_pd(vd, a)), zmax);
+    __m128i hi = dz_words(_mm_add_pd(vz, _mm_mul_pd(vd, b)), zmax);
+    return _mm_unpacklo_epi64(lo, hi);
+  }
+  static __m128i dz_words(__m128d z, f64 zmax) {
+    __m128d zero = _mm_setzero_pd(), top = _mm_set1_pd(zmax);
+    __m128d le = _mm_cmple_pd(z, zero);
+    __m128d v = _mm_or_pd(_mm_andnot_pd(le, z), _mm_and_pd(le, zero));
+    __m128d gt = _mm_cmpgt_pd(v, top);
+    v = _mm_or_pd(_mm_andnot_pd(gt, v), _mm_and_pd(gt, top));
+    __m128d big = _mm_cmpge_pd(v, _mm_set1_pd(2147483648.0));
+    __m128d w = _mm_sub_pd(v, _mm_and_pd(big, _mm_set1_pd(2147483648.0)));
+    __m128i t = _mm_cvttpd_epi32(w);
+    // The lanes taken down get bit 31 back: big is all ones in each of
+    // their 64-bit halves; keep one word of each.
+    __m128i b = _mm_shuffle_epi32(_mm_castpd_si128(big), 0x08);
+    return _mm_or_si128(t, _mm_slli_epi32(b, 31));
+  }
+};
+
+#endif
+
+} // namespace

@@ -1,0 +1,5 @@
+// The wide pixel stages in SSE2, four pixels at a time: the baseline every
+// x86-64 processor runs.
+#define GS_LANES 4
+#define GS_VEC_TABLE k_gs_vec_sse2
+#include "platform/gs/gs_vec.inc"

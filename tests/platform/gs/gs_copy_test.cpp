@@ -1,0 +1,87 @@
+// Texel copies drawn by the copy stage and by the span stages must leave
+// local memory byte for byte the same: the display step's field copy of
+// either field, filtered or not, and 1:1 sprites, with the wrap modes,
+// texel fractions, depth formats, the alpha bit, the vertex alpha and the
+// scissor, and textures that share pages with the frame (drawn by the span
+// stages in both runs).
+#include "platform/gs/gs.h"
+#include "tests/platform/gs/gs_packet.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+constexpr u32 SRC_BP = 80 * 32; // a 640 by 448 buffer at page 80 as the texture
+
+struct Case {
+  const char* name;
+  bool bilinear;
+  u32 wms;
+  u32 tbp;             // texture block
+  u32 tfx, tcc, rgba;
+  u32 zpsm, zmsk, fba;
+  float x0, y0, x1, y1; // sprite corners in pixels
+  u32 u0, v0, u1, v1;   // and in 10.4 texels
+  u64 scissor;
+};
+
+std::vector<u8> draw(const Case& c, bool fast, int threads = 1) {
+  gs_test_setup();
+  host_gs_set_fast_path(fast);
+  host_gs_set_threads(threads);
+  gs_test_noise(31);
+  gs_reg_write(GS_TEX0_1, gs_val(TEX0_TBP0, c.tbp) | gs_val(TEX0_TBW, 10) | gs_val(TEX0_PSM, GS_PSMCT32) |
+                              gs_val(TEX0_TW, 10) | gs_val(TEX0_TH, 9) | gs_val(TEX0_TCC, c.tcc) |
+                              gs_val(TEX0_TFX, c.tfx));
+  gs_reg_write(GS_TEX1_1, gs_val(TEX1_MMAG, c.bilinear) | gs_val(TEX1_MMIN, c.bilinear));
+  gs_reg_write(GS_CLAMP_1, gs_val(CLAMP_WMS, c.wms) | gs_val(CLAMP_WMT, c.wms));
+  gs_reg_write(GS_ZBUF_1, gs_val(ZBUF_ZBP, 220) | gs_val(ZBUF_PSM, c.zpsm & 0xF) | gs_val(ZBUF_ZMSK, c.zmsk));
+  gs_reg_write(GS_FBA_1, c.fba);
+  if (c.scissor) gs_reg_write(GS_SCISSOR_1, c.scissor);
+  gs_test_sprite(gs_val(PRIM_TME, 1) | gs_val(PRIM_FST, 1), c.x0, c.y0, c.x1, c.y1, c.rgba, 0x12345, c.u0, c.v0, c.u1,
+                 c.v1);
+  host_gs_set_fast_path(true);
+  host_gs_set_threads(1);
+  return gs_test_vram();
+}
+
+TEST(GsCopy, CopiesMatchSpanStages) {
+  const u32 grey = 0x80808080;
+  const u64 cut = gs_val(SCISSOR_SCAX0, 13) | gs_val(SCISSOR_SCAX1, 500) | gs_val(SCISSOR_SCAY0, 7) |
+                  gs_val(SCISSOR_SCAY1, 100);
+  const Case k_cases[] = {
+      {"field copy, even field, filtered", true, GS_WM_CLAMP, SRC_BP, GS_TFX_MODULATE, 1, grey, GS_PSMZ16S, 0, 0, 0, 0,
+       640, 224, 0, 0, 640 * 16, 448 * 16, 0},
+      {"field copy, odd field, filtered", true, GS_WM_CLAMP, SRC_BP, GS_TFX_MODULATE, 1, grey, GS_PSMZ16S, 0, 0, 0, 0,
+       640, 224, 0, 16, 640 * 16, 449 * 16, 0},
+      {"field copy, odd field, unfiltered", false, GS_WM_CLAMP, SRC_BP, GS_TFX_MODULATE, 1, grey, GS_PSMZ16S, 0, 0, 0,
+       0, 640, 224, 0, 16, 640 * 16, 449 * 16, 0},
+      {"32-bit depth, alpha bit", true, GS_WM_CLAMP, SRC_BP, GS_TFX_MODULATE, 1, grey, GS_PSMZ32, 0, 1, 0, 0, 640, 224,
+       0, 0, 640 * 16, 448 * 16, 0},
+      {"depth masked, vertex alpha", true, GS_WM_CLAMP, SRC_BP, GS_TFX_MODULATE, 0, 0x30808080, GS_PSMZ16, 1, 0, 0, 0,
+       640, 224, 0, 0, 640 * 16, 448 * 16, 0},
+      {"24-bit depth: span stages", true, GS_WM_CLAMP, SRC_BP, GS_TFX_MODULATE, 1, grey, GS_PSMZ24, 0, 0, 0, 0, 640,
+       224, 0, 0, 640 * 16, 448 * 16, 0},
+      {"1:1 decal, texel fractions, scissor", true, GS_WM_CLAMP, SRC_BP, GS_TFX_DECAL, 1, 0x10203040, GS_PSMZ16S, 0, 0,
+       3.5f, 2, 517, 130, 5 * 16 + 3, 7 * 16 + 9, 519 * 16 + 3, 135 * 16 + 9, cut},
+      {"repeat across the texture's edge", true, GS_WM_REPEAT, SRC_BP, GS_TFX_DECAL, 1, grey, GS_PSMZ16S, 0, 0, 0, 0,
+       600, 40, 700 * 16, 500 * 16, 1300 * 16, 540 * 16, 0},
+      {"repeat, unfiltered, from a negative texel", false, GS_WM_REPEAT, SRC_BP, GS_TFX_DECAL, 0, 0x7F808080,
+       GS_PSMZ16S, 0, 0, 0, 0, 300, 20, 0, 0, 300 * 16, 20 * 16, 0},
+      {"tinted: span stages", true, GS_WM_CLAMP, SRC_BP, GS_TFX_MODULATE, 1, 0x80FF8080, GS_PSMZ16S, 0, 0, 0, 0, 64,
+       32, 0, 0, 64 * 16, 32 * 16, 0},
+      {"texture in the frame's pages: span stages", true, GS_WM_CLAMP, 0, GS_TFX_DECAL, 1, grey, GS_PSMZ16S, 0, 0, 0,
+       0, 640, 224, 0, 16, 640 * 16, 449 * 16, 0},
+  };
+  for (const Case& c : k_cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<u8> general = draw(c, false);
+    EXPECT_EQ(gs_test_first_difference(general, draw(c, true)), general.size());
+    EXPECT_EQ(gs_test_first_difference(general, draw(c, true, 4)), general.size()) << "four threads";
+  }
+}
+
+} // namespace

@@ -1,0 +1,113 @@
+// Host-to-local transfers written block by block and row by row must leave
+// local memory byte for byte as the pixel-at-a-time path does: every
+// format, rectangles that cut blocks, offsets, buffer widths narrower than
+// the rectangle, and data arriving in pieces that split rows and pixels.
+#include "platform/gs/gs.h"
+#include "tests/platform/gs/gs_packet.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+struct Upload {
+  u32 psm, bp, bw, x, y, w, h;
+};
+
+u32 g_seed = 77;
+u32 rnd() {
+  g_seed = g_seed * 1103515245u + 12345u;
+  return g_seed ^ (g_seed >> 15);
+}
+
+u32 bits_per_pixel(u32 psm) {
+  switch (psm) {
+  case GS_PSMCT32: case GS_PSMZ32: return 32;
+  case GS_PSMCT24: case GS_PSMZ24: return 24;
+  case GS_PSMCT16: case GS_PSMCT16S: case GS_PSMZ16: case GS_PSMZ16S: return 16;
+  case GS_PSMT8: case GS_PSMT8H: return 8;
+  default: return 4;
+  }
+}
+
+// Local memory after the uploads, sent through the GIF in pieces of the
+// given quadword counts (repeated), over memory filled with noise.
+std::vector<u8> run(const std::vector<Upload>& ups, const std::vector<u32>& pieces, bool fast) {
+  host_gs_reset();
+  host_gs_set_fast_path(fast);
+  g_seed = 5;
+  u8* vram = host_gs_vram();
+  for (u32 i = 0; i < 4u * 1024 * 1024; i += 4) {
+    u32 r = rnd();
+    std::memcpy(vram + i, &r, 4);
+  }
+  for (const Upload& u : ups) {
+    gs_reg_write(GS_BITBLTBUF, gs_val(BITBLTBUF_DBP, u.bp) | gs_val(BITBLTBUF_DBW, u.bw) | gs_val(BITBLTBUF_DPSM, u.psm));
+    gs_reg_write(GS_TRXPOS, gs_val(TRXPOS_DSAX, u.x) | gs_val(TRXPOS_DSAY, u.y));
+    gs_reg_write(GS_TRXREG, gs_val(TRXREG_RRW, u.w) | gs_val(TRXREG_RRH, u.h));
+    gs_reg_write(GS_TRXDIR, 0);
+    u32 bytes = (u.w * u.h * bits_per_pixel(u.psm) + 7) / 8;
+    std::vector<u8> data((bytes + 15) / 16 * 16);
+    for (u8& b : data) b = static_cast<u8>(rnd());
+    u32 qwc = static_cast<u32>(data.size() / 16);
+    GifPacket p;
+    p.tag(qwc, true, GIF_FLG_IMAGE, 0, 0);
+    p.send();
+    for (u32 at = 0, k = 0; at < qwc; k++) {
+      u32 n = std::min(pieces[k % pieces.size()], qwc - at);
+      gs_gif_write(data.data() + 16 * at, n);
+      at += n;
+    }
+  }
+  host_gs_set_fast_path(true);
+  return gs_test_vram();
+}
+
+TEST(GsXfer, BlockAndRowWritesMatchPixelPath) {
+  struct Case {
+    const char* name;
+    std::vector<Upload> ups;
+    std::vector<u32> pieces;
+  };
+  const Case k_cases[] = {
+      {"32-bit page-aligned, whole", {{GS_PSMCT32, 0, 4, 0, 0, 256, 64}}, {1u << 20}},
+      {"32-bit ragged edges, odd pieces", {{GS_PSMCT32, 64, 4, 3, 5, 117, 29}}, {7, 1, 13}},
+      {"24-bit ragged, pieces split pixels", {{GS_PSMCT24, 32, 2, 6, 9, 70, 20}}, {1, 5, 3}},
+      {"16-bit and 16S", {{GS_PSMCT16, 0, 2, 16, 8, 96, 24}, {GS_PSMCT16S, 256, 2, 5, 3, 60, 17}}, {64}},
+      {"depth formats", {{GS_PSMZ32, 0, 2, 0, 0, 64, 32}, {GS_PSMZ16S, 512, 2, 8, 8, 80, 40}, {GS_PSMZ24, 128, 1, 1, 2, 40, 30}}, {9}},
+      {"8-bit aligned and not", {{GS_PSMT8, 0, 2, 0, 0, 128, 64}, {GS_PSMT8, 1024, 2, 7, 3, 99, 37}}, {1u << 20}},
+      {"4-bit font sheet", {{GS_PSMT4, 2048, 4, 0, 0, 256, 128}}, {1u << 20}},
+      {"4-bit ragged, odd pieces", {{GS_PSMT4, 128, 2, 10, 6, 86, 45}}, {3, 11}},
+      {"4-bit odd width: bytes span rows", {{GS_PSMT4, 0, 2, 1, 1, 37, 9}}, {2}},
+      {"high formats share words", {{GS_PSMT8H, 0, 2, 0, 0, 64, 32}, {GS_PSMT4HL, 0, 2, 3, 4, 50, 20}, {GS_PSMT4HH, 0, 2, 8, 0, 64, 16}}, {5}},
+      {"wider than its buffer: rows spill into the next pages", {{GS_PSMCT32, 0, 1, 0, 0, 200, 40}}, {1u << 20}},
+      {"columns wrap at 2048", {{GS_PSMCT32, 0, 32, 2040, 0, 16, 8}}, {1u << 20}},
+      {"past the end of memory", {{GS_PSMCT16, 16000, 4, 0, 60, 256, 80}}, {1u << 20}},
+  };
+  for (const Case& c : k_cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<u8> ref = run(c.ups, c.pieces, false);
+    EXPECT_EQ(gs_test_first_difference(ref, run(c.ups, c.pieces, true)), ref.size());
+  }
+}
+
+TEST(GsXfer, RandomUploadsMatchPixelPath) {
+  static const u32 k_psm[] = {GS_PSMCT32, GS_PSMCT24, GS_PSMCT16, GS_PSMCT16S, GS_PSMT8, GS_PSMT4,
+                              GS_PSMT8H,  GS_PSMT4HL, GS_PSMT4HH, GS_PSMZ32,   GS_PSMZ24, GS_PSMZ16S};
+  for (int round = 0; round < 12; round++) {
+    SCOPED_TRACE(round);
+    g_seed = 1000 + static_cast<u32>(round);
+    std::vector<Upload> ups;
+    for (int k = 0; k < 4; k++) {
+      u32 psm = k_psm[rnd() % (sizeof k_psm / sizeof k_psm[0])];
+      ups.push_back({psm, rnd() % 16384, 1 + rnd() % 8, rnd() % 64, rnd() % 64, 1 + rnd() % 160, 1 + rnd() % 48});
+    }
+    std::vector<u32> pieces = {1 + rnd() % 40, 1 + rnd() % 3, 1u << 20};
+    std::vector<u8> ref = run(ups, pieces, false);
+    EXPECT_EQ(gs_test_first_difference(ref, run(ups, pieces, true)), ref.size());
+  }
+}
+
+} // namespace
