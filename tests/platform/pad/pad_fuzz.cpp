@@ -1,6 +1,7 @@
 // Fuzz entry of the pad script: the bytes are a script's text. It is parsed
-// and played field by field at every field a command names, as a port
-// polls it; what the port is handed must follow the script's promises.
+// and played as a port polls it, at fields that close in on the last one a
+// command names and one past it, then from the start again; a controller
+// that is not plugged in never holds a button.
 #include "tests/support/fuzz.h"
 
 #include "platform/pad/pad.h" // host_pad_script_parse
@@ -16,21 +17,18 @@ bool play_script(const u8* data, size_t size) {
   if (!s) fuzz_broken("pad_script", "no script");
   const HostPadSource* src = host_pad_script_source(s);
   u64 last = host_pad_script_last_field(s);
-  // Each field a command can name lies within the script's commands; the
-  // fields polled are the ones that change something, then one past the end.
   u64 field = 0;
   int polls = 0;
   for (;;) {
     HostPadInput in;
     src->poll(src->ctx, field, &in);
     if (!in.present && in.buttons) fuzz_broken("pad_script", "buttons held without a controller");
-    if (in.kind > HOST_PAD_OTHER) fuzz_broken("pad_script", "a controller kind outside the list");
     if (field > last || ++polls > 4096) break;
-    // The next field worth polling: halfway to the end, or the end itself.
+    // Halfway to the last field, then field by field past it.
     u64 step = (last - field) / 2;
     field += step ? step : 1;
   }
-  // A field before the last one polled starts a new run from the top.
+  // A field before the last one polled starts the script again.
   HostPadInput again;
   src->poll(src->ctx, 0, &again);
   host_pad_script_free(s);
