@@ -1,8 +1,6 @@
-// Stand-in for the memory-card layer, and for the services of other
-// subsystems that the save data and the song table call, until they are
-// built: the course table is a blank table of 36 rows, and the other hooks
-// do nothing.
-#include "data/diet.h"
+// Stand-in for the services of other subsystems that the save data and the
+// song table call, until they are built: the course table is a blank table
+// of 36 rows, and the other hooks do nothing.
 #include "data/info.h"
 #include "data/savedata.h"
 #include "render/render.h"
@@ -11,17 +9,6 @@
 
 #include <cstddef> // size_t
 
-int RequestAutoSave;
-int DietSaveMode;
-int SysIconLoaded;
-
-void sysMCInit(int) {}
-void cmes_clear_yesno() {}
-void cmes_clear_ok() {}
-void cmes_set_language(int) {}
-void diet_data_sync_shadow() {}
-
-void diet_set_default(int) {}
 void info_release(int) {}
 void ps2dancerInitHide() {}
 

@@ -125,6 +125,10 @@ struct G_GAME_W_ {
   s8 nonstop_selopt_flag; // course option of the music select
   s32 eyetoy_catchy_flag;
   s32 eyetoy_movie_flag;
+  s8 bk_ef_kind;        // background effect kind 0..7: the clip picture's tile layout
+  s8 bk_ef_type;        // spectrum display style 0..4
+  s8 bk_ef_colset[3];   // three distinct colour rows of the spectrum display
+  s8 bk_ef_reset;       // 1: the spectrum's peaks restart from the bars
 };
 
 extern G_GAME_W_ g_game_w;
