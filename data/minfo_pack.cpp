@@ -24,7 +24,8 @@ constexpr u32 k_chart_pack_size = RES_CHART_PACK_BYTES;
 constexpr u32 k_bk_pack_addr = RES_BK_PACK_ADDR;
 constexpr u32 k_bk_pack_size = RES_BK_PACK_BYTES;
 
-u8* load_item(const music_info* p, u32 pack_addr, u32 pack_size) {
+u8* load_item(const music_info* p, u32 pack_addr, u32 pack_size, u32* len) {
+  if (len) *len = 0;
   if (p == nullptr) return nullptr;
   int item = p->dance_num - 1;
   if (item < 0 || static_cast<u32>(item + 1) * 4 > pack_size) return nullptr;
@@ -40,6 +41,7 @@ u8* load_item(const music_info* p, u32 pack_addr, u32 pack_size) {
   if (n < 0) return nullptr;
   u32 step = (static_cast<u32>(n) + 15) & ~15u;
   g_game_w.last_data_addr = step < room ? dst + step : dst + room;
+  if (len) *len = static_cast<u32>(n);
   return dst;
 }
 
@@ -62,9 +64,9 @@ void append(char* dst, const char* s, size_t s_max = MINFO_PATH_MAX) {
 
 } // namespace
 
-u8* minfo_load_steps(const music_info* p) { return load_item(p, k_chart_pack_addr, k_chart_pack_size); }
+u8* minfo_load_steps(const music_info* p, u32* len) { return load_item(p, k_chart_pack_addr, k_chart_pack_size, len); }
 
-u8* minfo_load_bk_data(const music_info* p) { return load_item(p, k_bk_pack_addr, k_bk_pack_size); }
+u8* minfo_load_bk_data(const music_info* p, u32* len) { return load_item(p, k_bk_pack_addr, k_bk_pack_size, len); }
 
 char* minfo_make_path(char* dst, const char* base, int kind) {
   dst[0] = '\0';
