@@ -56,6 +56,9 @@ void seq_fill_music_counts();
 // player past the end (or none active); 1 every one past the finish; -2
 // every one failed with an empty gauge; else 0.
 int play_step_main();
+// The frame step at a given reading of the song clock (1/150 s);
+// play_step_main reads the clock.
+int play_step_at(s32 beat_clock);
 void hc_update();
 // The frame step's statics back to their power-on state.
 void play_step_reset();

@@ -443,10 +443,11 @@ void hc_update() {
   }
 }
 
-int play_step_main() {
+int play_step_main() { return play_step_at(SdGetBeatClock()); }
+
+int play_step_at(s32 beat_clock) {
   hc_update();
-  s32 pos = SdGetBeatClock();
-  if (pos > 0) pos--;
+  s32 pos = beat_clock > 0 ? beat_clock - 1 : beat_clock;
   play_update_now_bpm();
   Tally t = {};
   bool before_go[2] = {false, false};

@@ -479,10 +479,12 @@ int seq_set_steps(u8* chart, u32 len) {
     } else if (chart_choose(parts, p, &key)) {
       steps = &g_steps;
     } else {
-      std::printf("player %d: no step chart for difficulty %d; the player's chart has no steps\n", p + 1,
-                  pl.mode.seq_kind);
       key = chart_key(p);
-      result = SEQ_SET_NO_CHART;
+      if (style_plays(pl.mode.style)) {
+        std::printf("player %d: no step chart for difficulty %d; the player's chart has no steps\n", p + 1,
+                    pl.mode.seq_kind);
+        result = SEQ_SET_NO_CHART;
+      }
     }
     bool challenge = g_game_w.challenge_flag != 0;
     Reader rd = {pl.mode.seq_transfer, key.panels, key.cls == 2 && !challenge ? p : 0, challenge};

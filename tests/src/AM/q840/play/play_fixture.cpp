@@ -1,0 +1,137 @@
+// The play core's test charts and fixture (play_fixture.h).
+#include "tests/src/AM/q840/play/play_fixture.h"
+
+#include "core/mem_map.h"                // the chart pack's area, the load area
+#include "core/pad.h"                    // pad_map_words
+#include "core/sys_w.h"                  // frame counters
+#include "core/util.h"                   // rand_reset
+#include "data/chart/chart.h"            // the chart writer
+#include "data/minfo.h"                  // music_info
+#include "data/savedata.h"               // SaveData, OptionDefault
+#include "platform/ee/ee.h"              // ee_ptr
+#include "platform/le.h"                 // le_append16, le_append32
+#include "src/AM/q840/play/play_seam.h"  // play_seam_reset
+#include "tools/lz/pack_write.h"         // ofs_pack_write
+
+#include <cstring> // memset, memcpy
+
+ChartMaker::Steps& ChartMaker::Steps::arrow(u32 beat, u8 panels) {
+  beats.push_back(beat);
+  entries.push_back(panels);
+  return *this;
+}
+
+ChartMaker::Steps& ChartMaker::Steps::freeze(u32 beat, u8 panels) {
+  beats.push_back(beat);
+  entries.push_back(0);
+  words.push_back(static_cast<u16>(CHART_FREEZE_WORD | panels));
+  return *this;
+}
+
+ChartMaker ChartMaker::plain() {
+  ChartMaker m;
+  m.tempo_beats = {0, 200 * BEAT};
+  m.tempo_times = {0, 200 * 64};
+  m.event(0, CHART_EV_BEGIN).event(0, CHART_EV_ORIGIN).event(4 * BEAT, CHART_EV_GO);
+  m.event(192 * BEAT, CHART_EV_FINISH).event(200 * BEAT, CHART_EV_END);
+  return m;
+}
+
+ChartMaker::Steps& ChartMaker::steps(u16 param) {
+  charts.push_back(Steps{param, {}, {}, {}});
+  return charts.back();
+}
+
+ChartMaker& ChartMaker::event(u32 beat, u8 code) {
+  event_beats.push_back(beat);
+  event_codes.push_back(code);
+  return *this;
+}
+
+std::vector<u8> ChartMaker::bytes() const {
+  std::vector<u8> out, e;
+  for (u32 t : tempo_times) le_append32(&e, t);
+  chart_chunk_append(&out, CHART_CHUNK_TEMPO, time_base, tempo_beats, e);
+  e.clear();
+  for (u8 c : event_codes) {
+    e.push_back(CHART_EV_GROUP);
+    e.push_back(c);
+  }
+  chart_chunk_append(&out, CHART_CHUNK_EVENTS, 0, event_beats, e);
+  for (const Steps& s : charts) {
+    e = s.entries;
+    if (e.size() % 2) e.push_back(0);
+    for (u16 w : s.words) le_append16(&e, w);
+    chart_chunk_append(&out, CHART_CHUNK_STEPS, s.param, s.beats, e);
+  }
+  chart_end_append(&out);
+  return out;
+}
+
+namespace {
+music_info g_song_row;
+}
+
+void PlayTest::SetUp() {
+  std::memset(&g_game_w, 0, sizeof g_game_w);
+  std::memset(&SaveData, 0, sizeof SaveData);
+  SaveData.Option = OptionDefault;
+  g_sys_w.v_counter = g_sys_w.s_counter = 1000;
+  g_sys_w.u_counter = 100;
+  play_seam_reset();
+  play_step_reset();
+  rand_reset();
+  release_all();
+  for (int p = 0; p < 2; p++) {
+    play_mode& m = g_game_w.player[p].mode;
+    m.seq_kind = 1;
+    m.seq_transfer = 1;
+    m.freeze = 1;
+    m.edseq_id = -1;
+  }
+  p1().mode.style = 1;
+  p1().select = 2;
+  p1().play_disp_flag = 1;
+  g_game_w.state = 4;
+  g_game_w.meter_kind = 1;
+  p1().cur_point = 500;
+  g_song_row = music_info{};
+  g_song_row.dance_num = 1;
+  g_game_w.mip = &g_song_row;
+}
+
+int PlayTest::set_up(const ChartMaker& m) {
+  chart_ = m.bytes();
+  return seq_set_steps(chart_.data(), static_cast<u32>(chart_.size()));
+}
+
+void PlayTest::stage(const ChartMaker& m) {
+  std::vector<u8> pack = ofs_pack_write({m.bytes()});
+  ASSERT_LE(pack.size(), RES_CHART_PACK_BYTES);
+  std::memcpy(ee_ptr(RES_CHART_PACK_ADDR, static_cast<u32>(pack.size())), pack.data(), pack.size());
+  g_game_w.last_data_addr = ee_ptr(LOAD_AREA_ADDR, 1);
+  stage_start_init();
+}
+
+int PlayTest::step(s32 clock) {
+  g_sys_w.v_counter++;
+  g_sys_w.s_counter++;
+  g_sys_w.u_counter++;
+  return play_step_at(clock);
+}
+
+void PlayTest::pads(int port, u32 held, u32 trig) {
+  for (int set = 0; set < 2; set++) {
+    pad_map_words[PAD_MAP_WORD(set, 0, port)] = held;
+    pad_map_words[PAD_MAP_WORD(set, 1, port)] = trig;
+  }
+}
+
+void PlayTest::release_all() { std::memset(pad_map_words, 0, sizeof pad_map_words); }
+
+int PlayTest::record_at(u32 beat, int p) {
+  const sequence* seq = g_game_w.player[p].sequence_buff;
+  for (int i = 0; i < SEQUENCE_MAX && seq[i].kind != SEQ_KIND_END; i++)
+    if (seq[i].kind >= 0 && seq[i].beat_count == static_cast<s32>(beat)) return i;
+  return -1;
+}
