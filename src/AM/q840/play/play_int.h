@@ -55,6 +55,6 @@ bool play_voice(u32 code);
 bool play_voice_pair(int kind);
 // The announcer of the frame step (scene code 4).
 void play_announcer();
-// The combo voice after a good judgement, and whether c is above 100.
-void play_combo_voice(int p);
+// The combo voice after a good judgement; true when it was played.
+bool play_combo_voice(int p);
 void play_voice_reset();

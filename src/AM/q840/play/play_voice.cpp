@@ -58,17 +58,17 @@ bool play_voice_pair(int kind) {
   return true;
 }
 
-void play_combo_voice(int p) {
+bool play_combo_voice(int p) {
   bool course = g_game_w.oni_nonstop_mode != 0;
   const play_w& w = g_game_w.player[p].play_work;
   s32 c = course ? w.cur_great_combo_total : w.cur_great_combo;
   s32 max = course ? w.max_great_combo_total : w.max_great_combo;
   const g_each_w& other = g_game_w.player[1 - p];
   s32 oc = course ? other.play_work.cur_great_combo_total : other.play_work.cur_great_combo;
-  if (c <= max || c <= 0 || c % 100 != 0) return;
-  if (style_plays(other.mode.style) && oc >= c) return;
+  if (c <= max || c <= 0 || c % 100 != 0) return false;
+  if (style_plays(other.mode.style) && oc >= c) return false;
   s32 hundreds = c / 100;
-  play_voice(hundreds <= 10 ? COMBO_VOICE_BASE + static_cast<u32>(hundreds) : COMBO_VOICE_MORE);
+  return play_voice(hundreds <= 10 ? COMBO_VOICE_BASE + static_cast<u32>(hundreds) : COMBO_VOICE_MORE);
 }
 
 void play_announcer() {
