@@ -1,7 +1,8 @@
 // Small services shared across the system: the loading ring, random
 // numbers, integer angles, the fader, the blinker, the slide panel, cursor
 // steps, memory and string helpers, the full-screen tint, and lookups into
-// the save data's song records.
+// the save data's song records. The helpers that draw or read the save
+// data build in core/util (core_util), the others in core.
 #pragma once
 
 #include "core/mem_map.h" // LOAD_AREA_ADDR
@@ -29,7 +30,7 @@ struct CursorRow {
 // new cursor, or 0 with the cursor unchanged.
 int cursor_step_enabled(int* cursor, int count, const CursorRow* rows, int step);
 
-// util_fade.cpp: the fader (0..128), the blinker (64..128), the slide panel.
+// core/util/util_fade.cpp: the fader (0..128), the blinker (64..128), the slide panel.
 struct FaderWork {
   u8 state; // 0 idle, 1 start rising, 2 rising, 3 risen, 4 falling, 5 fallen
   u8 level;
@@ -74,12 +75,12 @@ int str_sort_compare(const char* a, const char* b); // case-blind, then exact
 // "[" + g_game_w.edit_name padded with blanks to 8 characters + "]".
 const char* edit_name_bracketed();
 
-// loading_ring.cpp: the ring drawn while the system waits for the disc.
+// core/util/loading_ring.cpp: the ring drawn while the system waits for the disc.
 void loading_ring_reset();
 void loading_ring_draw();
 int loading_ring_phase();
 
-// util_game.cpp: drawing and game-record helpers.
+// core/util/util_game.cpp: drawing and game-record helpers.
 void screen_tint_rect(int r, int g, int b, int add);
 int usr_flag_sign(int n);
 // The song's record in the save data by dance number, style 1..2 and

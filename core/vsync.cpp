@@ -3,7 +3,8 @@
 #include "core/vsync.h"
 
 #include "core/util.h"            // angle_wrap
-#include "platform/graph/graph.h" // vertical-blank wait, video mode, CSR
+#include "platform/graph/graph.h" // vertical-blank wait, video mode
+#include "platform/gs/gs.h"       // gs_csr_read
 #include "platform/kernel/kernel.h" // DIntr, EIntr
 
 #include <atomic> // barrier after the handler

@@ -38,10 +38,6 @@ sceGsVCallback sceGsSyncVCallback(sceGsVCallback func);
 // so nothing is ever pending. Returns 0.
 int sceGsSyncPath(int mode, u16 timeout);
 
-// The GS CSR register as the main processor reads it. Bit 13 (FIELD) is 1
-// while the odd field is shown.
-constexpr u64 GS_CSR_FIELD = 1ull << 13;
-u64 gs_csr_read();
 
 // ---- environments (graph_env.cpp) --------------------------------------------
 

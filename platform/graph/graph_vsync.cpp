@@ -51,4 +51,3 @@ sceGsVCallback sceGsSyncVCallback(sceGsVCallback func) {
 
 int sceGsSyncPath(int, u16) { return 0; }
 
-u64 gs_csr_read() { return host_field_odd() ? GS_CSR_FIELD : 0; }

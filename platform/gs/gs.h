@@ -40,6 +40,11 @@ enum GsPrivReg : u32 {
 void gs_priv_write(GsPrivReg reg, u64 value);
 u64 gs_priv_read(GsPrivReg reg);
 
+// The CSR register as the main processor reads it. Bit 13 (FIELD) is 1
+// while the odd field is shown.
+constexpr u64 GS_CSR_FIELD = 1ull << 13;
+u64 gs_csr_read();
+
 // ---- general register numbers (the A+D address) -------------------------------
 
 enum GsReg : u32 {

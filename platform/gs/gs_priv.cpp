@@ -2,7 +2,7 @@
 // from the vertical-blank clock.
 #include "platform/gs/gs_int.h"
 
-#include "platform/graph/graph.h" // gs_csr_read
+#include "platform/kernel/host_kernel.h" // host_field_odd
 
 namespace {
 
@@ -18,6 +18,8 @@ u64 gs_priv_read(GsPrivReg reg) {
   if (reg == GS_CSR) return (g_priv[slot(reg)] & ~GS_CSR_FIELD) | gs_csr_read();
   return g_priv[slot(reg)];
 }
+
+u64 gs_csr_read() { return host_field_odd() ? GS_CSR_FIELD : 0; }
 
 void gs_priv_reset() {
   for (u64& r : g_priv) r = 0;

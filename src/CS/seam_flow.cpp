@@ -9,8 +9,6 @@
 #include "render/prim.h"             // 2D pools, text overlay
 #include "src/AM/q840/play/game_w.h" // g_game_w.state
 
-u32 usr_work[3];
-
 void game_flow_init() {
   g_game_w.state = 0;
   minfo_init();

@@ -8,8 +8,9 @@
 #include "core/vsync.h"         // frame wait and hooks
 #include "tools/lz/lz_encode.h" // streams to decode
 #include "tools/lz/pack_write.h" // an offset-table pack
+#include "tests/support/run_game.h" // the kernel run
 
-#include "platform/kernel/host_kernel.h" // host_kernel_run, host_event_schedule
+#include "platform/kernel/host_kernel.h" // host_event_schedule
 #include "platform/kernel/kernel.h"      // DIntr, ReferThreadStatus
 
 #include <gtest/gtest.h>
@@ -23,20 +24,17 @@ typedef std::vector<u8> Bytes;
 BusyWork g_busy;
 FrameSyncWork g_frames;
 
-void game_main(void* arg) {
-  busy_init(&g_busy);
-  vsync_init(&g_frames);
-  lzq_init(lzq_static_work());
-  reinterpret_cast<void (*)()>(arg)();
-  lzq_stop();
-  host_kernel_request_exit(0);
-}
-
 // Runs `body` as the game's main thread, with the queue bound.
-void run_game(void (*body)()) {
-  HostKernelConfig config;
-  config.main_priority = MAIN_THREAD_PRIORITY;
-  host_kernel_run(config, game_main, reinterpret_cast<void*>(body));
+void run_queue(void (*body)()) {
+  run_game(
+      [body] {
+        busy_init(&g_busy);
+        vsync_init(&g_frames);
+        lzq_init(lzq_static_work());
+        body();
+        lzq_stop();
+      },
+      MAIN_THREAD_PRIORITY);
 }
 
 bool hooks_empty() { return !vsync_work()->wait_hook && !vsync_work()->vblank_hook; }
@@ -89,7 +87,7 @@ TEST(Lzq, ThreeHundredItemsThroughTheRingInOrder) {
   g_streams.clear();
   for (int i = 0; i < ITEMS; i++) g_streams.push_back(lza_encode(item_bytes(i)));
   g_out.assign(STEP * ITEMS + 1, 0);
-  run_game(ring_body);
+  run_queue(ring_body);
   for (int i = 0; i < ITEMS; i++) {
     SCOPED_TRACE(i);
     Bytes want = item_bytes(i);
@@ -114,7 +112,7 @@ void full_ring_body() {
   EXPECT_EQ(lzq_done(1), 1);
 }
 
-TEST(Lzq, FullRingRefusesTheNextPush) { run_game(full_ring_body); }
+TEST(Lzq, FullRingRefusesTheNextPush) { run_queue(full_ring_body); }
 
 void abort_body() {
   s32 a = push_small(), b = push_small();
@@ -133,7 +131,7 @@ void abort_body() {
   EXPECT_EQ(lzq_done(0), 1);
 }
 
-TEST(Lzq, AbortRefusesPushesUntilTheQueueIsDropped) { run_game(abort_body); }
+TEST(Lzq, AbortRefusesPushesUntilTheQueueIsDropped) { run_queue(abort_body); }
 
 void done_early_body() {
   s32 first = push_small();
@@ -148,7 +146,7 @@ void done_early_body() {
   EXPECT_EQ(lzq_done(0), 1);
 }
 
-TEST(Lzq, DoneOfADecodedIdWhileOthersWaitRemovesTheHooks) { run_game(done_early_body); }
+TEST(Lzq, DoneOfADecodedIdWhileOthersWaitRemovesTheHooks) { run_queue(done_early_body); }
 
 Bytes g_pack;
 
@@ -173,7 +171,7 @@ void results_body() {
 
 TEST(Lzq, CorruptStreamsAreReportedAndPackItemsDecode) {
   g_pack = ot_pack_write(PackItems{Bytes{'a', 'r', 'r', 'o', 'w'}, Bytes{'s', 't', 'e', 'p', 's'}});
-  run_game(results_body);
+  run_queue(results_body);
 }
 
 void wake_main(void*) { vsync_work()->vblank_hook(); }
@@ -197,6 +195,6 @@ void restart_body() {
   EXPECT_FALSE(busy_background());
 }
 
-TEST(Lzq, PushWhileTheThreadIsEndingStartsItAgain) { run_game(restart_body); }
+TEST(Lzq, PushWhileTheThreadIsEndingStartsItAgain) { run_queue(restart_body); }
 
 } // namespace

@@ -6,7 +6,7 @@
 #include "platform/graph/graph.h"
 #include "platform/kernel/host_kernel.h"
 #include "platform/kernel/kernel.h"
-#include "tests/support/kernel_harness.h"
+#include "tests/support/run_game.h"
 
 #include <gtest/gtest.h>
 
@@ -38,7 +38,7 @@ TEST(FrameWait, AnOverrunFrameEndsOnTheNextBlank) {
   static FrameSyncWork fs;
   static u64 before, after;
   static u32 since_last;
-  run_on_kernel([] {
+  run_game([] {
     vsync_init(&fs);
     vsync_wait();
     before = host_vblank_count();
@@ -76,7 +76,7 @@ TEST(FrameWait, WorkerRunsWhileTheMainThreadWaits) {
   static bool hooks_clear;
   g_worker_progress.clear();
   frame_ends.clear();
-  run_on_kernel([] {
+  run_game([] {
     vsync_init(&fs);
     busy_init(&g_busy);
     bgload_request(long_job, -1);
@@ -113,7 +113,7 @@ TEST(Waves, FrameZeroIsSineZeroCosineOne) {
 
 TEST(Semaphores, DrainOfAnEmptySemaphoreReturnsAtOnce) {
   static int drained;
-  run_on_kernel([] {
+  run_game([] {
     int s = SemaCreate(1, 0, 0);
     drained = SemaDrain(s);
     SemaDelete(s);

@@ -2,12 +2,11 @@
 // be written is reported.
 #include "host/png.h"
 
+#include "tests/support/test_dir.h" // the test's own folder
+#include "tests/support/test_png.h" // test_png_read
+
 #include <gtest/gtest.h>
 
-#include <png.h>
-
-#include <cstdio>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -17,21 +16,15 @@ TEST(HostPng, WritesWhatReadsBack) {
   const int w = 5, h = 3;
   std::vector<u8> rgba(w * h * 4);
   for (size_t i = 0; i < rgba.size(); i++) rgba[i] = static_cast<u8>(i * 37 + 11);
-  std::string path = testing::TempDir() + "/png_test.png";
+  std::string path = test_dir() + "png_test.png";
   std::string error;
   ASSERT_TRUE(host_png_write(path.c_str(), rgba.data(), w, h, &error)) << error;
 
-  png_image image;
-  std::memset(&image, 0, sizeof image);
-  image.version = PNG_IMAGE_VERSION;
-  ASSERT_TRUE(png_image_begin_read_from_file(&image, path.c_str()));
-  image.format = PNG_FORMAT_RGBA;
-  EXPECT_EQ(image.width, static_cast<png_uint_32>(w));
-  EXPECT_EQ(image.height, static_cast<png_uint_32>(h));
-  std::vector<u8> back(PNG_IMAGE_SIZE(image));
-  ASSERT_TRUE(png_image_finish_read(&image, nullptr, back.data(), 0, nullptr));
-  EXPECT_EQ(back, rgba);
-  std::remove(path.c_str());
+  TestPicture back;
+  ASSERT_TRUE(test_png_read(path, &back));
+  EXPECT_EQ(back.w, w);
+  EXPECT_EQ(back.h, h);
+  EXPECT_EQ(back.rgba, rgba);
 }
 
 TEST(HostPng, ReportsAPathItCannotWrite) {

@@ -1,31 +1,35 @@
 // Whole-program runs of the host binary: what it prints, its exit status,
-// and that two runs on the same inputs print the same lines.
+// that two runs on the same inputs print the same lines, the pictures it
+// writes and what a pad script does.
+#include "tests/support/test_dir.h" // the test's own folder
+#include "tests/support/test_png.h" // test_png_read
+#include "tests/support/test_run.h" // test_run
+
 #include <gtest/gtest.h>
 
-#include <sys/wait.h> // WEXITSTATUS
-
-#include <cstdio> // popen
+#include <cstdio> // snprintf
 #include <string>
 #include <vector>
 
 namespace {
 
-struct RunResult {
-  std::string out;
-  int status;
-};
+typedef TestRun RunResult;
 
-RunResult run(const std::string& args) {
-  std::string cmd = std::string(VORLANTE_BIN) + " " + args + " 2>/dev/null";
-  FILE* p = popen(cmd.c_str(), "r");
-  RunResult r{"", -1};
-  if (!p) return r;
-  char buf[4096];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
-  int st = pclose(p);
-  r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-  return r;
+RunResult run(const std::string& args) { return test_run(std::string(VORLANTE_BIN) + " " + args + " 2>/dev/null"); }
+
+// Pixels of a picture that are not black, inside and outside a box.
+struct Lit {
+  int inside, outside;
+};
+Lit lit(const TestPicture& p, int x0, int y0, int x1, int y1) {
+  Lit n{0, 0};
+  for (int y = 0; y < p.h; y++)
+    for (int x = 0; x < p.w; x++) {
+      const unsigned char* c = p.at(x, y);
+      if (!(c[0] | c[1] | c[2])) continue;
+      (x >= x0 && x < x1 && y >= y0 && y < y1 ? n.inside : n.outside)++;
+    }
+  return n;
 }
 
 const char* const k_banner =
@@ -107,21 +111,46 @@ TEST(Scenario, BadOptionsAreRefusedClearly) {
   EXPECT_NE(help.out.find("--frames N"), std::string::npos);
 }
 
+// The disc wait draws the loading ring from its 60th frame on, below right
+// of the centre on a black screen: a shot before it is black, a shot after
+// it shows the ring and nothing else, and the same field shot twice (once
+// by --shot, once by --shots-every) is the same picture.
 TEST(Scenario, HeadlessRunsWriteTheShotsAskedFor) {
-  std::string dir = testing::TempDir() + "vorlante_shots";
-  std::string one = testing::TempDir() + "vorlante_shot_20.png";
-  std::remove(one.c_str());
-  RunResult r = run("--headless --frames 20 --shot 20:" + one + " --shots-every 10:" + dir + " -- 0 0 1 0 240");
+  std::string dir = test_dir() + "shots";
+  std::string one = test_dir() + "shot_100.png";
+  RunResult r = run("--headless --frames 100 --shot 100:" + one + " --shots-every 50:" + dir + " -- 0 0 1 0 240");
   EXPECT_EQ(r.status, 0);
-  for (const std::string& path : {one, dir + "/000010.png", dir + "/000020.png"}) {
-    SCOPED_TRACE(path);
-    FILE* f = std::fopen(path.c_str(), "rb");
-    ASSERT_NE(f, nullptr);
-    unsigned char sig[8] = {};
-    EXPECT_EQ(std::fread(sig, 1, 8, f), 8u);
-    std::fclose(f);
-    EXPECT_EQ(sig[1], 'P');
-    EXPECT_EQ(sig[2], 'N');
-    EXPECT_EQ(sig[3], 'G');
+  struct Case {
+    std::string path;
+    bool ring;
+  };
+  const Case k_cases[] = {{dir + "/000050.png", false}, {dir + "/000100.png", true}, {one, true}};
+  std::vector<TestPicture> pics;
+  for (const Case& c : k_cases) {
+    SCOPED_TRACE(c.path);
+    TestPicture p;
+    ASSERT_TRUE(test_png_read(c.path, &p));
+    ASSERT_EQ(p.w, 640);
+    ASSERT_EQ(p.h, 448);
+    Lit n = lit(p, 560, 370, 640, 440); // the ring: centre 596, 404
+    EXPECT_EQ(n.outside, 0);
+    if (c.ring)
+      EXPECT_GT(n.inside, 1000);
+    else
+      EXPECT_EQ(n.inside, 0);
+    pics.push_back(p);
   }
+  EXPECT_EQ(pics[1].rgba, pics[2].rgba);
+}
+
+// The pad script's presses reach the game's pad service on their fields
+// (the ctest padtrace_start reads them there); no built scene reacts to
+// them yet, so a run on the script starts as every run does and prints the
+// lines of a run without one.
+TEST(Scenario, APadScriptRunsAlongsideTheGame) {
+  RunResult bare = run("--headless --frames 300 -- 0 0 1 0 240");
+  RunResult scripted = run(std::string("--headless --frames 300 --pad1 script:") + PAD_SCRIPT + " -- 0 0 1 0 240");
+  EXPECT_EQ(scripted.status, 0);
+  EXPECT_EQ(scripted.out.rfind(k_banner, 0), 0u) << scripted.out;
+  EXPECT_EQ(scripted.out, bare.out);
 }

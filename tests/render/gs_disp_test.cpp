@@ -3,7 +3,7 @@
 // zoomed copy of one flip, and the colour or depth-only clear.
 #include "render/gs_pkt.h"
 #include "render/gs_state.h"
-#include "tests/support/kernel_harness.h"
+#include "tests/support/run_game.h"
 
 #include "platform/ee/ee.h"
 #include "platform/gs/gs.h"
@@ -20,7 +20,7 @@ constexpr u32 ZBUF_BP = GS_ZBUF_PAGE * 32;
 
 // Runs a body on the kernel after the GS start-up and a run reset.
 void with_gs(const std::function<void()>& body) {
-  run_on_kernel([&] {
+  run_game([&] {
     host_ee_reset();
     host_gs_reset();
     gs_pkt_bind();

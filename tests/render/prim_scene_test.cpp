@@ -20,7 +20,8 @@
 #include "render/tex.h"              // slots, VRAM
 #include "src/AM/q840/play/game_w.h" // bump pointer
 #include "render/tcb/tcb.h"          // tcb_clut_place
-#include "tests/support/kernel_harness.h"
+#include "tests/support/run_game.h"     // the kernel run
+#include "tests/support/test_dir.h"     // the test's own folder
 #include "tools/bmfont/bmfont_sheets.h" // glyphs drawn alone, the sheets' palettes
 #include "tools/pic/pic.h"              // pic_tcb_decode
 
@@ -232,8 +233,10 @@ struct Picture {
 };
 
 // The renderer over the resident sprite pack the build made, every sprite
-// of a screen's set loaded: call on the kernel.
-void boot_renderer() {
+// of a screen's set loaded: call on the kernel. Empty, or why it could not.
+// (A suite's set-up reports no failure itself: gtest would skip its tests
+// instead of failing them; each test checks the reason in its SetUp.)
+std::string boot_renderer() {
   host_ee_reset();
   host_gs_reset();
   gs_init();
@@ -242,8 +245,8 @@ void boot_renderer() {
   tex_clear_all();
   tex_sys_init();
   std::vector<u8> pack;
-  ASSERT_TRUE(pic_file_read(SPRITE_PACK, &pack));
-  ASSERT_LE(pack.size(), RES_SPRITE_PACK_SECTORS * RES_SECTOR);
+  if (!pic_file_read(SPRITE_PACK, &pack) || pack.size() > RES_SPRITE_PACK_SECTORS * RES_SECTOR)
+    return std::string("the sprite pack is missing or too large: ") + SPRITE_PACK;
   std::copy(pack.begin(), pack.end(), ee_ptr(RES_SPRITE_PACK_ADDR, static_cast<u32>(pack.size())));
   g_game_w.last_data_addr = ee_ptr(LOAD_AREA_ADDR, 1);
   spr_table_init();
@@ -252,10 +255,12 @@ void boot_renderer() {
   pobj_init_all();
   prim_layer_init_all();
   debug_print_clear();
+  return "";
 }
 
-// The drawing buffer, read on the kernel and written as a PNG.
-void read_picture(Picture* pic, const char* name) {
+// The drawing buffer, read on the kernel and written as a PNG into the
+// suite's own folder. Empty, or why it was not written.
+std::string read_picture(Picture* pic, const char* name) {
   pic->rgba.assign(GS_PICTURE_W * GS_PICTURE_H * 4, 0);
   for (int y = 0; y < GS_PICTURE_H; y++)
     for (int x = 0; x < GS_PICTURE_W; x++) {
@@ -263,21 +268,29 @@ void read_picture(Picture* pic, const char* name) {
       u8* p = &pic->rgba[(static_cast<size_t>(y) * GS_PICTURE_W + x) * 4];
       p[0] = static_cast<u8>(c), p[1] = static_cast<u8>(c >> 8), p[2] = static_cast<u8>(c >> 16), p[3] = 255;
     }
-  std::string path = testing::TempDir() + name;
+  std::string path = test_dir() + name;
   std::string error;
-  EXPECT_TRUE(host_png_write(path.c_str(), pic->rgba.data(), GS_PICTURE_W, GS_PICTURE_H, &error)) << error;
+  if (!host_png_write(path.c_str(), pic->rgba.data(), GS_PICTURE_W, GS_PICTURE_H, &error))
+    return "cannot write " + path + ": " + error;
   std::printf("picture: %s\n", path.c_str());
+  return "";
 }
 
-Picture s_pic; // the drawing buffer after the second frame
+Picture s_pic;       // the drawing buffer after the second frame
+std::string s_error; // why the scene was not drawn; empty once it was
 
 class Scene : public testing::Test {
 protected:
+  void SetUp() override { ASSERT_TRUE(s_error.empty()) << s_error; }
   static void SetUpTestSuite() {
-    bool ok = false;
-    run_on_kernel([&] {
-      boot_renderer();
-      ASSERT_GE(spr_register_image(tex_slot_get(spr_get(CLUT_SHEET)->id)->addr, CLUT_SPRITE), 0);
+    s_error = "the scene was not drawn";
+    run_game([] {
+      s_error = boot_renderer();
+      if (!s_error.empty()) return;
+      if (spr_register_image(tex_slot_get(spr_get(CLUT_SHEET)->id)->addr, CLUT_SPRITE) < 0) {
+        s_error = "the CLUT sheet's sprite is not registered";
+        return;
+      }
       put_id_clut();
       // Two frames, one in each bank.
       for (int f = 0; f < 2; f++) {
@@ -287,10 +300,8 @@ protected:
           prim_z_reset();
         }
       }
-      read_picture(&s_pic, "prim_scene.png");
-      ok = !testing::Test::HasFatalFailure();
+      s_error = read_picture(&s_pic, "prim_scene.png");
     });
-    ASSERT_TRUE(ok);
   }
 };
 
@@ -482,12 +493,16 @@ void draw_grid_fonts() {
   pobj_disp(4);
 }
 
+std::string s_grid_error; // why the grid fonts were not drawn; empty once they were
+
 class GridFonts : public testing::Test {
 protected:
+  void SetUp() override { ASSERT_TRUE(s_grid_error.empty()) << s_grid_error; }
   static void SetUpTestSuite() {
-    bool ok = false;
-    run_on_kernel([&] {
-      boot_renderer();
+    s_grid_error = "the grid fonts were not drawn";
+    run_game([] {
+      s_grid_error = boot_renderer();
+      if (!s_grid_error.empty()) return;
       gs_flip();
       gs_pkt_reset();
       vram_reset();
@@ -496,10 +511,8 @@ protected:
       draw_grid_fonts();
       gs_pkt_flush();
       sceGsSyncPath(0, 0);
-      read_picture(&s_grid_pic, "grid_fonts.png");
-      ok = !testing::Test::HasFatalFailure();
+      s_grid_error = read_picture(&s_grid_pic, "grid_fonts.png");
     });
-    ASSERT_TRUE(ok);
   }
 };
 

@@ -5,7 +5,7 @@
 // host's options (--headless, --frames, --shot, --shots-every, --clock) and,
 // after --, the launcher's arguments, of which it uses the aspect.
 // render_smoke_test checks its picture at probe points.
-#include "tests/render/smoke_host.h" // the host side
+#include "tests/support/smoke_host.h" // the host side
 
 #include "core/vsync.h"      // vsync_init
 #include "render/gs_pkt.h"   // channels, layers, register writes

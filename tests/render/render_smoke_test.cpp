@@ -11,10 +11,14 @@ namespace {
 
 class Smoke : public testing::Test {
 protected:
-  static void SetUpTestSuite() { ASSERT_TRUE(smoke_shot(RENDER_SMOKE_BIN, "render_smoke", 12, 10, &s_pic)); }
+  // One shot for the suite; a shot that could not be taken fails each test.
+  static void SetUpTestSuite() { s_ok = smoke_shot(RENDER_SMOKE_BIN, "render_smoke", 12, 10, &s_pic); }
+  void SetUp() override { ASSERT_TRUE(s_ok) << "the smoke scene's shot was not taken"; }
   static SmokePicture s_pic;
+  static bool s_ok;
 };
 SmokePicture Smoke::s_pic;
+bool Smoke::s_ok;
 
 TEST_F(Smoke, ProbesShowTheScene) {
   struct Case {

@@ -2,39 +2,28 @@
 // resident pack and of each texture bank, loaded through the registry and
 // drawn through its texture slot, covers its grid cell with its own
 // colours; none is blank and none is a single colour.
+#include "tests/support/test_dir.h" // the test's own folder
+#include "tests/support/test_png.h" // test_png_read
+
 #include <gtest/gtest.h>
 
-#include <png.h> // png_image
-
 #include <cstdlib> // system
-#include <cstring> // memset
 #include <set>
 #include <string>
 #include <vector>
 
 namespace {
 
-struct Shot {
-  int w = 0, h = 0;
-  std::vector<unsigned char> rgba;
+struct Shot : TestPicture {
   unsigned rgb(int x, int y) const {
-    const unsigned char* p = &rgba[(static_cast<size_t>(y) * w + x) * 4];
+    const unsigned char* p = at(x, y);
     return p[0] | p[1] << 8 | p[2] << 16;
   }
 };
 
 bool take_shot(const std::string& args, const std::string& path, Shot* s) {
   std::string cmd = std::string(SPR_SHEET_BIN) + " --headless --frames 6 --shot 4:" + path + " -- " + args;
-  if (std::system(cmd.c_str()) != 0) return false;
-  png_image image;
-  std::memset(&image, 0, sizeof image);
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
-  image.format = PNG_FORMAT_RGBA;
-  s->w = static_cast<int>(image.width);
-  s->h = static_cast<int>(image.height);
-  s->rgba.resize(PNG_IMAGE_SIZE(image));
-  return png_image_finish_read(&image, nullptr, s->rgba.data(), 0, nullptr) != 0;
+  return std::system(cmd.c_str()) == 0 && test_png_read(path, s);
 }
 
 // The grid the sheet program lays out for n sprites.
@@ -64,7 +53,7 @@ TEST(SpriteSheet, EverySpriteShowsItsPictureInItsCell) {
     std::string args = pack;
     if (*c.args) args += " " + dir + "/" + c.args;
     Shot s;
-    ASSERT_TRUE(take_shot(args, testing::TempDir() + "spr_sheet_" + std::to_string(c.first) + ".png", &s));
+    ASSERT_TRUE(take_shot(args, test_dir() + "spr_sheet_" + std::to_string(c.first) + ".png", &s));
     int cols, rows;
     grid_of(c.count, &cols, &rows);
     int cw = 640 / cols, ch = 448 / rows;

@@ -6,7 +6,7 @@
 // their resident addresses; glyph bank 0 is unpacked by the decompression
 // queue. Takes the host's options (--headless, --frames, --shot); after
 // the bank is unpacked, every frame is the same.
-#include "tests/render/smoke_host.h" // the host side
+#include "tests/support/smoke_host.h" // the host side
 
 #include "core/lzq.h"                // lzq_init, the bank's decompression
 #include "core/main.h"               // frame_begin, frame_end: the game's own frame

@@ -9,10 +9,14 @@ namespace {
 
 class TextSmoke : public testing::Test {
 protected:
-  static void SetUpTestSuite() { ASSERT_TRUE(smoke_shot(TEXT_SMOKE_BIN, "text_smoke", 20, 18, &s_pic)); }
+  // One shot for the suite; a shot that could not be taken fails each test.
+  static void SetUpTestSuite() { s_ok = smoke_shot(TEXT_SMOKE_BIN, "text_smoke", 20, 18, &s_pic); }
+  void SetUp() override { ASSERT_TRUE(s_ok) << "the text screen's shot was not taken"; }
   static SmokePicture s_pic;
+  static bool s_ok;
 };
 SmokePicture TextSmoke::s_pic;
+bool TextSmoke::s_ok;
 
 TEST_F(TextSmoke, LinesShowInTheirColours) {
   struct Band {

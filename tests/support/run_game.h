@@ -3,20 +3,12 @@
 // handlers and the timeline start empty.
 #pragma once
 
-#include "platform/kernel/host_kernel.h" // host_kernel_run
-
 #include <functional> // the body
 
 // The main thread's priority once the system has started (the disc's
 // threads take theirs from it).
 constexpr int TEST_MAIN_PRIORITY = 16;
 
-inline void run_game(const std::function<void()>& body) {
-  HostKernelConfig config;
-  config.main_priority = TEST_MAIN_PRIORITY;
-  auto entry = [](void* p) {
-    (*static_cast<const std::function<void()>*>(p))();
-    host_kernel_request_exit(0);
-  };
-  host_kernel_run(config, entry, const_cast<std::function<void()>*>(&body));
-}
+// The run's exit status: 0 once the body has returned, or what a call of
+// host_kernel_request_exit inside it gave.
+int run_game(const std::function<void()>& body, int main_priority = TEST_MAIN_PRIORITY);

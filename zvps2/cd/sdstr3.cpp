@@ -15,11 +15,10 @@
 // 0x30; woken from the file server's vertical-blank-end handler.
 #include "zvps2/cd/sdstr3.h"
 
-#include "core/thread.h"            // SemaCreate
 #include "platform/ee/ee.h"         // ee_ptr, FlushCache
 #include "platform/graph/graph.h"   // sceGsSyncV: waits between binds
 #include "platform/iop/stream_module.h" // SDSTR3_SERVER_ID, SDSTR3_ANSWER_SIZE
-#include "platform/kernel/kernel.h" // the reader thread
+#include "platform/kernel/kernel.h" // the reader thread and its semaphore
 #include "platform/sif/sif.h"       // the stream module's client
 
 #include <cstdio> // printf
@@ -170,9 +169,19 @@ void SdStrCdInit() {
   SdStr3EeReading = 0;
   SdStr3EeReadAllow = 0;
   g_ss = {};
-  SdStr3EeReadThId = ThreadCreate(sdstr3_eeread_th, g_reader_stack, READER_STACK_SIZE, READER_PRIORITY);
-  ThreadStart(SdStr3EeReadThId, &g_ss.request);
-  SdStr3KtSemaId = SemaCreate(1, 0, 0);
+  // The kernel's own calls: this reader sits below the system core and
+  // needs none of its wrappers' failure lines (these calls print none).
+  ThreadParam thread = {};
+  thread.func = sdstr3_eeread_th;
+  thread.stack = g_reader_stack;
+  thread.stackSize = READER_STACK_SIZE;
+  thread.initPriority = READER_PRIORITY;
+  SdStr3EeReadThId = CreateThread(&thread);
+  StartThread(SdStr3EeReadThId, &g_ss.request);
+  SemaParam sema = {};
+  sema.max_count = 1;
+  sema.init_count = 0;
+  SdStr3KtSemaId = CreateSema(&sema);
   g_ss.started = 1;
   bool told = false;
   for (;;) {

@@ -4,7 +4,7 @@
 #include "platform/graph/graph.h"
 #include "platform/kernel/host_kernel.h"
 #include "platform/kernel/kernel.h"
-#include "tests/support/kernel_harness.h"
+#include "tests/support/run_game.h"
 
 #include <gtest/gtest.h>
 
@@ -46,7 +46,7 @@ int signal_handler(int) {
 
 TEST(Kernel, SignalFromLowerPriorityRunsTheWokenThreadFirst) {
   g_log.clear();
-  run_on_kernel([] {
+  run_game([] {
     g_sema = make_sema(1, 0);
     start(high_waiter, 10);  // runs at once and blocks
     g_log.push_back("before signal");
@@ -58,7 +58,7 @@ TEST(Kernel, SignalFromLowerPriorityRunsTheWokenThreadFirst) {
 
 TEST(Kernel, InterruptContextSignalPreemptsWhenTheInterruptReturns) {
   g_log.clear();
-  run_on_kernel([] {
+  run_game([] {
     g_sema = make_sema(1, 0);
     start(high_waiter, 10);
     int h = AddIntcHandler(INTC_GS, signal_handler, 0);
@@ -79,7 +79,7 @@ void equal_peer(void*) { g_log.push_back("peer ran"); }
 
 TEST(Kernel, EqualPrioritiesDoNotPreempt) {
   g_log.clear();
-  run_on_kernel([] {
+  run_game([] {
     start(equal_peer, 16);
     g_log.push_back("main still running");
     // Giving up the processor lets the peer run.
@@ -91,7 +91,7 @@ TEST(Kernel, EqualPrioritiesDoNotPreempt) {
 
 TEST(Kernel, LowerPriorityRunsOnlyWhileHigherWaits) {
   g_log.clear();
-  run_on_kernel([] {
+  run_game([] {
     start([](void*) { g_log.push_back("low ran"); }, 30);
     g_log.push_back("main first");
     sceGsSyncV(0);
@@ -101,7 +101,7 @@ TEST(Kernel, LowerPriorityRunsOnlyWhileHigherWaits) {
 }
 
 TEST(Kernel, SemaphoreResults) {
-  run_on_kernel([] {
+  run_game([] {
     int s = make_sema(1, 0);
     ASSERT_GT(s, 0);
     EXPECT_EQ(PollSema(s), -1) << "poll of an empty semaphore fails";
@@ -121,7 +121,7 @@ TEST(Kernel, SemaphoreResults) {
 TEST(Kernel, DeleteReleasesWaitersWithAFailure) {
   static int result;
   result = 0;
-  run_on_kernel([] {
+  run_game([] {
     g_sema = make_sema(1, 0);
     start([](void*) { result = WaitSema(g_sema); }, 10);
     DeleteSema(g_sema);
@@ -130,7 +130,7 @@ TEST(Kernel, DeleteReleasesWaitersWithAFailure) {
 }
 
 TEST(Kernel, ThreadStatesAndResults) {
-  run_on_kernel([] {
+  run_game([] {
     ThreadParam t = {};
     t.func = [](void*) { SleepThread(); };
     t.initPriority = 20;
@@ -155,7 +155,7 @@ TEST(Kernel, ThreadStatesAndResults) {
 TEST(Kernel, WakeupCountsAreKept) {
   static int woke;
   woke = 0;
-  run_on_kernel([] {
+  run_game([] {
     ThreadParam t = {};
     t.func = [](void*) {
       SleepThread();
@@ -178,7 +178,7 @@ TEST(Kernel, VirtualClockCountsFieldsAndTogglesParity) {
   static u64 blanks;
   static s64 t;
   fields.clear();
-  run_on_kernel([] {
+  run_game([] {
     for (int i = 0; i < 4; i++) fields.push_back(sceGsSyncV(0));
     blanks = host_vblank_count();
     t = host_time_now();
@@ -192,7 +192,7 @@ TEST(Kernel, VirtualClockCountsFieldsAndTogglesParity) {
 TEST(Kernel, TimelineOrdersByTimeThenPriorityThenSequence) {
   static std::string order;
   order.clear();
-  run_on_kernel([] {
+  run_game([] {
     s64 at = host_time_now() + 1000;
     auto mark = [](void* c) { order += *static_cast<const char*>(c); };
     static const char a = 'a', b = 'b', c = 'c', d = 'd';

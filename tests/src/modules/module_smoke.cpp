@@ -6,7 +6,7 @@
 //
 // Takes the host's options (--headless, --frames, --shot); when the module
 // has run to its end the screen keeps its last frame's drawing away.
-#include "tests/render/smoke_host.h" // the host side
+#include "tests/support/smoke_host.h" // the host side
 #include "tests/src/modules/module_run.h"
 
 #include "platform/kernel/host_kernel.h" // host_kernel_request_exit

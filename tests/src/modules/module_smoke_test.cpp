@@ -2,7 +2,7 @@
 // card and page, the block game with a falling piece, and the camera
 // game's targets with the left one lit. Each is checked in bands of the
 // colours it must show.
-#include "tests/render/smoke_picture.h"
+#include "tests/render/smoke_picture.h" // SmokePicture, test_png_read, test_dir
 
 #include <gtest/gtest.h>
 
@@ -31,12 +31,12 @@ int count(const SmokePicture& p, const Band& b) {
 
 // Runs module `row` with an optional pad script and reads its shot.
 bool shoot(int row, const char* script, int frames, int shot, SmokePicture* p) {
-  std::string path = testing::TempDir() + "module_" + std::to_string(row) + ".png";
+  std::string path = test_dir() + "module_" + std::to_string(row) + ".png";
   std::string cmd = std::string(MODULE_SMOKE_BIN) + " " + std::to_string(row);
   if (script) cmd += std::string(" --script ") + MODULE_SCRIPTS + "/" + script;
   cmd += " --headless --frames " + std::to_string(frames) + " --shot " + std::to_string(shot) + ":" + path +
          " >/dev/null 2>&1";
-  return std::system(cmd.c_str()) == 0 && smoke_read_png(path, p);
+  return std::system(cmd.c_str()) == 0 && test_png_read(path, p);
 }
 
 TEST(ModuleSmoke, ScreensShowTheirArtInItsColours) {

@@ -2,33 +2,22 @@
 // as the image it holds, and a file of the wrong length is refused.
 #include "data/savedata.h"
 
+#include "tests/support/test_dir.h" // the test's own folder
+#include "tests/support/test_run.h" // test_run
+
 #include <gtest/gtest.h>
 
-#include <cstdio>  // popen, fopen
+#include <cstdio> // fopen
 #include <string>
-#include <unistd.h> // getpid
 
 namespace {
 
-struct ToolRun {
-  int status;
-  std::string out;
-};
+typedef TestRun ToolRun;
 
-ToolRun run(const std::string& args) {
-  std::string cmd = std::string(SAVEDUMP_PATH) + " " + args + " 2>&1";
-  FILE* p = popen(cmd.c_str(), "r");
-  ToolRun r{-1, ""};
-  if (p == nullptr) return r;
-  char buf[4096];
-  size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
-  r.status = pclose(p);
-  return r;
-}
+ToolRun run(const std::string& args) { return test_run(std::string(SAVEDUMP_PATH) + " " + args + " 2>&1"); }
 
 std::string temp_file(const char* tag, const void* data, size_t size) {
-  std::string path = testing::TempDir() + "savedump_" + tag + "_" + std::to_string(getpid());
+  std::string path = test_dir() + "savedump_" + tag;
   FILE* f = std::fopen(path.c_str(), "wb");
   if (f != nullptr) {
     std::fwrite(data, 1, size, f);
@@ -107,7 +96,7 @@ TEST(Savedump, WrongLengthsAreRefused) {
     EXPECT_NE(r.out.find(c.says), std::string::npos) << r.out;
     EXPECT_EQ(r.out.find(" = "), std::string::npos);
   }
-  ToolRun missing = run(testing::TempDir() + "savedump_no_such_file");
+  ToolRun missing = run(test_dir() + "savedump_no_such_file");
   EXPECT_NE(missing.status, 0);
   EXPECT_NE(missing.out.find("cannot be read"), std::string::npos);
 }

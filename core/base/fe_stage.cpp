@@ -1,5 +1,6 @@
 // The front end's stage-count test: whether the coming arcade stage is the
-// last one, from the stage chips of the game.
+// last one, from the stage chips of the game. It reads only the game record,
+// so it sits with it: the song lists below the front end ask it too.
 #include "src/CS/game_flow.h"
 
 #include "src/AM/q840/play/game_w.h" // g_game_w chips

@@ -1,5 +1,5 @@
 // The shared host of the smoke scenes (smoke_host.h).
-#include "tests/render/smoke_host.h"
+#include "tests/support/smoke_host.h"
 
 #include "host/options.h"
 #include "host/video.h"

@@ -1,0 +1,20 @@
+// The tests' PNG reader (test_png.h), over libpng's simplified interface.
+#include "tests/support/test_png.h"
+
+#include <png.h> // png_image
+
+#include <cstring> // memset
+
+bool test_png_read(const std::string& path, TestPicture* p) {
+  png_image image;
+  std::memset(&image, 0, sizeof image);
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
+  image.format = PNG_FORMAT_RGBA;
+  p->w = static_cast<int>(image.width);
+  p->h = static_cast<int>(image.height);
+  p->rgba.resize(PNG_IMAGE_SIZE(image));
+  if (png_image_finish_read(&image, nullptr, p->rgba.data(), 0, nullptr)) return true;
+  png_image_free(&image);
+  return false;
+}

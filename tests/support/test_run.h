@@ -1,0 +1,14 @@
+// Programs run by the tests through the shell: their exit status and what
+// they printed.
+#pragma once
+
+#include <string>
+
+struct TestRun {
+  int status;      // the exit status; -1 when the program did not exit normally
+  std::string out; // what it wrote on its standard output
+};
+
+// Runs `command` (a shell command line; add "2>&1" or "2>/dev/null" to it
+// to choose where the standard error goes).
+TestRun test_run(const std::string& command);
