@@ -1,11 +1,10 @@
 // playsim: the command line's conventions, a perfect stage by the
 // auto-player, and a stage nobody steps, on the built disc.
+#include "tests/support/test_dir.h" // test_dir
+#include "tests/support/test_run.h" // test_run
+
 #include <gtest/gtest.h>
 
-#include <sys/wait.h> // WEXITSTATUS
-#include <unistd.h>   // getpid
-
-#include <cstdio>  // popen
 #include <fstream> // the captured stderr
 #include <sstream>
 #include <string>
@@ -17,23 +16,14 @@ struct ToolRun {
   std::string out, err;
 };
 
+// playsim with `args`: its exit status, stdout and stderr.
 ToolRun playsim(const std::string& args) {
-  std::string err_path = testing::TempDir() + "playsim_err_" + std::to_string(getpid());
-  std::string cmd = std::string(PLAYSIM_PATH) + " " + args + " 2>" + err_path;
-  ToolRun r{-1, "", ""};
-  FILE* p = popen(cmd.c_str(), "r");
-  if (p == nullptr) return r;
-  char buf[65536];
-  size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
-  int st = pclose(p);
-  r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+  std::string err_path = test_dir() + "stderr";
+  TestRun t = test_run(std::string(PLAYSIM_PATH) + " " + args + " 2>" + err_path);
   std::ifstream f(err_path);
-  std::stringstream ss;
-  ss << f.rdbuf();
-  r.err = ss.str();
-  std::remove(err_path.c_str());
-  return r;
+  std::stringstream err;
+  err << f.rdbuf();
+  return {t.status, t.out, err.str()};
 }
 
 int lines(const std::string& s) {
