@@ -18,14 +18,13 @@
 // stage was cleared.
 #include "host/pad_host.h" // host_pad_setup
 
-#include "core/boot.h"                   // the game start
 #include "core/file.h"                   // file_read_wait
-#include "core/main.h"                   // sys_init, run_reset, frame_begin, frame_end
+#include "core/main.h"                   // sys_init, run_reset, frame_head, frame_tail
 #include "core/mem_map.h"                // LOAD_AREA_ADDR
-#include "core/pad.h"                    // pad_update, pad_map_update
+#include "core/pad.h"                    // PAD_LEFT ...
 #include "core/resident.h"               // resident_game_started
-#include "core/song.h"                   // SdSongLoad, SdSongStart
-#include "core/sound.h"                  // SdFlush, SdSongClock, bgm_stop
+#include "core/song.h"                   // SdSongLoad, SdSongStart, SdGetBeatClock
+#include "core/sound.h"                  // bgm_stop
 #include "core/sys_w.h"                  // g_sys_w.u_counter
 #include "core/task.h"                   // task_run
 #include "core/vsync.h"                  // vsync_wait
@@ -35,14 +34,13 @@
 #include "platform/ee/ee.h"              // ee_ptr
 #include "platform/iop/sound_driver.h"   // host_sd_install
 #include "platform/kernel/host_kernel.h" // host_kernel_run
-#include "render/render.h"               // gs_fade_disp, gs_pkt_flush
 #include "src/AM/q840/play/play.h"
-#include "src/CS/game_flow.h"            // EyeSystemFunc
 #include "src/sys/sys_demo.h"            // sysDemoSet
 
+#include <cstdint>    // intptr_t
 #include <cstdio>     // printf
 #include <cstdlib>    // strtoll
-#include <cstring>    // strcmp, strncmp
+#include <cstring>    // strcmp
 #include <filesystem> // the disc folder check
 #include <string>
 
@@ -87,8 +85,11 @@ struct Driver {
 _tag_SYS_DEMO_WORK g_demo;
 
 // --- the command line
+// A whole number of digits only, from lo to hi.
 bool whole(const char* s, long long lo, long long hi, long long* out) {
-  if (*s == '\0') return false;
+  for (const char* c = s; *c != '\0'; c++)
+    if (*c < '0' || *c > '9') return false;
+  if (*s == '\0' || std::strlen(s) > 15) return false;
   char* end = nullptr;
   long long v = std::strtoll(s, &end, 10);
   if (*end != '\0' || v < lo || v > hi) return false;
@@ -123,7 +124,10 @@ int parse(int argc, char** argv) {
       inline_value = true;
     }
     if (arg == "--help" || arg == "--version") {
-      if (inline_value) break;
+      if (inline_value) {
+        std::fprintf(stderr, "playsim: %s takes no value\n", arg.c_str());
+        return 2;
+      }
       std::printf("%s", arg == "--help" ? k_usage : "playsim (vorlante) 0.1\n");
       return 0;
     }
@@ -380,17 +384,10 @@ void run(void*) {
   run_reset();
   vsync_wait();
   while (g_drv.stage != ST_DONE && (g_opt.frames < 0 || g_drv.frame < g_opt.frames)) {
-    pad_update();
-    frame_begin();
-    pad_map_update();
+    frame_head();
     task_run();
     driver_step();
-    EyeSystemFunc();
-    gs_fade_disp();
-    gs_pkt_flush();
-    SdFlush();
-    SdSongClock();
-    frame_end();
+    frame_tail();
     g_drv.frame++;
   }
   std::fflush(stdout);

@@ -17,6 +17,9 @@
 #include "core/sys_w.h"      // frame counters
 #include "core/util.h"       // rand_next
 #include "data/savedata.h"   // SaveData.Option
+#include "src/AM/q840/play/seq_int.h" // SEQ_BEAT_MAX
+
+#include <algorithm> // clamp
 
 namespace {
 
@@ -69,7 +72,8 @@ s32 beat_at(const sequence& c, const sequence& n, s32 mc, s32 judge_beat) {
     }
   }
   if (nm == cm) return nb;
-  return static_cast<s32>(cb + static_cast<s64>(nb - cb) * (mc - cm) / (nm - cm));
+  s64 beat = cb + static_cast<s64>(nb - cb) * (mc - cm) / (nm - cm);
+  return static_cast<s32>(std::clamp<s64>(beat, -static_cast<s64>(SEQ_BEAT_MAX), SEQ_BEAT_MAX));
 }
 
 void tempo_and_beat(int p) {
@@ -273,7 +277,7 @@ void freeze_row(int p, int index, int hc_base, int panels) {
   sequence& r = pl.sequence_buff[index];
   const note_status& row = row_of(r);
   bool missed = r.judge_count == SEQ_MISSED;
-  s32 el = (pl.play_work.beat_counter - r.beat_count) >> 2;
+  s64 el = (static_cast<s64>(pl.play_work.beat_counter) - r.beat_count) >> 2;
   int result = 0, mask = 0;
   for (int i = 0; i < panels; i++) {
     if (row.state[i] != 1) continue;
@@ -281,7 +285,7 @@ void freeze_row(int p, int index, int hc_base, int panels) {
     bool hand = solo_game() && (i == 4 || i == 6);
     const hc_panel& hc = g_game_w.hc_work[(hc_base + i) & 7];
     if (r.hold_length[i] == 0 && !missed) {
-      if (el < static_cast<s64>(len)) {
+      if (el < len) {
         if (hand)
           MgSoloSetHoldState(i != 4, 1);
         else if ((g_sys_w.s_counter & 3) == 0)

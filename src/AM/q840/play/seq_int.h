@@ -24,8 +24,9 @@ struct StepChart {
   u16 word[SEQUENCE_MAX];
 };
 
-// Beats above this are refused: every difference of two beats fits 32 bits.
-constexpr u32 SEQ_BEAT_MAX = 0x7FFFFFFF;
+// Beats above this are refused (a million beats, far past any song), so
+// that sums and differences of beats and beat counters fit 32 bits.
+constexpr u32 SEQ_BEAT_MAX = 0x3FFFFFFF;
 
 // seq_edit.cpp: turns the edit of edi_normal_seq and edi_freeze_seq into a
 // step chart placed after the chart's edit origin mark; false when the
