@@ -16,7 +16,7 @@
 #include "platform/ee/ee.h"          // FlushCache, ee_ptr, ee_range_ok
 #include "platform/sif/sif.h"        // sceSifSetDma, sceSifDmaStat
 #include "src/AM/q840/play/game_w.h" // g_game_w.oni_nonstop_mode
-#include "src/fft/sd_fft.h"          // the spectrum decode
+#include "src/sound/fft/sd_fft.h"    // the spectrum analysis
 
 #include <algorithm> // max, min
 #include <cmath>     // ceilf
@@ -26,9 +26,6 @@ namespace {
 
 constexpr float LEVEL_MAX = 127.0f;
 constexpr u32 RING_BLOCKS = SD_RING_BYTES / SD_SONG_BLOCK;
-// The spectrum decode starts this far behind the first block sent.
-constexpr u32 FFT_LEAD_BYTES = 7296;
-constexpr u32 FFT_STEP_BYTES = 400;
 
 SdSongWork g_song;
 
@@ -95,9 +92,10 @@ bool start_place(s32* k, u32* next) {
 }
 
 // The spectrum decode's channel byte position `p` in memory, or 0 when it
-// lies past a memory song's audio.
-u32 fft_addr(u32 p, int channel) {
-  u32 block = p / SD_SONG_CHANNEL_BLOCK;
+// lies before the audio or past a memory song's audio; a ring song wraps.
+u32 fft_addr(s64 p, int channel) {
+  if (p < 0) return 0;
+  u64 block = static_cast<u64>(p) / SD_SONG_CHANNEL_BLOCK;
   u32 base = SD_RING_ADDR;
   if (g_song.song == SD_SONG_HEAD_ADDR) {
     block %= RING_BLOCKS;
@@ -105,7 +103,8 @@ u32 fft_addr(u32 p, int channel) {
     if (block >= g_song.size / SD_SONG_BLOCK) return 0;
     base = g_song.song + SD_SONG_HEADER_SIZE;
   }
-  return base + block * SD_SONG_BLOCK + p % SD_SONG_CHANNEL_BLOCK + (channel ? SD_SONG_CHANNEL_BLOCK : 0);
+  return base + static_cast<u32>(block) * SD_SONG_BLOCK + static_cast<u32>(p % SD_SONG_CHANNEL_BLOCK) +
+         (channel ? SD_SONG_CHANNEL_BLOCK : 0);
 }
 
 void clock_step() {
@@ -218,7 +217,10 @@ void SdSongStart(s32 pos, s32 fade_frames, s32, float factor) {
   w.next_addr = next;
   if (SdGetFFTStart()) {
     u32 p = (next - (w.song == SD_SONG_HEAD_ADDR ? SD_RING_ADDR : w.song + SD_SONG_HEADER_SIZE)) / 2;
-    w.fft_cursor = p > FFT_LEAD_BYTES ? (p - FFT_LEAD_BYTES + 15) & ~15u : 0;
+    // Early in the song this lies before the audio: those blocks decode as
+    // silence.
+    s64 c = static_cast<s64>(p) - SD_FFT_LEAD_BYTES;
+    w.fft_cursor = (c + 15) & ~15ll;
   }
   FlushCache(0);
   stop_transfer();
@@ -333,17 +335,11 @@ void SdSongClock() {
 void SdFFTDecodeStep() {
   SdSongWork& w = g_song;
   if (!w.clock.started || w.clock.end_count > 0 || !SdGetFFTStart()) return;
-  u32 from = w.fft_cursor;
-  s16* out[2] = {SdGetDecodeWorkL(), SdGetDecodeWorkR()};
-  for (int b = 0; b < SD_FFT_DECODE_BLOCKS; b++, w.fft_cursor += 16) {
-    for (int c = 0; c < 2; c++) {
-      u32 at = fft_addr(w.fft_cursor, c);
-      if (at == 0) continue;
-      c == 0 ? setL() : setR();
-      decodeVAG(ee_ptr(at, 16), out[c] + 28 * b, 1);
-    }
-  }
-  u32 step = static_cast<u32>(std::ceil(static_cast<float>(FFT_STEP_BYTES) * w.tempo.factor));
-  w.fft_cursor = from + ((step + 15) & ~15u);
+  SdFFTDecodeBlocks(w.fft_cursor, [](s64 p, int c, void*) -> const u8* {
+    u32 at = fft_addr(p, c);
+    return at ? ee_ptr(at, 16) : nullptr;
+  }, nullptr);
+  u32 step = static_cast<u32>(std::ceil(static_cast<float>(SD_FFT_STEP_BYTES) * w.tempo.factor));
+  w.fft_cursor += (step + 15) & ~15u;
   SdFFTCore();
 }

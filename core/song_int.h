@@ -82,7 +82,7 @@ struct SdSongWork {
   s32 fill_step;         // the refill machine's clearing of a half
   s32 prep_step;         // SdSongBufPrepStep
   u32 prep_from;         // and where its clear begins
-  u32 fft_cursor;        // the spectrum decode's channel byte position
+  s64 fft_cursor;        // the spectrum decode's channel byte position (negative: before the audio)
 };
 
 SdSongWork* sd_song_work();

@@ -10,6 +10,7 @@
 
 #include "core/sound.h"   // SdRequest
 #include "core/vsync.h"   // sec_to_frames
+#include "data/cmes.h"    // cmes_set_language
 #include "data/diet.h"    // diet_set_default
 #include "data/info.h"    // info_release
 #include "data/minfo.h"   // minfo_get, minfo_is_hidden, minfo_has_chart
@@ -147,6 +148,15 @@ void savedata_apply_options() {
       oni_course* row = onimode_get_course_list(k_order_first_id[kind] + i);
       if (row != nullptr && order_fits(saved)) *row = saved;
     }
+}
+
+CourseMisses savedata_course_misses(u32 judged3, u32 judged4, u32 missed, u32 freeze_ng, bool force_exit) {
+  u64 misses = static_cast<u64>(judged3) + judged4 + missed;
+  CourseMisses r;
+  r.full_combo = misses == 0 && !force_exit ? 1 : 0;
+  misses += freeze_ng;
+  r.stored = static_cast<u8>(misses > 255 ? 255 : misses);
+  return r;
 }
 
 void sys_set_language(int language) {

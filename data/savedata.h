@@ -9,6 +9,7 @@
 // index or a count limited to their ranges.
 #pragma once
 
+#include "data/autosave.h"           // RequestAutoSave, which the record updates raise
 #include "platform/types.h"
 #include "src/AM/q840/play/onimode.h" // oni_course
 
@@ -357,15 +358,12 @@ int opt_step_mark_color();                // 0-2, others 0
 int opt_bg_effect();                      // 0-3, others 0
 int opt_bg_bright();                      // 0-15
 
-// The card layer's start.
-void sysMCInit(int ports);
-
-extern int RequestAutoSave; // the system data changed since it was saved
-extern int DietSaveMode;
-extern int SysIconLoaded;
-
-void cmes_clear_yesno();
-void cmes_clear_ok();
-// Hands the language code to the message window.
-void cmes_set_language(int language);
-void diet_data_sync_shadow();
+// The misses a course record keeps for a player: the arrows judged at
+// levels 3 and 4 and those missed, summed at full width so that a full
+// combo needs none of them at all (and no forced exit), then the freeze
+// arrows let go; the stored value holds at 255.
+struct CourseMisses {
+  u8 stored;
+  u8 full_combo;
+};
+CourseMisses savedata_course_misses(u32 judged3, u32 judged4, u32 missed, u32 freeze_ng, bool force_exit);

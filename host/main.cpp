@@ -10,6 +10,7 @@
 #include "platform/cdvd/cdvd.h"          // host_cdvd_set_root, host_cdvd_clock_set
 #include "platform/gs/gs.h"              // host_gs_set_threads
 #include "platform/iop/sound_driver.h"   // host_sd_install, host_sd_set_sink
+#include "platform/mc/mc.h"               // host_mc_set_folder
 #include "platform/kernel/host_kernel.h" // host_kernel_run
 #include "platform/launcher/launcher.h"  // launcher argument list
 #include "platform/modules/modules.h"    // host_ovl_set_modules
@@ -114,6 +115,8 @@ int main(int argc, char** argv) {
   if (!std::filesystem::is_directory(disc, ec))
     std::fprintf(stderr, "host: no disc folder at %s; the game waits for the disc\n", disc.c_str());
   host_cdvd_set_root(disc);
+  for (int port = 0; port < MC_PORTS; port++)
+    host_mc_set_folder(port, g_options.card_given[port] ? g_options.cards[port] : host_mc_default_folder(port));
   host_ovl_set_modules(mode_module_table, mode_module_count);
 
   GameArgs args;

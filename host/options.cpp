@@ -106,6 +106,16 @@ bool host_parse_options(int argc, char** argv, HostOptions* out, std::string* er
         return false;
       }
       out->disc = v;
+    } else if (!std::strcmp(a, "--card0") || !std::strcmp(a, "--card1")) {
+      const char* v = value(a);
+      if (!v) return false;
+      if (!*v) {
+        *error = std::string(a) + " needs a folder or none";
+        return false;
+      }
+      int port = a[6] - '0';
+      out->cards[port] = std::strcmp(v, "none") ? v : "";
+      out->card_given[port] = true;
     } else if (!std::strcmp(a, "--clock")) {
       const char* v = value(a);
       if (!v) return false;
@@ -179,6 +189,9 @@ void host_print_help(const char* program) {
       "                      (default: the host's)\n"
       "  --disc DIR          the folder that stands for the disc (default: the disc the\n"
       "                      build made)\n"
+      "  --card0 DIR         the folder that stands for the memory card in slot 1 (none:\n"
+      "                      no card; default: vorlante/card0 in the user's data folder)\n"
+      "  --card1 DIR         the same for slot 2 (default vorlante/card1)\n"
       "  --end-run-at N      at field N ask the game to end its run, as the mode menu's\n"
       "                      return entry does\n"
       "  --pad1 SOURCE       what feeds controller port 1: keyboard, gamepad[:N] (N from 1),\n"

@@ -34,6 +34,8 @@ struct HostOptions {
   bool date_given = false;
   struct tm date = {};        // --date: the console's clock, local time
   std::string disc;           // the disc folder; empty = the disc the build made
+  std::string cards[2];       // --card0, --card1: card folders ("" = no card)
+  bool card_given[2] = {false, false}; // else the user's data folder
   bool help = false;
   HostPadPortSpec pads[2];            // --pad1, --pad2
   std::vector<HostPadKeyBind> keys;   // --key, in order

@@ -14,7 +14,11 @@
 #include "core/task.h"     // task_bind_top, task_run
 #include "core/thread.h"   // ThreadSetPriority
 #include "core/vsync.h"    // vsync_init, vsync_wait, frame counter, waves
-#include "data/savedata.h" // save data defaults, card layer
+#include "data/cmes.h"       // cmes_clear_yesno, cmes_clear_ok
+#include "data/diet_mc.h"    // diet_data_sync_shadow
+#include "data/mc_sysdata.h" // SysIconLoaded
+#include "data/savedata.h"   // save data defaults, RequestAutoSave
+#include "data/sysmc.h"      // sysMCInit
 #include "render/render.h" // GS, packets, textures, fonts
 #include "src/AM/q840/play/game_w.h"
 #include "src/CS/game_flow.h" // camera system, usr_work
@@ -119,6 +123,7 @@ void sys_init() {
   RequestAutoSave = 0;
   DietSaveMode = -1;
   SysIconLoaded = 0;
+  game_flow_power_on();
   sys_counters_boot();
   savedata_set_default();
   sys_set_language(0);

@@ -31,7 +31,6 @@ enum {
   RES_BREAK = 15,
 };
 
-constexpr int RES_FLAG_COUNT = 10;
 constexpr int TEX_SLOT_SYS_PICTURE_A = 252;
 constexpr int TEX_SLOT_SYS_PICTURE_B = 253;
 // Frames of loading after which the overlay shows.
@@ -59,8 +58,6 @@ struct ResidentWork {
   s32 bad_said;     // a bank out of range was reported
   s32 bad_bank;     // the last one
 } g_res;
-
-s32 g_res_loaded[RES_FLAG_COUNT];
 
 // Starts the read of `entry` into an area of `area_bytes` at `dst`; what
 // file_read answers. A file larger than its area is cut to the area (a
@@ -101,20 +98,6 @@ void file_step(int step) {
 }
 
 } // namespace
-
-void res_loaded_set(int n) {
-  if (n >= 0 && n < RES_FLAG_COUNT) g_res_loaded[n] = 1;
-}
-
-int res_loaded_test(int n) { return n >= 0 && n < RES_FLAG_COUNT ? g_res_loaded[n] : 0; }
-
-void res_loaded_clear(int n) {
-  if (n >= 0 && n < RES_FLAG_COUNT) g_res_loaded[n] = 0;
-}
-
-void res_loaded_clear_all() {
-  for (int n = 0; n < RES_FLAG_COUNT; n++) res_loaded_clear(n);
-}
 
 int resident_game_started() { return g_res.game_started; }
 

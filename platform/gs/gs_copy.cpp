@@ -126,14 +126,16 @@ bool gs_copy_fast(const GsSpan& sp, s32 y0, s32 y1, f64 v0, f64 dv) {
   u32 fu = d.bilinear ? (static_cast<u32>(ub) >> 12) & 15 : 0;
   s32 t0 = ub >> 16;
   s32 clo, chi;
-  texel_columns(t0, n + 1, &clo, &chi);
+  // A filtered row reads one texel column and one texel row further.
+  s32 extra = d.bilinear ? 1 : 0;
+  texel_columns(t0, n + extra, &clo, &chi);
   s32 rlo = 1 << d.th, rhi = -1;
   for (s32 y = y0; y < y1; y += std::max(1, y1 - y0 - 1)) {
     // The rows of the first and last lines bound those of the others.
     s64 v = gs_sprite_v(v0, dv, y - y0);
     if (v < -(s64{1} << 30) || v > (s64{1} << 30)) return false;
     s32 vb = static_cast<s32>(v) - (d.bilinear ? 0x8000 : 0);
-    for (s32 r : {gs_wrap(vb >> 16, d.wmt, d.th, 0, 0), gs_wrap((vb >> 16) + 1, d.wmt, d.th, 0, 0)})
+    for (s32 r : {gs_wrap(vb >> 16, d.wmt, d.th, 0, 0), gs_wrap((vb >> 16) + extra, d.wmt, d.th, 0, 0)})
       rlo = std::min(rlo, r), rhi = std::max(rhi, r);
   }
   if (d.wmt == GS_WM_REPEAT) rlo = 0, rhi = (1 << d.th) - 1;
@@ -147,11 +149,25 @@ bool gs_copy_fast(const GsSpan& sp, s32 y0, s32 y1, f64 v0, f64 dv) {
 
   u32 keep = d.tcc ? 0xFFFFFFFFu : 0xFFFFFF;
   u32 set = (d.tcc ? 0 : af << 24) | (d.fba ? 0x80000000u : 0);
+  // Texels that are all one word (a frame nothing drew on since its clear)
+  // filter to that word: the rows are a fill, and so is each line whose
+  // texel rows lie in pages that hold one word.
+  u32 word;
+  bool flat = gs_mem_known_word(d.trows, clo, rlo, chi + 1, rhi + 1, &word);
+  if (flat) gs_fill_rows(d.frows, x0, y0, x1, y1, (word & keep) | set);
   bool split = gs_rows_inside(&d.frows, x1) && (!zwrite || gs_rows_inside(&d.zrows, x1));
-  gs_rows_each(y0, y1, static_cast<s64>(n) * (y1 - y0), split, [&](s32 y) {
+  if (!flat) gs_rows_each(y0, y1, static_cast<s64>(n) * (y1 - y0), split, [&](s32 y) {
     CopyRows w;
     s32 v = static_cast<s32>(gs_sprite_v(v0, dv, y - y0));
     u32 base, yx;
+    s32 vb = v - (d.bilinear ? 0x8000 : 0);
+    s32 ra = gs_wrap(vb >> 16, d.wmt, d.th, 0, 0), rb = gs_wrap((vb >> 16) + extra, d.wmt, d.th, 0, 0);
+    u32 line;
+    if (gs_mem_known_word(d.trows, clo, std::min(ra, rb), chi + 1, std::max(ra, rb) + 1, &line)) {
+      for (int i = 0; i < n; i++) w.out[i] = line;
+      frame_row(y, x0, x1, w.out, keep, set);
+      return;
+    }
     if (!d.bilinear) {
       gs_row(&d.trows, static_cast<u32>(gs_wrap(v >> 16, d.wmt, d.th, 0, 0)), &base, &yx);
       texel_row(base, yx, t0, n, w.out);

@@ -123,8 +123,15 @@ void gs_draw_bounds(s32 x0, s32 y0, s32 x1, s32 y1) {
   d.apart = d.bands = false;
   if (x0 >= x1 || y0 >= y1) return;
   u32 flo, fhi, zlo = 0, zhi = 0, tlo = 0, thi = 0;
-  if (!gs_rows_bytes(&d.frows, x0, y0, x1, y1, &flo, &fhi)) return;
-  if (d.zon && !gs_rows_bytes(&d.zrows, x0, y0, x1, y1, &zlo, &zhi)) return;
+  // The primitive may write the frame and depth pages of its rectangle.
+  bool fin = gs_rows_bytes(&d.frows, x0, y0, x1, y1, &flo, &fhi);
+  bool zin = !d.zon || gs_rows_bytes(&d.zrows, x0, y0, x1, y1, &zlo, &zhi);
+  if (!fin || !zin) {
+    gs_mem_touch_all();
+    return;
+  }
+  gs_mem_touch(flo, fhi);
+  if (d.zon) gs_mem_touch(zlo, zhi);
   if (d.tme) {
     // Every texel the wrap modes can reach.
     auto extent = [](u32 mode, u32 size_log, u32 mx) {

@@ -13,7 +13,9 @@
 
 #include <emmintrin.h> // SSE2
 
-void gs_fill_rows(const GsRows& r, s32 x0, s32 y0, s32 x1, s32 y1, u32 v) {
+namespace {
+
+void fill_rect(const GsRows& r, s32 x0, s32 y0, s32 x1, s32 y1, u32 v) {
   bool half = r.l->unit_log == 1;
   s32 bw = half ? 16 : 8; // block width in pixels; blocks are 8 rows high
   s32 bx0 = (x0 + bw - 1) & ~(bw - 1), bx1 = x1 & ~(bw - 1);
@@ -48,6 +50,20 @@ void gs_fill_rows(const GsRows& r, s32 x0, s32 y0, s32 x1, s32 y1, u32 v) {
       for (int i = 0; i < 16; i++) _mm_store_si128(p + i, w);
     }
   }
+}
+
+} // namespace
+
+void gs_fill_rows(const GsRows& r, s32 x0, s32 y0, s32 x1, s32 y1, u32 v) {
+  // Page by page, leaving out the pages that already hold v (those of a
+  // frame nothing drew on since its last clear).
+  const GsLayout* l = r.l;
+  s32 pw = 1 << l->pw_log, ph = 1 << l->ph_log;
+  for (s32 py = y0 & -ph; py < y1; py += ph)
+    for (s32 px = x0 & -pw; px < x1; px += pw) {
+      s32 ax = std::max(x0, px), ay = std::max(y0, py), bx = std::min(x1, px + pw), by = std::min(y1, py + ph);
+      if (!gs_mem_fill_known(r, ax, ay, bx, by, v)) fill_rect(r, ax, ay, bx, by, v);
+    }
 }
 
 bool gs_fill_fast(s32 x0, s32 y0, s32 x1, s32 y1, u32 rgba, u32 z) {

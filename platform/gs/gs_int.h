@@ -68,6 +68,21 @@ inline bool gs_rows_inside(const GsRows* r, s32 x1) { return x1 <= static_cast<s
 // buffers lie in pages apart, so the order of their writes cannot matter.
 bool gs_rows_apart(const GsRows* a, const GsRows* b, s32 x0, s32 y0, s32 x1, s32 y1);
 
+// Pages (8 KiB) of local memory known to hold one word throughout, so
+// that a fill that would write the same word again is left out. Every
+// write into local memory outside the fills forgets the pages it may
+// touch: gs_mem_touch for bytes [lo, hi), gs_mem_touch_all for all.
+void gs_mem_touch(u32 lo, u32 hi);
+void gs_mem_touch_all();
+// Before a fill of pixels [x0, x1) of rows [y0, y1) of a buffer with the
+// word `v` (its unit repeated): true when every page it touches already
+// holds v, so the fill may be left out; otherwise records the pages it
+// covers whole as holding v and forgets the others it touches that do not.
+bool gs_mem_fill_known(const GsRows& r, s32 x0, s32 y0, s32 x1, s32 y1, u32 v);
+// True when every page that pixels [x0, x1) of rows [y0, y1) of a buffer
+// lie in is known to hold one and the same word, given in *v.
+bool gs_mem_known_word(const GsRows& r, s32 x0, s32 y0, s32 x1, s32 y1, u32* v);
+
 // Reads and writes one pixel in its format (colours as stored, the unused
 // bits of PSMCT24 and the H formats are kept on write).
 u32 gs_pixel_read(u32 psm, u32 bp, u32 bw, u32 x, u32 y);

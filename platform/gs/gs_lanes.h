@@ -40,6 +40,11 @@ struct Lanes {
     _mm_storel_epi64(q + 2, b);
     _mm_storel_epi64(q + 3, _mm_unpackhi_epi64(b, b));
   }
+  // Lane i holds p[i - off] for i >= off (off 0 to 7); the lanes below
+  // hold other words of p[0 .. 7].
+  static V load_shifted(const u32* p, int off) {
+    return _mm256_permutevar8x32_epi32(load(p), _mm256_sub_epi32(iota(), _mm256_set1_epi32(off)));
+  }
   static V set1(u32 v) { return _mm256_set1_epi32(static_cast<int>(v)); }
   static V set1_16(u32 v) { return _mm256_set1_epi16(static_cast<s16>(v)); }
   static V set1_64(u64 v) { return _mm256_set1_epi64x(static_cast<long long>(v)); }
@@ -120,6 +125,15 @@ struct Lanes {
     __m128i* q = reinterpret_cast<__m128i*>(p);
     _mm_storel_epi64(q, v);
     _mm_storel_epi64(q + 1, _mm_unpackhi_epi64(v, v));
+  }
+  static V load_shifted(const u32* p, int off) {
+    V v = load(p);
+    switch (off) {
+    case 0: return v;
+    case 1: return _mm_slli_si128(v, 4);
+    case 2: return _mm_slli_si128(v, 8);
+    default: return _mm_slli_si128(v, 12);
+    }
   }
   static V set1(u32 v) { return _mm_set1_epi32(static_cast<int>(v)); }
   static V set1_16(u32 v) { return _mm_set1_epi16(static_cast<s16>(v)); }

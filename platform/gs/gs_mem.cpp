@@ -153,6 +153,83 @@ bool gs_rows_apart(const GsRows* a, const GsRows* b, s32 x0, s32 y0, s32 x1, s32
   return ahi <= blo || bhi <= alo;
 }
 
+namespace {
+
+constexpr u32 PAGE_BYTES = 8192, PAGES = GS_VRAM_SIZE / PAGE_BYTES;
+
+struct FillPages {
+  bool any;          // some page is known
+  bool known[PAGES];
+  u32 word[PAGES];   // the word a known page holds throughout
+};
+FillPages g_fills;
+
+} // namespace
+
+void gs_mem_touch(u32 lo, u32 hi) {
+  if (!g_fills.any) return;
+  for (u32 p = lo / PAGE_BYTES; p < PAGES && p * PAGE_BYTES < hi; p++) g_fills.known[p] = false;
+}
+
+void gs_mem_touch_all() {
+  if (!g_fills.any) return;
+  std::memset(g_fills.known, 0, sizeof g_fills.known);
+  g_fills.any = false;
+}
+
+bool gs_mem_known_word(const GsRows& r, s32 x0, s32 y0, s32 x1, s32 y1, u32* v) {
+  u32 lo, hi;
+  if (!g_fills.any || x0 >= x1 || y0 >= y1 || !gs_rows_bytes(&r, x0, y0, x1, y1, &lo, &hi)) return false;
+  if ((r.bp & 31) != 0 || !gs_rows_inside(&r, x1)) return false;
+  const GsLayout* l = r.l;
+  u32 first = r.bp / 32;
+  bool seen = false;
+  for (s32 py = y0 >> l->ph_log; py <= (y1 - 1) >> l->ph_log; py++)
+    for (s32 px = x0 >> l->pw_log; px <= (x1 - 1) >> l->pw_log; px++) {
+      u32 p = first + static_cast<u32>(py) * r.ppr + static_cast<u32>(px);
+      if (!g_fills.known[p] || (seen && g_fills.word[p] != *v)) return false;
+      *v = g_fills.word[p], seen = true;
+    }
+  return true;
+}
+
+bool gs_mem_fill_known(const GsRows& r, s32 x0, s32 y0, s32 x1, s32 y1, u32 v) {
+  if (x0 >= x1 || y0 >= y1) return true;
+  u32 lo, hi;
+  if (!gs_rows_bytes(&r, x0, y0, x1, y1, &lo, &hi)) {
+    gs_mem_touch_all();
+    return false;
+  }
+  // Only buffers that start on a page and rows inside their width: then
+  // the buffer's pages are whole pages of memory.
+  if ((r.bp & 31) != 0 || !gs_rows_inside(&r, x1)) {
+    gs_mem_touch(lo, hi);
+    return false;
+  }
+  const GsLayout* l = r.l;
+  s32 pw = 1 << l->pw_log, ph = 1 << l->ph_log;
+  s32 px0 = x0 >> l->pw_log, px1 = (x1 - 1) >> l->pw_log, py0 = y0 >> l->ph_log, py1 = (y1 - 1) >> l->ph_log;
+  u32 first = r.bp / 32;
+  bool same = true;
+  for (s32 py = py0; py <= py1 && same; py++)
+    for (s32 px = px0; px <= px1; px++) {
+      u32 p = first + static_cast<u32>(py) * r.ppr + static_cast<u32>(px);
+      if (!g_fills.known[p] || g_fills.word[p] != v) {
+        same = false;
+        break;
+      }
+    }
+  if (same) return true;
+  for (s32 py = py0; py <= py1; py++)
+    for (s32 px = px0; px <= px1; px++) {
+      u32 p = first + static_cast<u32>(py) * r.ppr + static_cast<u32>(px);
+      bool whole = px * pw >= x0 && (px + 1) * pw <= x1 && py * ph >= y0 && (py + 1) * ph <= y1;
+      if (whole) g_fills.known[p] = true, g_fills.word[p] = v, g_fills.any = true;
+      else if (g_fills.known[p] && g_fills.word[p] != v) g_fills.known[p] = false;
+    }
+  return false;
+}
+
 u32 gs_addr(const GsLayout* l, u32 bp, u32 bw, u32 x, u32 y) {
   u32 ppr = (bw * 64) >> l->pw_log;
   if (!ppr) ppr = 1;
@@ -204,11 +281,18 @@ void gs_pixel_write(u32 psm, u32 bp, u32 bw, u32 x, u32 y, u32 v) {
   gs_unit_write(psm, gs_addr(gs_layout(psm), bp, bw, x, y), v);
 }
 
-u8* host_gs_vram() { return g_gs_vram; }
+u8* host_gs_vram() {
+  gs_mem_touch_all();
+  return g_gs_vram;
+}
 u32 host_gs_pixel_read(u32 psm, u32 bp, u32 bw, u32 x, u32 y) { return gs_pixel_read(psm, bp, bw, x, y); }
-void host_gs_pixel_write(u32 psm, u32 bp, u32 bw, u32 x, u32 y, u32 v) { gs_pixel_write(psm, bp, bw, x, y, v); }
+void host_gs_pixel_write(u32 psm, u32 bp, u32 bw, u32 x, u32 y, u32 v) {
+  gs_mem_touch_all();
+  gs_pixel_write(psm, bp, bw, x, y, v);
+}
 
 void host_gs_reset() {
+  gs_mem_touch_all();
   std::memset(g_gs_vram, 0, sizeof g_gs_vram);
   gs_regs_power_on();
   gs_clut_reset();

@@ -290,6 +290,7 @@ void local_to_local() {
   // DIR orders the copy so that an overlapping rectangle is read before it
   // is overwritten: bit 0 bottom to top, bit 1 right to left.
   u32 dir = gs_get(pos, TRXPOS_DIR);
+  gs_mem_touch_all();
   for (u32 j = 0; j < h; j++) {
     u32 yy = (dir & 1) ? h - 1 - j : j;
     for (u32 i = 0; i < w; i++) {
@@ -298,6 +299,16 @@ void local_to_local() {
       gs_pixel_write(dpsm, dbp, dbw, (dx + xx) & 2047, (dy + yy) & 2047, v);
     }
   }
+}
+
+// The pages of the destination rectangle are about to be written (all of
+// memory when its columns or rows wrap).
+void touch_destination() {
+  u32 lo, hi;
+  s32 x0 = static_cast<s32>(g_xf.dx), y0 = static_cast<s32>(g_xf.dy);
+  s32 x1 = static_cast<s32>(g_xf.dx + g_xf.w), y1 = static_cast<s32>(g_xf.dy + g_xf.h);
+  if (x1 <= 2048 && gs_rows_bytes(&g_xf.rows, x0, y0, x1, y1, &lo, &hi)) gs_mem_touch(lo, hi);
+  else gs_mem_touch_all();
 }
 
 } // namespace
@@ -328,6 +339,7 @@ void gs_xfer_start() {
 }
 
 void gs_xfer_data(const u8* p, u32 n) {
+  if (g_xf.active) touch_destination();
   if (!gs_fast_enabled() || !g_xf.active || !rows_allowed()) {
     pixels(p, n, false);
     return;

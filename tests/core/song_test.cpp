@@ -9,8 +9,10 @@
 #include "core/sound.h"          // SdRequest
 #include "platform/ee/ee.h"      // ee_ptr
 #include "platform/sif/sif.h"    // host_sif_dma_refuse
-#include "src/fft/sd_fft.h"      // the spectrum decode
+#include "core/mem_map.h"        // LOAD_AREA_ADDR: the analysis work
+#include "src/sound/fft/sd_fft.h" // the spectrum decode
 
+#include <algorithm> // any_of
 #include <cstdio>  // printf: the clock's readings
 #include <cstring> // memcpy
 #include <fstream> // the WAV file
@@ -317,28 +319,65 @@ TEST_F(Song, MemorySongLoadsWholeAndPlaysToItsEnd) {
   EXPECT_EQ(diff, NONE);
 }
 
+// The spectrum decode of a memory song walks from before its audio to past
+// its end: both sides decode as silence, the audio between as itself.
+TEST_F(Song, SpectrumDecodeOfAMemorySongIsSilentOutsideItsAudio) {
+  std::vector<u8> song = make_encoded_song(5);
+  put_mem_song(0, song);
+  std::vector<s16> first, last;
+  int sounding = 0;
+  run([&] {
+    SdStreamInit(0);
+    frames_until([&] { return SdSongLoad(0, 0, 0) != SdLoad::Busy; }, 600);
+    SdFFTInit(LOAD_AREA_ADDR);
+    SdSongStart(0, 0, 0, 1.0f);
+    frames_until([] { return SdFadeIsActive(1) != 0; }, 60);
+    SdFFTDecodeStep();
+    first.assign(SdGetDecodeWorkR(), SdGetDecodeWorkR() + SD_FFT_DECODE_SAMPLES);
+    // 5 blocks of 8,192 bytes a channel, 400 bytes a step.
+    for (int i = 0; i < 130; i++) {
+      SdFFTDecodeStep();
+      const s16* r = SdGetDecodeWorkR();
+      sounding += std::any_of(r, r + SD_FFT_DECODE_SAMPLES, [](s16 v) { return v != 0; });
+    }
+    last.assign(SdGetDecodeWorkR(), SdGetDecodeWorkR() + SD_FFT_DECODE_SAMPLES);
+    SdSetFFTEnd();
+  });
+  const std::vector<s16> silence(SD_FFT_DECODE_SAMPLES, 0);
+  EXPECT_EQ(first, silence);
+  EXPECT_GT(sounding, 90);
+  EXPECT_EQ(last, silence);
+}
+
 TEST_F(Song, WavFileHoldsTheSongFromItsStartBeatSampleForSample) {
   // A song at 120 beats a minute: beat 8 falls at 4 s, in block 12.
   const std::vector<u8> song = make_encoded_song(20);
   put_stream_song(0, song);
   wav_path = (std::filesystem::temp_directory_path() / ("song_test_" + std::to_string(::getpid()) + ".wav")).string();
   std::vector<s16> want;
-  std::vector<s16> fft_l, fft_want;
+  std::vector<s16> fft_first, fft_l, fft_want;
   run([&] {
     put_chart_120bpm();
     load_stream(0, 8 * 1024);
-    SdSetFFTStart();
+    SdFFTInit(LOAD_AREA_ADDR);
     SdSongStart(600, 0, 0, 1.0f);
     frames_until([] { return SdFadeIsActive(1) != 0; }, 60);
     SdFFTDecodeStep();
+    fft_first.assign(SdGetDecodeWorkL(), SdGetDecodeWorkL() + SD_FFT_DECODE_SAMPLES);
+    // 7,296 bytes behind the first block sent, 400 bytes a step: the 19th
+    // step starts 96 bytes (6 blocks) before it.
+    for (int i = 1; i < 19; i++) SdFFTDecodeStep();
     fft_l.assign(SdGetDecodeWorkL(), SdGetDecodeWorkL() + SD_FFT_DECODE_SAMPLES);
     SdSetFFTEnd();
     frames_until([] { return SdFadeIsActive(2) != 0; }, 2000);
     want = expected_mix(song, 12, 8);
   });
-  // The spectrum decode starts on the first block sent.
+  // Before the audio in the ring the spectrum decode gives silence, then
+  // the first block sent from its start.
+  EXPECT_EQ(fft_first, std::vector<s16>(SD_FFT_DECODE_SAMPLES, 0));
   fft_want = decode_channel(song, 0, 12, 1);
-  fft_want.resize(SD_FFT_DECODE_SAMPLES);
+  fft_want.resize(13 * 28);
+  fft_want.insert(fft_want.begin(), 6 * 28, 0);
   EXPECT_EQ(fft_l, fft_want);
 
   std::ifstream in(wav_path, std::ios::binary);

@@ -233,3 +233,26 @@ TEST(SaveLanguage, StoredAndReturned) {
   }
   sys_set_language(0);
 }
+
+TEST(CourseRecord, MissesAreSummedAtFullWidthAndStoredCapped) {
+  struct Case {
+    const char* name;
+    u32 c3, c4, c5, freeze_ng;
+    bool force_exit;
+    u8 stored, full_combo;
+  };
+  static const Case k_cases[] = {
+      {"none", 0, 0, 0, 0, false, 0, 1},
+      {"256 misses are no full combo", 256, 0, 0, 0, false, 255, 0},
+      {"spread over the three counts", 100, 100, 56, 0, false, 255, 0},
+      {"freeze arrows let go come after the judgement", 0, 0, 0, 3, false, 3, 1},
+      {"a forced exit", 0, 0, 0, 0, true, 0, 0},
+      {"a few", 2, 1, 4, 1, false, 8, 0},
+  };
+  for (const Case& c : k_cases) {
+    SCOPED_TRACE(c.name);
+    CourseMisses m = savedata_course_misses(c.c3, c.c4, c.c5, c.freeze_ng, c.force_exit);
+    EXPECT_EQ(m.stored, c.stored);
+    EXPECT_EQ(m.full_combo, c.full_combo);
+  }
+}

@@ -46,6 +46,21 @@ TEST(HostOptions, BadShotsAreRefused) {
   }
 }
 
+TEST(HostOptions, CardFoldersPerSlot) {
+  HostOptions o;
+  std::string error;
+  ASSERT_TRUE(parse({"--card0", "cards/a", "--card1", "none"}, &o, &error)) << error;
+  EXPECT_TRUE(o.card_given[0] && o.card_given[1]);
+  EXPECT_EQ(o.cards[0], "cards/a");
+  EXPECT_EQ(o.cards[1], "") << "no card";
+  HostOptions d;
+  ASSERT_TRUE(parse({}, &d, &error));
+  EXPECT_FALSE(d.card_given[0]) << "the user's data folder";
+  EXPECT_FALSE(parse({"--card0", ""}, &d, &error));
+  EXPECT_NE(error.find("--card0"), std::string::npos) << error;
+  EXPECT_FALSE(parse({"--card1"}, &d, &error));
+}
+
 TEST(HostOptions, DateSetsTheConsolesClock) {
   HostOptions o;
   std::string error;

@@ -15,7 +15,13 @@ namespace {
 
 typedef TestRun RunResult;
 
-RunResult run(const std::string& args) { return test_run(std::string(VORLANTE_BIN) + " " + args + " 2>/dev/null"); }
+// Every run goes without memory cards (never the user's own); runs that end
+// their run answer the boot's no-card question (k_continue).
+RunResult run(const std::string& args) {
+  return test_run(std::string(VORLANTE_BIN) + " --card0 none --card1 none " + args + " 2>/dev/null");
+}
+
+const std::string k_continue = std::string(" --pad1 script:") + CARD_CONTINUE_SCRIPT + " ";
 
 // Pixels of a picture that are not black, inside and outside a box.
 struct Lit {
@@ -51,15 +57,15 @@ TEST(Scenario, FrameLimitedRunPrintsTheBannerAndTheValues) {
 TEST(Scenario, EndScreenRequestEndsTheRunWithItsReason) {
   struct Case {
     const char* name;
-    const char* args;
+    std::string args;
     const char* why;  // the check's lines
     const char* tail; // the exit path's lines
     int status;
   };
   static const Case k_cases[] = {
-      {"attract only", "--headless --end-run-at 240 -- 0 0 1 0 240",
+      {"attract only", "--headless --end-run-at 240" + k_continue + "-- 0 0 1 0 240",
        "WHY:attract complete\n--set reason:ATTRACT_COMPLETE(1)\n", "KMB VORLANTE:end\n  reason:1\n", 1},
-      {"playable", "--headless --end-run-at 240 -- 0 0 0 0 240",
+      {"playable", "--headless --end-run-at 240" + k_continue + "-- 0 0 0 0 240",
        "WHY:playable complete\n--set reason:PLAYABLE_COMPLETE(4)\n", "KMB VORLANTE:end\n  reason:4\n", 4},
   };
   for (const Case& c : k_cases) {
@@ -76,8 +82,8 @@ TEST(Scenario, EndScreenRequestEndsTheRunWithItsReason) {
 }
 
 TEST(Scenario, TwoRunsOnTheSameInputsPrintTheSameLines) {
-  RunResult a = run("--headless --end-run-at 200 --seed 7 -- 1 1 0 30 120");
-  RunResult b = run("--headless --end-run-at 200 --seed 7 -- 1 1 0 30 120");
+  RunResult a = run("--headless --end-run-at 200 --seed 7" + k_continue + "-- 1 1 0 30 120");
+  RunResult b = run("--headless --end-run-at 200 --seed 7" + k_continue + "-- 1 1 0 30 120");
   EXPECT_EQ(a.status, 4);
   EXPECT_EQ(a.out, b.out);
 }

@@ -235,6 +235,9 @@ int main(int argc, char** argv) {
   std::string error;
   if (!mod_data_write(desc, &bytes, &error)) fail(0, error);
   if (!pic_file_write(out, bytes)) fail(0, "cannot write " + out);
-  if (!preview.empty() && !pic_png_write(preview, card.title.empty() ? extra.at(0) : c, &error)) fail(0, error);
+  // A data file of texts alone has nothing to preview.
+  bool has_picture = !card.title.empty() || !extra.empty();
+  if (!preview.empty() && has_picture && !pic_png_write(preview, card.title.empty() ? extra.at(0) : c, &error))
+    fail(0, error);
   return 0;
 }

@@ -5,10 +5,11 @@
 //           [--auto perfect|cpu] [--pad1 SCRIPT] [--pad2 SCRIPT] [--frames N]
 //
 // The game starts as it always does (IOP modules, sound driver, disc,
-// resident files); then, in place of the front end and the play machine, a
-// small driver loads the stage (chart, song audio), starts the song and runs
-// the count-in, the play and the song end with the play core's frame step,
-// as the play machine does. The players step by pad scripts, by a perfect
+// resident files), without a memory card; then, in place of the scenes (the
+// opening, the front end and the play machine), a small driver loads the
+// stage (chart, song audio), starts the song and runs the count-in, the play
+// and the song end with the play core's frame step, as the play machine
+// does. The players step by pad scripts, by a perfect
 // auto-player that presses every row on its time and holds every freeze, or
 // as the computer player of the play core.
 //
@@ -310,7 +311,6 @@ void print_results() {
 void driver_step() {
   switch (g_drv.stage) {
     case ST_BOOT:
-      if (!resident_game_started()) return;
       g_game_w.mip = minfo_get_by_dance(g_opt.song);
       if (g_game_w.mip == nullptr) {
         std::printf("playsim: no song of dance number %d\n", g_opt.song);
@@ -385,8 +385,17 @@ void run(void*) {
   vsync_wait();
   while (g_drv.stage != ST_DONE && (g_opt.frames < 0 || g_drv.frame < g_opt.frames)) {
     frame_head();
-    task_run();
-    driver_step();
+    if (!resident_game_started()) {
+      task_run();
+    } else {
+      // Where the game step would run the scene machines (and the
+      // opening's card questions), the stage runs, keeping the frame
+      // counters as the scenes do.
+      g_sys_w.s_counter++;
+      g_sys_w.u_counter++;
+      g_sys_w.v_counter++;
+      driver_step();
+    }
     frame_tail();
     g_drv.frame++;
   }

@@ -216,7 +216,17 @@ BENCHMARK(BM_Upload)
 // a 640 by 224 sprite textured with the 640 by 448 drawing buffer (two rows
 // per line, filtered or not) into the display buffer, then the clear of
 // the drawing buffer's colour and depth with a full-screen flat sprite.
+// The clear leaves out the pages nothing drew on since the last one; with
+// `drawn` a point is drawn into every page of the frame first, so the
+// whole clear is written.
 void display_step(bool filter, u32 field);
+
+void draw_on_every_page() {
+  gs_reg_write(GS_PRIM, GS_PRIM_POINT);
+  gs_reg_write(GS_RGBAQ, 0x80FFFFFF);
+  for (u32 y = 0; y < 448; y += 32)
+    for (u32 x = 0; x < 640; x += 64) gs_reg_write(GS_XYZ2, (1728 + x) * 16 | ((1824 + y) * 16) << 16);
+}
 
 void BM_DisplayStep(benchmark::State& state) {
   frame_setup();
@@ -225,7 +235,9 @@ void BM_DisplayStep(benchmark::State& state) {
     for (u32 x = 0; x < 640; x++) host_gs_pixel_write(GS_PSMCT32, 80 * 32, 10, x, y, x * 0x01020305u ^ y * 0x0A0B0C0Du);
   bool filter = state.range(0) != 0;
   u32 field = 0;
+  bool drawn = state.range(2) != 0;
   for (auto _ : state) {
+    if (drawn) draw_on_every_page();
     display_step(filter, field++ & 1);
     benchmark::ClobberMemory();
   }
@@ -257,9 +269,9 @@ void display_step(bool filter, u32 s) {
   gs_reg_write(GS_XYZ2, (2368 * 16) | (2272 * 16) << 16);
 }
 BENCHMARK(BM_DisplayStep)
-    ->ArgNames({"filter", "threads"})
-    ->ArgsProduct({{0, 1}, {1}})
-    ->Args({1, 4})
+    ->ArgNames({"filter", "threads", "drawn"})
+    ->ArgsProduct({{0, 1}, {1}, {0, 1}})
+    ->Args({1, 4, 1})
     ->Unit(benchmark::kMillisecond);
 
 // Today's boot frame replayed: the four 4-bit system font sheets sent

@@ -4,9 +4,10 @@
 // judgement messages and freeze states of the hand arrows, the solo chart
 // and the module's pictures.
 //
-// Its texts and the hand picture are the resident file the system reads to
-// RES_MODULE_DATA_ADDR (the module has no data file of its own). Without a camera the
-// hands are never seen: the play logic takes L1 and R1 for them as well.
+// Its texts follow the card message window's picture in the resident file
+// the system reads to RES_MODULE_DATA_ADDR (the module has no data file of its own);
+// the hand targets are drawn as shapes. Without a camera the hands are
+// never seen: the play logic takes L1 and R1 for them as well.
 #include "src/modules/common/mod_screen.h" // the module's screen and input
 #include "src/modules/modules.h"            // OvlModuleDef, the definition made here
 
@@ -48,7 +49,7 @@ void camera_bind() { g_cam = static_cast<CameraWork*>(mod_work_bind(sizeof(Camer
 void camera_init() {
   if (!g_cam) return;
   const ResidentArea& a = k_resident_areas[0];
-  mod_base_init_at(&g_cam->base, a.addr, a.bytes, false, "mg_camera");
+  mod_base_init_at(&g_cam->base, a.addr + RES_WINDOW_PICT_ROOM, a.bytes - RES_WINDOW_PICT_ROOM, false, "mg_camera");
 }
 
 int camera_is_input_hand(int hand) { return g_cam && hand >= 0 && hand < HANDS ? g_cam->seen[hand] : 0; }
@@ -130,7 +131,15 @@ void camera_setup_texture() {
 void draw_hand(const CameraWork& w, int hand, bool lit) {
   f32 x = hand ? 170.0f : -170.0f;
   mod_disc(x, 40, lit ? 78.0f : 70.0f, MOD_Z_PANEL, lit ? ModColour{230, 190, 70} : ModColour{40, 50, 90});
-  if (w.hands_slot) mod_sprite_part(w.hands_slot - 1, 64.0f * hand, 0, 64, 64, x, 40, MOD_Z_ART, 128);
+  if (w.hands_slot) {
+    mod_sprite_part(w.hands_slot - 1, 64.0f * hand, 0, 64, 64, x, 40, MOD_Z_ART, 128);
+  } else {
+    // The target as shapes: a ring in the hand's colour and a raised arrow.
+    ModColour fill = lit ? ModColour{230, 190, 70} : ModColour{40, 50, 90};
+    mod_disc(x, 40, 31, MOD_Z_ART, hand ? ModColour{90, 200, 255} : ModColour{255, 90, 160});
+    mod_disc(x, 40, 25, MOD_Z_ART + 1, fill);
+    mod_arrow(x, 40, 30, 2, MOD_Z_ART + 2, {235, 240, 255});
+  }
   mod_text_at(x, 126, MOD_FONT_20, {230, 235, 255}, true, mod_text(&w.base, T_LEFT + hand));
   const HandState& h = w.hand[hand];
   if (h.message) {

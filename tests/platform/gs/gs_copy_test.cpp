@@ -2,14 +2,16 @@
 // local memory byte for byte the same: the display step's field copy of
 // either field, filtered or not, and 1:1 sprites, with the wrap modes,
 // texel fractions, depth formats, the alpha bit, the vertex alpha and the
-// scissor, and textures that share pages with the frame (drawn by the span
-// stages in both runs).
+// scissor, textures that share pages with the frame (drawn by the span
+// stages in both runs), and textures cleared to one colour, as they are
+// and after a point drawn into them.
 #include "platform/gs/gs.h"
 #include "tests/platform/gs/gs_packet.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace {
@@ -28,11 +30,23 @@ struct Case {
   u64 scissor;
 };
 
-std::vector<u8> draw(const Case& c, bool fast, int threads = 1) {
+enum { NOISE, CLEARED, DRAWN_ON };
+
+std::vector<u8> draw(const Case& c, bool fast, int threads = 1, int source = NOISE) {
   gs_test_setup();
   host_gs_set_fast_path(fast);
   host_gs_set_threads(threads);
   gs_test_noise(31);
+  if (source != NOISE) {
+    // The 640 by 448 buffer at page 80 cleared (its depth masked).
+    gs_reg_write(GS_FRAME_1, gs_val(FRAME_FBP, 80) | gs_val(FRAME_FBW, 10) | gs_val(FRAME_PSM, GS_PSMCT32));
+    gs_test_sprite(0, 0, 0, 640, 448, 0x7F203040);
+    if (source == DRAWN_ON) {
+      gs_reg_write(GS_PRIM, GS_PRIM_POINT);
+      gs_reg_write(GS_XYZ2, fx(130) | fx(70) << 16);
+    }
+    gs_reg_write(GS_FRAME_1, gs_val(FRAME_FBW, 10) | gs_val(FRAME_PSM, GS_PSMCT32));
+  }
   gs_reg_write(GS_TEX0_1, gs_val(TEX0_TBP0, c.tbp) | gs_val(TEX0_TBW, 10) | gs_val(TEX0_PSM, GS_PSMCT32) |
                               gs_val(TEX0_TW, 10) | gs_val(TEX0_TH, 9) | gs_val(TEX0_TCC, c.tcc) |
                               gs_val(TEX0_TFX, c.tfx));
@@ -48,40 +62,50 @@ std::vector<u8> draw(const Case& c, bool fast, int threads = 1) {
   return gs_test_vram();
 }
 
+const u32 grey = 0x80808080;
+const u64 cut = gs_val(SCISSOR_SCAX0, 13) | gs_val(SCISSOR_SCAX1, 500) | gs_val(SCISSOR_SCAY0, 7) |
+                gs_val(SCISSOR_SCAY1, 100);
+const Case k_cases[] = {
+    {"field copy, even field, filtered", true, GS_WM_CLAMP, SRC_BP, GS_TFX_MODULATE, 1, grey, GS_PSMZ16S, 0, 0, 0, 0,
+     640, 224, 0, 0, 640 * 16, 448 * 16, 0},
+    {"field copy, odd field, filtered", true, GS_WM_CLAMP, SRC_BP, GS_TFX_MODULATE, 1, grey, GS_PSMZ16S, 0, 0, 0, 0,
+     640, 224, 0, 16, 640 * 16, 449 * 16, 0},
+    {"field copy, odd field, unfiltered", false, GS_WM_CLAMP, SRC_BP, GS_TFX_MODULATE, 1, grey, GS_PSMZ16S, 0, 0, 0,
+     0, 640, 224, 0, 16, 640 * 16, 449 * 16, 0},
+    {"32-bit depth, alpha bit", true, GS_WM_CLAMP, SRC_BP, GS_TFX_MODULATE, 1, grey, GS_PSMZ32, 0, 1, 0, 0, 640, 224,
+     0, 0, 640 * 16, 448 * 16, 0},
+    {"depth masked, vertex alpha", true, GS_WM_CLAMP, SRC_BP, GS_TFX_MODULATE, 0, 0x30808080, GS_PSMZ16, 1, 0, 0, 0,
+     640, 224, 0, 0, 640 * 16, 448 * 16, 0},
+    {"24-bit depth: span stages", true, GS_WM_CLAMP, SRC_BP, GS_TFX_MODULATE, 1, grey, GS_PSMZ24, 0, 0, 0, 0, 640,
+     224, 0, 0, 640 * 16, 448 * 16, 0},
+    {"1:1 decal, texel fractions, scissor", true, GS_WM_CLAMP, SRC_BP, GS_TFX_DECAL, 1, 0x10203040, GS_PSMZ16S, 0, 0,
+     3.5f, 2, 517, 130, 5 * 16 + 3, 7 * 16 + 9, 519 * 16 + 3, 135 * 16 + 9, cut},
+    {"repeat across the texture's edge", true, GS_WM_REPEAT, SRC_BP, GS_TFX_DECAL, 1, grey, GS_PSMZ16S, 0, 0, 0, 0,
+     600, 40, 700 * 16, 500 * 16, 1300 * 16, 540 * 16, 0},
+    {"repeat, unfiltered, from a negative texel", false, GS_WM_REPEAT, SRC_BP, GS_TFX_DECAL, 0, 0x7F808080,
+     GS_PSMZ16S, 0, 0, 0, 0, 300, 20, 0, 0, 300 * 16, 20 * 16, 0},
+    {"tinted: span stages", true, GS_WM_CLAMP, SRC_BP, GS_TFX_MODULATE, 1, 0x80FF8080, GS_PSMZ16S, 0, 0, 0, 0, 64,
+     32, 0, 0, 64 * 16, 32 * 16, 0},
+    {"texture in the frame's pages: span stages", true, GS_WM_CLAMP, 0, GS_TFX_DECAL, 1, grey, GS_PSMZ16S, 0, 0, 0,
+     0, 640, 224, 0, 16, 640 * 16, 449 * 16, 0},
+};
+
 TEST(GsCopy, CopiesMatchSpanStages) {
-  const u32 grey = 0x80808080;
-  const u64 cut = gs_val(SCISSOR_SCAX0, 13) | gs_val(SCISSOR_SCAX1, 500) | gs_val(SCISSOR_SCAY0, 7) |
-                  gs_val(SCISSOR_SCAY1, 100);
-  const Case k_cases[] = {
-      {"field copy, even field, filtered", true, GS_WM_CLAMP, SRC_BP, GS_TFX_MODULATE, 1, grey, GS_PSMZ16S, 0, 0, 0, 0,
-       640, 224, 0, 0, 640 * 16, 448 * 16, 0},
-      {"field copy, odd field, filtered", true, GS_WM_CLAMP, SRC_BP, GS_TFX_MODULATE, 1, grey, GS_PSMZ16S, 0, 0, 0, 0,
-       640, 224, 0, 16, 640 * 16, 449 * 16, 0},
-      {"field copy, odd field, unfiltered", false, GS_WM_CLAMP, SRC_BP, GS_TFX_MODULATE, 1, grey, GS_PSMZ16S, 0, 0, 0,
-       0, 640, 224, 0, 16, 640 * 16, 449 * 16, 0},
-      {"32-bit depth, alpha bit", true, GS_WM_CLAMP, SRC_BP, GS_TFX_MODULATE, 1, grey, GS_PSMZ32, 0, 1, 0, 0, 640, 224,
-       0, 0, 640 * 16, 448 * 16, 0},
-      {"depth masked, vertex alpha", true, GS_WM_CLAMP, SRC_BP, GS_TFX_MODULATE, 0, 0x30808080, GS_PSMZ16, 1, 0, 0, 0,
-       640, 224, 0, 0, 640 * 16, 448 * 16, 0},
-      {"24-bit depth: span stages", true, GS_WM_CLAMP, SRC_BP, GS_TFX_MODULATE, 1, grey, GS_PSMZ24, 0, 0, 0, 0, 640,
-       224, 0, 0, 640 * 16, 448 * 16, 0},
-      {"1:1 decal, texel fractions, scissor", true, GS_WM_CLAMP, SRC_BP, GS_TFX_DECAL, 1, 0x10203040, GS_PSMZ16S, 0, 0,
-       3.5f, 2, 517, 130, 5 * 16 + 3, 7 * 16 + 9, 519 * 16 + 3, 135 * 16 + 9, cut},
-      {"repeat across the texture's edge", true, GS_WM_REPEAT, SRC_BP, GS_TFX_DECAL, 1, grey, GS_PSMZ16S, 0, 0, 0, 0,
-       600, 40, 700 * 16, 500 * 16, 1300 * 16, 540 * 16, 0},
-      {"repeat, unfiltered, from a negative texel", false, GS_WM_REPEAT, SRC_BP, GS_TFX_DECAL, 0, 0x7F808080,
-       GS_PSMZ16S, 0, 0, 0, 0, 300, 20, 0, 0, 300 * 16, 20 * 16, 0},
-      {"tinted: span stages", true, GS_WM_CLAMP, SRC_BP, GS_TFX_MODULATE, 1, 0x80FF8080, GS_PSMZ16S, 0, 0, 0, 0, 64,
-       32, 0, 0, 64 * 16, 32 * 16, 0},
-      {"texture in the frame's pages: span stages", true, GS_WM_CLAMP, 0, GS_TFX_DECAL, 1, grey, GS_PSMZ16S, 0, 0, 0,
-       0, 640, 224, 0, 16, 640 * 16, 449 * 16, 0},
-  };
   for (const Case& c : k_cases) {
     SCOPED_TRACE(c.name);
     std::vector<u8> general = draw(c, false);
     EXPECT_EQ(gs_test_first_difference(general, draw(c, true)), general.size());
     EXPECT_EQ(gs_test_first_difference(general, draw(c, true, 4)), general.size()) << "four threads";
   }
+}
+
+TEST(GsCopy, CopiesOfClearedTexturesMatchSpanStages) {
+  for (const Case& c : k_cases)
+    for (int source : {CLEARED, DRAWN_ON}) {
+      SCOPED_TRACE(std::string(c.name) + (source == CLEARED ? ", cleared" : ", cleared and drawn on"));
+      std::vector<u8> general = draw(c, false, 1, source);
+      EXPECT_EQ(gs_test_first_difference(general, draw(c, true, 1, source)), general.size());
+    }
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 // by the general stage must leave local memory byte for byte the same:
 // edges that cut blocks, the scissor, the alpha test's failure modes, the
 // depth formats and tests, and frame and depth buffers that share pages.
+// A clear leaves out the pages that already hold its value; every other
+// kind of write into them must make the next clear write them again.
 #include "platform/gs/gs.h"
 #include "tests/platform/gs/gs_packet.h"
 
@@ -70,6 +72,93 @@ TEST(GsFill, BlockFillsMatchGeneralStage) {
     SCOPED_TRACE(k.name);
     std::vector<u8> general = draw(k, false);
     EXPECT_EQ(gs_test_first_difference(general, draw(k, true)), general.size());
+  }
+}
+
+// The whole frame and depth buffer cleared to one colour and depth.
+void clear(u32 rgba) {
+  gs_reg_write(GS_TEST_1, gs_val(TEST_ZTE, 1) | gs_val(TEST_ZTST, GS_ZTST_ALWAYS));
+  gs_test_sprite(0, 0, 0, 640, 448, rgba, 0x1111);
+}
+
+std::vector<u8> words(u32 n, u32 v) { return gs_test_words(std::vector<u32>(n, v)); }
+
+void upload_split_by_a_clear() {
+  // A transfer into the frame whose data comes before and after a clear.
+  std::vector<u8> data = words(64 * 8, 0x55AA55AA);
+  gs_reg_write(GS_BITBLTBUF, gs_val(BITBLTBUF_DBW, 10) | gs_val(BITBLTBUF_DPSM, GS_PSMCT32));
+  gs_reg_write(GS_TRXPOS, gs_val(TRXPOS_DSAX, 100) | gs_val(TRXPOS_DSAY, 200));
+  gs_reg_write(GS_TRXREG, gs_val(TRXREG_RRW, 64) | gs_val(TRXREG_RRH, 8));
+  gs_reg_write(GS_TRXDIR, 0);
+  GifPacket p;
+  p.tag(static_cast<u32>(data.size() / 16), true, GIF_FLG_IMAGE, 0, 0);
+  p.send();
+  u32 half = static_cast<u32>(data.size() / 32);
+  gs_gif_write(data.data(), half);
+  clear(0x80102030);
+  gs_gif_write(data.data() + half * 16, half);
+}
+
+void copy_stage_sprite() {
+  // One texel per pixel from a texture page outside the frame.
+  gs_test_upload(GS_PSMCT32, 9728, 1, 0, 0, 64, 32, words(64 * 32, 0x80C0FFEE));
+  gs_reg_write(GS_TEX0_1, gs_val(TEX0_TBP0, 9728) | gs_val(TEX0_TBW, 1) | gs_val(TEX0_PSM, GS_PSMCT32) |
+                              gs_val(TEX0_TW, 6) | gs_val(TEX0_TH, 5) | gs_val(TEX0_TFX, GS_TFX_DECAL));
+  gs_test_sprite(0x110, 64, 32, 128, 64, 0x80808080, 0, 0, 0, 64 * 16, 32 * 16);
+}
+
+TEST(GsFill, WritesIntoClearedPagesAreClearedAgain) {
+  struct Case {
+    const char* name;
+    void (*write)();
+  };
+  static const Case k_cases[] = {
+      {"a point", [] {
+         gs_reg_write(GS_PRIM, GS_PRIM_POINT);
+         gs_reg_write(GS_RGBAQ, 0x80FFFFFF);
+         gs_reg_write(GS_XYZ2, fx(300) | fx(300) << 16 | 0x2222ull << 32);
+       }},
+      {"a triangle", [] {
+         gs_reg_write(GS_PRIM, GS_PRIM_TRI);
+         gs_reg_write(GS_RGBAQ, 0x80FF00FF);
+         for (u32 v : {fx(10) | fx(10) << 16, fx(600) | fx(40) << 16, fx(30) | fx(400) << 16})
+           gs_reg_write(GS_XYZ2, v | 0x3333ull << 32);
+       }},
+      {"a part of a page cleared to another colour", [] { gs_test_sprite(0, 3, 5, 40, 17, 0x80445566, 9); }},
+      {"an upload", [] { gs_test_upload(GS_PSMCT32, 0, 10, 129, 65, 3, 2, words(6, 0x12345678)); }},
+      {"an upload into the depth buffer", [] {
+         gs_test_upload(GS_PSMZ16S, GS_TEST_ZBP_BLOCK, 10, 500, 400, 2, 2, words(2, 0x77777777));
+       }},
+      {"an upload split by a clear", upload_split_by_a_clear},
+      {"a local-to-local copy", [] {
+         gs_test_upload(GS_PSMCT32, 9728, 1, 0, 0, 8, 8, words(64, 0x0BADF00D));
+         gs_reg_write(GS_BITBLTBUF, gs_val(BITBLTBUF_SBP, 9728) | gs_val(BITBLTBUF_SBW, 1) |
+                                        gs_val(BITBLTBUF_SPSM, GS_PSMCT32) | gs_val(BITBLTBUF_DBW, 10) |
+                                        gs_val(BITBLTBUF_DPSM, GS_PSMCT32));
+         gs_reg_write(GS_TRXPOS, gs_val(TRXPOS_DSAX, 321) | gs_val(TRXPOS_DSAY, 123));
+         gs_reg_write(GS_TRXREG, gs_val(TRXREG_RRW, 8) | gs_val(TRXREG_RRH, 8));
+         gs_reg_write(GS_TRXDIR, 2);
+       }},
+      {"a copy stage sprite", copy_stage_sprite},
+      {"a host pixel write", [] { host_gs_pixel_write(GS_PSMCT32, 0, 10, 639, 447, 0xDEADBEEF); }},
+  };
+  for (const Case& c : k_cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<u8> mem[2];
+    for (int fast = 0; fast < 2; fast++) {
+      gs_test_setup();
+      host_gs_set_fast_path(fast != 0);
+      gs_test_noise(7);
+      gs_reg_write(GS_ZBUF_1, gs_val(ZBUF_ZBP, 140) | gs_val(ZBUF_PSM, GS_PSMZ16S & 0xF));
+      clear(0x80102030);
+      clear(0x80102030);
+      c.write();
+      gs_reg_write(GS_TEST_1, gs_val(TEST_ZTE, 1) | gs_val(TEST_ZTST, GS_ZTST_ALWAYS));
+      clear(0x80102030);
+      host_gs_set_fast_path(true);
+      mem[fast] = gs_test_vram();
+    }
+    EXPECT_EQ(gs_test_first_difference(mem[0], mem[1]), mem[0].size());
   }
 }
 

@@ -12,6 +12,7 @@
 #include "src/AM/q840/play/game_w.h"
 #include "src/modules/lesson/lesson.h" // lesson_steps
 #include "tests/support/run_game.h"
+#include "tests/support/test_pad.h" // the controller the test holds
 
 #include <gtest/gtest.h>
 
@@ -24,13 +25,8 @@ namespace {
 constexpr int MAX_FRAMES = 4000;
 
 // The controller on port 0: the buttons the test holds now.
-u16 g_buttons;
-void poll(void*, u64, HostPadInput* in) {
-  in->present = true;
-  in->kind = HOST_PAD_DIGITAL;
-  in->buttons = g_buttons;
-}
-const HostPadSource k_pad = {poll, nullptr, nullptr};
+u16& g_buttons = g_test_pad_buttons;
+const HostPadSource& k_pad = k_test_pad;
 
 class Modules : public testing::Test {
  protected:

@@ -347,10 +347,10 @@ struct G_GAME_W_ {
   u8 dancer_id[3];      // dancers chosen
   line_w line_data[16];
   s32 line_speed;
-  s32 bk_ef_kind;       // background effect state
-  s32 bk_ef_colset[3];
-  s32 bk_ef_type;
-  s32 bk_ef_reset;
+  s8 bk_ef_kind;        // background effect kind 0..7: the clip picture's tile layout
+  s8 bk_ef_colset[3];   // three distinct colour rows of the spectrum display
+  s8 bk_ef_type;        // spectrum display style 0..4
+  s8 bk_ef_reset;       // 1: the spectrum's peaks restart from the bars
   s32 event_result_exit_flag;
   s32 party_mode_flag;
   s32 eyetoy_catchy_flag;

@@ -6,6 +6,7 @@
 #include "core/sys_w.h"                  // frame counters
 #include "core/util.h"                   // rand_reset
 #include "data/chart/chart.h"            // the chart writer
+#include "data/diet.h"                   // diet_set_default
 #include "data/minfo.h"                  // music_info
 #include "data/savedata.h"               // SaveData, OptionDefault
 #include "platform/ee/ee.h"              // ee_ptr
@@ -82,6 +83,7 @@ void PlayTest::SetUp() {
   play_step_reset();
   rand_reset();
   release_all();
+  for (int p = 0; p < 2; p++) diet_set_default(p);
   for (int p = 0; p < 2; p++) {
     play_mode& m = g_game_w.player[p].mode;
     m.seq_kind = 1;

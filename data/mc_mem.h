@@ -1,0 +1,28 @@
+// The fixed buffers of the card scenes in main memory: the program's own
+// static buffers, below the mode modules' area at 0x700000 and above the
+// renderer's (render/render_mem.h).
+#pragma once
+
+#include "core/mem_map.h"      // LOAD_AREA_ADDR
+#include "platform/types.h"
+#include "render/font_bank.h"   // FONT_BANK0_BYTES
+
+constexpr u32 MC_MEM_BASE = 0x00400000;
+// The system-data icon pack (data-pack file 415), read once per power-on.
+constexpr u32 MC_ICON_PACK_ADDR = MC_MEM_BASE;
+constexpr u32 MC_ICON_PACK_BYTES = 0x20000;
+// The workout icon pack (file 419), LZ-A items.
+constexpr u32 DIET_ICON_PACK_ADDR = MC_ICON_PACK_ADDR + MC_ICON_PACK_BYTES;
+constexpr u32 DIET_ICON_PACK_BYTES = 0x4000;
+// The unpacked workout icon.sys image and icon.
+constexpr u32 DIET_ICON_BUF_ADDR = DIET_ICON_PACK_ADDR + DIET_ICON_PACK_BYTES;
+constexpr u32 DIET_ICON_BUF_BYTES = 0x20000;
+// The Shift-JIS printer's work buffer while a card scene shows messages.
+constexpr u32 MC_KANJI_WORK_ADDR = DIET_ICON_BUF_ADDR + DIET_ICON_BUF_BYTES;
+constexpr u32 MC_KANJI_WORK_BYTES = 0x40000;
+constexpr int MC_KANJI_STRINGS = 736;
+constexpr u32 MC_MEM_END = MC_KANJI_WORK_ADDR + MC_KANJI_WORK_BYTES;
+// While a card scene runs, glyph bank 0 lies unpacked at the start of the
+// shared load area; the scene's pictures go after it.
+constexpr u32 MC_SCENE_DATA_ADDR = (LOAD_AREA_ADDR + FONT_BANK0_BYTES + 0xFFF) & ~0xFFFu;
+static_assert(MC_MEM_END <= 0x00600000, "the card buffers end below the font pictures");

@@ -1,0 +1,187 @@
+// Whole-program boots with a memory card: one folder per case under card/
+// with its pad script and what it must show and leave. case.txt says
+//
+//   card none|blank|from CASE   the card in slot 1 (from: the card CASE left)
+//   frames N                    fields to run
+//   shot FIELD NAME             the picture at FIELD must match NAME.png
+//   file PATH BYTES             the card holds PATH with that many bytes
+//   data autosave               the system data file is the power-on system
+//                               data with auto-save switched on, byte for byte
+//   listed NAME                 `mcard list` of the card shows the entry NAME
+//
+// Pictures are compared with a tolerance; run the test with --rebaseline
+// (or VORLANTE_REBASELINE=1) to write the pictures a run makes as the new
+// baselines, for review.
+#include "data/savedata.h" // the system data the game starts with
+#include "tests/support/test_dir.h" // the test's own folder
+#include "tests/support/test_png.h" // test_png_read
+#include "tests/support/test_run.h" // test_run
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h> // WEXITSTATUS
+
+#include <cstdio>
+#include <cstdlib> // getenv, system
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Shot {
+  int field;
+  std::string name;
+};
+struct FileWant {
+  std::string path;
+  long bytes;
+};
+struct Case {
+  std::string name;
+  std::string card; // none, blank or from:CASE
+  int frames = 0;
+  std::vector<Shot> shots;
+  std::vector<FileWant> files;
+  bool data_autosave = false;
+  std::vector<std::string> listed;
+};
+
+bool rebaseline() {
+  if (const char* e = std::getenv("VORLANTE_REBASELINE"); e && *e && std::strcmp(e, "0") != 0) return true;
+  for (const std::string& a : testing::internal::GetArgvs())
+    if (a == "--rebaseline") return true;
+  return false;
+}
+
+Case load_case(const std::string& name) {
+  Case c;
+  c.name = name;
+  std::ifstream in(std::string(CARD_CASES) + "/" + name + "/case.txt");
+  EXPECT_TRUE(in.good()) << name;
+  std::string line;
+  while (std::getline(in, line)) {
+    if (size_t h = line.find('#'); h != std::string::npos) line.resize(h);
+    std::istringstream w(line);
+    std::string key;
+    if (!(w >> key)) continue;
+    if (key == "card") {
+      std::string kind, from;
+      w >> kind >> from;
+      c.card = kind == "from" ? "from:" + from : kind;
+    } else if (key == "frames") {
+      w >> c.frames;
+    } else if (key == "shot") {
+      Shot s;
+      w >> s.field >> s.name;
+      c.shots.push_back(s);
+    } else if (key == "file") {
+      FileWant f;
+      w >> f.path >> f.bytes;
+      c.files.push_back(f);
+    } else if (key == "data") {
+      c.data_autosave = true;
+    } else if (key == "listed") {
+      std::string n;
+      w >> n;
+      c.listed.push_back(n);
+    } else {
+      ADD_FAILURE() << name << ": unknown line " << line;
+    }
+  }
+  return c;
+}
+
+// Pixels whose channels differ by more than 12 from the baseline.
+long differing(const TestPicture& a, const TestPicture& b) {
+  if (a.w != b.w || a.h != b.h) return static_cast<long>(a.w) * a.h + 1;
+  long n = 0;
+  for (size_t i = 0; i + 3 < a.rgba.size(); i += 4)
+    for (int k = 0; k < 3; k++)
+      if (std::abs(static_cast<int>(a.rgba[i + k]) - static_cast<int>(b.rgba[i + k])) > 12) {
+        n++;
+        break;
+      }
+  return n;
+}
+
+class CardBoot : public testing::Test {
+ protected:
+  void SetUp() override {
+    work_ = test_dir();
+  }
+
+  // Runs the case; the card folder it used ("" for none).
+  std::string run_case(const Case& c) {
+    std::string card;
+    if (c.card == "blank") {
+      card = (work_ / (c.name + "_card")).string();
+    } else if (c.card.rfind("from:", 0) == 0) {
+      card = (work_ / (c.name + "_card")).string();
+      fs::copy(cards_.at(c.card.substr(5)), card, fs::copy_options::recursive);
+    }
+    std::string cmd = std::string(VORLANTE_BIN) + " --headless --frames " + std::to_string(c.frames) +
+                      " --card0 " + (card.empty() ? "none" : card) + " --card1 none --pad1 script:" + CARD_CASES +
+                      "/" + c.name + "/script.pad";
+    for (const Shot& s : c.shots)
+      cmd += " --shot " + std::to_string(s.field) + ":" + (work_ / (c.name + "_" + s.name + ".png")).string();
+    cmd += " -- 0 0 1 0 240 >" + (work_ / (c.name + ".out")).string() + " 2>&1";
+    int st = std::system(cmd.c_str());
+    EXPECT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0) << cmd;
+    cards_[c.name] = card;
+    return card;
+  }
+
+  fs::path work_;
+  std::map<std::string, std::string> cards_;
+};
+
+TEST_F(CardBoot, EachCardShowsItsQuestionsAndLeavesItsFiles) {
+  bool rebase = rebaseline();
+  for (const char* name : {"nocard", "blank", "withdata"}) {
+    SCOPED_TRACE(name);
+    Case c = load_case(name);
+    std::string card = run_case(c);
+    for (const Shot& s : c.shots) {
+      SCOPED_TRACE(s.name);
+      std::string got = (work_ / (c.name + "_" + s.name + ".png")).string();
+      std::string base = std::string(CARD_CASES) + "/" + c.name + "/" + s.name + ".png";
+      if (rebase) {
+        fs::copy_file(got, base, fs::copy_options::overwrite_existing);
+        continue;
+      }
+      TestPicture a, b;
+      ASSERT_TRUE(test_png_read(got, &a));
+      ASSERT_TRUE(test_png_read(base, &b)) << "no baseline " << base << " (run with --rebaseline)";
+      EXPECT_LE(differing(a, b), a.w * a.h / 200) << "the picture at field " << s.field << " differs from " << base;
+    }
+    if (card.empty()) continue;
+    for (const FileWant& f : c.files) {
+      SCOPED_TRACE(f.path);
+      std::error_code ec;
+      EXPECT_EQ(static_cast<long>(fs::file_size(fs::path(card) / f.path, ec)), f.bytes);
+    }
+    if (!c.listed.empty()) {
+      TestRun r = test_run(std::string(MCARD_BIN) + " list " + card);
+      EXPECT_EQ(r.status, 0);
+      for (const std::string& n : c.listed) EXPECT_NE(r.out.find("\n" + n + " "), std::string::npos) << r.out;
+    }
+    if (c.data_autosave) {
+      savedata_set_default();
+      SaveData.Option.AutoSave = 1;
+      std::ifstream in(fs::path(card) / "BISLPM-70418system" / "BISLPM-70418system", std::ios::binary);
+      std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      ASSERT_EQ(bytes.size(), SAVE_DATA_SIZE);
+      EXPECT_EQ(std::memcmp(bytes.data(), &SaveData, SAVE_DATA_SIZE), 0) << "the system data, byte for byte";
+    }
+  }
+  if (rebase) GTEST_SKIP() << "baselines written";
+}
+
+} // namespace
