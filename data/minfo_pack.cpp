@@ -1,13 +1,13 @@
 // A song's items of the resident chart and background-data packs, decoded
 // into the scene's bump area, and the song's asset paths.
 //
-// The packs are offset packs (a u32 offset per item, item = dance number - 1)
-// read from the disc into fixed areas; the item index, its offset and the
-// decoded size are checked against the pack's area and the room left in
-// main memory before anything is written.
+// The packs are offset packs (core/lz/pack.h; item = dance number - 1) read
+// from the disc into fixed areas; the pack reader checks the item against
+// the pack's table and area, and the decoder the room left in main memory,
+// before anything is written.
 #include "data/minfo.h"
 
-#include "core/filepack.h"           // lz_decode
+#include "core/filepack.h"           // ofs_pack_decode
 #include "core/mem_map.h"            // the packs' areas
 
 #include "platform/ee/ee.h"          // ee_ptr, ee_addr, EE_RAM_SIZE
@@ -18,26 +18,13 @@
 
 namespace {
 
-// Resident pack areas: each runs up to the next area.
-constexpr u32 k_chart_pack_addr = RES_CHART_PACK_ADDR;
-constexpr u32 k_chart_pack_size = RES_CHART_PACK_BYTES;
-constexpr u32 k_bk_pack_addr = RES_BK_PACK_ADDR;
-constexpr u32 k_bk_pack_size = RES_BK_PACK_BYTES;
-
 u8* load_item(const music_info* p, u32 pack_addr, u32 pack_size, u32* len) {
   if (len) *len = 0;
-  if (p == nullptr) return nullptr;
-  int item = p->dance_num - 1;
-  if (item < 0 || static_cast<u32>(item + 1) * 4 > pack_size) return nullptr;
-  const u8* pack = ee_ptr(pack_addr, pack_size);
-  u32 offset;
-  std::memcpy(&offset, pack + item * 4, 4);
-  if (offset >= pack_size) return nullptr;
-
+  if (p == nullptr || p->dance_num < 1) return nullptr;
   u8* dst = g_game_w.last_data_addr;
   if (dst == nullptr) return nullptr;
   u32 room = EE_RAM_SIZE - ee_addr(dst);
-  s32 n = lz_decode(pack + offset, pack_size - offset, dst, room);
+  s32 n = ofs_pack_decode(ee_ptr(pack_addr, pack_size), pack_size, static_cast<u32>(p->dance_num - 1), dst, room);
   if (n < 0) return nullptr;
   u32 step = (static_cast<u32>(n) + 15) & ~15u;
   g_game_w.last_data_addr = step < room ? dst + step : dst + room;
@@ -64,9 +51,11 @@ void append(char* dst, const char* s, size_t s_max = MINFO_PATH_MAX) {
 
 } // namespace
 
-u8* minfo_load_steps(const music_info* p, u32* len) { return load_item(p, k_chart_pack_addr, k_chart_pack_size, len); }
+u8* minfo_load_steps(const music_info* p, u32* len) {
+  return load_item(p, RES_CHART_PACK_ADDR, RES_CHART_PACK_BYTES, len);
+}
 
-u8* minfo_load_bk_data(const music_info* p, u32* len) { return load_item(p, k_bk_pack_addr, k_bk_pack_size, len); }
+u8* minfo_load_bk_data(const music_info* p, u32* len) { return load_item(p, RES_BK_PACK_ADDR, RES_BK_PACK_BYTES, len); }
 
 char* minfo_make_path(char* dst, const char* base, int kind) {
   dst[0] = '\0';

@@ -8,10 +8,17 @@
 // change too small to hear), which keeps it near one field. Should it
 // still run dry the sound fades out and back in rather than clicking, and
 // frames beyond two fields are dropped: the sound stays with the picture.
+// The sound libraries under SDL write their own complaints to stderr while
+// a device is looked for; those are kept quiet, and a device that cannot be
+// opened is reported once, by the caller, with SDL's reason.
 #include "host/audio_sdl.h"
 
 #include <SDL.h> // SDL_OpenAudioDevice
 
+#include <fcntl.h>  // open /dev/null
+#include <unistd.h> // dup, dup2
+
+#include <cstdio>  // fflush
 #include <cstring> // memcpy, memset
 #include <mutex>   // the ring between the game's clock and SDL's thread
 #include <vector>
@@ -89,6 +96,29 @@ void sdl_callback(void* ctx, Uint8* stream, int len) {
   }
 }
 
+// While it lives, what the process writes to stderr goes nowhere.
+class QuietStderr {
+ public:
+  QuietStderr() {
+    std::fflush(stderr);
+    saved_ = dup(STDERR_FILENO);
+    int null = open("/dev/null", O_WRONLY);
+    if (saved_ >= 0 && null >= 0) dup2(null, STDERR_FILENO);
+    if (null >= 0) close(null);
+  }
+  ~QuietStderr() {
+    std::fflush(stderr);
+    if (saved_ < 0) return;
+    dup2(saved_, STDERR_FILENO);
+    close(saved_);
+  }
+  QuietStderr(const QuietStderr&) = delete;
+  QuietStderr& operator=(const QuietStderr&) = delete;
+
+ private:
+  int saved_;
+};
+
 void sdl_close(void* ctx) {
   SdlSink* s = static_cast<SdlSink*>(ctx);
   SDL_CloseAudioDevice(s->dev);
@@ -99,6 +129,7 @@ void sdl_close(void* ctx) {
 } // namespace
 
 HostAudioSink* host_audio_sdl_open(std::string* error) {
+  QuietStderr quiet;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     if (error) *error = std::string("SDL audio: ") + SDL_GetError();
     return nullptr;

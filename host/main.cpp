@@ -2,12 +2,13 @@
 // IOP modules, controllers, sound, video) and runs the console program's
 // entry on the game's main thread.
 #include "host/audio_sdl.h" // sound sinks
+#include "host/cli.h"       // cli_parse, cli_refuse
 #include "host/options.h"
 #include "host/pad_host.h"  // controller sources
 #include "host/video.h"     // window, shots
 
 #include "core/main.h"                   // sys_main
-#include "platform/cdvd/cdvd.h"          // host_cdvd_set_root, host_cdvd_clock_set
+#include "platform/cdvd/cdvd.h"          // host_cdvd_set_root, host_cdvd_find, host_cdvd_clock_set
 #include "platform/gs/gs.h"              // host_gs_set_threads
 #include "platform/iop/sound_driver.h"   // host_sd_install, host_sd_set_sink
 #include "platform/mc/mc.h"               // host_mc_set_folder
@@ -25,6 +26,8 @@
 #include <vector>
 
 namespace {
+
+constexpr const char* PROGRAM = "vorlante";
 
 struct GameArgs {
   std::vector<std::string> words;
@@ -63,10 +66,16 @@ int kernel_run(void* p) {
   return host_kernel_run(r->config, game_entry, r->args);
 }
 
+bool g_end_asked;
+
 void on_vblank(u64 count, void*) {
   host_video_vblank(count, pdemo ? sysDemoGetAspect() : -1);
-  if (g_options.end_run_at >= 0 && count == static_cast<u64>(g_options.end_run_at) && pdemo)
+  // Once, at the first vertical blank of field N or later: field 0 has none
+  // before it, and the game's first end-of-run check comes after it anyway.
+  if (g_options.end_run_at >= 0 && count >= static_cast<u64>(g_options.end_run_at) && pdemo && !g_end_asked) {
     sysDemoSetEndScreenRequest(2);
+    g_end_asked = true;
+  }
   if (g_options.frames >= 0 && count >= static_cast<u64>(g_options.frames)) {
     std::fflush(stdout);
     std::fprintf(stderr, "host: stopped after %llu fields\n", static_cast<unsigned long long>(count));
@@ -74,23 +83,46 @@ void on_vblank(u64 count, void*) {
   }
 }
 
+// The disc folder holds the data pack: without it the game would wait for
+// the disc for ever. Leaves the folder set as the disc.
+bool disc_ready(const std::string& disc, std::string* why) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  if (!fs::is_directory(disc, ec)) {
+    *why = "no disc folder at " + disc;
+    return false;
+  }
+  if (fs::is_empty(disc, ec)) {
+    *why = "the disc folder " + disc + " is empty";
+    return false;
+  }
+  host_cdvd_set_root(disc);
+  if (host_cdvd_find(VL_DISC_PACK).empty()) {
+    *why = "the disc folder " + disc + " has no data pack (" VL_DISC_PACK ")";
+    return false;
+  }
+  return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
-  std::string error;
-  if (!host_parse_options(argc, argv, &g_options, &error)) {
-    std::fprintf(stderr, "%s: %s\n", argv[0], error.c_str());
-    return 2;
-  }
+  CLI::App app{"The dance game on the platform stand-ins: a window with sound, keyboard and gamepads, or a "
+               "headless run that writes pictures on request.",
+               PROGRAM};
+  cli_setup(app);
+  host_options_add(app, &g_options);
+  if (int status = cli_parse(app, argc, argv); status >= 0) return status;
   for (const HostPadKeyBind& bind : g_options.keys) host_pad_key_apply(bind);
-  if (!g_options.joy_buttons.empty() && !host_pad_joy_buttons(g_options.joy_buttons, &error)) {
-    std::fprintf(stderr, "%s: %s\n", argv[0], error.c_str());
-    return 2;
-  }
-  if (g_options.help) {
-    host_print_help(argv[0]);
-    return 0;
+  std::string error;
+  if (!g_options.joy_buttons.empty() && !host_pad_joy_buttons(g_options.joy_buttons, &error))
+    return cli_refuse(app, error);
+  std::string disc = g_options.disc.empty() ? VL_DEFAULT_DISC_DIR : g_options.disc;
+  if (!disc_ready(disc, &error)) {
+    // A folder given is a wrong value; the built disc missing is the build's.
+    std::fprintf(stderr, "%s: %s\n", PROGRAM, error.c_str());
+    return g_options.disc.empty() ? 1 : 2;
   }
   std::string note;
   if (!host_video_open(g_options, &note)) {
@@ -109,12 +141,6 @@ int main(int argc, char** argv) {
                                            : g_options.headless ? 1 : static_cast<int>(cores ? cores : 1));
   std::srand(g_options.seed);
   if (g_options.date_given) host_cdvd_clock_set(g_options.date);
-
-  std::string disc = g_options.disc.empty() ? VL_DEFAULT_DISC_DIR : g_options.disc;
-  std::error_code ec;
-  if (!std::filesystem::is_directory(disc, ec))
-    std::fprintf(stderr, "host: no disc folder at %s; the game waits for the disc\n", disc.c_str());
-  host_cdvd_set_root(disc);
   for (int port = 0; port < MC_PORTS; port++)
     host_mc_set_folder(port, g_options.card_given[port] ? g_options.cards[port] : host_mc_default_folder(port));
   host_ovl_set_modules(mode_module_table, mode_module_count);
@@ -126,20 +152,25 @@ int main(int argc, char** argv) {
 
   HostAudioSink* audio = open_audio(&error);
   if (!audio && !error.empty()) {
-    std::fprintf(stderr, "%s: %s\n", argv[0], error.c_str());
+    std::fprintf(stderr, "%s: %s\n", PROGRAM, error.c_str());
     host_pad_shutdown();
     host_video_close();
-    return 2;
+    return 1;
   }
-  host_sd_set_sink(audio);
-  host_sd_install();
-
-  KernelRun run;
-  run.config.clock =
-      g_options.clock_given ? g_options.clock : (g_options.headless ? HOST_CLOCK_VIRTUAL : HOST_CLOCK_REAL);
-  run.args = &args;
-  host_vblank_listen(on_vblank, nullptr);
-  int status = host_video_run(kernel_run, &run);
+  int status = 0;
+  if (g_options.frames == 0) {
+    // Everything the run needs is there; no field runs.
+    std::fprintf(stderr, "host: stopped after 0 fields\n");
+  } else {
+    host_sd_set_sink(audio);
+    host_sd_install();
+    KernelRun run;
+    run.config.clock =
+        g_options.clock_given ? g_options.clock : (g_options.headless ? HOST_CLOCK_VIRTUAL : HOST_CLOCK_REAL);
+    run.args = &args;
+    host_vblank_listen(on_vblank, nullptr);
+    status = host_video_run(kernel_run, &run);
+  }
   host_video_close();
   host_pad_shutdown();
   host_sd_set_sink(nullptr);

@@ -1,227 +1,226 @@
-// Parsing of the host options.
+// The host options, read by the shared command-line helpers (host/cli.h).
 #include "host/options.h"
+
+#include "host/cli.h" // CLI::App, cli_number, cli_whole
 
 #include "platform/cdvd/cdvd.h" // host_cdvd_clock_parse
 
-#include <cstdio>  // printf
-#include <cstdlib> // strtoll
-#include <cstring> // strcmp, strchr
-
 namespace {
 
-bool parse_count(const char* text, long long* out) {
-  if (!text || !*text) return false;
-  char* end = nullptr;
-  long long v = std::strtoll(text, &end, 10);
-  if (*end != '\0' || v < 0) return false;
-  *out = v;
+// A value refused: the message is the whole line after the program's name.
+[[noreturn]] void refuse(const std::string& message) { throw CLI::ValidationError(message); }
+
+// "N:TEXT" with N a whole number from 1.
+bool parse_field_pair(const std::string& text, unsigned long long* n, std::string* rest) {
+  size_t colon = text.find(':');
+  long long v = 0;
+  if (colon == std::string::npos || colon + 1 == text.size() ||
+      !cli_whole(text.substr(0, colon), 1, std::numeric_limits<long long>::max(), &v))
+    return false;
+  *n = static_cast<unsigned long long>(v);
+  *rest = text.substr(colon + 1);
   return true;
 }
 
-// "N:TEXT" with N a whole number from 1.
-bool parse_field_pair(const char* text, unsigned long long* n, std::string* rest) {
-  const char* colon = std::strchr(text, ':');
-  if (!colon || colon == text || !colon[1]) return false;
-  long long v = 0;
-  if (!parse_count(std::string(text, colon).c_str(), &v) || v < 1) return false;
-  *n = static_cast<unsigned long long>(v);
-  *rest = colon + 1;
-  return true;
+// The launcher's arguments and the values the program reads from each.
+struct LauncherValue {
+  const char* name;
+  long long max;
+};
+const LauncherValue k_launcher_values[] = {
+    {"language", 5},           // 0 Japanese, 1 English, 2 French, 3 German, 4 Italian, 5 Spanish
+    {"aspect", 1},             // 0 4:3, 1 16:9
+    {"play mode", 1},          // 0 playable, 1 attract only
+    {"inactivity time-out", 0xFFFF}, // seconds
+    {"gameplay time-out", 0xFFFF},
+    {"media type", 0xFFFF},
+    {"volume scale", 0xFFFF},
+    {"directory sector", 0xFFFF},
+};
+constexpr size_t LAUNCHER_VALUES = sizeof k_launcher_values / sizeof k_launcher_values[0];
+
+void check_launcher(const std::vector<std::string>& words) {
+  if (words.size() > LAUNCHER_VALUES)
+    refuse("the launcher takes at most " + std::to_string(LAUNCHER_VALUES) + " arguments, not " +
+           std::to_string(words.size()));
+  for (size_t i = 0; i < words.size(); i++) {
+    const LauncherValue& v = k_launcher_values[i];
+    long long n = 0;
+    if (!cli_whole(words[i], 0, v.max, &n))
+      refuse("launcher argument " + std::to_string(i + 1) + " (" + v.name + ") is a whole number from 0 to " +
+             std::to_string(v.max) + ", not \"" + words[i] + "\"");
+  }
+}
+
+std::string footer() {
+  return "launcher arguments (after --, decimal): language aspect playmode\n"
+         "  inactivity-timeout gameplay-timeout [mediatype volume-scale dir-sector]\n"
+         "  language 0-5 (0 Japanese, 1 English, 2 French, 3 German, 4 Italian,\n"
+         "  5 Spanish); aspect 0 shows the picture at 4:3, 1 at 16:9; playmode 0 is\n"
+         "  playable, 1 attract only; time-outs in seconds (0-65535), an inactivity\n"
+         "  time-out of 0 reads as 60. The process exits with the game's exit reason:\n"
+         "  1 attract complete, 4 playable complete, 5 quit.\n"
+         "\n"
+         "keyboard (button: player 1 keys, player 2 keys):\n" +
+         host_pad_keys_describe() +
+         "\n"
+         "pad script: lines of FIELD COMMAND [ARGUMENTS], # starts a comment; FIELD\n"
+         "  counts video fields from 0. Commands: press B..., release B... (or all),\n"
+         "  tap B... [N], stick LX|LY|RX|RY 0..255,\n"
+         "  plug [digital|analog|analog-digital|other], unplug. Buttons: UP DOWN LEFT\n"
+         "  RIGHT START SELECT CIRCLE CROSS SQUARE TRIANGLE L1 R1 L2 R2 L3 R3. A digital\n"
+         "  controller is plugged in until the script says otherwise.";
 }
 
 } // namespace
 
-bool host_parse_options(int argc, char** argv, HostOptions* out, std::string* error) {
-  for (int i = 1; i < argc; i++) {
-    const char* a = argv[i];
-    auto value = [&](const char* name) -> const char* {
-      if (i + 1 >= argc) {
-        *error = std::string(name) + " needs a value";
-        return nullptr;
-      }
-      return argv[++i];
-    };
-    if (!std::strcmp(a, "--")) {
-      for (int j = i + 1; j < argc; j++) out->launcher_values.emplace_back(argv[j]);
-      break;
-    } else if (!std::strcmp(a, "--help") || !std::strcmp(a, "-h")) {
-      out->help = true;
-    } else if (!std::strcmp(a, "--headless")) {
-      out->headless = true;
-    } else if (!std::strcmp(a, "--fullscreen")) {
-      out->fullscreen = true;
-    } else if (!std::strcmp(a, "--shot") || !std::strcmp(a, "--shots-every")) {
-      const char* v = value(a);
-      if (!v) return false;
-      unsigned long long n = 0;
-      std::string rest;
-      bool one = !std::strcmp(a, "--shot");
-      if (!parse_field_pair(v, &n, &rest)) {
-        *error = std::string(a) + (one ? " takes FIELD:FILE" : " takes N:FOLDER") +
-                 " with a whole number from 1, not \"" + v + "\"";
-        return false;
-      }
-      if (one) {
-        out->shots.push_back({n, rest});
-      } else {
-        out->shots_every = n;
-        out->shots_dir = rest;
-      }
-    } else if (!std::strcmp(a, "--frames") || !std::strcmp(a, "--end-run-at") || !std::strcmp(a, "--seed")) {
-      const char* v = value(a);
-      long long n = 0;
-      if (!v) return false;
-      if (!parse_count(v, &n)) {
-        *error = std::string(a) + " takes a whole number, not \"" + v + "\"";
-        return false;
-      }
-      if (!std::strcmp(a, "--frames"))
-        out->frames = n;
-      else if (!std::strcmp(a, "--end-run-at"))
-        out->end_run_at = n;
-      else
-        out->seed = static_cast<unsigned>(n);
-    } else if (!std::strcmp(a, "--gs-threads")) {
-      const char* v = value(a);
-      long long n = 0;
-      if (!v) return false;
-      if (!parse_count(v, &n) || n < 1 || n > 64) {
-        *error = std::string("--gs-threads takes a whole number from 1 to 64, not \"") + v + "\"";
-        return false;
-      }
-      out->gs_threads = static_cast<int>(n);
-    } else if (!std::strcmp(a, "--date")) {
-      const char* v = value(a);
-      if (!v) return false;
-      if (!host_cdvd_clock_parse(v, &out->date)) {
-        *error = std::string("--date takes YYYY-MM-DDTHH:MM:SS from 2000 to 2099, not \"") + v + "\"";
-        return false;
-      }
-      out->date_given = true;
-    } else if (!std::strcmp(a, "--disc")) {
-      const char* v = value(a);
-      if (!v) return false;
-      if (!*v) {
-        *error = "--disc needs a folder";
-        return false;
-      }
-      out->disc = v;
-    } else if (!std::strcmp(a, "--card0") || !std::strcmp(a, "--card1")) {
-      const char* v = value(a);
-      if (!v) return false;
-      if (!*v) {
-        *error = std::string(a) + " needs a folder or none";
-        return false;
-      }
-      int port = a[6] - '0';
-      out->cards[port] = std::strcmp(v, "none") ? v : "";
-      out->card_given[port] = true;
-    } else if (!std::strcmp(a, "--clock")) {
-      const char* v = value(a);
-      if (!v) return false;
-      if (!std::strcmp(v, "virtual"))
-        out->clock = HOST_CLOCK_VIRTUAL;
-      else if (!std::strcmp(v, "real"))
-        out->clock = HOST_CLOCK_REAL;
-      else {
-        *error = std::string("--clock is virtual or real, not \"") + v + "\"";
-        return false;
-      }
-      out->clock_given = true;
-    } else if (!std::strcmp(a, "--pad1") || !std::strcmp(a, "--pad2")) {
-      const char* v = value(a);
-      if (!v) return false;
-      std::string why;
-      if (!host_pad_parse_source(v, &out->pads[a[5] - '1'], &why)) {
-        *error = std::string(a) + ": " + why;
-        return false;
-      }
-    } else if (!std::strcmp(a, "--key")) {
-      const char* v = value(a);
-      if (!v) return false;
-      HostPadKeyBind bind;
-      if (!host_pad_key_parse(v, &bind, error)) return false;
-      out->keys.push_back(bind);
-    } else if (!std::strcmp(a, "--joy-buttons")) {
-      const char* v = value(a);
-      if (!v) return false;
-      out->joy_buttons = v;
-    } else if (!std::strcmp(a, "--audio")) {
-      const char* v = value(a);
-      if (!v) return false;
-      if (!std::strcmp(v, "none")) {
-        out->audio = HOST_AUDIO_NONE;
-      } else if (!std::strcmp(v, "sdl")) {
-        out->audio = HOST_AUDIO_SDL;
-      } else if (!std::strncmp(v, "wav:", 4) && v[4]) {
-        out->audio = HOST_AUDIO_WAV;
-        out->audio_file = v + 4;
-      } else {
-        *error = std::string("--audio is none, sdl or wav:FILE, not \"") + v + "\"";
-        return false;
-      }
-    } else {
-      *error = std::string("unknown option \"") + a + "\" (see --help)";
-      return false;
-    }
+void host_options_add(CLI::App& app, HostOptions* out, bool launcher) {
+  app.add_flag("--headless", out->headless, "run without a window (also when no display opens)");
+  app.add_flag("--fullscreen", out->fullscreen, "start the window full screen (F11 or Alt+Enter switch at any time)");
+  app.add_option_function<std::vector<std::string>>(
+         "--shot",
+         [out](const std::vector<std::string>& words) {
+           for (const std::string& w : words) {
+             HostShot shot;
+             if (!parse_field_pair(w, &shot.field, &shot.path))
+               refuse("--shot takes FIELD:FILE with a whole number from 1, not \"" + w + "\"");
+             out->shots.push_back(shot);
+           }
+         },
+         "write the picture on screen at the start of field FIELD as a PNG file (repeatable)")
+      ->type_name("FIELD:FILE")
+      ->allow_extra_args(false);
+  app.add_option_function<std::string>(
+         "--shots-every",
+         [out](const std::string& w) {
+           if (!parse_field_pair(w, &out->shots_every, &out->shots_dir))
+             refuse("--shots-every takes N:FOLDER with a whole number from 1, not \"" + w + "\"");
+         },
+         "write the picture every N fields as DIR/NNNNNN.png")
+      ->type_name("N:DIR");
+  cli_number(app, "--frames", out->frames, "stop after N video fields, exit status 0 (0: the game does not start)", 0);
+  app.add_option_function<std::string>(
+         "--clock",
+         [out](const std::string& w) {
+           if (w == "virtual")
+             out->clock = HOST_CLOCK_VIRTUAL;
+           else if (w == "real")
+             out->clock = HOST_CLOCK_REAL;
+           else
+             refuse("--clock is virtual or real, not \"" + w + "\"");
+           out->clock_given = true;
+         },
+         "virtual (as fast as possible, repeatable) or real (the wall clock); virtual when headless, real in a window")
+      ->type_name("MODE");
+  cli_number(app, "--seed", out->seed, "seed of the platform's random numbers (default 1)");
+  cli_number(app, "--gs-threads", out->gs_threads,
+             "threads that draw large primitives (default 1 headless, the processor's cores with a window)", 1, 64);
+  app.add_option_function<std::string>(
+         "--date",
+         [out](const std::string& w) {
+           if (!host_cdvd_clock_parse(w.c_str(), &out->date))
+             refuse("--date takes YYYY-MM-DDTHH:MM:SS from 2000 to 2099, not \"" + w + "\"");
+           out->date_given = true;
+         },
+         "the console's clock reads this local date and time all run (default: the host's)")
+      ->type_name("YYYY-MM-DDTHH:MM:SS");
+  app.add_option_function<std::string>(
+         "--disc",
+         [out](const std::string& w) {
+           if (w.empty()) refuse("--disc needs a folder");
+           out->disc = w;
+         },
+         "the folder that stands for the disc (default: the disc the build made)")
+      ->type_name("DIR");
+  for (int port = 0; port < 2; port++) {
+    std::string name = "--card" + std::to_string(port);
+    app.add_option_function<std::string>(
+           name,
+           [out, port, name](const std::string& w) {
+             if (w.empty()) refuse(name + " needs a folder or none");
+             out->cards[port] = w == "none" ? "" : w;
+             out->card_given[port] = true;
+           },
+           port == 0 ? "the folder that stands for the memory card in slot 1 (none: no card; default: "
+                       "vorlante/card0 in the user's data folder)"
+                     : "the same for slot 2 (default vorlante/card1)")
+        ->type_name("DIR");
   }
-  return true;
+  cli_number(app, "--end-run-at", out->end_run_at,
+             "at field N ask the game to end its run, as the mode menu's return entry does", 0);
+  for (int port = 0; port < 2; port++) {
+    std::string name = "--pad" + std::to_string(port + 1);
+    app.add_option_function<std::string>(
+           name,
+           [out, port, name](const std::string& w) {
+             std::string why;
+             if (!host_pad_parse_source(w, &out->pads[port], &why)) refuse(name + ": " + why);
+           },
+           port == 0 ? "what feeds controller port 1: keyboard, gamepad[:N] (N from 1), script:FILE, none, "
+                       "or several joined by '+'; default keyboard+gamepad:1 with a window, none headless"
+                     : "the same for port 2 (default keyboard+gamepad:2 with a window)")
+        ->type_name("SOURCE");
+  }
+  app.add_option_function<std::vector<std::string>>(
+         "--key",
+         [out](const std::vector<std::string>& words) {
+           for (const std::string& w : words) {
+             HostPadKeyBind bind;
+             std::string why;
+             if (!host_pad_key_parse(w, &bind, &why)) refuse(why);
+             out->keys.push_back(bind);
+           }
+         },
+         "puts a button of player 1 or 2 on other keys (SDL key names, '_' for a blank; none takes the keys "
+         "away), e.g. --key P1.UP=W (repeatable)")
+      ->type_name("P1.BUTTON=KEY[,KEY...]")
+      ->allow_extra_args(false);
+  app.add_option("--joy-buttons", out->joy_buttons,
+                 "the buttons of a joystick that is no known gamepad (a dance mat), by button number "
+                 "(default LEFT,DOWN,UP,RIGHT,TRIANGLE,SQUARE,CROSS,CIRCLE,SELECT,START,L1,R1)")
+      ->type_name("LIST");
+  app.add_option_function<std::string>(
+         "--audio",
+         [out](const std::string& w) {
+           if (w == "none") {
+             out->audio = HOST_AUDIO_NONE;
+           } else if (w == "sdl") {
+             out->audio = HOST_AUDIO_SDL;
+           } else if (w.rfind("wav:", 0) == 0 && w.size() > 4) {
+             out->audio = HOST_AUDIO_WAV;
+             out->audio_file = w.substr(4);
+           } else {
+             refuse("--audio is none, sdl or wav:FILE, not \"" + w + "\"");
+           }
+         },
+         "none (the default when headless), sdl (the sound device; with --clock real) or wav:FILE (the mix "
+         "as a WAV file)")
+      ->type_name("OUT");
+  if (!launcher) return;
+  app.add_option_function<std::vector<std::string>>(
+         "launcher",
+         [out](const std::vector<std::string>& words) {
+           check_launcher(words);
+           out->launcher_values = words;
+         },
+         "the launcher's arguments, after -- (see below)")
+      ->type_name("VALUE");
+  app.footer([out] {
+    // The layout the run would use: with its --key changes.
+    for (const HostPadKeyBind& bind : out->keys) host_pad_key_apply(bind);
+    return footer();
+  });
 }
 
-void host_print_help(const char* program) {
-  std::printf(
-      "usage: %s [options] [-- launcher arguments]\n"
-      "\n"
-      "options:\n"
-      "  --headless          run without a window (also when no display can be opened)\n"
-      "  --fullscreen        start the window full screen (F11 or Alt+Enter switch)\n"
-      "  --shot FIELD:FILE   write the picture on screen at the start of field FIELD\n"
-      "                      as a PNG file (repeatable)\n"
-      "  --shots-every N:DIR write the picture every N fields as DIR/NNNNNN.png\n"
-      "  --frames N          stop after N video fields (exit status 0)\n"
-      "  --clock MODE        virtual (as fast as possible, repeatable) or real (wall clock);\n"
-      "                      virtual when headless, real in a window\n"
-      "  --seed N            seed of the platform's random numbers (default 1)\n"
-      "  --gs-threads N      threads that draw large primitives, 1 to 64 (default 1\n"
-      "                      headless, the processor's cores with a window)\n"
-      "  --date YYYY-MM-DDTHH:MM:SS\n"
-      "                      the console's clock reads this local date and time all run\n"
-      "                      (default: the host's)\n"
-      "  --disc DIR          the folder that stands for the disc (default: the disc the\n"
-      "                      build made)\n"
-      "  --card0 DIR         the folder that stands for the memory card in slot 1 (none:\n"
-      "                      no card; default: vorlante/card0 in the user's data folder)\n"
-      "  --card1 DIR         the same for slot 2 (default vorlante/card1)\n"
-      "  --end-run-at N      at field N ask the game to end its run, as the mode menu's\n"
-      "                      return entry does\n"
-      "  --pad1 SOURCE       what feeds controller port 1: keyboard, gamepad[:N] (N from 1),\n"
-      "                      script:FILE, none, or several joined by '+'; default\n"
-      "                      keyboard+gamepad:1 with a window, none headless\n"
-      "  --pad2 SOURCE       the same for port 2 (default keyboard+gamepad:2 with a window)\n"
-      "  --key P1.BUTTON=KEY[,KEY...]\n"
-      "                      puts a button of player 1 or 2 on other keys (SDL key names,\n"
-      "                      '_' for a blank; none takes the keys away), e.g. --key P1.UP=W\n"
-      "  --joy-buttons LIST  the buttons of a joystick that is no known gamepad (a dance mat),\n"
-      "                      by button number (default\n"
-      "                      LEFT,DOWN,UP,RIGHT,TRIANGLE,SQUARE,CROSS,CIRCLE,SELECT,START,L1,R1)\n"
-      "  --audio OUT         none (the default when headless), sdl (the sound device;\n"
-      "                      with --clock real) or wav:FILE (the mix as a WAV file)\n"
-      "  --help              this text\n"
-      "\n"
-      "launcher arguments (decimal): language aspect playmode inactivity-timeout\n"
-      "  gameplay-timeout [mediatype volume-scale directory-sector]\n"
-      "  aspect 1 shows the picture at 16:9, anything else at 4:3.\n"
-      "  playmode 0 is playable, anything else attract only; an inactivity time-out of 0\n"
-      "  reads as 60 seconds. The process exits with the game's exit reason:\n"
-      "  1 attract complete, 4 playable complete, 5 quit.\n"
-      "\n"
-      "keyboard (button: player 1 keys, player 2 keys):\n"
-      "%s"
-      "\n"
-      "pad script: lines of FIELD COMMAND [ARGUMENTS], # starts a comment; FIELD counts\n"
-      "  video fields from 0. Commands: press B..., release B... (or all), tap B... [N],\n"
-      "  stick LX|LY|RX|RY 0..255, plug [digital|analog|analog-digital|other], unplug.\n"
-      "  Buttons: UP DOWN LEFT RIGHT START SELECT CIRCLE CROSS SQUARE TRIANGLE L1 R1 L2 R2\n"
-      "  L3 R3. A digital controller is plugged in until the script says otherwise.\n",
-      program, host_pad_keys_describe().c_str());
+bool host_parse_options(int argc, char** argv, HostOptions* out, std::string* error) {
+  CLI::App app{"", "vorlante"};
+  cli_setup(app);
+  host_options_add(app, out);
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    *error = e.what();
+    return false;
+  }
+  return true;
 }

@@ -1,12 +1,17 @@
-// The host program's command line.
+// The host program's command line: the options of vorlante, which the
+// smoke programs share.
 #pragma once
 
-#include "host/pad_host.h"                // HostPadPortSpec, HostPadKeyBind
+#include "host/pad_host.h"               // HostPadPortSpec, HostPadKeyBind
 #include "platform/kernel/host_kernel.h" // HostClockMode
 
 #include <ctime> // struct tm
 #include <string>
 #include <vector>
+
+namespace CLI {
+class App; // host/cli.h
+}
 
 enum HostAudioMode {
   HOST_AUDIO_DEFAULT, // none when headless, the device in a window
@@ -27,8 +32,8 @@ struct HostOptions {
   bool fullscreen = false;
   bool clock_given = false;
   HostClockMode clock = HOST_CLOCK_VIRTUAL;
-  long long frames = -1;      // stop after this many fields; -1 = run on
-  long long end_run_at = -1;  // ask for the end of the run at this field
+  long long frames = -1;      // stop after this many fields (0: none runs); -1 = run on
+  long long end_run_at = -1;  // ask for the end of the run from this field on
   unsigned seed = 1;
   int gs_threads = 0;         // --gs-threads; 0 = 1 headless, the cores with a window
   bool date_given = false;
@@ -36,7 +41,6 @@ struct HostOptions {
   std::string disc;           // the disc folder; empty = the disc the build made
   std::string cards[2];       // --card0, --card1: card folders ("" = no card)
   bool card_given[2] = {false, false}; // else the user's data folder
-  bool help = false;
   HostPadPortSpec pads[2];            // --pad1, --pad2
   std::vector<HostPadKeyBind> keys;   // --key, in order
   std::string joy_buttons;            // --joy-buttons ("" = the default list)
@@ -48,6 +52,10 @@ struct HostOptions {
   std::vector<std::string> launcher_values; // words after --
 };
 
-// Parses argv; on a bad option writes a message to `error` and returns false.
+// Adds the host options to `app`; parsing fills `out`. With `launcher`, the
+// words after -- are the launcher's arguments, each checked against the
+// values the program reads.
+void host_options_add(CLI::App& app, HostOptions* out, bool launcher = true);
+// Parses argv as vorlante reads it; on a wrong option or value writes the
+// complaint to `error` and returns false.
 bool host_parse_options(int argc, char** argv, HostOptions* out, std::string* error);
-void host_print_help(const char* program);

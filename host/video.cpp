@@ -50,10 +50,13 @@ bool shot_due(unsigned long long count) {
   return g_video.shots_every && count % g_video.shots_every == 0;
 }
 
+// A picture asked for that cannot be written ends the run with status 1:
+// the run's output is lost, so it must not look like a success.
 void write_shot(const std::string& path) {
   std::string error;
-  if (!host_png_write(path.c_str(), host_gs_picture(), GS_PICTURE_W, GS_PICTURE_H, &error))
-    std::fprintf(stderr, "host: shot not written: %s\n", error.c_str());
+  if (host_png_write(path.c_str(), host_gs_picture(), GS_PICTURE_W, GS_PICTURE_H, &error)) return;
+  std::fprintf(stderr, "host: shot not written: %s\n", error.c_str());
+  host_kernel_request_exit(1);
 }
 
 void write_shots(unsigned long long count) {
@@ -77,9 +80,9 @@ bool host_video_open(const HostOptions& options, std::string* note) {
   g_video.aspect = 0;
   g_video.done = false;
   if (g_video.shots_every) {
+    // A folder that cannot be made shows at the first shot.
     std::error_code ec;
     std::filesystem::create_directories(g_video.shots_dir, ec);
-    if (ec) std::fprintf(stderr, "host: %s: %s\n", g_video.shots_dir.c_str(), ec.message().c_str());
   }
   if (options.headless) return true;
   std::string error;

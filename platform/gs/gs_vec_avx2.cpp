@@ -6,7 +6,15 @@
 
 #include <immintrin.h> // AVX2
 
+// Clang takes the switch as an attribute on every function that follows.
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
+#else
 #pragma GCC target("avx2")
+#endif
 #define GS_LANES 8
 #define GS_VEC_TABLE k_gs_vec_avx2
 #include "platform/gs/gs_vec.inc"
+#if defined(__clang__)
+#pragma clang attribute pop
+#endif

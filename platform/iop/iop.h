@@ -47,6 +47,10 @@ enum {
   IOP_ERR_RESIDENT = -206,  // the module is loaded already
 };
 
+// Host: the name the first line of an image or module file gives after
+// `tag` (`len` bytes of the file from its start, at most the tag, the name
+// and its line end); "" and a reason when the line is not of that kind.
+std::string host_iop_file_name(const u8* line, size_t len, const char* tag, std::string* why);
 // Host: back to power-on (no module loaded, no reboot under way, nothing
 // reported yet).
 void host_iop_reset();

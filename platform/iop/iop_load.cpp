@@ -90,22 +90,7 @@ std::string named_in_file(const char* path, const char* tag, std::string* why) {
     *why = "the file cannot be read";
     return "";
   }
-  if (bytes.size() < tag_len || std::strncmp(reinterpret_cast<const char*>(bytes.data()), tag, tag_len) != 0) {
-    *why = std::string("the file does not begin with \"") + tag + "\"";
-    return "";
-  }
-  std::string name;
-  for (size_t i = tag_len; i < bytes.size() && bytes[i] != '\n' && bytes[i] != '\r'; i++) {
-    char c = static_cast<char>(bytes[i]);
-    bool ok = (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
-    if (!ok || name.size() == IOP_NAME_MAX) {
-      *why = "the name in the file is not 1 to 15 capitals, digits or '_'";
-      return "";
-    }
-    name += c;
-  }
-  if (name.empty()) *why = "the file names nothing";
-  return name;
+  return host_iop_file_name(bytes.data(), bytes.size(), tag, why);
 }
 
 // The module a path files: its last component up to the extension, in
@@ -120,6 +105,26 @@ std::string filed_name(const char* path) {
 }
 
 } // namespace
+
+std::string host_iop_file_name(const u8* line, size_t len, const char* tag, std::string* why) {
+  size_t tag_len = std::strlen(tag);
+  if (len < tag_len || std::strncmp(reinterpret_cast<const char*>(line), tag, tag_len) != 0) {
+    *why = std::string("the file does not begin with \"") + tag + "\"";
+    return "";
+  }
+  std::string name;
+  for (size_t i = tag_len; i < len && line[i] != '\n' && line[i] != '\r'; i++) {
+    char c = static_cast<char>(line[i]);
+    bool ok = (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+    if (!ok || name.size() == IOP_NAME_MAX) {
+      *why = "the name in the file is not 1 to 15 capitals, digits or '_'";
+      return "";
+    }
+    name += c;
+  }
+  if (name.empty()) *why = "the file names nothing";
+  return name;
+}
 
 int sceSifRebootIop(const char* path) {
   std::string why;

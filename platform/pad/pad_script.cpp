@@ -6,10 +6,11 @@
 // The commands are listed in pad.h.
 #include "platform/pad/pad.h"
 
+#include "platform/host_file.h" // host_file_read
+
 #include <algorithm> // stable_sort
 #include <cctype>    // isdigit, toupper
-#include <fstream>   // reading the file
-#include <sstream>   // words of a line, file text
+#include <sstream>   // words of a line
 
 namespace {
 
@@ -228,14 +229,14 @@ HostPadScript* host_pad_script_parse(const std::string& text, const std::string&
 }
 
 HostPadScript* host_pad_script_load(const std::string& path, std::vector<std::string>* errors) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  // A folder opens as a stream but reads as nothing: only a file's bytes
+  // make a script.
+  std::vector<u8> bytes;
+  if (!host_file_read(path, &bytes)) {
     if (errors) errors->push_back(path + ": cannot read the pad script");
     return host_pad_script_parse("", path, nullptr);
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  return host_pad_script_parse(text.str(), path, errors);
+  return host_pad_script_parse(std::string(bytes.begin(), bytes.end()), path, errors);
 }
 
 void host_pad_script_free(HostPadScript* script) { delete script; }

@@ -2,13 +2,15 @@
 // visibility, chart getters, the radar and the asset paths.
 #include "data/minfo.h"
 
+#include "core/mem_map.h"            // the pack areas
 #include "data/savedata.h"           // SaveData.HideFlag
 #include "src/AM/q840/play/game_w.h" // g_game_w
+#include "platform/ee/ee.h"          // ee_ptr: the pack areas
 #include "tests/data/song_table_fixture.h"
 
 #include <gtest/gtest.h>
 
-#include <cstring> // strcpy
+#include <cstring> // memcpy, strcpy
 
 class MinfoTest : public SongTable {
 protected:
@@ -247,4 +249,42 @@ TEST_F(MinfoTest, PackLoadWithoutRecordGivesNothing) {
   EXPECT_EQ(minfo_load_steps(nullptr), nullptr);
   EXPECT_EQ(minfo_load_bk_data(nullptr), nullptr);
   EXPECT_EQ(g_game_w.last_data_addr, area);
+}
+
+// A two-item offset pack whose first item's stream begins with bytes that
+// read as the offset of the second item: a third item must not be found by
+// reading past the table.
+TEST_F(MinfoTest, PackLoadsTakeOnlyTheItemsTheTableNames) {
+  static const u8 k_pack[] = {
+      8, 0, 0, 0, 16, 0, 0, 0,          // offsets of items 0 and 1
+      0x10, 0, 0, 0, 'A', 0xFF, 0, 0,   // item 0: four literals, then the end
+      0x02, 'x', 0xFF,                  // item 1: one literal, then the end
+  };
+  struct Case {
+    u32 addr;
+    u8* (*load)(const music_info*, u32*);
+    s16 dance;
+    int bytes; // decoded, -1 refused
+  };
+  const Case k_cases[] = {
+      {RES_CHART_PACK_ADDR, minfo_load_steps, 1, 4}, {RES_CHART_PACK_ADDR, minfo_load_steps, 2, 1},
+      {RES_CHART_PACK_ADDR, minfo_load_steps, 3, -1}, {RES_BK_PACK_ADDR, minfo_load_bk_data, 2, 1},
+      {RES_BK_PACK_ADDR, minfo_load_bk_data, 3, -1}, {RES_BK_PACK_ADDR, minfo_load_bk_data, 0, -1},
+  };
+  for (const Case& c : k_cases) {
+    SCOPED_TRACE(c.dance);
+    std::memcpy(ee_ptr(c.addr, sizeof k_pack), k_pack, sizeof k_pack);
+    u8* area = ee_ptr(0x1000000, 16);
+    g_game_w.last_data_addr = area;
+    music_info m = minfo_tab[0];
+    m.dance_num = c.dance;
+    u32 len = 99;
+    u8* got = c.load(&m, &len);
+    EXPECT_EQ(got, c.bytes < 0 ? nullptr : area);
+    EXPECT_EQ(len, static_cast<u32>(c.bytes < 0 ? 0 : c.bytes));
+    EXPECT_EQ(g_game_w.last_data_addr, c.bytes < 0 ? area : area + 16);
+    if (c.bytes == 1) {
+      EXPECT_EQ(area[0], 'x');
+    }
+  }
 }

@@ -2,6 +2,8 @@
 // values they refuse; the console's date.
 #include "host/options.h"
 
+#include "host/cli.h" // cli_whole
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -74,6 +76,45 @@ TEST(HostOptions, DateSetsTheConsolesClock) {
   EXPECT_FALSE(parse({"--date", "2004-06-15"}, &bad, &error));
   EXPECT_NE(error.find("--date"), std::string::npos) << error;
   EXPECT_FALSE(bad.date_given);
+}
+
+} // namespace
+
+namespace {
+
+TEST(CliWhole, ReadsOnlyWholeNumbersInRange) {
+  struct Case {
+    const char* text;
+    long long lo, hi;
+    bool ok;
+    long long value;
+  };
+  static const Case k_cases[] = {
+      {"0", 0, 5, true, 0},
+      {"5", 0, 5, true, 5},
+      {"6", 0, 5, false, 0},
+      {"-1", 0, 5, false, 0},
+      {"-1", -3, 5, true, -1},
+      {"+1", 0, 5, false, 0},
+      {" 1", 0, 5, false, 0},
+      {"1 ", 0, 5, false, 0},
+      {"", 0, 5, false, 0},
+      {"-", -3, 5, false, 0},
+      {"0x1", 0, 5, false, 0},
+      {"1e3", 0, 5000, false, 0},
+      {"9223372036854775807", 0, std::numeric_limits<long long>::max(), true,
+       std::numeric_limits<long long>::max()},
+      {"9223372036854775808", 0, std::numeric_limits<long long>::max(), false, 0},
+      {"99999999999999999999", 0, std::numeric_limits<long long>::max(), false, 0},
+  };
+  for (const Case& c : k_cases) {
+    SCOPED_TRACE(c.text);
+    long long v = 0;
+    EXPECT_EQ(cli_whole(c.text, c.lo, c.hi, &v), c.ok);
+    if (c.ok) {
+      EXPECT_EQ(v, c.value);
+    }
+  }
 }
 
 } // namespace

@@ -1,13 +1,16 @@
 // Whole-program runs of the host binary: what it prints, its exit status,
 // that two runs on the same inputs print the same lines, the pictures it
-// writes and what a pad script does.
+// writes, what a pad script does, and the runs it refuses or ends because
+// an output failed.
 #include "tests/support/test_dir.h" // the test's own folder
 #include "tests/support/test_png.h" // test_png_read
-#include "tests/support/test_run.h" // test_run
+#include "tests/support/test_run.h" // test_run, test_run_apart
 
 #include <gtest/gtest.h>
 
-#include <cstdio> // snprintf
+#include <cstdio>     // snprintf
+#include <filesystem> // the test's folders
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -17,9 +20,11 @@ typedef TestRun RunResult;
 
 // Every run goes without memory cards (never the user's own); runs that end
 // their run answer the boot's no-card question (k_continue).
+const std::string k_no_cards = " --card0 none --card1 none ";
 RunResult run(const std::string& args) {
-  return test_run(std::string(VORLANTE_BIN) + " --card0 none --card1 none " + args + " 2>/dev/null");
+  return test_run(std::string(VORLANTE_BIN) + k_no_cards + args + " 2>/dev/null");
 }
+RunResult run_apart(const std::string& args) { return test_run_apart(std::string(VORLANTE_BIN) + k_no_cards + args); }
 
 const std::string k_continue = std::string(" --pad1 script:") + CARD_CONTINUE_SCRIPT + " ";
 
@@ -159,4 +164,73 @@ TEST(Scenario, APadScriptRunsAlongsideTheGame) {
   EXPECT_EQ(scripted.status, 0);
   EXPECT_EQ(scripted.out.rfind(k_banner, 0), 0u) << scripted.out;
   EXPECT_EQ(scripted.out, bare.out);
+}
+
+// What would leave the game waiting for ever, or reading values it does not
+// know, stops the run before the game starts: one line and a failing status.
+TEST(Scenario, RunsThatCannotStartAreRefusedInOneLine) {
+  const std::string tmp = test_dir();
+  std::filesystem::create_directories(tmp + "empty");
+  std::filesystem::create_directories(tmp + "no_pack/DAZ70418");
+  std::ofstream(tmp + "no_pack/DAZ70418/SD.BIN") << "bank";
+  std::filesystem::create_directories(tmp + "pack_folder/DAZ70418/filedata.bin");
+  std::filesystem::create_directories(tmp + "script_folder");
+  struct Case {
+    const char* name;
+    std::string args;
+    const char* says;
+  };
+  const Case k_cases[] = {
+      {"language not a number", "-- abc", "launcher argument 1 (language)"},
+      {"values out of range", "-- 9 9 9", "launcher argument 1 (language)"},
+      {"aspect", "-- 0 2", "launcher argument 2 (aspect)"},
+      {"play mode", "-- 0 0 9", "launcher argument 3 (play mode)"},
+      {"negative time-out", "-- 0 0 1 -1", "launcher argument 4"},
+      {"time-out past 16 bits", "-- 0 0 1 0 65536", "launcher argument 5"},
+      {"too many values", "-- 0 0 1 0 240 0 0 0 0", "at most 8"},
+      {"missing disc", "--disc " + (tmp + "none"), "no disc folder"},
+      {"empty disc", "--disc " + (tmp + "empty"), "is empty"},
+      {"disc without the pack", "--disc " + (tmp + "no_pack"), "has no data pack"},
+      {"a folder for the pack", "--disc " + (tmp + "pack_folder"), "has no data pack"},
+      {"a folder for a pad script", "--pad1 script:" + (tmp + "script_folder"), "cannot read the pad script"},
+  };
+  for (const Case& c : k_cases) {
+    SCOPED_TRACE(c.name);
+    TestRun r = run_apart("--headless --frames 60 " + c.args);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "") << "the game started";
+    EXPECT_EQ(test_lines(r.err), 1) << r.err;
+    EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+  }
+  TestRun ok = run_apart("--headless --frames 1 -- 5 1 1 65535 65535 65535 65535 65535");
+  EXPECT_EQ(ok.status, 0) << ok.err;
+}
+
+// A picture that cannot be written ends the run with a failing status;
+// --frames 0 runs no field and --end-run-at 0 asks at once.
+TEST(Scenario, FrameCountsMeanWhatTheySayAndFailedShotsFail) {
+  const std::string tmp = test_dir();
+  TestRun shot = run_apart("--headless --frames 30 --shot 5:" + (tmp + "none/shot.png") + " -- 0 0 1");
+  EXPECT_EQ(shot.status, 1);
+  EXPECT_NE(shot.err.find("shot not written"), std::string::npos) << shot.err;
+  std::ofstream(tmp + "file") << "a file where the folder should be";
+  TestRun every = run_apart("--headless --frames 30 --shots-every 10:" + (tmp + "file/dir") + " -- 0 0 1");
+  EXPECT_EQ(every.status, 1);
+  EXPECT_NE(every.err.find("shot not written"), std::string::npos) << every.err;
+
+  TestRun none = run_apart("--headless --frames 0 -- 0 0 1");
+  EXPECT_EQ(none.status, 0);
+  EXPECT_EQ(none.out, "") << "no field runs";
+  TestRun end = run_apart("--headless --frames 3000 --end-run-at 0" + k_continue + "-- 0 0 1");
+  EXPECT_EQ(end.status, 1) << end.err;
+  EXPECT_NE(end.out.find("WHY:attract complete\n"), std::string::npos) << end.out;
+}
+
+// Without a sound device the only complaint is the program's own line.
+TEST(Scenario, AMissingSoundDeviceIsOneLine) {
+  TestRun r = run_apart("--headless --audio sdl --frames 1 -- 0 0 1");
+  if (r.status == 0) GTEST_SKIP() << "this machine has a sound device";
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(test_lines(r.err), 1) << r.err;
+  EXPECT_EQ(r.err.rfind("vorlante: SDL audio: ", 0), 0u) << r.err;
 }

@@ -113,4 +113,7 @@ void smoke_entry(void*) {
 
 } // namespace
 
-int main(int argc, char** argv) { return smoke_host_main(argc, argv, "render_smoke", smoke_entry); }
+int main(int argc, char** argv) {
+  CLI::App app{"Draws one fixed scene every frame through the renderer's own calls.", "render_smoke"};
+  return smoke_host_main(app, argc, argv, smoke_entry);
+}

@@ -1,12 +1,11 @@
 // spr_sheet: draws every sprite of a sprite pack or texture bank in a grid,
 // through the sprite registry, the texture slots and the frame's packets as
 // the game draws them, and shows it like the game: in the window, or
-// headless with --shot. After --: the resident sprite pack's file, then
+// headless with --shot. Its words: the resident sprite pack's file, then
 // optionally a texture bank's file and its number (1-3). Each sprite is
 // fitted into its cell over a dark checker, so clear texels show.
 // spr_sheet_test checks its picture cell by cell.
-#include "host/options.h"
-#include "host/video.h"
+#include "tests/support/smoke_host.h" // the host side
 
 #include "core/resident.h"           // resident areas
 #include "core/util.h"               // LOAD_AREA_ADDR
@@ -19,18 +18,17 @@
 #include "render/tex.h"              // slots, VRAM
 #include "src/AM/q840/play/game_w.h" // bump pointer, bank number
 
-#include "platform/ee/ee.h"              // ee_ptr
-#include "platform/kernel/host_kernel.h" // host_kernel_run
+#include "platform/ee/ee.h" // ee_ptr
 
 #include <algorithm> // min
 #include <cstdio>    // fopen, fprintf
-#include <cstdlib>   // atoi
 #include <string>
 #include <vector>
 
 namespace {
 
-HostOptions g_options;
+std::string g_pack, g_bank_file;
+int g_bank;          // 1-3, 0 = none
 FrameSyncWork g_frame_sync;
 int g_first, g_last; // the sprites drawn
 
@@ -84,17 +82,13 @@ void sheet_entry(void*) {
   gs_state_defaults();
   tex_clear_all();
   tex_sys_init();
-  const std::vector<std::string>& a = g_options.launcher_values;
-  read_into(a[0], RES_SPRITE_PACK_ADDR, RES_SPRITE_PACK_SECTORS * RES_SECTOR);
+  read_into(g_pack, RES_SPRITE_PACK_ADDR, RES_SPRITE_PACK_SECTORS * RES_SECTOR);
   g_first = 0, g_last = SPR_RESIDENT - 1;
-  if (a.size() >= 3) {
-    int bank = std::atoi(a[2].c_str());
-    if (bank >= 1 && bank <= 3) {
-      read_into(a[1], RES_TEX_BANK_ADDR, RES_TEX_BANK_SECTORS[bank - 1] * RES_SECTOR);
-      g_game_w.rloadtex_num = bank;
-      static const int k_last[3] = {50, 51, 160};
-      g_first = SPR_RESIDENT, g_last = k_last[bank - 1];
-    }
+  if (g_bank) {
+    read_into(g_bank_file, RES_TEX_BANK_ADDR, RES_TEX_BANK_SECTORS[g_bank - 1] * RES_SECTOR);
+    g_game_w.rloadtex_num = g_bank;
+    static const int k_last[3] = {50, 51, 160};
+    g_first = SPR_RESIDENT, g_last = k_last[g_bank - 1];
   }
   g_game_w.last_data_addr = ee_ptr(LOAD_AREA_ADDR, 1);
   spr_table_init();
@@ -109,28 +103,17 @@ void sheet_entry(void*) {
   }
 }
 
-int kernel_run(void*) {
-  HostKernelConfig config;
-  config.clock = g_options.clock_given ? g_options.clock : (g_options.headless ? HOST_CLOCK_VIRTUAL : HOST_CLOCK_REAL);
-  return host_kernel_run(config, sheet_entry, nullptr);
-}
-
-void on_vblank(u64 count, void*) {
-  host_video_vblank(count, 0);
-  if (g_options.frames >= 0 && count >= static_cast<u64>(g_options.frames)) host_kernel_request_exit(0);
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
-  std::string error;
-  if (!host_parse_options(argc, argv, &g_options, &error) || g_options.launcher_values.empty()) {
-    std::fprintf(stderr, "usage: %s [host options] -- SPRITE_PACK [BANK_FILE BANK_NUMBER]\n", argv[0]);
-    return 2;
-  }
-  if (!host_video_open(g_options, &error)) g_options.headless = true;
-  host_vblank_listen(on_vblank, nullptr);
-  int status = host_video_run(kernel_run, nullptr);
-  host_video_close();
-  return status;
+  CLI::App app{"Draws every sprite of a sprite pack or texture bank in a grid, as the game draws them.",
+               "spr_sheet"};
+  app.add_option("SPRITE_PACK", g_pack, "the resident sprite pack's file")->required();
+  app.add_option("BANK_FILE", g_bank_file, "a texture bank's file");
+  cli_number(app, "BANK_NUMBER", g_bank, "the texture bank's number", 1, 3);
+  app.parse_complete_callback([] {
+    if (g_bank_file.empty() != (g_bank == 0))
+      throw CLI::ValidationError("a texture bank takes its file and its number");
+  });
+  return smoke_host_main(app, argc, argv, sheet_entry, false);
 }

@@ -118,4 +118,7 @@ void smoke_entry(void*) {
 
 } // namespace
 
-int main(int argc, char** argv) { return smoke_host_main(argc, argv, "text_smoke", smoke_entry); }
+int main(int argc, char** argv) {
+  CLI::App app{"Draws one screen of text every frame through the text code.", "text_smoke"};
+  return smoke_host_main(app, argc, argv, smoke_entry);
+}

@@ -1,7 +1,7 @@
 // The shared host of the smoke scenes (smoke_host.h).
 #include "tests/support/smoke_host.h"
 
-#include "host/options.h"
+#include "host/options.h" // host_options_add
 #include "host/video.h"
 
 #include "platform/kernel/host_kernel.h" // host_kernel_run
@@ -33,21 +33,20 @@ void on_vblank(u64 count, void*) {
 
 } // namespace
 
-int smoke_host_main(int argc, char** argv, const char* name, void (*entry)(void*)) {
-  std::string error;
+int smoke_host_main(CLI::App& app, int argc, char** argv, void (*entry)(void*), bool launcher) {
   g_host.entry = entry;
-  if (!host_parse_options(argc, argv, &g_host.options, &error)) {
-    std::fprintf(stderr, "%s: %s\n", name, error.c_str());
-    return 2;
-  }
+  cli_setup(app);
+  host_options_add(app, &g_host.options, launcher);
+  if (int status = cli_parse(app, argc, argv); status >= 0) return status;
   const HostOptions& o = g_host.options;
   if (o.launcher_values.size() > 1) g_host.aspect = std::atoi(o.launcher_values[1].c_str());
+  std::string error;
   if (!host_video_open(o, &error)) {
-    std::fprintf(stderr, "%s: %s\n", name, error.c_str());
+    std::fprintf(stderr, "%s: %s\n", app.get_name().c_str(), error.c_str());
     g_host.options.headless = true;
   }
   host_vblank_listen(on_vblank, nullptr);
-  int status = host_video_run(kernel_run, nullptr);
+  int status = o.frames == 0 ? 0 : host_video_run(kernel_run, nullptr);
   host_video_close();
   return status;
 }

@@ -4,6 +4,11 @@
 // is the aspect.
 #pragma once
 
-// Runs `entry` as the game's main thread until the frame limit; the
-// result is the process's exit status.
-int smoke_host_main(int argc, char** argv, const char* name, void (*entry)(void*));
+#include "host/cli.h" // CLI::App
+
+// Reads the command line into `app`'s own options (added before the call)
+// and the host's, then runs `entry` as the game's main thread until the
+// frame limit; the result is the process's exit status. Without
+// `launcher` the program takes no launcher arguments (its own positionals
+// may follow --).
+int smoke_host_main(CLI::App& app, int argc, char** argv, void (*entry)(void*), bool launcher = true);

@@ -8,6 +8,7 @@
 //
 // A `clip NAME` maker reads DIR/NAME.wav (16-bit PCM, one or two channels).
 // WAV_DIR, when given, receives every sound as a WAV for listening.
+#include "host/cli.h"                  // the command line
 #include "platform/iop/sd_bank.h"      // sd_bank_write
 #include "tools/audio/adpcm_encode.h"  // adpcm_encode
 #include "tools/audio/effects.h"       // effect_render
@@ -198,29 +199,27 @@ void write_wav(const std::string& path, const Sound& s) {
 } // namespace
 
 int main(int argc, char** argv) {
-  std::string clip_dir;
-  if (argc > 2 && std::string(argv[1]) == "--clips") {
-    clip_dir = argv[2];
-    argv[2] = argv[0];
-    argv += 2;
-    argc -= 2;
-  }
-  if (argc < 4) {
-    std::fprintf(stderr, "usage: %s [--clips DIR] SOURCE MUSIC_DIR OUT [WAV_DIR]\n", argv[0]);
-    return 2;
-  }
+  CLI::App app{"Builds the sound bank from its source list: each sound is made, encoded to ADPCM and written "
+               "in the bank's layout.",
+               "mkbank"};
+  cli_setup(app);
+  std::string clip_dir, source, music_dir, out_path, wav_dir;
+  app.add_option("--clips", clip_dir, "the folder of the clips the song build made")->type_name("DIR");
+  app.add_option("SOURCE", source, "the bank's source list")->required();
+  app.add_option("MUSIC_DIR", music_dir, "the folder of the music tracks")->required();
+  app.add_option("OUT", out_path, "the bank to write")->required();
+  app.add_option("WAV_DIR", wav_dir, "a folder to receive every sound as a WAV file");
+  if (int status = cli_parse(app, argc, argv); status >= 0) return status;
   std::string text, error;
-  if (!read_file(argv[1], &text)) {
-    std::fprintf(stderr, "mkbank: cannot read %s\n", argv[1]);
+  if (!read_file(source, &text)) {
+    std::fprintf(stderr, "mkbank: cannot read %s\n", source.c_str());
     return 1;
   }
   std::vector<Line> lines;
   if (!parse_list(text, &lines, &error)) {
-    std::fprintf(stderr, "mkbank: %s: %s\n", argv[1], error.c_str());
+    std::fprintf(stderr, "mkbank: %s: %s\n", source.c_str(), error.c_str());
     return 1;
   }
-  std::string music_dir = argv[2];
-  std::string wav_dir = argc > 4 ? argv[4] : "";
   if (!wav_dir.empty()) std::filesystem::create_directories(wav_dir);
 
   std::vector<std::vector<u8>> data(lines.size());
@@ -251,7 +250,7 @@ int main(int argc, char** argv) {
   for (std::thread& t : pool) t.join();
   for (size_t i = 0; i < lines.size(); i++) {
     if (!errors[i].empty()) {
-      std::fprintf(stderr, "mkbank: %s line %d (%s): %s\n", argv[1], lines[i].number, lines[i].sound.name.c_str(),
+      std::fprintf(stderr, "mkbank: %s line %d (%s): %s\n", source.c_str(), lines[i].number, lines[i].sound.name.c_str(),
                    errors[i].c_str());
       return 1;
     }
@@ -262,7 +261,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "mkbank: the bank does not read back: %s\n", error.c_str());
     return 1;
   }
-  std::filesystem::path out = argv[3];
+  std::filesystem::path out = out_path;
   if (out.has_parent_path()) std::filesystem::create_directories(out.parent_path());
   std::string tmp = out.string() + ".tmp";
   {

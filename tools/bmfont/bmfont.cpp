@@ -8,6 +8,7 @@
 //                              two), and of one sheet in all sixteen palettes
 //
 // What the sheets hold and where is bmfont_sheets.cpp.
+#include "host/cli.h"            // the command line
 #include "render/bmfont_table.h" // metrics layout
 #include "render/tcb/tcb.h"      // TCB_T4
 #include "tools/bmfont/bmfont_sheets.h"
@@ -68,36 +69,53 @@ Pic view(const PicIndexed& p, int palette) {
   return v;
 }
 
+bool write_sheets(const std::string& dir, const std::vector<Built>& built) {
+  bool ok = true;
+  for (const Built& b : built)
+    ok = ok && write_if_changed(dir + "/" + sprite_name(b.sprite) + ".tcb", pic_tcb_indexed(b.pic, TCB_T4));
+  return ok;
+}
+
+bool write_metrics(const std::string& path, const std::vector<Built>&) {
+  std::string src = metrics_source();
+  return write_if_changed(path, std::vector<u8>(src.begin(), src.end()));
+}
+
+bool write_previews(const std::string& dir, const std::vector<Built>& built) {
+  std::string error;
+  bool ok = true;
+  for (const Built& b : built)
+    ok = ok && pic_png_write(dir + "/" + sprite_name(b.sprite) + ".png", view(b.pic, 0), &error);
+  for (int pal = 1; pal < 16 && ok; pal++)
+    ok = pic_png_write(dir + "/sprite10_p" + std::to_string(pal) + ".png", view(built[6].pic, pal), &error);
+  return ok;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 3 || argc % 2 == 0) {
-    std::fprintf(stderr, "usage: bmfont [--sheets DIR] [--metrics OUT.cpp] [--preview DIR]\n");
-    return 2;
-  }
+  CLI::App app{"Draws the bitmap font sheets of the number and text printers, and the metrics tables of "
+               "their proportional fonts.",
+               "bmfont"};
+  cli_setup(app);
+  std::string sheets, metrics, preview;
+  app.add_option("--sheets", sheets, "write the sheets as DIR/spriteNN.tcb, NN the sprite id")->type_name("DIR");
+  app.add_option("--metrics", metrics, "write the seven metrics tables as source for the game")->type_name("OUT.cpp");
+  app.add_option("--preview", preview, "write PNG views of every sheet, and of one in all sixteen palettes")
+      ->type_name("DIR");
+  if (int status = cli_parse(app, argc, argv); status >= 0) return status;
+  if (sheets.empty() && metrics.empty() && preview.empty()) return cli_refuse(app, "name at least one output");
   std::vector<Built> built = bmfont_sheets_build(g_metrics);
-  for (int i = 1; i + 1 < argc; i += 2) {
-    std::string opt = argv[i], out = argv[i + 1];
-    bool ok = true;
-    if (opt == "--sheets") {
-      for (const Built& b : built)
-        ok = ok && write_if_changed(out + "/" + sprite_name(b.sprite) + ".tcb", pic_tcb_indexed(b.pic, TCB_T4));
-    } else if (opt == "--metrics") {
-      std::string src = metrics_source();
-      ok = write_if_changed(out, std::vector<u8>(src.begin(), src.end()));
-    } else if (opt == "--preview") {
-      std::string error;
-      for (const Built& b : built) ok = ok && pic_png_write(out + "/" + sprite_name(b.sprite) + ".png", view(b.pic, 0), &error);
-      for (int pal = 1; pal < 16 && ok; pal++)
-        ok = pic_png_write(out + "/sprite10_p" + std::to_string(pal) + ".png", view(built[6].pic, pal), &error);
-    } else {
-      std::fprintf(stderr, "bmfont: unknown option %s\n", opt.c_str());
-      return 2;
-    }
-    if (!ok) {
-      std::fprintf(stderr, "bmfont: cannot write %s\n", out.c_str());
-      return 1;
-    }
+  // Each output in turn; the first that cannot be written ends the run.
+  struct Output {
+    const std::string& path;
+    bool (*write)(const std::string& path, const std::vector<Built>& built);
+  };
+  const Output outputs[] = {{sheets, write_sheets}, {metrics, write_metrics}, {preview, write_previews}};
+  for (const Output& o : outputs) {
+    if (o.path.empty() || o.write(o.path, built)) continue;
+    std::fprintf(stderr, "bmfont: cannot write %s\n", o.path.c_str());
+    return 1;
   }
   return 0;
 }

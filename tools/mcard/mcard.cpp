@@ -12,6 +12,7 @@
 // prints every libmc call as it ends, with its frame. The exit status is 0
 // when the operation succeeded, 1 when the driver reported a failure, 2 for
 // a wrong command line.
+#include "host/cli.h"         // the command line
 #include "data/mcd.h"        // the driver
 #include "platform/mc/mc.h"  // the card library and its host folder
 
@@ -25,16 +26,6 @@ namespace {
 constexpr int MAX_FRAMES = 100000;
 constexpr u32 PAIR = mcd_pair(0, 0);
 
-const char* const k_usage =
-    "usage: mcard [--trace] COMMAND CARD ...\n"
-    "  info CARD                     the card's type, format and free space\n"
-    "  list CARD [FOLDER|PATTERN]    the entries of the root, of a folder, or that a pattern\n"
-    "                                matches (* and ?, e.g. /BISLPM*)\n"
-    "  read CARD FOLDER FILE [--out FILE]\n"
-    "                                a file of a save folder, to stdout or to --out\n"
-    "  delete CARD FOLDER            a save folder with its files\n"
-    "  format CARD                   formats the card (all its data is lost)\n"
-    "  --trace                       print each card call as it ends\n";
 
 bool g_trace = false;
 int g_frames = 0;
@@ -178,63 +169,42 @@ int cmd_format() {
   return report(step(&r));
 }
 
-int usage_error(const std::string& message) {
-  std::fprintf(stderr, "mcard: %s (see --help)\n", message.c_str());
-  return 2;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
-  std::vector<std::string> words;
-  std::string out;
-  for (int i = 1; i < argc; i++) {
-    std::string a = argv[i];
-    if (a == "--help") {
-      std::printf("%s", k_usage);
-      return 0;
-    }
-    if (a == "--version") {
-      std::printf("mcard (vorlante) 0.1.0\n");
-      return 0;
-    }
-    if (a == "--trace") {
-      g_trace = true;
-    } else if (a == "--out" || a.rfind("--out=", 0) == 0) {
-      if (a == "--out") {
-        if (i + 1 >= argc) return usage_error("--out needs a file");
-        out = argv[++i];
-      } else {
-        out = a.substr(6);
-      }
-      if (out.empty()) return usage_error("--out needs a file");
-    } else if (a.rfind("--", 0) == 0) {
-      return usage_error("unknown option \"" + a + "\"");
-    } else {
-      words.push_back(a);
-    }
-  }
-  if (words.size() < 2) return usage_error("a command and a card folder are needed");
-  const std::string& cmd = words[0];
-  struct Shape {
-    const char* name;
-    size_t min, max;
+  CLI::App app{"Reads and changes a memory card folder through the card driver, stepping it frame by frame.",
+               "mcard"};
+  cli_setup(app);
+  app.require_subcommand(1);
+  app.fallthrough(); // --trace may stand after the command too
+  app.add_flag("--trace", g_trace, "print each card call as it ends");
+  std::string card, folder, file, pattern, out;
+  auto add = [&](const char* name, const char* what) {
+    CLI::App* sub = app.add_subcommand(name, what);
+    sub->add_option("CARD", card, "the card's folder")->required();
+    return sub;
   };
-  static const Shape k_shapes[] = {{"info", 2, 2}, {"list", 2, 3}, {"read", 4, 4}, {"delete", 3, 3}, {"format", 2, 2}};
-  const Shape* shape = nullptr;
-  for (const Shape& s : k_shapes)
-    if (cmd == s.name) shape = &s;
-  if (!shape) return usage_error("unknown command \"" + cmd + "\"");
-  if (words.size() < shape->min || words.size() > shape->max) return usage_error("wrong arguments for " + cmd);
-  if (!out.empty() && cmd != "read") return usage_error("--out goes with read");
+  CLI::App* info = add("info", "the card's type, format and free space");
+  CLI::App* list = add("list", "the entries of the root, of a folder, or that a pattern matches");
+  list->add_option("WHERE", pattern, "a folder, or a pattern with * and ? (e.g. /BISLPM*)");
+  CLI::App* read = add("read", "a file of a save folder, to stdout or to --out");
+  read->add_option("FOLDER", folder, "the save folder")->required();
+  read->add_option("FILE", file, "the file")->required();
+  read->add_option("--out", out, "write the file here instead of stdout")->type_name("FILE");
+  CLI::App* del = add("delete", "a save folder with its files");
+  del->add_option("FOLDER", folder, "the save folder")->required();
+  add("format", "formats the card (all its data is lost)");
+  app.footer("mcard COMMAND --help lists what a command takes.");
+  if (int status = cli_parse(app, argc, argv); status >= 0) return status;
+  if (read->parsed() && read->count("--out") && out.empty()) return cli_refuse(app, "--out needs a file");
 
-  host_mc_set_folder(0, words[1]);
+  host_mc_set_folder(0, card);
   host_mc_set_folder(1, "");
   host_mc_set_latency(1);
   sysMcdInit(1, 0);
-  if (cmd == "info") return cmd_info();
-  if (cmd == "list") return cmd_list(words.size() > 2 ? words[2] : "");
-  if (cmd == "read") return cmd_read(words[2], words[3], out);
-  if (cmd == "delete") return cmd_delete(words[2]);
+  if (info->parsed()) return cmd_info();
+  if (list->parsed()) return cmd_list(pattern);
+  if (read->parsed()) return cmd_read(folder, file, out);
+  if (del->parsed()) return cmd_delete(folder);
   return cmd_format();
 }

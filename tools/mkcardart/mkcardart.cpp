@@ -12,6 +12,7 @@
 #include "tools/mkcardart/card_art.h"
 #include "tools/mkcardart/icon_model.h"
 
+#include "host/cli.h"              // the command line
 #include "core/resident_areas.h" // RES_WINDOW_PICT_ROOM, the area of file 397
 #include "render/tcb/tcb.h"      // TCB_T4
 #include "tools/lz/pack_write.h" // ot_pack_write
@@ -32,15 +33,6 @@ const char* const k_title_game =
     "\x82\x6A\x82\x6C\x82\x61\x81\x40\x82\x75\x82\x6E\x82\x71\x82\x6B\x82\x60\x82\x6D\x82\x73\x82\x64";
 const char* const k_title_system = "\x83\x56\x83\x58\x83\x65\x83\x80\x83\x66\x81\x5B\x83\x5E";
 const char* const k_title_workout = "\x83\x5F\x83\x43\x83\x47\x83\x62\x83\x67\x83\x66\x81\x5B\x83\x5E";
-
-const char* const k_usage =
-    "usage: mkcardart [--resident FILE --camera-data FILE] [--system-icons FILE]\n"
-    "                 [--workout-icons FILE] [--preview DIR]\n"
-    "  --resident FILE       the first resident file: the message window's picture and the\n"
-    "                        camera games' texts (--camera-data FILE)\n"
-    "  --system-icons FILE   the system-data icon pack\n"
-    "  --workout-icons FILE  the workout icon pack\n"
-    "  --preview DIR         PNG views of the window and the icons\n";
 
 [[noreturn]] void fail(const std::string& message) {
   std::fprintf(stderr, "mkcardart: %s\n", message.c_str());
@@ -96,42 +88,19 @@ IconModel icon(const Pic& face, u32 bytes) {
 
 int main(int argc, char** argv) {
   std::string resident, camera, system_icons, workout_icons, preview;
-  for (int i = 1; i < argc; i++) {
-    std::string a = argv[i], value;
-    bool has_value = false;
-    if (size_t eq = a.find('='); a.compare(0, 2, "--") == 0 && eq != std::string::npos) {
-      value = a.substr(eq + 1);
-      a.resize(eq);
-      has_value = true;
-    }
-    if (a == "--help") {
-      std::printf("%s", k_usage);
-      return 0;
-    }
-    if (a == "--version") {
-      std::printf("mkcardart (vorlante) 0.1.0\n");
-      return 0;
-    }
-    std::string* target = a == "--resident" ? &resident : a == "--camera-data" ? &camera
-                        : a == "--system-icons" ? &system_icons : a == "--workout-icons" ? &workout_icons
-                        : a == "--preview" ? &preview : nullptr;
-    if (!target) {
-      std::fprintf(stderr, "mkcardart: unknown option \"%s\" (see --help)\n", argv[i]);
-      return 2;
-    }
-    if (!has_value) {
-      if (i + 1 >= argc) {
-        std::fprintf(stderr, "mkcardart: %s needs a value\n", a.c_str());
-        return 2;
-      }
-      value = argv[++i];
-    }
-    *target = value;
-  }
-  if (resident.empty() == !camera.empty()) {
-    std::fprintf(stderr, "mkcardart: --resident and --camera-data go together\n");
-    return 2;
-  }
+  CLI::App app{"Draws the memory card's art: the message window's picture, the save icons and their packs.",
+               "mkcardart"};
+  cli_setup(app);
+  app.add_option("--resident", resident,
+                 "the first resident file to write: the message window's picture and the camera games' texts")
+      ->type_name("FILE");
+  app.add_option("--camera-data", camera, "the camera games' texts that follow the picture (with --resident)")
+      ->type_name("FILE");
+  app.add_option("--system-icons", system_icons, "the system-data icon pack to write")->type_name("FILE");
+  app.add_option("--workout-icons", workout_icons, "the workout icon pack to write")->type_name("FILE");
+  app.add_option("--preview", preview, "PNG views of the window and the icons")->type_name("DIR");
+  if (int status = cli_parse(app, argc, argv); status >= 0) return status;
+  if (resident.empty() == !camera.empty()) return cli_refuse(app, "--resident and --camera-data go together");
 
   Pic window = card_window_art();
   if (!resident.empty()) {

@@ -25,6 +25,7 @@
 // folder.
 #include "core/disc_entry.h"     // DiscFileEntry layout, sector size, limits
 #include "core/resident_areas.h" // the memory areas of the resident files and banks
+#include "host/cli.h"            // the command line
 
 #include <cstdio>     // fprintf, snprintf
 #include <cstdlib>    // strtoul
@@ -251,42 +252,38 @@ std::string depfile_escape(const std::string& p) {
   return out;
 }
 
-Options parse_args(int argc, char** argv) {
-  const char* usage =
-      "usage: mkdisc --manifest FILE [--table OUT.cpp] [--disc DIR --pack PATH] [--depfile FILE] "
-      "[--input NAME=PATH]...";
-  Options o;
-  for (int i = 1; i < argc; i++) {
-    std::string a = argv[i];
-    if (i + 1 >= argc) fail(0, a + " needs a value");
-    std::string v = argv[++i];
-    if (a == "--manifest")
-      o.manifest = v;
-    else if (a == "--disc")
-      o.disc = v;
-    else if (a == "--pack")
-      o.pack = v;
-    else if (a == "--table")
-      o.table = v;
-    else if (a == "--depfile")
-      o.depfile = v;
-    else if (a == "--input") {
-      size_t eq = v.find('=');
-      if (eq == std::string::npos || eq == 0) fail(0, "--input takes NAME=PATH, not \"" + v + "\"");
-      o.inputs[v.substr(0, eq)] = v.substr(eq + 1);
-    } else {
-      fail(0, "unknown option " + a);
-    }
-  }
-  if (o.manifest.empty() || o.disc.empty() != o.pack.empty() || (o.disc.empty() && o.table.empty())) fail(0, usage);
-  if (o.write_disc() && !disc_path_ok(o.pack)) fail(0, "\"" + o.pack + "\" is not a path on the disc");
-  return o;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
-  Options opt = parse_args(argc, argv);
+  CLI::App app{"Builds the disc folder from the disc manifest: with --disc and --pack the data pack and the "
+               "files that stand on the disc by themselves, with --table the pack's entry table as C++ source "
+               "(from the manifest alone).",
+               "mkdisc"};
+  cli_setup(app);
+  Options opt;
+  app.add_option("--manifest", opt.manifest, "the disc manifest")->type_name("FILE")->required();
+  app.add_option("--table", opt.table, "the entry table's source to write")->type_name("OUT.cpp");
+  app.add_option("--disc", opt.disc, "the disc folder to fill (with --pack)")->type_name("DIR");
+  app.add_option("--pack", opt.pack, "the data pack's path on the disc (with --disc)")->type_name("PATH");
+  app.add_option("--depfile", opt.depfile, "a depfile naming every source read")->type_name("FILE");
+  app.add_option_function<std::vector<std::string>>(
+         "--input",
+         [&opt](const std::vector<std::string>& words) {
+           for (const std::string& w : words) {
+             size_t eq = w.find('=');
+             if (eq == std::string::npos || eq == 0)
+               throw CLI::ValidationError("--input takes NAME=PATH, not \"" + w + "\"");
+             opt.inputs[w.substr(0, eq)] = w.substr(eq + 1);
+           }
+         },
+         "a file another build step made, named @NAME in the manifest (repeatable)")
+      ->type_name("NAME=PATH")
+      ->allow_extra_args(false);
+  if (int status = cli_parse(app, argc, argv); status >= 0) return status;
+  if (opt.disc.empty() != opt.pack.empty()) return cli_refuse(app, "--disc and --pack go together");
+  if (opt.disc.empty() && opt.table.empty()) return cli_refuse(app, "give --table, or --disc and --pack");
+  if (opt.write_disc() && !disc_path_ok(opt.pack))
+    return cli_refuse(app, "--pack: \"" + opt.pack + "\" is not a path on the disc");
   g_manifest_name = fs::path(opt.manifest).filename().string();
   Manifest m = read_manifest(opt);
   check_memory_areas(m);

@@ -12,6 +12,7 @@
 // in their order (16 colours each).
 // The texts are one row, read by every language. --preview writes the card
 // as a PNG for review.
+#include "host/cli.h"                    // the command line
 #include "src/modules/common/mod_data.h" // the data file's layout and writer
 #include "tools/pic/pic.h"               // canvas, shapes, text, picture files
 
@@ -170,20 +171,13 @@ u32 number(const std::string& s, int line) {
 } // namespace
 
 int main(int argc, char** argv) {
+  CLI::App app{"Writes a mode module's data file from its description.", "mkmoddata"};
+  cli_setup(app);
   std::string in, out, preview;
-  for (int i = 1; i + 1 < argc; i += 2) {
-    std::string a = argv[i];
-    if (a == "--in")
-      in = argv[i + 1];
-    else if (a == "--out")
-      out = argv[i + 1];
-    else if (a == "--preview")
-      preview = argv[i + 1];
-  }
-  if (in.empty() || out.empty()) {
-    std::fprintf(stderr, "usage: mkmoddata --in FILE.txt --out FILE.bin [--preview FILE.png]\n");
-    return 2;
-  }
+  app.add_option("--in", in, "the description")->type_name("FILE.txt")->required();
+  app.add_option("--out", out, "the data file to write")->type_name("FILE.bin")->required();
+  app.add_option("--preview", preview, "write the title card as a PNG file for review")->type_name("FILE.png");
+  if (int status = cli_parse(app, argc, argv); status >= 0) return status;
   g_name = in.substr(in.find_last_of('/') + 1);
   std::ifstream f(in);
   if (!f) fail(0, "cannot read it");

@@ -11,6 +11,7 @@
 // load address, and an image whose size and zero area would not fit the
 // load area is refused; then nothing is written. An image whose bytes did
 // not change is left alone.
+#include "host/cli.h"                 // the command line
 #include "platform/modules/modules.h" // the image layout and writer
 #include "src/olmain/overlay.h"       // the load area
 
@@ -86,17 +87,12 @@ bool same_bytes(const fs::path& p, const std::vector<u8>& bytes) {
 } // namespace
 
 int main(int argc, char** argv) {
+  CLI::App app{"Writes the mode-module images from their manifest.", "mkmodule"};
+  cli_setup(app);
   std::string manifest, out;
-  for (int i = 1; i + 1 < argc; i += 2) {
-    std::string a = argv[i];
-    if (a == "--manifest")
-      manifest = argv[i + 1];
-    else if (a == "--out")
-      out = argv[i + 1];
-    else
-      fail(0, "unknown option " + a);
-  }
-  if (manifest.empty() || out.empty() || argc % 2 == 0) fail(0, "usage: mkmodule --manifest FILE --out DIR");
+  app.add_option("--manifest", manifest, "the manifest")->type_name("FILE")->required();
+  app.add_option("--out", out, "the folder of the images")->type_name("DIR")->required();
+  if (int status = cli_parse(app, argc, argv); status >= 0) return status;
   g_manifest = fs::path(manifest).filename().string();
   std::vector<Image> images = read_manifest(manifest);
 

@@ -22,6 +22,7 @@
 // A label "@arrowL", "@arrowD", "@arrowU", "@arrowR", "@star", "@ring",
 // "@circle", "@btnO", "@btnX", "@btnT", "@btnS" (buttons), "@lr" or "@ud"
 // (arrow pairs) draws that shape.
+#include "host/cli.h"                   // the command line
 #include "tools/mksprites/sprite_art.h" // SpriteDef, sprite_picture
 #include "tools/lz/pack_write.h"        // ofs_pack_write
 
@@ -217,29 +218,37 @@ std::string pack_name_of(const std::string& path) {
 } // namespace
 
 int main(int argc, char** argv) {
+  CLI::App app{"Builds a sprite pack or texture bank from its catalogue: an offset pack of LZ-B items, item "
+               "k the picture of sprite first + k.",
+               "mksprites"};
+  cli_setup(app);
   std::string list, out, preview;
-  int first = -1, last = -1;
+  int first = 0, last = 0;
   long max_bytes = -1;
   std::map<int, std::string> externs;
-  for (int i = 1; i + 1 < argc; i += 2) {
-    std::string o = argv[i], v = argv[i + 1];
-    if (o == "--list") list = v;
-    else if (o == "--out") out = v;
-    else if (o == "--first") first = std::atoi(v.c_str());
-    else if (o == "--last") last = std::atoi(v.c_str());
-    else if (o == "--max-bytes") max_bytes = std::atol(v.c_str());
-    else if (o == "--preview") preview = v;
-    else if (o == "--extern") {
-      size_t eq = v.find('=');
-      if (eq == std::string::npos) fail(o, "takes ID=FILE");
-      externs[std::atoi(v.substr(0, eq).c_str())] = v.substr(eq + 1);
-    } else fail(o, "unknown option");
-  }
-  if (list.empty() || out.empty() || first < 0 || last < first) {
-    std::fprintf(stderr, "usage: mksprites --list FILE --out PACK --first N --last M [--max-bytes B] "
-                         "[--extern ID=FILE]... [--preview DIR]\n");
-    return 2;
-  }
+  app.add_option("--list", list, "the catalogue")->type_name("FILE")->required();
+  app.add_option("--out", out, "the pack to write")->type_name("PACK")->required();
+  cli_number(app, "--first", first, "the first sprite of the pack", 0, 0xFFFF)->required();
+  cli_number(app, "--last", last, "the last sprite of the pack", 0, 0xFFFF)->required();
+  cli_number(app, "--max-bytes", max_bytes, "the pack's area on the disc: a larger pack is refused", 0);
+  app.add_option_function<std::vector<std::string>>(
+         "--extern",
+         [&](const std::vector<std::string>& words) {
+           for (const std::string& w : words) {
+             size_t eq = w.find('=');
+             long long id = 0;
+             if (eq == std::string::npos || !cli_whole(w.substr(0, eq), 0, 0xFFFF, &id) || eq + 1 == w.size())
+               throw CLI::ValidationError("--extern takes ID=FILE, not \"" + w + "\"");
+             externs[static_cast<int>(id)] = w.substr(eq + 1);
+           }
+         },
+         "the picture file of an extern sprite (repeatable)")
+      ->type_name("ID=FILE")
+      ->allow_extra_args(false);
+  app.add_option("--preview", preview, "write each picture as DIR/NNN.png (palette 0)")->type_name("DIR");
+  if (int status = cli_parse(app, argc, argv); status >= 0) return status;
+  if (last < first)
+    return cli_refuse(app, "--last " + std::to_string(last) + " is before --first " + std::to_string(first));
   Catalogue cat = read_catalogue(list);
   std::string name = pack_name_of(list);
   std::vector<const SpriteDef*> by_id(static_cast<size_t>(last - first + 1), nullptr);

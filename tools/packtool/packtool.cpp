@@ -10,26 +10,16 @@
 // Format a is LZ-A (offset-table packs, `ot`), b is LZ-B (offset packs,
 // `ofs`, and file packs, `file`).
 #include "core/lz/pack.h"       // readers
+#include "host/cli.h"           // the command line
 #include "platform/host_file.h" // host_file_read, host_file_write
 #include "tools/lz/lz_encode.h" // encoders, whole-stream decoding
 #include "tools/lz/pack_write.h" // writers
 
 #include <cstdio>  // printf, fopen
-#include <cstring> // strcmp
 #include <string>  // paths
 #include <vector>  // buffers
 
 namespace {
-
-int usage() {
-  std::fprintf(stderr,
-               "usage: packtool compress a|b IN OUT\n"
-               "       packtool decompress a|b IN OUT\n"
-               "       packtool pack ot|ofs|file OUT IN...\n"
-               "       packtool list ot|ofs|file PACK\n"
-               "       packtool extract ot|ofs|file PACK DIR\n");
-  return 2;
-}
 
 bool read_file(const char* path, std::vector<u8>* out) {
   if (host_file_read(path, out)) return true;
@@ -43,18 +33,9 @@ bool write_file(const std::string& path, const std::vector<u8>& data) {
   return false;
 }
 
-enum Kind { KIND_OT, KIND_OFS, KIND_FILE, KIND_NONE };
+enum Kind { KIND_OT, KIND_OFS, KIND_FILE };
 
-Kind kind_of(const char* s) {
-  if (!std::strcmp(s, "ot")) return KIND_OT;
-  if (!std::strcmp(s, "ofs")) return KIND_OFS;
-  if (!std::strcmp(s, "file")) return KIND_FILE;
-  return KIND_NONE;
-}
-
-int cmd_stream(bool compress, const char* fmt, const char* in, const char* out) {
-  bool a = !std::strcmp(fmt, "a");
-  if (!a && std::strcmp(fmt, "b")) return usage();
+int cmd_stream(bool compress, bool a, const char* in, const char* out) {
   std::vector<u8> data, result;
   if (!read_file(in, &data)) return 1;
   if (compress) {
@@ -72,13 +53,14 @@ int cmd_stream(bool compress, const char* fmt, const char* in, const char* out) 
   return write_file(out, result) ? 0 : 1;
 }
 
-int cmd_pack(Kind kind, const char* out, int n, char** inputs) {
-  PackItems items(static_cast<size_t>(n));
-  for (int i = 0; i < n; i++)
-    if (!read_file(inputs[i], &items[static_cast<size_t>(i)])) return 1;
+int cmd_pack(Kind kind, const char* out, const std::vector<std::string>& inputs) {
+  size_t n = inputs.size();
+  PackItems items(n);
+  for (size_t i = 0; i < n; i++)
+    if (!read_file(inputs[i].c_str(), &items[i])) return 1;
   std::vector<u8> pack = kind == KIND_OT ? ot_pack_write(items) : kind == KIND_OFS ? ofs_pack_write(items)
                                                                                     : file_pack_write(items);
-  std::printf("%d items, %zu bytes\n", n, pack.size());
+  std::printf("%zu items, %zu bytes\n", n, pack.size());
   return write_file(out, pack) ? 0 : 1;
 }
 
@@ -145,15 +127,45 @@ int cmd_extract(Kind kind, const char* path, const char* dir) {
 } // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2) return usage();
-  const char* cmd = argv[1];
-  if ((!std::strcmp(cmd, "compress") || !std::strcmp(cmd, "decompress")) && argc == 5)
-    return cmd_stream(cmd[0] == 'c', argv[2], argv[3], argv[4]);
-  if (argc < 4) return usage();
-  Kind kind = kind_of(argv[2]);
-  if (kind == KIND_NONE) return usage();
-  if (!std::strcmp(cmd, "pack")) return cmd_pack(kind, argv[3], argc - 4, argv + 4);
-  if (!std::strcmp(cmd, "list") && argc == 4) return cmd_list(kind, argv[3]);
-  if (!std::strcmp(cmd, "extract") && argc == 5) return cmd_extract(kind, argv[3], argv[4]);
-  return usage();
+  CLI::App app{"Compresses and decompresses single LZ streams, builds the three packs from files, lists them "
+               "and extracts their items. Format a is LZ-A (offset-table packs, ot), b is LZ-B (offset "
+               "packs, ofs, and file packs, file).",
+               "packtool"};
+  cli_setup(app);
+  app.require_subcommand(1);
+  const std::vector<std::pair<std::string, Kind>> kinds = {{"ot", KIND_OT}, {"ofs", KIND_OFS}, {"file", KIND_FILE}};
+  const std::vector<std::pair<std::string, bool>> formats = {{"a", true}, {"b", false}};
+  bool lza = false;
+  Kind kind = KIND_OT;
+  std::string in, out, pack, dir;
+  std::vector<std::string> inputs;
+  CLI::App* stream[2];
+  for (int c = 0; c < 2; c++) {
+    stream[c] = app.add_subcommand(c ? "decompress" : "compress",
+                                   c ? "decodes one LZ stream" : "encodes a file as one LZ stream");
+    cli_choice(*stream[c], "FORMAT", lza, "a (LZ-A) or b (LZ-B)", formats)->required();
+    stream[c]->add_option("IN", in, "the file to read")->required();
+    stream[c]->add_option("OUT", out, "the file to write")->required();
+  }
+  auto add_kind = [&](CLI::App* sub) {
+    cli_choice(*sub, "KIND", kind, "the pack's kind: ot, ofs or file", kinds)->required();
+  };
+  CLI::App* pack_cmd = app.add_subcommand("pack", "builds a pack of the files, in order");
+  add_kind(pack_cmd);
+  pack_cmd->add_option("OUT", out, "the pack to write")->required();
+  pack_cmd->add_option("IN", inputs, "the items' files")->required();
+  CLI::App* list_cmd = app.add_subcommand("list", "lists a pack's items");
+  add_kind(list_cmd);
+  list_cmd->add_option("PACK", pack, "the pack")->required();
+  CLI::App* extract_cmd = app.add_subcommand("extract", "writes each item as DIR/itemNNNN.bin");
+  add_kind(extract_cmd);
+  extract_cmd->add_option("PACK", pack, "the pack")->required();
+  extract_cmd->add_option("DIR", dir, "the folder to write into")->required();
+  app.footer("packtool SUBCOMMAND --help lists what a subcommand takes.");
+  if (int status = cli_parse(app, argc, argv); status >= 0) return status;
+  for (int c = 0; c < 2; c++)
+    if (stream[c]->parsed()) return cmd_stream(c == 0, lza, in.c_str(), out.c_str());
+  if (pack_cmd->parsed()) return cmd_pack(kind, out.c_str(), inputs);
+  if (list_cmd->parsed()) return cmd_list(kind, pack.c_str());
+  return cmd_extract(kind, pack.c_str(), dir.c_str());
 }

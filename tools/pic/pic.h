@@ -91,8 +91,12 @@ PicIndexed pic_quantise(const Pic& p, int n);
 // Each pixel's nearest colour of a given palette.
 PicIndexed pic_map_to(const Pic& p, const std::vector<u32>& palette);
 
-// pic_png.cpp: PNG files (8-bit RGBA).
+// pic_png.cpp: PNG files (8-bit RGBA). A reader refuses a picture wider or
+// taller than PIC_PNG_MAX_SIDE before it makes room for its pixels.
+constexpr int PIC_PNG_MAX_SIDE = 4096;
 bool pic_png_read(const std::string& path, Pic* out, std::string* error);
+// The same for a PNG file's bytes; `name` heads the messages.
+bool pic_png_read_bytes(const u8* data, size_t size, const std::string& name, Pic* out, std::string* error);
 bool pic_png_write(const std::string& path, const Pic& p, std::string* error);
 
 // pic_tcb.cpp: the system's picture file. Direct types 1-3 take the canvas;

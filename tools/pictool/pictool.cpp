@@ -7,33 +7,16 @@
 //
 // Types: 1 16-bit, 2 24-bit, 3 32-bit colour, 4 4-bit, 5 8-bit indexed.
 // Colours are reduced by median cut for the indexed types.
+#include "host/cli.h"        // the command line
 #include "render/tcb/tcb.h" // tcb_read, TCB_* types
 #include "tools/pic/pic.h"   // PNG files, picture conversion
 
-#include <cstdio>  // printf, fprintf
-#include <cstdlib> // strtol
-#include <cstring> // strcmp
+#include <cstdio> // printf, fprintf
 #include <string>
 
 namespace {
 
-int usage() {
-  std::fprintf(stderr,
-               "usage: pictool topic IN.png OUT.tcb [--type 1..5]\n"
-               "       pictool topng IN.tcb OUT.png [--palette N]\n"
-               "       pictool info IN.tcb\n");
-  return 2;
-}
-
-// The value of option `name` among argv[from..], or `fallback`.
-long option(int argc, char** argv, int from, const char* name, long fallback) {
-  for (int i = from; i + 1 < argc; i++)
-    if (!std::strcmp(argv[i], name)) return std::strtol(argv[i + 1], nullptr, 10);
-  return fallback;
-}
-
 int to_picture(const char* in, const char* out, long type) {
-  if (type < TCB_CT16 || type > TCB_T8) return usage();
   Pic p;
   std::string error;
   if (!pic_png_read(in, &p, &error)) {
@@ -91,10 +74,26 @@ int info(const char* in) {
 } // namespace
 
 int main(int argc, char** argv) {
-  if (argc >= 4 && !std::strcmp(argv[1], "topic"))
-    return to_picture(argv[2], argv[3], option(argc, argv, 4, "--type", TCB_T8));
-  if (argc >= 4 && !std::strcmp(argv[1], "topng"))
-    return to_png(argv[2], argv[3], option(argc, argv, 4, "--palette", 0));
-  if (argc == 3 && !std::strcmp(argv[1], "info")) return info(argv[2]);
-  return usage();
+  CLI::App app{"Converts between PNG files and the system's picture files.", "pictool"};
+  cli_setup(app);
+  app.require_subcommand(1);
+  std::string in, out;
+  long type = TCB_T8, palette = 0;
+  CLI::App* topic = app.add_subcommand("topic", "a PNG file to a picture (colours reduced by median cut for "
+                                                "the indexed types)");
+  topic->add_option("IN", in, "the PNG file")->required();
+  topic->add_option("OUT", out, "the picture to write")->required();
+  cli_number(*topic, "--type", type, "1 16-bit, 2 24-bit, 3 32-bit colour, 4 4-bit, 5 8-bit indexed (default 5)",
+             TCB_CT16, TCB_T8);
+  CLI::App* topng = app.add_subcommand("topng", "a picture to a PNG file");
+  topng->add_option("IN", in, "the picture")->required();
+  topng->add_option("OUT", out, "the PNG file to write")->required();
+  cli_number(*topng, "--palette", palette, "the palette of a 4-bit picture with 256 colours", 0, 15);
+  CLI::App* info_cmd = app.add_subcommand("info", "prints a picture's header");
+  info_cmd->add_option("IN", in, "the picture")->required();
+  app.footer("pictool SUBCOMMAND --help lists what a subcommand takes.");
+  if (int status = cli_parse(app, argc, argv); status >= 0) return status;
+  if (topic->parsed()) return to_picture(in.c_str(), out.c_str(), type);
+  if (topng->parsed()) return to_png(in.c_str(), out.c_str(), palette);
+  return info(in.c_str());
 }

@@ -17,6 +17,7 @@
 // and each player's music counter, beat counter, gauge and combo), then each
 // player's counters, score, bonus, grade and dance points and whether the
 // stage was cleared.
+#include "host/cli.h"      // the command line
 #include "host/pad_host.h" // host_pad_setup
 
 #include "core/file.h"                   // file_read_wait
@@ -40,26 +41,10 @@
 
 #include <cstdint>    // intptr_t
 #include <cstdio>     // printf
-#include <cstdlib>    // strtoll
-#include <cstring>    // strcmp
 #include <filesystem> // the disc folder check
 #include <string>
 
 namespace {
-
-const char* const k_usage =
-    "usage: playsim [options]\n"
-    "Plays one chart of the built disc through the play core, headless on the virtual clock.\n"
-    "  --disc DIR           the disc folder (default: the disc the build made)\n"
-    "  --song N             dance number of the song, 1-127 (default 1)\n"
-    "  --difficulty NAME    beginner, basic, difficult, expert or challenge (default basic)\n"
-    "  --style NAME         single, double or versus (default single)\n"
-    "  --auto NAME          perfect: every row on its time, every freeze held;\n"
-    "                       cpu: the play core's computer player\n"
-    "  --pad1 SCRIPT        pad script of port 1\n"
-    "  --pad2 SCRIPT        pad script of port 2\n"
-    "  --frames N           stop after N fields\n"
-    "  --help, --version\n";
 
 struct Options {
   std::string disc;
@@ -70,6 +55,8 @@ struct Options {
   long long frames = -1;
   HostPadPortSpec pads[2];
 };
+
+enum { AUTO_NONE, AUTO_PERFECT, AUTO_CPU };
 
 Options g_opt;
 
@@ -84,98 +71,6 @@ struct Driver {
 } g_drv;
 
 _tag_SYS_DEMO_WORK g_demo;
-
-// --- the command line
-// A whole number of digits only, from lo to hi.
-bool whole(const char* s, long long lo, long long hi, long long* out) {
-  for (const char* c = s; *c != '\0'; c++)
-    if (*c < '0' || *c > '9') return false;
-  if (*s == '\0' || std::strlen(s) > 15) return false;
-  char* end = nullptr;
-  long long v = std::strtoll(s, &end, 10);
-  if (*end != '\0' || v < lo || v > hi) return false;
-  *out = v;
-  return true;
-}
-
-bool word_of(const char* s, const char* const* words, const int* values, int n, int* out) {
-  for (int i = 0; i < n; i++)
-    if (!std::strcmp(s, words[i])) {
-      *out = values[i];
-      return true;
-    }
-  return false;
-}
-
-// -1 when the run goes on; otherwise the exit status.
-int parse(int argc, char** argv) {
-  static const char* const k_kinds[] = {"beginner", "basic", "difficult", "expert", "challenge"};
-  static const int k_kind_values[] = {7, 1, 2, 3, 6};
-  static const char* const k_styles[] = {"single", "double", "versus"};
-  static const int k_style_values[] = {1, 2, 5};
-  static const char* const k_autos[] = {"perfect", "cpu"};
-  static const int k_auto_values[] = {1, 2};
-  for (int i = 1; i < argc; i++) {
-    std::string arg = argv[i], value;
-    bool inline_value = false;
-    size_t eq = arg.find('=');
-    if (arg.rfind("--", 0) == 0 && eq != std::string::npos) {
-      value = arg.substr(eq + 1);
-      arg = arg.substr(0, eq);
-      inline_value = true;
-    }
-    if (arg == "--help" || arg == "--version") {
-      if (inline_value) {
-        std::fprintf(stderr, "playsim: %s takes no value\n", arg.c_str());
-        return 2;
-      }
-      std::printf("%s", arg == "--help" ? k_usage : "playsim (vorlante) 0.1\n");
-      return 0;
-    }
-    static const char* const k_valued[] = {"--disc", "--song", "--difficulty", "--style", "--auto",
-                                           "--pad1", "--pad2", "--frames"};
-    bool known = false;
-    for (const char* k : k_valued) known = known || arg == k;
-    if (!known) {
-      std::fprintf(stderr, "playsim: unknown option %s\n", argv[i]);
-      return 2;
-    }
-    if (!inline_value) {
-      if (i + 1 >= argc) {
-        std::fprintf(stderr, "playsim: %s needs a value\n", arg.c_str());
-        return 2;
-      }
-      value = argv[++i];
-    }
-    long long n = 0;
-    bool ok = true;
-    const char* v = value.c_str();
-    if (arg == "--disc") {
-      g_opt.disc = value;
-    } else if (arg == "--song") {
-      ok = whole(v, 1, 127, &n);
-      g_opt.song = static_cast<int>(n);
-    } else if (arg == "--frames") {
-      ok = whole(v, 0, 1LL << 40, &n);
-      g_opt.frames = n;
-    } else if (arg == "--difficulty") {
-      ok = word_of(v, k_kinds, k_kind_values, 5, &g_opt.seq_kind);
-    } else if (arg == "--style") {
-      ok = word_of(v, k_styles, k_style_values, 3, &g_opt.style);
-    } else if (arg == "--auto") {
-      ok = word_of(v, k_autos, k_auto_values, 2, &g_opt.autoplay);
-    } else {
-      HostPadPortSpec& s = g_opt.pads[arg == "--pad1" ? 0 : 1];
-      s.given = true;
-      s.script = value;
-    }
-    if (!ok) {
-      std::fprintf(stderr, "playsim: %s cannot be \"%s\"\n", arg.c_str(), v);
-      return 2;
-    }
-  }
-  return -1;
-}
 
 // --- the perfect auto-player: a controller source per port that reads the
 // play records and presses each row as its time comes.
@@ -264,7 +159,7 @@ void players_setup() {
     pl.mode.edseq_id = -1;
     pl.mode.freeze = 1;
     pl.mode.style = static_cast<u8>(g_opt.style == 2 ? (p == 0 ? 2 : 7) : plays ? g_opt.style : 0);
-    pl.select = static_cast<s8>(!plays ? 0 : g_opt.autoplay == 2 ? 0 : g_opt.style == 5 ? 3 : 2);
+    pl.select = static_cast<s8>(!plays ? 0 : g_opt.autoplay == AUTO_CPU ? 0 : g_opt.style == 5 ? 3 : 2);
     pl.play_disp_flag = pl.gauge_disp_flag = plays;
     pl.score = pl.old_score = pl.real_score = 0;
     pl.cal = pl.old_cal = 0;
@@ -407,20 +302,36 @@ void run(void*) {
 
 int main(int argc, char** argv) {
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
-  if (int status = parse(argc, argv); status >= 0) return status;
+  CLI::App app{"Plays one chart of the built disc through the play core, headless on the virtual clock, and "
+               "prints each frame's result, counters, gauge and combo, then each player's counts, score, bonus, "
+               "grade and dance points.",
+               "playsim"};
+  cli_setup(app);
+  app.add_option("--disc", g_opt.disc, "the disc folder (default: the disc the build made)")->type_name("DIR");
+  cli_number(app, "--song", g_opt.song, "dance number of the song (default 1)", 1, 127);
+  cli_choice<int>(app, "--difficulty", g_opt.seq_kind, "the chart (default basic)",
+                  {{"beginner", 7}, {"basic", 1}, {"difficult", 2}, {"expert", 3}, {"challenge", 6}});
+  cli_choice<int>(app, "--style", g_opt.style, "how many play and on which pads (default single)",
+                  {{"single", 1}, {"double", 2}, {"versus", 5}});
+  cli_choice<int>(app, "--auto", g_opt.autoplay,
+                  "perfect: every row on its time and every freeze held; cpu: the play core's computer player",
+                  {{"perfect", AUTO_PERFECT}, {"cpu", AUTO_CPU}});
+  app.add_option("--pad1", g_opt.pads[0].script, "the pad script of port 1 (fields count from the game's start)")
+      ->type_name("SCRIPT");
+  app.add_option("--pad2", g_opt.pads[1].script, "the pad script of port 2")->type_name("SCRIPT");
+  cli_number(app, "--frames", g_opt.frames, "stop after N fields", 0);
+  if (int status = cli_parse(app, argc, argv); status >= 0) return status;
+  for (HostPadPortSpec& p : g_opt.pads) p.given = !p.script.empty();
   std::string disc = g_opt.disc.empty() ? VL_DEFAULT_DISC_DIR : g_opt.disc;
   std::error_code ec;
-  if (!std::filesystem::is_directory(disc, ec)) {
-    std::fprintf(stderr, "playsim: no disc folder at %s\n", disc.c_str());
-    return 2;
-  }
+  if (!std::filesystem::is_directory(disc, ec)) return cli_refuse(app, "no disc folder at " + disc);
   std::string error;
   if (!host_pad_setup(g_opt.pads, true, &error)) {
     std::fprintf(stderr, "%s\n", error.c_str());
     host_pad_shutdown();
     return 2;
   }
-  if (g_opt.autoplay == 1) {
+  if (g_opt.autoplay == AUTO_PERFECT) {
     host_pad_set_source(0, &g_auto_sources[0]);
     if (g_opt.style != 1) host_pad_set_source(1, &g_auto_sources[1]);
   }

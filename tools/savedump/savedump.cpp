@@ -7,9 +7,10 @@
 // A file whose length is not that of the record is reported and not read.
 // The layout is the game's own record (data/savedata.h).
 #include "data/savedata.h"
+#include "host/cli.h" // the command line
 
 #include <cstdio>  // printf, fprintf, fopen
-#include <cstring> // memcpy, strcmp
+#include <cstring> // memcpy
 #include <string>
 #include <vector>
 
@@ -246,29 +247,32 @@ bool read_file(const char* path, std::vector<u8>* out) {
   return ok;
 }
 
-int usage() {
-  std::fprintf(stderr, "usage: savedump --default | savedump FILE\n");
-  return 2;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) return usage();
-  if (std::strcmp(argv[1], "--default") == 0) {
+  CLI::App app{"Prints every field of a system save data image by name, one field (or one row of a table) per line.",
+               "savedump"};
+  cli_setup(app);
+  bool defaults = false;
+  std::string path;
+  app.add_flag("--default", defaults, "print the image the system builds at power-on");
+  app.add_option("FILE", path, "a system data file copied from a memory card");
+  if (int status = cli_parse(app, argc, argv); status >= 0) return status;
+  if (defaults == !path.empty()) return cli_refuse(app, "give --default or a FILE");
+  if (defaults) {
     savedata_set_default();
     dump(SaveData);
     return 0;
   }
-  if (argv[1][0] == '-') return usage();
+  const char* file = path.c_str();
   std::vector<u8> bytes;
-  if (!read_file(argv[1], &bytes)) {
-    std::fprintf(stderr, "savedump: %s: cannot be read\n", argv[1]);
+  if (!read_file(file, &bytes)) {
+    std::fprintf(stderr, "savedump: %s: cannot be read\n", file);
     return 1;
   }
   if (bytes.size() != SAVE_DATA_SIZE) {
     std::fprintf(stderr, "savedump: %s: %zu bytes, %s than a system data file (%u bytes); not read\n",
-                 argv[1], bytes.size(), bytes.size() < SAVE_DATA_SIZE ? "shorter" : "longer",
+                 file, bytes.size(), bytes.size() < SAVE_DATA_SIZE ? "shorter" : "longer",
                  SAVE_DATA_SIZE);
     return 1;
   }

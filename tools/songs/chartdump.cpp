@@ -4,26 +4,30 @@
 // beat and the arrows ("L D U R" per pad, '*' a freeze end).
 #include "core/lz/lz.h"         // lzb_decode
 #include "core/lz/pack.h"       // ofs_pack_item
+#include "host/cli.h"           // the command line
 #include "tools/songs/chart_bin.h"
 #include "tools/songs/wav.h" // file_read_all
 
-#include <cstdio>  // fopen
-#include <cstdlib> // atoi
+#include <cstdio> // printf
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    fprintf(stderr, "usage: chartdump <chart pack> <dance number>\n");
-    return 2;
-  }
+  CLI::App app{"Prints a compiled chart of the chart pack as text: the tempo map, the marks, then each step "
+               "chart, one line a step with its beat and arrows.",
+               "chartdump"};
+  cli_setup(app);
+  std::string pack_path;
+  int dance = 0;
+  app.add_option("PACK", pack_path, "the chart pack")->required();
+  cli_number(app, "DANCE", dance, "the song's dance number", 1, 0xFFFF)->required();
+  if (int status = cli_parse(app, argc, argv); status >= 0) return status;
   std::vector<u8> pack;
-  if (!file_read_all(argv[1], &pack)) {
-    fprintf(stderr, "chartdump: cannot open %s\n", argv[1]);
+  if (!file_read_all(pack_path.c_str(), &pack)) {
+    fprintf(stderr, "chartdump: cannot open %s\n", pack_path.c_str());
     return 1;
   }
-  int dance = atoi(argv[2]);
   PackItem item;
-  if (dance < 1 || !ofs_pack_item(pack.data(), static_cast<u32>(pack.size()), static_cast<u32>(dance - 1), &item)) {
-    fprintf(stderr, "chartdump: no item for dance number %s\n", argv[2]);
+  if (!ofs_pack_item(pack.data(), static_cast<u32>(pack.size()), static_cast<u32>(dance - 1), &item)) {
+    fprintf(stderr, "chartdump: no item for dance number %d\n", dance);
     return 1;
   }
   std::vector<u8> data(1 << 20);

@@ -65,6 +65,10 @@ struct SongHead {
   bool special_set = false; // one of the three songs of minfo_special_set
 };
 
+// The longest form a source may give, far beyond any song (10,000 bars at
+// 400 beats a minute last 100 minutes); bar numbers stay below it.
+constexpr int SONG_MAX_BARS = 10000;
+
 // Total bars of the form.
 int song_bars(const SongHead& h);
 // Bar (0-based) where the final section starts: the bar of the final hit.

@@ -199,7 +199,8 @@ bool head_line(Parser* p, const std::string& key, const std::string& val) {
     long bar = 1;
     is >> bpm >> from >> barw >> bar;
     if (bpm < 40 || bpm > 400) return fail(p, "bad tempo");
-    if (!from.empty() && (from != "from" || barw != "bar" || bar < 1)) return fail(p, "tempo N from bar B");
+    if (!from.empty() && (from != "from" || barw != "bar" || bar < 1 || bar > SONG_MAX_BARS))
+      return fail(p, "tempo N from bar B");
     if (h.tempo.empty() != (bar == 1)) return fail(p, "the first tempo starts at bar 1, later ones after it");
     if (!h.tempo.empty() && bar - 1 <= h.tempo.back().bar) return fail(p, "tempo changes out of order");
     h.tempo.push_back({static_cast<int>(bar - 1), bpm});
@@ -207,6 +208,7 @@ bool head_line(Parser* p, const std::string& key, const std::string& val) {
     h.form.clear();
     std::string part;
     std::istringstream is(val);
+    long total = 0;
     while (std::getline(is, part, ',')) {
       std::istringstream ps(trim(part));
       std::string name;
@@ -214,15 +216,19 @@ bool head_line(Parser* p, const std::string& key, const std::string& val) {
       ps >> name >> bars;
       int kind = song_section_kind(name.c_str());
       if (kind < 0 || bars < 1) return fail(p, "bad form part: " + part);
+      if (bars > SONG_MAX_BARS - total)
+        return fail(p, "the form is longer than " + std::to_string(SONG_MAX_BARS) + " bars");
+      total += bars;
       h.form.push_back({kind, static_cast<int>(bars)});
     }
     if (h.form.empty() || h.form.back().kind != SEC_END) return fail(p, "the form ends with its end bar");
   } else if (key == "go") {
     std::istringstream is(val);
-    std::string barw;
+    std::string barw, num, rest;
     long bar = 0;
-    is >> barw >> bar;
-    if (barw != "bar" || bar < 2) return fail(p, "go bar B (from 2)");
+    is >> barw >> num >> rest;
+    if (barw != "bar" || !rest.empty() || !parse_int(num, &bar) || bar < 2 || bar > SONG_MAX_BARS)
+      return fail(p, "go bar B (from 2)");
     h.go_bar = static_cast<int>(bar - 1);
   } else {
     int* field = nullptr;
@@ -272,7 +278,7 @@ bool song_source_parse(const std::string& text, SongSource* out, std::string* er
           continue;
         }
         long b;
-        if (!parse_int(val, &b) || b < 1) return fail(&p, "bad bar number");
+        if (!parse_int(val, &b) || b < 1 || b > SONG_MAX_BARS) return fail(&p, "bad bar number");
         p.bar = b - 1;
         continue;
       }
@@ -304,6 +310,7 @@ bool song_source_parse(const std::string& text, SongSource* out, std::string* er
   if (h.name.empty() || h.tempo.empty() || h.form.empty()) return fail(&p, "name, tempo and form are needed");
   for (const SongTempo& t : h.tempo)
     if (t.bar >= song_bars(h)) return fail(&p, "a tempo change after the end");
+  if (h.go_bar > song_end_bar(h)) return fail(&p, "the go bar lies after the end bar");
   for (const Chart& c : out->charts)
     if (!chart_check(h, c, err)) {
       *err = std::string(chart_style_name(c.style)) + " " + chart_level_name(c.level) + ": " + *err;

@@ -2,6 +2,7 @@
 // preview clip for the music select when the song has a preview code.
 //   songc <song source> <audio out> [<preview wav out>]
 // The preview is the first drop's opening eight bars with short fades.
+#include "host/cli.h" // the command line
 #include "tools/songs/chart.h"
 #include "tools/songs/song_audio.h"
 #include "tools/songs/voices.h"
@@ -11,14 +12,19 @@
 #include <cstdio> // fopen
 
 int main(int argc, char** argv) {
-  if (argc != 3 && argc != 4) {
-    fprintf(stderr, "usage: songc <song source> <audio out> [<preview wav out>]\n");
-    return 2;
-  }
+  CLI::App app{"Compiles a song source's music into its song audio file, and a preview clip for the music "
+               "select: the first drop's opening eight bars with short fades.",
+               "songc"};
+  cli_setup(app);
+  std::string source, audio_out, preview_out;
+  app.add_option("SOURCE", source, "the song source")->required();
+  app.add_option("AUDIO", audio_out, "the song audio file to write")->required();
+  app.add_option("PREVIEW", preview_out, "the preview clip to write, a WAV file");
+  if (int status = cli_parse(app, argc, argv); status >= 0) return status;
   SongSource src;
   std::string err;
-  if (!song_source_read(argv[1], &src, &err)) {
-    fprintf(stderr, "songc: %s: %s\n", argv[1], err.c_str());
+  if (!song_source_read(source.c_str(), &src, &err)) {
+    fprintf(stderr, "songc: %s: %s\n", source.c_str(), err.c_str());
     return 1;
   }
   Score score;
@@ -28,12 +34,12 @@ int main(int argc, char** argv) {
   std::vector<s16> l, r;
   synth_render(score, map, SONG_PEAK, &l, &r);
   std::vector<u8> file = song_audio_encode(l, r);
-  FILE* f = fopen(argv[2], "wb");
+  FILE* f = fopen(audio_out.c_str(), "wb");
   if (!f || fwrite(file.data(), 1, file.size(), f) != file.size() || fclose(f) != 0) {
-    fprintf(stderr, "songc: cannot write %s\n", argv[2]);
+    fprintf(stderr, "songc: cannot write %s\n", audio_out.c_str());
     return 1;
   }
-  if (argc == 4) {
+  if (!preview_out.empty()) {
     const SongHead& h = src.head;
     s64 from = 0;
     for (size_t i = 0; i < h.form.size(); i++)
@@ -55,8 +61,8 @@ int main(int argc, char** argv) {
       pl[i] = static_cast<s16>(std::lround(pl[i] * g));
       pr[i] = static_cast<s16>(std::lround(pr[i] * g));
     }
-    if (!wav_write(argv[3], pl, pr, SYN_RATE)) {
-      fprintf(stderr, "songc: cannot write %s\n", argv[3]);
+    if (!wav_write(preview_out.c_str(), pl, pr, SYN_RATE)) {
+      fprintf(stderr, "songc: cannot write %s\n", preview_out.c_str());
       return 1;
     }
   }

@@ -6,6 +6,7 @@
 // The chart pack holds every song's charts in 137 sectors, so each song
 // gets a share of it by its playable length, and its charts take the
 // densest steps whose compiled item fits that share.
+#include "host/cli.h" // the command line
 #include "tools/lz/lz_encode.h"
 #include "tools/songs/chart_bin.h"
 #include "tools/songs/chartgen.h"
@@ -71,19 +72,21 @@ void run(Job* j) {
 } // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2) {
-    fprintf(stderr, "usage: songgen <song source>...\n");
-    return 2;
-  }
-  std::vector<Job> jobs(static_cast<size_t>(argc - 1));
+  CLI::App app{"Composes each song source's music and writes its charts into the source, replacing any it had.",
+               "songgen"};
+  cli_setup(app);
+  std::vector<std::string> paths;
+  app.add_option("SOURCE", paths, "song sources")->required();
+  if (int status = cli_parse(app, argc, argv); status >= 0) return status;
+  std::vector<Job> jobs(paths.size());
   double total = 0.0;
-  for (int i = 1; i < argc; i++) {
-    Job& j = jobs[static_cast<size_t>(i - 1)];
-    j.path = argv[i];
+  for (size_t i = 0; i < paths.size(); i++) {
+    Job& j = jobs[i];
+    j.path = paths[i].c_str();
     j.ok = false;
     std::string err;
-    if (!song_source_read(argv[i], &j.src, &err)) {
-      fprintf(stderr, "songgen: %s: %s\n", argv[i], err.c_str());
+    if (!song_source_read(j.path, &j.src, &err)) {
+      fprintf(stderr, "songgen: %s: %s\n", j.path, err.c_str());
       return 1;
     }
     j.play_s = play_seconds(j.src.head);

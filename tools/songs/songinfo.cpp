@@ -1,20 +1,23 @@
 // songinfo: a song's table row, and each chart's steps, foot rating and
 // groove radar, from its source.
 //   songinfo <song source>...
+#include "host/cli.h" // the command line
 #include "tools/songs/chart_rate.h"
 
 #include <cstdio> // printf
 
 int main(int argc, char** argv) {
-  if (argc < 2) {
-    fprintf(stderr, "usage: songinfo <song source>...\n");
-    return 2;
-  }
-  for (int i = 1; i < argc; i++) {
+  CLI::App app{"Prints each song's table row, and each chart's steps, foot rating and groove radar, from its source.",
+               "songinfo"};
+  cli_setup(app);
+  std::vector<std::string> sources;
+  app.add_option("SOURCE", sources, "song sources")->required();
+  if (int status = cli_parse(app, argc, argv); status >= 0) return status;
+  for (const std::string& path : sources) {
     SongSource s;
     std::string err;
-    if (!song_source_read(argv[i], &s, &err)) {
-      fprintf(stderr, "songinfo: %s: %s\n", argv[i], err.c_str());
+    if (!song_source_read(path.c_str(), &s, &err)) {
+      fprintf(stderr, "songinfo: %s: %s\n", path.c_str(), err.c_str());
       return 1;
     }
     const SongHead& h = s.head;

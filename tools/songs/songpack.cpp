@@ -9,6 +9,7 @@
 // no background events). The table source defines minfo_tab,
 // minfo_select_track_tab, minfo_special_set and tblMusicData as
 // data/minfo.h declares them.
+#include "host/cli.h" // the command line
 #include "tools/lz/pack_write.h"
 #include "tools/songs/chart_bin.h"
 #include "tools/songs/chart_rate.h"
@@ -16,7 +17,6 @@
 #include <algorithm> // sort
 #include <cmath>     // lround
 #include <cstdio>    // fopen
-#include <cstring>   // strcmp
 
 namespace {
 
@@ -179,25 +179,26 @@ bool write_file(const char* path, const void* data, size_t n) {
 } // namespace
 
 int main(int argc, char** argv) {
-  const char *charts_out = nullptr, *bk_out = nullptr, *table_out = nullptr;
+  CLI::App app{"Builds, from all song sources, the chart pack, the background-data pack and the song table's "
+               "C++ source. The sources must number 1..66 without gaps.",
+               "songpack"};
+  cli_setup(app);
+  std::string charts_out, bk_out, table_out;
+  std::vector<std::string> paths;
+  app.add_option("--charts", charts_out, "the chart pack to write")->type_name("OUT")->required();
+  app.add_option("--bk", bk_out, "the background-data pack to write")->type_name("OUT")->required();
+  app.add_option("--table", table_out, "the song table's source to write")->type_name("OUT.cpp")->required();
+  app.add_option("SOURCE", paths, "song sources")->required();
+  if (int status = cli_parse(app, argc, argv); status >= 0) return status;
   std::vector<SongSource> songs;
-  for (int i = 1; i < argc; i++) {
-    if (!strcmp(argv[i], "--charts") && i + 1 < argc) charts_out = argv[++i];
-    else if (!strcmp(argv[i], "--bk") && i + 1 < argc) bk_out = argv[++i];
-    else if (!strcmp(argv[i], "--table") && i + 1 < argc) table_out = argv[++i];
-    else {
-      SongSource s;
-      std::string err;
-      if (!song_source_read(argv[i], &s, &err)) {
-        fprintf(stderr, "songpack: %s: %s\n", argv[i], err.c_str());
-        return 1;
-      }
-      songs.push_back(s);
+  for (const std::string& path : paths) {
+    SongSource s;
+    std::string err;
+    if (!song_source_read(path.c_str(), &s, &err)) {
+      fprintf(stderr, "songpack: %s: %s\n", path.c_str(), err.c_str());
+      return 1;
     }
-  }
-  if (!charts_out || !bk_out || !table_out) {
-    fprintf(stderr, "usage: songpack --charts <out> --bk <out> --table <out.cpp> <song source>...\n");
-    return 2;
+    songs.push_back(s);
   }
   std::sort(songs.begin(), songs.end(), [](const SongSource& a, const SongSource& b) { return a.head.dance < b.head.dance; });
   if (songs.size() != SONG_COUNT) {
@@ -232,8 +233,9 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::string table = table_source(songs);
-  if (!write_file(charts_out, chart_pack.data(), chart_pack.size()) ||
-      !write_file(bk_out, bk_pack.data(), bk_pack.size()) || !write_file(table_out, table.data(), table.size())) {
+  if (!write_file(charts_out.c_str(), chart_pack.data(), chart_pack.size()) ||
+      !write_file(bk_out.c_str(), bk_pack.data(), bk_pack.size()) ||
+      !write_file(table_out.c_str(), table.data(), table.size())) {
     fprintf(stderr, "songpack: cannot write its outputs\n");
     return 1;
   }

@@ -1,6 +1,7 @@
 // songwav: a song as a WAV file for listening: a song source is composed
 // and rendered, a song audio file (.snd) is decoded.
-//   songwav <song source | song audio> <out.wav>
+//   songwav [--score ROLE] [--mix] <song source | song audio> <out.wav>
+#include "host/cli.h" // the command line
 #include "tools/songs/chart.h"
 #include "tools/songs/song_audio.h"
 #include "tools/songs/voices.h"
@@ -8,40 +9,57 @@
 
 #include <cmath>  // log10
 #include <cstdio> // fprintf
-#include <cstdlib> // getenv
+
+namespace {
+
+const char* const k_roles[] = {"drum", "bass", "chords", "pad", "lead", "arp", "fx"};
+constexpr int ROLES = sizeof k_roles / sizeof k_roles[0];
+
+} // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    fprintf(stderr, "usage: songwav <song source> <out.wav>\n");
-    return 2;
-  }
+  CLI::App app{"Writes a song as a WAV file for listening: a song source is composed and rendered, a song "
+               "audio file (.snd) is decoded.",
+               "songwav"};
+  cli_setup(app);
+  std::string in, out;
+  int score_role = -1;
+  bool mix = false;
+  cli_number(app, "--score", score_role,
+             "print the notes of the tracks of this role, bar by bar (0 drum, 1 bass, 2 chords, 3 pad, 4 "
+             "lead, 5 arp, 6 fx)",
+             0, ROLES - 1)
+      ->type_name("ROLE");
+  app.add_flag("--mix", mix, "print each track's level");
+  app.add_option("IN", in, "a song source, or a song audio file (.snd)")->required();
+  app.add_option("OUT", out, "the WAV file to write")->required();
+  if (int status = cli_parse(app, argc, argv); status >= 0) return status;
   std::string err;
-  std::string in = argv[1];
   if (in.size() > 4 && in.compare(in.size() - 4, 4, ".snd") == 0) {
     std::vector<u8> file;
-    if (!file_read_all(argv[1], &file)) {
-      fprintf(stderr, "songwav: cannot open %s\n", argv[1]);
+    if (!file_read_all(in.c_str(), &file)) {
+      fprintf(stderr, "songwav: cannot open %s\n", in.c_str());
       return 1;
     }
     std::vector<s16> l, r;
     u32 rate = 0;
-    if (!song_audio_decode(file.data(), file.size(), &l, &r, &rate, &err) || !wav_write(argv[2], l, r, SYN_RATE)) {
-      fprintf(stderr, "songwav: %s: %s\n", argv[1], err.empty() ? "cannot write the WAV file" : err.c_str());
+    if (!song_audio_decode(file.data(), file.size(), &l, &r, &rate, &err) || !wav_write(out.c_str(), l, r, SYN_RATE)) {
+      fprintf(stderr, "songwav: %s: %s\n", in.c_str(), err.empty() ? "cannot write the WAV file" : err.c_str());
       return 1;
     }
-    printf("%s: %.2f s decoded (rate word %u)\n", argv[2], static_cast<double>(l.size()) / SYN_RATE, rate);
+    printf("%s: %.2f s decoded (rate word %u)\n", out.c_str(), static_cast<double>(l.size()) / SYN_RATE, rate);
     return 0;
   }
   SongSource src;
-  if (!song_source_read(argv[1], &src, &err)) {
-    fprintf(stderr, "songwav: %s: %s\n", argv[1], err.c_str());
+  if (!song_source_read(in.c_str(), &src, &err)) {
+    fprintf(stderr, "songwav: %s: %s\n", in.c_str(), err.c_str());
     return 1;
   }
   Score score;
   compose_song(src.head, &score);
-  if (getenv("SONGWAV_SCORE")) {
+  if (score_role >= 0) {
     static const char* const k_names[12] = {"C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B"};
-    int role = atoi(getenv("SONGWAV_SCORE"));
+    int role = score_role;
     s64 bar_ticks = static_cast<s64>(src.head.meter) * SONG_TPB;
     s64 last_bar = -1;
     for (const Note& n : score.notes) {
@@ -59,16 +77,15 @@ int main(int argc, char** argv) {
   tempo_map_build(src.head, &map);
   std::vector<s16> l, r;
   std::vector<float> rms;
-  synth_render(score, map, SONG_PEAK, &l, &r, getenv("SONGWAV_MIX") ? &rms : nullptr);
-  static const char* const k_roles[] = {"drum", "bass", "chords", "pad", "lead", "arp", "fx"};
+  synth_render(score, map, SONG_PEAK, &l, &r, mix ? &rms : nullptr);
   for (size_t i = 0; i < rms.size(); i++)
     if (rms[i] > 0.0f)
       printf("  track %2zu %-6s %2d  %6.1f dB\n", i, k_roles[score.tracks[i].role], score.tracks[i].drum,
              20.0 * log10(rms[i]));
-  if (!wav_write(argv[2], l, r, SYN_RATE)) {
-    fprintf(stderr, "songwav: cannot write %s\n", argv[2]);
+  if (!wav_write(out.c_str(), l, r, SYN_RATE)) {
+    fprintf(stderr, "songwav: cannot write %s\n", out.c_str());
     return 1;
   }
-  printf("%s: %.2f s, %zu notes\n", argv[2], static_cast<double>(l.size()) / SYN_RATE, score.notes.size());
+  printf("%s: %.2f s, %zu notes\n", out.c_str(), static_cast<double>(l.size()) / SYN_RATE, score.notes.size());
   return 0;
 }

@@ -7,6 +7,7 @@
 
 #include "core/sd_song_format.h"     // header words, channel offsets
 #include "data/savedata.h"           // SaveData.Option.BgBright
+#include "host/cli.h"                // the command line
 #include "host/png.h"                // host_png_write
 #include "platform/ee/ee.h"          // host_ee_reset
 #include "platform/gs/gs.h"          // GS_PICTURE_W, GS_PICTURE_H
@@ -25,19 +26,6 @@
 
 namespace {
 
-const char k_usage[] =
-    "usage: specdump [options] SONGFILE\n"
-    "Runs a song audio file through the spectrum analysis frame by frame and\n"
-    "prints the strongest bins of each channel (bin k is k/512 of the rate).\n"
-    "  --frames N   stop after N frames (default: to the end of the audio)\n"
-    "  --start N    first frame printed and drawn (default 0)\n"
-    "  --top N      bins printed per channel, 1..16 (default 4)\n"
-    "  --png DIR    also draw each frame's display as DIR/NNNNNN.png\n"
-    "  --kind K     effect kind 0..7 of the display (default 0)\n"
-    "  --style S    display style 0..4: 0 wire, 1 vertical meter, 2 flower,\n"
-    "               3 horizontal meter, 4 horizontal wire (default 1)\n"
-    "  --help       this text\n"
-    "  --version    the program's version\n";
 
 struct Options {
   long frames = -1, start = 0, top = 4, kind = 0, style = 1;
@@ -56,59 +44,23 @@ const u8* block_at(s64 p, int c, void*) {
   return g_song.bytes.data() + sd_song_offset(static_cast<u32>(p), c);
 }
 
-bool number(const char* s, long lo, long hi, long* out) {
-  char* end = nullptr;
-  long v = std::strtol(s, &end, 10);
-  if (!*s || *end || v < lo || v > hi) return false;
-  *out = v;
-  return true;
-}
-
 // 0 to go on, else the exit status + 1.
+// Reads the command line; -1 when the run goes on, else the exit status.
 int parse(int argc, char** argv, Options* o) {
-  struct Num {
-    const char* name;
-    long* to;
-    long lo, hi;
-  } nums[] = {{"--frames", &o->frames, 0, 10000000}, {"--start", &o->start, 0, 10000000},
-              {"--top", &o->top, 1, 16}, {"--kind", &o->kind, 0, 7}, {"--style", &o->style, 0, 4}};
-  for (int i = 1; i < argc; i++) {
-    std::string a = argv[i], value;
-    bool has_value = false;
-    if (a == "--help") return std::fputs(k_usage, stdout), 1;
-    if (a == "--version") return std::puts("specdump 1.0"), 1;
-    size_t eq = a.find('=');
-    if (a.rfind("--", 0) == 0 && eq != std::string::npos) {
-      value = a.substr(eq + 1), a = a.substr(0, eq), has_value = true;
-    }
-    bool known = a == "--png";
-    for (const Num& n : nums) known |= a == n.name;
-    if (a.rfind("-", 0) == 0 && a != "-" && !known) {
-      std::fprintf(stderr, "specdump: unknown option %s (see --help)\n", a.c_str());
-      return 3;
-    }
-    if (!known) {
-      if (!o->file.empty()) return std::fprintf(stderr, "specdump: one song file only (see --help)\n"), 3;
-      o->file = a;
-      continue;
-    }
-    if (!has_value) {
-      if (i + 1 >= argc) return std::fprintf(stderr, "specdump: %s needs a value\n", a.c_str()), 3;
-      value = argv[++i];
-    }
-    if (a == "--png") {
-      o->png = value;
-      continue;
-    }
-    for (const Num& n : nums)
-      if (a == n.name && !number(value.c_str(), n.lo, n.hi, n.to)) {
-        std::fprintf(stderr, "specdump: %s takes a number from %ld to %ld, not '%s'\n", n.name, n.lo, n.hi,
-                     value.c_str());
-        return 3;
-      }
-  }
-  if (o->file.empty()) return std::fprintf(stderr, "specdump: no song file given (see --help)\n"), 3;
-  return 0;
+  CLI::App app{"Runs a song audio file through the spectrum analysis frame by frame and prints the strongest "
+               "bins of each channel (bin k is k/512 of the rate).",
+               "specdump"};
+  cli_setup(app);
+  cli_number(app, "--frames", o->frames, "stop after N frames (default: to the end of the audio)", 0, 10000000);
+  cli_number(app, "--start", o->start, "first frame printed and drawn (default 0)", 0, 10000000);
+  cli_number(app, "--top", o->top, "bins printed per channel (default 4)", 1, 16);
+  app.add_option("--png", o->png, "also draw each frame's display as DIR/NNNNNN.png")->type_name("DIR");
+  cli_number(app, "--kind", o->kind, "effect kind of the display (default 0)", 0, 7);
+  cli_number(app, "--style", o->style,
+             "display style: 0 wire, 1 vertical meter, 2 flower, 3 horizontal meter, 4 horizontal wire (default 1)",
+             0, 4);
+  app.add_option("SONGFILE", o->file, "the song audio file")->required();
+  return cli_parse(app, argc, argv);
 }
 
 void print_top(const char* name, const f32* m, int top) {
@@ -172,7 +124,7 @@ void run_frames(void* arg) {
 
 int main(int argc, char** argv) {
   Run r;
-  if (int p = parse(argc, argv, &r.opt)) return p - 1;
+  if (int status = parse(argc, argv, &r.opt); status >= 0) return status;
   if (!pic_file_read(r.opt.file, &g_song.bytes)) {
     std::fprintf(stderr, "specdump: cannot read %s\n", r.opt.file.c_str());
     return 1;

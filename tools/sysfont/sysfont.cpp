@@ -18,6 +18,7 @@
 // its colour, and the kanji CLUT is the first eight of them.
 #include "tools/sysfont/sysfont.h"
 
+#include "host/cli.h"                     // the command line
 #include "render/tcb/tcb.h"                // TCB_T4
 #include "src/CS/cs_font/cs_font_table.h" // csxx20_pos_table
 #include "tools/lz/lz_encode.h"           // lza_encode
@@ -161,18 +162,39 @@ std::string source_of(const std::vector<std::vector<u8>>& picts) {
 } // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 3 || argc % 2 == 0) {
-    std::fprintf(stderr, "usage: sysfont [--source OUT.cpp] [--font20 OUT.tcb] [--font24 OUT.tcb] [--font28 OUT.tcb]\n"
-                         "               [--symbols OUT.tcb] [--bank0 OUT.lza] [--kanji-palette OUT.bin]\n"
-                         "               [--preview DIR]\n");
-    return 2;
-  }
+  CLI::App app{"Draws the pictures of the system fonts, the system symbols, Shift-JIS glyph bank 0 and the "
+               "kanji palette.",
+               "sysfont"};
+  cli_setup(app);
+  // The outputs, each made when its option is given, in this order.
+  struct Output {
+    const char* option;
+    const char* type;
+    const char* help;
+    std::string path;
+  };
+  Output outs[] = {
+      {"--source", "OUT.cpp", "the four built-in glyph sheets (fonts 0-3) as source for the game", ""},
+      {"--font20", "OUT.tcb", "the 20-dot proportional font (font 4, resident picture 252)", ""},
+      {"--font24", "OUT.tcb", "the 24-dot proportional font of the caller-texture text", ""},
+      {"--font28", "OUT.tcb", "the 28-dot proportional font of the caller-texture text", ""},
+      {"--symbols", "OUT.tcb", "the three 11 by 22 symbols (resident picture 253)", ""},
+      {"--bank0", "OUT.lza", "Shift-JIS glyph bank 0, LZ-A packed", ""},
+      {"--kanji-palette", "OUT", "the kanji palette file (its CLUT colours)", ""},
+      {"--preview", "DIR", "PNG views of all of them", ""},
+  };
+  for (Output& o : outs) app.add_option(o.option, o.path, o.help)->type_name(o.type);
+  if (int status = cli_parse(app, argc, argv); status >= 0) return status;
+  bool any = false;
+  for (const Output& o : outs) any = any || !o.path.empty();
+  if (!any) return cli_refuse(app, "name at least one output");
   std::vector<PicIndexed> sheets;
   for (const SheetSpec& spec : k_sheets) sheets.push_back(grid_sheet(spec));
   PicIndexed f20 = prop_font(csxx20_pos_table, k_font20), sym = symbols();
   std::vector<u8> bank;
-  for (int i = 1; i + 1 < argc; i += 2) {
-    std::string opt = argv[i], out = argv[i + 1];
+  for (const Output& o : outs) {
+    const std::string opt = o.option, out = o.path;
+    if (out.empty()) continue;
     bool ok = true;
     if ((opt == "--bank0" || opt == "--preview") && bank.empty()) bank = kanji_bank0();
     if (opt == "--source") {
@@ -192,7 +214,7 @@ int main(int argc, char** argv) {
       ok = sysfont_write(out, lza_encode(bank));
     } else if (opt == "--kanji-palette") {
       ok = sysfont_write(out, kanji_palette_file());
-    } else if (opt == "--preview") {
+    } else {
       for (size_t n = 0; n < sheets.size(); n++)
         ok = ok && sysfont_preview(out + "/font" + std::to_string(n) + ".png", sheets[n], 0, 2);
       ok = ok && sysfont_preview(out + "/font20.png", f20, 0, 2) && sysfont_preview(out + "/symbols.png", sym, 0, 4) &&
@@ -204,9 +226,6 @@ int main(int argc, char** argv) {
       ok = ok && kanji_preview(out + "/bank0_kana.png", bank, 0, 64 * 12) &&
            kanji_preview(out + "/bank0_kanji.png", bank, 1409, 64 * 12) &&
            kanji_preview(out + "/bank0_single.png", bank, 7956 + 32, 64 * 3);
-    } else {
-      std::fprintf(stderr, "sysfont: unknown option %s\n", opt.c_str());
-      return 2;
     }
     if (!ok) {
       std::fprintf(stderr, "sysfont: cannot write %s\n", out.c_str());

@@ -12,14 +12,13 @@
 #include "platform/kernel/host_kernel.h" // host_kernel_request_exit
 #include "platform/pad/pad.h"            // pad scripts
 
-#include <cstdio>  // fprintf
-#include <cstdlib> // atoi
 #include <string>
 #include <vector>
 
 namespace {
 
 int g_row;
+HostPadScript* g_script;
 
 void smoke_entry(void*) {
   if (!module_run_power_on()) host_kernel_request_exit(1);
@@ -37,25 +36,21 @@ void smoke_entry(void*) {
 } // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2 || std::atoi(argv[1]) < 0 || std::atoi(argv[1]) >= OVL_ROWS) {
-    std::fprintf(stderr, "usage: module_smoke ROW(0-10) [--script FILE] [host options]\n");
-    return 2;
-  }
-  g_row = std::atoi(argv[1]);
-  std::vector<char*> rest = {argv[0]};
-  HostPadScript* script = nullptr;
-  for (int i = 2; i < argc; i++) {
-    if (std::string(argv[i]) == "--script" && i + 1 < argc) {
-      std::vector<std::string> errors;
-      script = host_pad_script_load(argv[++i], &errors);
-      for (const std::string& e : errors) std::fprintf(stderr, "%s\n", e.c_str());
-      if (!errors.empty()) return 2;
-      host_pad_set_source(0, host_pad_script_source(script));
-    } else {
-      rest.push_back(argv[i]);
-    }
-  }
-  int status = smoke_host_main(static_cast<int>(rest.size()), rest.data(), "module_smoke", smoke_entry);
-  if (script) host_pad_script_free(script);
+  CLI::App app{"Runs one mode module's screens as the program shows them, on the built disc.",
+               "module_smoke"};
+  std::string script_path;
+  cli_number(app, "ROW", g_row, "the module's row", 0, OVL_ROWS - 1)->required();
+  app.add_option("--script", script_path, "the pad script that feeds port 1")->type_name("FILE");
+  app.parse_complete_callback([&] {
+    if (script_path.empty()) return;
+    std::vector<std::string> errors;
+    g_script = host_pad_script_load(script_path, &errors);
+    std::string all;
+    for (const std::string& e : errors) all += (all.empty() ? "" : "; ") + e;
+    if (!all.empty()) throw CLI::ValidationError(all);
+    host_pad_set_source(0, host_pad_script_source(g_script));
+  });
+  int status = smoke_host_main(app, argc, argv, smoke_entry);
+  if (g_script) host_pad_script_free(g_script);
   return status;
 }

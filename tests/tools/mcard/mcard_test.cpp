@@ -63,13 +63,13 @@ TEST_F(Mcard, CommandLineConventions) {
     const char* shows;
   };
   static const Case k_cases[] = {
-      {"--help", 0, "usage: mcard"},
+      {"--help", 0, "Usage: mcard "},
       {"--version", 0, "mcard (vorlante)"},
-      {"", 2, "a command and a card folder"},
-      {"frobnicate /tmp", 2, "unknown command"},
-      {"--bogus list /tmp", 2, "unknown option"},
-      {"read /tmp SAVE", 2, "wrong arguments"},
-      {"list /tmp --out=x", 2, "--out goes with read"},
+      {"", 2, "A subcommand is required"},
+      {"frobnicate /tmp", 2, "A subcommand is required"},
+      {"--bogus list /tmp", 2, "not expected: --bogus"},
+      {"read /tmp SAVE", 2, "FILE is required"},
+      {"list /tmp --out=x", 2, "not expected: --out=x"},
   };
   for (const Case& c : k_cases) {
     SCOPED_TRACE(c.args);

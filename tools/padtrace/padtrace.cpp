@@ -6,16 +6,15 @@
 //
 // Runs the same controller manager and key mapping as the game, with the
 // options' key configuration.
+#include "host/cli.h"      // the command line
 #include "host/pad_host.h" // host_pad_setup
 
 #include "core/pad.h"                    // pad service
 #include "platform/graph/graph.h"        // sceGsSyncV
 #include "platform/kernel/host_kernel.h" // host_kernel_run, host_vblank_count
 
-#include <cstdio>  // printf
-#include <cstdlib> // strtoll
-#include <cstring> // strcmp
 #include <algorithm> // max
+#include <cstdio>    // printf
 #include <string>
 #include <vector>
 
@@ -56,36 +55,26 @@ void trace(void*) {
   host_kernel_request_exit(0);
 }
 
-int usage(const char* program) {
-  std::fprintf(stderr, "usage: %s [--frames N] [--pad2 SCRIPT] SCRIPT\n", program);
-  return 2;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
   HostPadPortSpec specs[2];
   specs[0].given = specs[1].given = true;
   g_frames = -1;
-  for (int i = 1; i < argc; i++) {
-    if (!std::strcmp(argv[i], "--frames") && i + 1 < argc) {
-      char* end = nullptr;
-      g_frames = std::strtoll(argv[++i], &end, 10);
-      if (*end || g_frames < 0) return usage(argv[0]);
-    } else if (!std::strcmp(argv[i], "--pad2") && i + 1 < argc) {
-      specs[1].script = argv[++i];
-    } else if (argv[i][0] == '-' || !specs[0].script.empty()) {
-      return usage(argv[0]);
-    } else {
-      specs[0].script = argv[i];
-    }
-  }
-  if (specs[0].script.empty()) return usage(argv[0]);
+  CLI::App app{"Runs the game's pad service over pad scripts on the virtual clock and prints, frame by "
+               "frame, each port's status, kind, held, newly pressed and repeat words, the eight key-mapped "
+               "words and the buttons newly pressed.",
+               "padtrace"};
+  cli_setup(app);
+  cli_number(app, "--frames", g_frames, "frames to trace (default: a second past the scripts' last field)", 0);
+  app.add_option("--pad2", specs[1].script, "the pad script of port 2")->type_name("SCRIPT");
+  app.add_option("SCRIPT", specs[0].script, "the pad script of port 1")->required();
+  if (int status = cli_parse(app, argc, argv); status >= 0) return status;
   std::string error;
   if (!host_pad_setup(specs, true, &error)) {
     std::fprintf(stderr, "%s\n", error.c_str());
     host_pad_shutdown();
-    return 1;
+    return 2;
   }
   if (g_frames < 0) {
     // Past the last field a script names, by a second.
