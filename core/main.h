@@ -11,3 +11,8 @@ void run_reset();
 void run_stop();
 void frame_begin();
 void frame_end();
+// A frame of the frame loop around its task: the controllers, frame begin
+// and the key mapping before; the camera, the fade, the frame's draw
+// packets, the sound flush, the song clock and frame end after.
+void frame_head();
+void frame_tail();

@@ -66,3 +66,11 @@ extern _tag_cDietWork diet_work;
 
 // Resets player p's workout record, and its shadow with it, to the defaults.
 void diet_set_default(int player);
+
+// Player p's figures for play: the body weight, the daily targets (seconds
+// when the target is time, kcal when it is calories, else 0) and whether a
+// workout course is chosen.
+int diet_get_weight(int player);
+int diet_get_target_time(int player);
+int diet_get_target_calorie(int player);
+int diet_get_course_flag(int player);

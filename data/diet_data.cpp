@@ -22,3 +22,21 @@ void diet_set_default(int player) {
   // not zeros.
   std::memcpy(&diet_data_shadow[player], &d, sizeof d);
 }
+
+namespace {
+const _tag_cDietData& record(int player) { return diet_data[player == 1 ? 1 : 0]; }
+} // namespace
+
+int diet_get_weight(int player) { return record(player).weight; }
+
+int diet_get_target_time(int player) {
+  const _tag_cDietData& d = record(player);
+  return d.norm_type == 2 ? d.norm_time * 60 : 0;
+}
+
+int diet_get_target_calorie(int player) {
+  const _tag_cDietData& d = record(player);
+  return d.norm_type == 1 ? d.norm_calorie : 0;
+}
+
+int diet_get_course_flag(int player) { return record(player).course == 1; }

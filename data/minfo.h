@@ -132,9 +132,13 @@ void minfo_make_select_table();
 int minfo_list_by_popularity(int order_flag, int max, int* out);
 int minfo_list_random(int album_filter, int difficulty_filter, int max, int* out);
 
-// Pack loads into the bump area; the address of the decoded data or 0.
-u8* minfo_load_steps(const music_info* p);
-u8* minfo_load_bk_data(const music_info* p);
+// Pack loads into the bump area; the address of the decoded data or 0, and
+// its length in `len` when given.
+u8* minfo_load_steps(const music_info* p, u32* len = nullptr);
+u8* minfo_load_bk_data(const music_info* p, u32* len = nullptr);
+
+// The play and challenge screens' sprites.
+void sprset_play_load();
 
 // Asset paths: kind 0 the chart file, 4-7 pictures and the background data,
 // others the song folder's base path. dst holds MINFO_PATH_MAX characters;

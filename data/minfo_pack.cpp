@@ -18,7 +18,8 @@
 
 namespace {
 
-u8* load_item(const music_info* p, u32 pack_addr, u32 pack_size) {
+u8* load_item(const music_info* p, u32 pack_addr, u32 pack_size, u32* len) {
+  if (len) *len = 0;
   if (p == nullptr || p->dance_num < 1) return nullptr;
   u8* dst = g_game_w.last_data_addr;
   if (dst == nullptr) return nullptr;
@@ -27,6 +28,7 @@ u8* load_item(const music_info* p, u32 pack_addr, u32 pack_size) {
   if (n < 0) return nullptr;
   u32 step = (static_cast<u32>(n) + 15) & ~15u;
   g_game_w.last_data_addr = step < room ? dst + step : dst + room;
+  if (len) *len = static_cast<u32>(n);
   return dst;
 }
 
@@ -49,9 +51,11 @@ void append(char* dst, const char* s, size_t s_max = MINFO_PATH_MAX) {
 
 } // namespace
 
-u8* minfo_load_steps(const music_info* p) { return load_item(p, RES_CHART_PACK_ADDR, RES_CHART_PACK_BYTES); }
+u8* minfo_load_steps(const music_info* p, u32* len) {
+  return load_item(p, RES_CHART_PACK_ADDR, RES_CHART_PACK_BYTES, len);
+}
 
-u8* minfo_load_bk_data(const music_info* p) { return load_item(p, RES_BK_PACK_ADDR, RES_BK_PACK_BYTES); }
+u8* minfo_load_bk_data(const music_info* p, u32* len) { return load_item(p, RES_BK_PACK_ADDR, RES_BK_PACK_BYTES, len); }
 
 char* minfo_make_path(char* dst, const char* base, int kind) {
   dst[0] = '\0';

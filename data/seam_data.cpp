@@ -2,6 +2,7 @@
 // song table call, until they are built: the course table is a blank table
 // of 36 rows, and the other hooks do nothing.
 #include "data/info.h"
+#include "data/minfo.h"
 #include "data/savedata.h"
 #include "render/render.h"
 #include "src/AM/q840/doll/doll.h"
@@ -10,6 +11,7 @@
 #include <cstddef> // size_t
 
 void info_release(int) {}
+void sprset_play_load() {}
 void ps2dancerInitHide() {}
 
 namespace {

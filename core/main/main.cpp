@@ -88,17 +88,10 @@ int sys_main(int argc, char** argv) {
     vsync_wait();
     for (;;) {
       if (sysDemoGetMainLoopBreakRequest() == 1) exit_path();
-      pad_update();
-      frame_begin();
-      pad_map_update();
+      frame_head();
       if (demo_run_check() == 1) break;
       task_run();
-      EyeSystemFunc();
-      gs_fade_disp();
-      gs_pkt_flush();
-      SdFlush();
-      SdSongClock();
-      frame_end();
+      frame_tail();
     }
     sceGsSyncPath(0, 0);
     vsync_wait();
@@ -177,6 +170,21 @@ void frame_begin() {
   tex_sys_resend();
   font_kanji_frame_reset();
   if (frame_count_get() == 0) gs_pmode_circuit2_off();
+}
+
+void frame_head() {
+  pad_update();
+  frame_begin();
+  pad_map_update();
+}
+
+void frame_tail() {
+  EyeSystemFunc();
+  gs_fade_disp();
+  gs_pkt_flush();
+  SdFlush();
+  SdSongClock();
+  frame_end();
 }
 
 void frame_end() {

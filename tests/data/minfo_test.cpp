@@ -262,7 +262,7 @@ TEST_F(MinfoTest, PackLoadsTakeOnlyTheItemsTheTableNames) {
   };
   struct Case {
     u32 addr;
-    u8* (*load)(const music_info*);
+    u8* (*load)(const music_info*, u32*);
     s16 dance;
     int bytes; // decoded, -1 refused
   };
@@ -278,8 +278,10 @@ TEST_F(MinfoTest, PackLoadsTakeOnlyTheItemsTheTableNames) {
     g_game_w.last_data_addr = area;
     music_info m = minfo_tab[0];
     m.dance_num = c.dance;
-    u8* got = c.load(&m);
+    u32 len = 99;
+    u8* got = c.load(&m, &len);
     EXPECT_EQ(got, c.bytes < 0 ? nullptr : area);
+    EXPECT_EQ(len, static_cast<u32>(c.bytes < 0 ? 0 : c.bytes));
     EXPECT_EQ(g_game_w.last_data_addr, c.bytes < 0 ? area : area + 16);
     if (c.bytes == 1) {
       EXPECT_EQ(area[0], 'x');

@@ -50,3 +50,8 @@ static_assert(offsetof(oni_course, mode) == 28);
 
 // The course row of a course id 1-36; null for any other id.
 oni_course* onimode_get_course_list(int id);
+
+// The playing course's lives: at its start, and added when stage `stage`
+// starts.
+int onimode_get_start_life();
+int onimode_get_add_life(int stage);

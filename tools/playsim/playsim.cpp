@@ -1,0 +1,345 @@
+// playsim: plays one chart of the built disc through the play core, headless
+// on the virtual clock, and prints what the core makes of it.
+//
+//   playsim [--disc DIR] [--song N] [--difficulty NAME] [--style NAME]
+//           [--auto perfect|cpu] [--pad1 SCRIPT] [--pad2 SCRIPT] [--frames N]
+//
+// The game starts as it always does (IOP modules, sound driver, disc,
+// resident files), without a memory card; then, in place of the scenes (the
+// opening, the front end and the play machine), a small driver loads the
+// stage (chart, song audio), starts the song and runs the count-in, the play
+// and the song end with the play core's frame step, as the play machine
+// does. The players step by pad scripts, by a perfect
+// auto-player that presses every row on its time and holds every freeze, or
+// as the computer player of the play core.
+//
+// Prints a line per frame of the stage (scene code, the frame step's result,
+// and each player's music counter, beat counter, gauge and combo), then each
+// player's counters, score, bonus, grade and dance points and whether the
+// stage was cleared.
+#include "host/cli.h"      // the command line
+#include "host/pad_host.h" // host_pad_setup
+
+#include "core/file.h"                   // file_read_wait
+#include "core/main.h"                   // sys_init, run_reset, frame_head, frame_tail
+#include "core/mem_map.h"                // LOAD_AREA_ADDR
+#include "core/pad.h"                    // PAD_LEFT ...
+#include "core/resident.h"               // resident_game_started
+#include "core/song.h"                   // SdSongLoad, SdSongStart, SdGetBeatClock
+#include "core/sound.h"                  // bgm_stop
+#include "core/sys_w.h"                  // g_sys_w.u_counter
+#include "core/task.h"                   // task_run
+#include "core/vsync.h"                  // vsync_wait
+#include "data/minfo.h"                  // minfo_get_by_dance
+#include "data/savedata.h"               // Option.GameOver
+#include "platform/cdvd/cdvd.h"          // host_cdvd_set_root
+#include "platform/ee/ee.h"              // ee_ptr
+#include "platform/iop/sound_driver.h"   // host_sd_install
+#include "platform/kernel/host_kernel.h" // host_kernel_run
+#include "src/AM/q840/play/play.h"
+#include "src/sys/sys_demo.h"            // sysDemoSet
+
+#include <cstdint>    // intptr_t
+#include <cstdio>     // printf
+#include <filesystem> // the disc folder check
+#include <string>
+
+namespace {
+
+struct Options {
+  std::string disc;
+  int song = 1;
+  int seq_kind = 1;
+  int style = 1;
+  int autoplay = 0; // 0 pads, 1 perfect, 2 cpu
+  long long frames = -1;
+  HostPadPortSpec pads[2];
+};
+
+enum { AUTO_NONE, AUTO_PERFECT, AUTO_CPU };
+
+Options g_opt;
+
+enum Stage { ST_BOOT, ST_LOAD, ST_COUNT_IN, ST_PLAY, ST_SONG_END, ST_DONE };
+
+struct Driver {
+  Stage stage = ST_BOOT;
+  int load_step = 0;
+  int end_frames = 0;
+  bool failed = false;
+  long long frame = 0;
+} g_drv;
+
+_tag_SYS_DEMO_WORK g_demo;
+
+// --- the perfect auto-player: a controller source per port that reads the
+// play records and presses each row as its time comes.
+u16 g_auto_last[2];
+
+// The music counter the coming frame will have (the frame step's rule,
+// without the long catch-up).
+s32 predicted_counter(s32 mc) {
+  if (mc < 0) return mc + 5 > 0 ? 0 : mc + 5;
+  s32 pos = SdGetBeatClock();
+  if (pos > 0) pos--;
+  if (mc < pos) return mc + 15 < pos ? mc + 7 : pos;
+  return mc;
+}
+
+// The panels (0-7) player p presses in the coming frame: the rows whose
+// time has come, and the freezes still to be held.
+u32 auto_panels(int p, u32* hold) {
+  const g_each_w& pl = g_game_w.player[p];
+  const play_w& w = pl.play_work;
+  s32 mc = predicted_counter(w.music_counter);
+  u32 press = 0;
+  *hold = 0;
+  for (int i = 0; i < SEQUENCE_MAX; i++) {
+    const sequence& r = pl.sequence_buff[i];
+    if (r.kind == SEQ_KIND_END) break;
+    if (r.kind < 0) continue;
+    const note_status& row = g_game_w.note_status_table[r.kind];
+    if (r.judge_count == SEQ_NOT_JUDGED) {
+      if (i < w.cur_nct) continue;
+      if (r.music_count - mc > 24) break;
+      if (mc - r.music_count >= -1)
+        for (int j = 0; j < 8; j++)
+          if (row.state[j] == 1 || row.state[j] == 4) press |= 1u << j;
+    } else if (r.judge_count != SEQ_MISSED && r.hold_stat[0] != SEQ_NO_HOLD) {
+      for (int j = 0; j < 8; j++)
+        if (row.state[j] == 1 && row.length[j] != 0 && r.hold_length[j] == 0) *hold |= 1u << j;
+    }
+  }
+  return press;
+}
+
+bool player_plays_auto(int p) {
+  const g_each_w& pl = g_game_w.player[p];
+  return pl.mode.style != 0 && pl.mode.style != 7 && pl.select != 0;
+}
+
+void auto_poll(void* ctx, u64, HostPadInput* in) {
+  int port = static_cast<int>(reinterpret_cast<intptr_t>(ctx));
+  in->present = true;
+  in->kind = HOST_PAD_DIGITAL;
+  in->buttons = 0;
+  if (g_drv.stage < ST_COUNT_IN || g_drv.stage > ST_SONG_END) {
+    g_auto_last[port] = 0;
+    return;
+  }
+  int p = g_opt.style == 2 ? 0 : port, shift = g_opt.style == 2 ? 4 * port : 0;
+  if (!player_plays_auto(p)) return;
+  u32 hold = 0;
+  u32 tap = auto_panels(p, &hold);
+  tap = tap >> shift & 0xF;
+  hold = hold >> shift & 0xF;
+  static const u16 k_buttons[4] = {PAD_LEFT, PAD_DOWN, PAD_UP, PAD_RIGHT};
+  u16 held = 0, tapped = 0;
+  for (int i = 0; i < 4; i++) {
+    if (hold >> i & 1) held |= k_buttons[i];
+    if (tap >> i & 1) tapped |= k_buttons[i];
+  }
+  // A new tap on a button still down waits a field for it to come up.
+  in->buttons = static_cast<u16>(held | (tapped & ~g_auto_last[port]));
+  g_auto_last[port] = in->buttons;
+}
+
+HostPadSource g_auto_sources[2] = {{auto_poll, nullptr, reinterpret_cast<void*>(0)},
+                                   {auto_poll, nullptr, reinterpret_cast<void*>(1)}};
+
+// --- the stage driver: what the play machine's load, count-in, play and
+// song end do for one stage.
+void players_setup() {
+  for (int p = 0; p < 2; p++) {
+    g_each_w& pl = g_game_w.player[p];
+    bool plays = p == 0 || g_opt.style == 5;
+    pl.mode = play_mode{};
+    pl.mode.seq_kind = static_cast<u8>(g_opt.seq_kind);
+    pl.mode.seq_transfer = 1;
+    pl.mode.edseq_id = -1;
+    pl.mode.freeze = 1;
+    pl.mode.style = static_cast<u8>(g_opt.style == 2 ? (p == 0 ? 2 : 7) : plays ? g_opt.style : 0);
+    pl.select = static_cast<s8>(!plays ? 0 : g_opt.autoplay == AUTO_CPU ? 0 : g_opt.style == 5 ? 3 : 2);
+    pl.play_disp_flag = pl.gauge_disp_flag = plays;
+    pl.score = pl.old_score = pl.real_score = 0;
+    pl.cal = pl.old_cal = 0;
+  }
+}
+
+void enter(Stage s, int code) {
+  g_drv.stage = s;
+  g_game_w.state = static_cast<s16>(code);
+  g_sys_w.u_counter = 0;
+}
+
+void print_frame(int r) {
+  std::printf("%7lld %3d %3d", g_drv.frame, g_game_w.state, r);
+  for (int p = 0; p < 2; p++) {
+    const g_each_w& pl = g_game_w.player[p];
+    if (pl.mode.style == 0 || pl.mode.style == 7) continue;
+    const play_w& w = pl.play_work;
+    std::printf(" | %6d %8d %5d %4d", w.music_counter, w.beat_counter, pl.cur_point, w.cur_great_combo);
+  }
+  std::printf("\n");
+}
+
+void print_results() {
+  for (int p = 0; p < 2; p++) {
+    const g_each_w& pl = g_game_w.player[p];
+    if (pl.mode.style == 0 || pl.mode.style == 7) continue;
+    const eval_w& e = pl.stage_evaluation;
+    int n = pl.total_notes + pl.total_freez;
+    int score = play_calc_score(&e, n);
+    int bonus = play_calc_bonus(&e, n, 1, p);
+    int grade = play_get_dance_level(&e, n, p, score + bonus);
+    std::printf("player %d: rows %d, freezes %d\n", p + 1, pl.total_notes, pl.total_freez);
+    std::printf("player %d: levels %d %d %d %d %d, missed %d; freezes held %d, let go %d, missed %d; max combo %d\n",
+                p + 1, e.value_ct[0], e.value_ct[1], e.value_ct[2], e.value_ct[3], e.value_ct[4], e.value_ct[5],
+                e.freez_value_ct[0], e.freez_value_ct[1], e.freez_value_ct[2], e.max_combo_ct);
+    std::printf("player %d: score %d, bonus %d, grade %d, dance points %d, gauge %d, %s\n", p + 1, score, bonus,
+                grade, play_calc_dance_points(&e, pl.total_notes, pl.total_freez), pl.cur_point,
+                pl.play_work.dead ? "failed" : "cleared");
+  }
+}
+
+// One frame of the driver, after the game's own step.
+void driver_step() {
+  switch (g_drv.stage) {
+    case ST_BOOT:
+      g_game_w.mip = minfo_get_by_dance(g_opt.song);
+      if (g_game_w.mip == nullptr) {
+        std::printf("playsim: no song of dance number %d\n", g_opt.song);
+        g_drv.stage = ST_DONE;
+        return;
+      }
+      g_game_w.music = static_cast<s16>(g_opt.song);
+      g_game_w.last_data_addr = ee_ptr(LOAD_AREA_ADDR, 1);
+      g_game_w.stage = 0;
+      g_game_w.oni_nonstop_mode = 0;
+      players_setup();
+      enter(ST_LOAD, 1);
+      SdStreamInit(1);
+      stage_start_init();
+      SdSetSongInfo(SD_SONG_HEAD_ADDR);
+      g_drv.load_step = 0;
+      return;
+    case ST_LOAD: {
+      if (g_drv.load_step == 0) {
+        if (file_read_wait() != 1) return;
+        g_drv.load_step = 1;
+      }
+      SdLoad l = SdSongLoad(g_opt.song - 1, 1, 0);
+      if (l == SdLoad::Busy) return;
+      if (l == SdLoad::Failed) std::printf("playsim: song %d has no audio; the chart plays on a silent clock\n", g_opt.song);
+      SdSongStart(0, 0, 0, 1.0f);
+      std::printf("# frame scene result | counter beat gauge combo (per player)\n");
+      enter(ST_COUNT_IN, 2);
+      return;
+    }
+    case ST_COUNT_IN: {
+      int r = play_step_main();
+      print_frame(r);
+      if (r != -1) enter(ST_PLAY, 4);
+      else if (g_sys_w.u_counter >= 1801) enter(ST_SONG_END, 5);
+      return;
+    }
+    case ST_PLAY: {
+      int r = play_step_main();
+      print_frame(r);
+      if (r == -2 && !g_drv.failed) {
+        g_drv.failed = true;
+        if (SaveData.Option.GameOver == 0) {
+          bgm_stop();
+          enter(ST_SONG_END, 5);
+          return;
+        }
+      }
+      if (r == 1 || r == 2) enter(ST_SONG_END, 5);
+      return;
+    }
+    case ST_SONG_END: {
+      int r = play_step_main();
+      print_frame(r);
+      if (++g_drv.end_frames < 240) return;
+      play_finish();
+      print_results();
+      g_drv.stage = ST_DONE;
+      return;
+    }
+    case ST_DONE: return;
+  }
+}
+
+void run(void*) {
+  g_demo = {};
+  g_demo.why = DEMO_WHY_NONE;
+  g_demo.mode = 1;
+  sysDemoSet(&g_demo);
+  sys_init();
+  run_reset();
+  vsync_wait();
+  while (g_drv.stage != ST_DONE && (g_opt.frames < 0 || g_drv.frame < g_opt.frames)) {
+    frame_head();
+    if (!resident_game_started()) {
+      task_run();
+    } else {
+      // Where the game step would run the scene machines (and the
+      // opening's card questions), the stage runs, keeping the frame
+      // counters as the scenes do.
+      g_sys_w.s_counter++;
+      g_sys_w.u_counter++;
+      g_sys_w.v_counter++;
+      driver_step();
+    }
+    frame_tail();
+    g_drv.frame++;
+  }
+  std::fflush(stdout);
+  host_kernel_request_exit(g_drv.stage == ST_DONE ? 0 : 1);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);
+  CLI::App app{"Plays one chart of the built disc through the play core, headless on the virtual clock, and "
+               "prints each frame's result, counters, gauge and combo, then each player's counts, score, bonus, "
+               "grade and dance points.",
+               "playsim"};
+  cli_setup(app);
+  app.add_option("--disc", g_opt.disc, "the disc folder (default: the disc the build made)")->type_name("DIR");
+  cli_number(app, "--song", g_opt.song, "dance number of the song (default 1)", 1, 127);
+  cli_choice<int>(app, "--difficulty", g_opt.seq_kind, "the chart (default basic)",
+                  {{"beginner", 7}, {"basic", 1}, {"difficult", 2}, {"expert", 3}, {"challenge", 6}});
+  cli_choice<int>(app, "--style", g_opt.style, "how many play and on which pads (default single)",
+                  {{"single", 1}, {"double", 2}, {"versus", 5}});
+  cli_choice<int>(app, "--auto", g_opt.autoplay,
+                  "perfect: every row on its time and every freeze held; cpu: the play core's computer player",
+                  {{"perfect", AUTO_PERFECT}, {"cpu", AUTO_CPU}});
+  app.add_option("--pad1", g_opt.pads[0].script, "the pad script of port 1 (fields count from the game's start)")
+      ->type_name("SCRIPT");
+  app.add_option("--pad2", g_opt.pads[1].script, "the pad script of port 2")->type_name("SCRIPT");
+  cli_number(app, "--frames", g_opt.frames, "stop after N fields", 0);
+  if (int status = cli_parse(app, argc, argv); status >= 0) return status;
+  for (HostPadPortSpec& p : g_opt.pads) p.given = !p.script.empty();
+  std::string disc = g_opt.disc.empty() ? VL_DEFAULT_DISC_DIR : g_opt.disc;
+  std::error_code ec;
+  if (!std::filesystem::is_directory(disc, ec)) return cli_refuse(app, "no disc folder at " + disc);
+  std::string error;
+  if (!host_pad_setup(g_opt.pads, true, &error)) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    host_pad_shutdown();
+    return 2;
+  }
+  if (g_opt.autoplay == AUTO_PERFECT) {
+    host_pad_set_source(0, &g_auto_sources[0]);
+    if (g_opt.style != 1) host_pad_set_source(1, &g_auto_sources[1]);
+  }
+  host_cdvd_set_root(disc);
+  host_sd_install();
+  HostKernelConfig config;
+  config.clock = HOST_CLOCK_VIRTUAL;
+  int status = host_kernel_run(config, run, nullptr);
+  host_pad_shutdown();
+  return status;
+}
