@@ -7,6 +7,7 @@
 // The content tools write this layout; the song loader and feed read it.
 #pragma once
 
+#include "platform/le.h" // le_get32
 #include "platform/types.h"
 
 constexpr u32 SD_SONG_HEADER_SIZE = 2048;
@@ -18,11 +19,7 @@ constexpr u32 SD_SONG_SAMPLE_RATE = 44100;
 constexpr int SD_SONG_WORD_SIZE = 1;
 constexpr int SD_SONG_WORD_RATE = 2;
 
-inline u32 sd_song_word(const u8* header, int word) {
-  const u8* p = header + 4 * word;
-  return static_cast<u32>(p[0]) | static_cast<u32>(p[1]) << 8 | static_cast<u32>(p[2]) << 16 |
-         static_cast<u32>(p[3]) << 24;
-}
+inline u32 sd_song_word(const u8* header, int word) { return le_get32(header + 4 * word); }
 
 // File offset of byte p of channel c's ADPCM stream.
 inline u32 sd_song_offset(u32 p, int c) {

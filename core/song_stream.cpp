@@ -16,22 +16,23 @@
 // course mode, the next course song, player 1's chart).
 #include "core/song_int.h"
 
+#include "core/chart/chart.h"        // chart_chunk_find: the tempo map
 #include "core/file.h"               // file_read, file_read_wait, file_read_set_mode
 #include "core/filepack.h"           // ofs_pack_decode
 #include "data/minfo.h"              // music_info
 #include "platform/ee/ee.h"          // ee_ptr
+#include "platform/le.h"             // le_get32
 #include "src/AM/q840/play/game_w.h" // g_game_w
 
 #include <algorithm> // min
 #include <cmath>     // ceil
 #include <cstdio>    // printf
-#include <cstring>   // memcpy, memset
+#include <cstring>   // memset
 
 namespace {
 
 // The resident chart pack (RES_CHART_PACK_ADDR) is an offset pack of LZ-B
 // charts by song index.
-constexpr u32 TEMPO_CHUNK = 1;
 constexpr s32 BEAT_UNITS = 1024;
 // The load's clear of the header and ring, and a refill's clear of a half,
 // each in 121 frame steps.
@@ -54,12 +55,6 @@ u32 half_addr(int half) { return SD_RING_ADDR + (half ? SD_RING_HALF : 0); }
 
 // The next course song's index, or -1.
 int next_song() { return g_game_w.oni_next_mip ? g_game_w.oni_next_mip->dance_num - 1 : -1; }
-
-u32 rd32(const u8* p) {
-  u32 v;
-  std::memcpy(&v, p, 4);
-  return v;
-}
 
 // A half has been filled and nothing of the song is left to read: a course
 // goes on with its next song in the other half, else the ring is cleared
@@ -380,27 +375,17 @@ void SdSongSetEndFromChart() {
 }
 
 bool SdChartBeatTime(const u8* chart, u32 len, s32 beat, s32* t) {
-  u32 at = 0;
-  while (len >= 12 && at <= len - 12) {
-    u32 size = rd32(chart + at);
-    if (size < 12 || size > len - at) return false;
-    u16 type = static_cast<u16>(chart[at + 4] | chart[at + 5] << 8);
-    u16 param = static_cast<u16>(chart[at + 6] | chart[at + 7] << 8);
-    u32 count = rd32(chart + at + 8);
-    if (type == TEMPO_CHUNK) {
-      if (param == 0 || count < 2 || count > (size - 12) / 8) return false;
-      const u8* beats = chart + at + 12;
-      const u8* times = beats + 4 * count;
-      u32 i = 0;
-      while (i + 2 < count && static_cast<s32>(rd32(beats + 4 * (i + 1))) <= beat) i++;
-      double b0 = static_cast<s32>(rd32(beats + 4 * i)), b1 = static_cast<s32>(rd32(beats + 4 * (i + 1)));
-      double t0 = rd32(times + 4 * i), t1 = rd32(times + 4 * (i + 1));
-      if (b1 == b0) return false;
-      double counts = (t0 + (beat - b0) * (t1 - t0) / (b1 - b0)) * 150.0 / param;
-      *t = counts <= 0.0 ? 0 : counts >= 2147483647.0 ? 2147483647 : static_cast<s32>(counts);
-      return true;
-    }
-    at += size;
-  }
-  return false;
+  ChartChunk c;
+  if (!chart_chunk_find(chart, len, CHART_CHUNK_TEMPO, &c)) return false;
+  u32 count = c.count;
+  if (c.param == 0 || count < 2 || c.entry_bytes < 4 * count) return false;
+  const u8* times = c.entries;
+  u32 i = 0;
+  while (i + 2 < count && static_cast<s32>(chart_beat(c, i + 1)) <= beat) i++;
+  double b0 = static_cast<s32>(chart_beat(c, i)), b1 = static_cast<s32>(chart_beat(c, i + 1));
+  double t0 = le_get32(times + 4 * i), t1 = le_get32(times + 4 * (i + 1));
+  if (b1 == b0) return false;
+  double counts = (t0 + (beat - b0) * (t1 - t0) / (b1 - b0)) * 150.0 / c.param;
+  *t = counts <= 0.0 ? 0 : counts >= 2147483647.0 ? 2147483647 : static_cast<s32>(counts);
+  return true;
 }

@@ -119,11 +119,12 @@ class QuietStderr {
   int saved_;
 };
 
-void sdl_close(void* ctx) {
+bool sdl_close(void* ctx) {
   SdlSink* s = static_cast<SdlSink*>(ctx);
   SDL_CloseAudioDevice(s->dev);
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
   delete s;
+  return true;
 }
 
 } // namespace

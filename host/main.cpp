@@ -174,7 +174,7 @@ int main(int argc, char** argv) {
   host_video_close();
   host_pad_shutdown();
   host_sd_set_sink(nullptr);
-  host_audio_close(audio);
+  if (!host_audio_close(audio)) status = HOST_EXIT_OUTPUT_FAILED;
   std::fflush(stdout);
   return status;
 }

@@ -10,6 +10,7 @@
 #include "host/png.h" // host_png_write
 
 #include "platform/gs/gs.h"              // host_gs_scanout, host_gs_picture
+#include "platform/iop/sd_sink.h"        // HOST_EXIT_OUTPUT_FAILED
 #include "platform/kernel/host_kernel.h" // host_kernel_request_exit
 #include "src/sys/sys_demo.h"            // DEMO_PLAYABLE_QUIT
 
@@ -50,13 +51,14 @@ bool shot_due(unsigned long long count) {
   return g_video.shots_every && count % g_video.shots_every == 0;
 }
 
-// A picture asked for that cannot be written ends the run with status 1:
-// the run's output is lost, so it must not look like a success.
+// A picture asked for that cannot be written ends the run with
+// HOST_EXIT_OUTPUT_FAILED: the run's output is lost, so it must look neither
+// like a success nor like one of the game's own exit reasons.
 void write_shot(const std::string& path) {
   std::string error;
   if (host_png_write(path.c_str(), host_gs_picture(), GS_PICTURE_W, GS_PICTURE_H, &error)) return;
   std::fprintf(stderr, "host: shot not written: %s\n", error.c_str());
-  host_kernel_request_exit(1);
+  host_kernel_request_exit(HOST_EXIT_OUTPUT_FAILED);
 }
 
 void write_shots(unsigned long long count) {

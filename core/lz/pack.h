@@ -14,19 +14,8 @@
 // Every word is little-endian.
 #pragma once
 
+#include "platform/le.h" // le_get32, le_put32: the words of every layout
 #include "platform/types.h"
-
-inline u32 pack_get_u32(const u8* p) {
-  return static_cast<u32>(p[0]) | static_cast<u32>(p[1]) << 8 | static_cast<u32>(p[2]) << 16 |
-         static_cast<u32>(p[3]) << 24;
-}
-
-inline void pack_put_u32(u8* p, u32 v) {
-  p[0] = static_cast<u8>(v);
-  p[1] = static_cast<u8>(v >> 8);
-  p[2] = static_cast<u8>(v >> 16);
-  p[3] = static_cast<u8>(v >> 24);
-}
 
 // One item of a pack: where its stream starts and how many bytes of the pack
 // follow it (the most the decoder may read).

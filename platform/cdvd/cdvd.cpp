@@ -8,11 +8,10 @@
 #include "platform/cdvd/cdvd.h"
 
 #include "platform/cdvd/cdvd_internal.h"
+#include "platform/hostio/host_file.h" // host_file_read_at, host_file_read_part
 
 #include <algorithm>  // sort, upper_bound
 #include <cctype>     // toupper
-#include <cstdint>    // INT64_MAX
-#include <cstdio>     // FILE, fseeko
 #include <cstring>    // memset, memcpy
 #include <filesystem> // folder walk
 
@@ -113,12 +112,8 @@ int cdvd_read_sectors(u32 lsn, u32 count, u8* out) {
     u64 skip = (from - it->lsn) * CDVD_SECTOR_SIZE;
     if (skip >= it->size) continue;
     u64 want = std::min<u64>(it->size - skip, (end - from) * CDVD_SECTOR_SIZE);
-    FILE* fp = std::fopen(it->host.c_str(), "rb");
-    if (!fp) return SCECdErREAD;
-    bool ok = std::fseek(fp, static_cast<long>(skip), SEEK_SET) == 0 &&
-              std::fread(out + (from - lsn) * CDVD_SECTOR_SIZE, 1, want, fp) == want;
-    std::fclose(fp);
-    if (!ok) return SCECdErREAD;
+    if (host_file_read_at(it->host, skip, out + (from - lsn) * CDVD_SECTOR_SIZE, want) != static_cast<s64>(want))
+      return SCECdErREAD;
   }
   return SCECdErNO;
 }
@@ -167,17 +162,8 @@ bool host_cdvd_read_part(const char* disc_path, u64 offset, size_t count, std::v
   out->clear();
   std::string path = host_cdvd_find(disc_path);
   if (path.empty()) return false;
-  FILE* fp = std::fopen(path.c_str(), "rb");
-  if (!fp) return false;
-  bool ok = offset <= static_cast<u64>(INT64_MAX) && fseeko(fp, static_cast<off_t>(offset), SEEK_SET) == 0;
-  if (ok) {
-    out->resize(count);
-    size_t n = std::fread(out->data(), 1, count, fp);
-    ok = !std::ferror(fp);
-    out->resize(n);
-    g_part_bytes += n;
-  }
-  std::fclose(fp);
+  bool ok = host_file_read_part(path, offset, count, out);
+  g_part_bytes += out->size();
   return ok;
 }
 

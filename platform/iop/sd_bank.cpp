@@ -2,6 +2,7 @@
 #include "platform/iop/sd_bank.h"
 
 #include "platform/iop/spu_adpcm.h" // SPU_ADPCM_BLOCK_BYTES
+#include "platform/le.h"            // le_get, le_put
 
 #include <algorithm> // min
 #include <cstring>   // memcmp, memcpy
@@ -10,16 +11,6 @@
 namespace {
 
 const u8 k_magic[4] = {'S', 'D', 'B', 'K'};
-
-u32 get32(const u8* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<u32>(p[3]) << 24); }
-u16 get16(const u8* p) { return static_cast<u16>(p[0] | (p[1] << 8)); }
-void put32(u8* p, u32 v) {
-  for (int i = 0; i < 4; i++) p[i] = static_cast<u8>(v >> (8 * i));
-}
-void put16(u8* p, u16 v) {
-  p[0] = static_cast<u8>(v);
-  p[1] = static_cast<u8>(v >> 8);
-}
 
 bool fail(std::string* error, const std::string& why) {
   if (error) *error = why;
@@ -34,9 +25,9 @@ bool inside(u64 off, u64 len, u64 size) { return off <= size && len <= size - of
 bool sd_bank_header_check(const u8* data, u64 file_size, SdBankHeader* header, std::string* error) {
   if (!data || file_size < SD_BANK_HEADER_BYTES) return fail(error, "shorter than its header");
   if (std::memcmp(data, k_magic, 4) != 0) return fail(error, "not a sound bank (no SDBK tag)");
-  if (get32(data + 4) != SD_BANK_VERSION) return fail(error, "version " + std::to_string(get32(data + 4)));
-  u32 count = get32(data + 8);
-  u32 table = get32(data + 12);
+  if (le_get32(data + 4) != SD_BANK_VERSION) return fail(error, "version " + std::to_string(le_get32(data + 4)));
+  u32 count = le_get32(data + 8);
+  u32 table = le_get32(data + 12);
   if (count == 0 || count > SD_BANK_MAX_ENTRIES) return fail(error, "entry count " + std::to_string(count));
   if (!inside(table, static_cast<u64>(count) * SD_BANK_ENTRY_BYTES, file_size))
     return fail(error, "entry table outside the file");
@@ -60,10 +51,10 @@ bool sd_bank_entries_parse(const u8* table, u32 count, u64 size, std::vector<SdB
     SdBankSound s;
     s.kind = e[0];
     s.channels = e[1];
-    s.id = get16(e + 2);
-    s.rate = get32(e + 4);
-    s.offset = get32(e + 8);
-    s.bytes = get32(e + 12);
+    s.id = le_get16(e + 2);
+    s.rate = le_get32(e + 4);
+    s.offset = le_get32(e + 8);
+    s.bytes = le_get32(e + 12);
     s.volume = e[16];
     s.pan = e[17];
     s.flags = e[18];
@@ -104,20 +95,20 @@ std::vector<u8> sd_bank_write(std::vector<SdBankSound> sounds, const std::vector
   }
   std::vector<u8> out(at, 0);
   std::memcpy(out.data(), k_magic, 4);
-  put32(&out[4], SD_BANK_VERSION);
-  put32(&out[8], static_cast<u32>(sounds.size()));
-  put32(&out[12], table);
-  put32(&out[16], data_start);
-  put32(&out[20], at - data_start);
+  le_put32(&out[4], SD_BANK_VERSION);
+  le_put32(&out[8], static_cast<u32>(sounds.size()));
+  le_put32(&out[12], table);
+  le_put32(&out[16], data_start);
+  le_put32(&out[20], at - data_start);
   for (size_t i = 0; i < sounds.size(); i++) {
     const SdBankSound& s = sounds[i];
     u8* e = &out[table + i * SD_BANK_ENTRY_BYTES];
     e[0] = s.kind;
     e[1] = s.channels;
-    put16(e + 2, s.id);
-    put32(e + 4, s.rate);
-    put32(e + 8, s.offset);
-    put32(e + 12, s.bytes);
+    le_put16(e + 2, s.id);
+    le_put32(e + 4, s.rate);
+    le_put32(e + 8, s.offset);
+    le_put32(e + 12, s.bytes);
     e[16] = s.volume;
     e[17] = s.pan;
     e[18] = s.flags;

@@ -3,7 +3,7 @@
 // reads and all-at-once writes of card files.
 #include "platform/mc/mc_card.h"
 
-#include "platform/host_file.h" // host_file_read, host_file_write
+#include "platform/hostio/host_file.h" // host_file_read, host_file_write
 
 #include <algorithm>  // sort
 #include <cstdio>     // snprintf, rename
@@ -294,13 +294,7 @@ bool mc_card_write(const std::string& folder, const std::vector<std::string>& na
   std::string path = mc_host_path(folder, names);
   std::vector<std::string> dir(names.begin(), names.end() - 1);
   std::string tmp = mc_host_path(folder, dir) + "/.write-" + names.back();
-  bool written = false;
-  if (data.empty()) {
-    // host_file_write takes no empty buffer.
-    if (FILE* f = std::fopen(tmp.c_str(), "wb")) written = std::fclose(f) == 0;
-  } else {
-    written = host_file_write(tmp, data);
-  }
+  bool written = host_file_write(tmp, data);
   if (!written) {
     std::remove(tmp.c_str());
     return false;

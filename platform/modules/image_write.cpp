@@ -2,15 +2,9 @@
 // initialiser list of an image, in the layout the loader reads.
 #include "platform/modules/modules.h"
 
+#include "platform/le.h" // le_put32
+
 #include <cstring> // memcpy
-
-namespace {
-
-void put32(std::vector<u8>* out, u32 at, u32 v) {
-  for (int i = 0; i < 4; i++) (*out)[at + i] = static_cast<u8>(v >> (8 * i));
-}
-
-} // namespace
 
 bool ovl_image_write(const OvlImageDesc& desc, std::vector<u8>* out, std::string* error) {
   if (desc.name.empty() || desc.name.size() >= OVL_NAME_SIZE) {
@@ -34,22 +28,22 @@ bool ovl_image_write(const OvlImageDesc& desc, std::vector<u8>* out, std::string
   u32 end = list + 4 * static_cast<u32>(desc.inits.size());
   u32 size = (end + OVL_ALIGN - 1) / OVL_ALIGN * OVL_ALIGN;
   out->assign(size, 0);
-  put32(out, 0, OVL_MAGIC);
-  put32(out, 4, desc.link);
-  put32(out, 8, size);
-  put32(out, 12, desc.link + OVL_HEADER_SIZE);
-  put32(out, 16, desc.func_count);
-  put32(out, 20, desc.zero_size);
-  put32(out, 24, desc.link + list);
-  put32(out, 28, desc.link + end);
+  le_put32(out->data(), OVL_MAGIC);
+  le_put32(out->data() + 4, desc.link);
+  le_put32(out->data() + 8, size);
+  le_put32(out->data() + 12, desc.link + OVL_HEADER_SIZE);
+  le_put32(out->data() + 16, desc.func_count);
+  le_put32(out->data() + 20, desc.zero_size);
+  le_put32(out->data() + 24, desc.link + list);
+  le_put32(out->data() + 28, desc.link + end);
   std::memcpy(out->data() + 32, desc.name.data(), desc.name.size());
   for (u32 n = 0; n < desc.func_count; n++) {
     u32 at = OVL_HEADER_SIZE + n * OVL_FUNC_SIZE;
-    put32(out, at, OVL_FUNC_MAGIC);
-    put32(out, at + 4, n);
-    put32(out, at + 8, desc.link);
+    le_put32(out->data() + at, OVL_FUNC_MAGIC);
+    le_put32(out->data() + at + 4, n);
+    le_put32(out->data() + at + 8, desc.link);
   }
   for (size_t i = 0; i < desc.inits.size(); i++)
-    put32(out, list + 4 * static_cast<u32>(i), ovl_func_addr(desc.link, desc.inits[i]));
+    le_put32(out->data() + list + 4 * static_cast<u32>(i), ovl_func_addr(desc.link, desc.inits[i]));
   return true;
 }

@@ -6,7 +6,7 @@
 // The commands are listed in pad.h.
 #include "platform/pad/pad.h"
 
-#include "platform/host_file.h" // host_file_read
+#include "platform/hostio/host_file.h" // host_file_read
 
 #include <algorithm> // stable_sort
 #include <cctype>    // isdigit, toupper

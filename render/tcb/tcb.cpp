@@ -2,6 +2,7 @@
 #include "render/tcb/tcb.h"
 
 #include "platform/gs/gs.h" // pixel formats, GIF tag fields
+#include "platform/le.h"    // le_get, le_put
 
 #include <cstring> // memcpy, memset
 
@@ -15,28 +16,9 @@ const TcbFormat k_formats[5] = {
     {GS_PSMT8, 8, 4, 64},
 };
 
-u16 get16(const u8* p) { return static_cast<u16>(p[0] | p[1] << 8); }
-u32 get32(const u8* p) {
-  return static_cast<u32>(p[0]) | static_cast<u32>(p[1]) << 8 | static_cast<u32>(p[2]) << 16 |
-         static_cast<u32>(p[3]) << 24;
-}
-u64 get64(const u8* p) { return get32(p) | static_cast<u64>(get32(p + 4)) << 32; }
-void put16(u8* p, u32 v) {
-  p[0] = static_cast<u8>(v);
-  p[1] = static_cast<u8>(v >> 8);
-}
-void put32(u8* p, u32 v) {
-  put16(p, v);
-  put16(p + 2, v >> 16);
-}
-void put64(u8* p, u64 v) {
-  put32(p, static_cast<u32>(v));
-  put32(p + 4, static_cast<u32>(v >> 32));
-}
-
 // An IMAGE tag of exactly n quadwords that ends its packet.
 bool image_tag_ok(const u8* p, u32 n) {
-  u64 tag = get64(p);
+  u64 tag = le_get64(p);
   return gs_get(tag, GIFTAG_FLG) >= GIF_FLG_IMAGE && gs_get(tag, GIFTAG_NLOOP) == n && gs_get(tag, GIFTAG_EOP) == 1;
 }
 
@@ -79,12 +61,12 @@ u64 tcb_image_tag(u32 qwords) {
 TcbStatus tcb_read(const u8* p, u32 len, TcbInfo* info) {
   if (len < TCB_HEADER_BYTES) return TCB_ERR_SHORT;
   TcbInfo in = {};
-  in.type = get16(p + TCB_OFS_TYPE);
-  in.w = get16(p + TCB_OFS_W);
-  in.h = get16(p + TCB_OFS_H);
-  in.image_bytes = get32(p + TCB_OFS_IMAGE_BYTES);
-  u32 clut_bytes = get32(p + TCB_OFS_CLUT_BYTES);
-  u32 colors = get16(p + TCB_OFS_COLORS);
+  in.type = le_get16(p + TCB_OFS_TYPE);
+  in.w = le_get16(p + TCB_OFS_W);
+  in.h = le_get16(p + TCB_OFS_H);
+  in.image_bytes = le_get32(p + TCB_OFS_IMAGE_BYTES);
+  u32 clut_bytes = le_get32(p + TCB_OFS_CLUT_BYTES);
+  u32 colors = le_get16(p + TCB_OFS_COLORS);
   if (in.type < TCB_CT16 || in.type > TCB_T8) return TCB_ERR_TYPE;
   if (!size_ok(in.type, in.w, in.h)) return TCB_ERR_SIZE;
   u32 qwords = tcb_pixel_qwords(in.type, in.w, in.h);
@@ -129,22 +111,22 @@ u32 tcb_write(u8* out, u32 cap, u32 type, u32 w, u32 h, const u8* pixels, const 
   u32 clut_bytes = indexed ? TCB_TAG_BYTES + ncolors * 4 : 0;
   std::memset(out, 0, total);
   std::memcpy(out, "TCB", 3);
-  put32(out + TCB_OFS_TOTAL, TCB_HEAD_SIZE + clut_bytes + image_bytes);
-  put32(out + TCB_OFS_CLUT_BYTES, clut_bytes);
-  put32(out + TCB_OFS_IMAGE_BYTES, image_bytes);
-  put16(out + TCB_OFS_HEAD_SIZE, TCB_HEAD_SIZE);
-  put16(out + TCB_OFS_COLORS, ncolors);
-  put16(out + TCB_OFS_TYPE, type);
-  put16(out + TCB_OFS_W, w);
-  put16(out + TCB_OFS_H, h);
+  le_put32(out + TCB_OFS_TOTAL, TCB_HEAD_SIZE + clut_bytes + image_bytes);
+  le_put32(out + TCB_OFS_CLUT_BYTES, clut_bytes);
+  le_put32(out + TCB_OFS_IMAGE_BYTES, image_bytes);
+  le_put16(out + TCB_OFS_HEAD_SIZE, TCB_HEAD_SIZE);
+  le_put16(out + TCB_OFS_COLORS, ncolors);
+  le_put16(out + TCB_OFS_TYPE, type);
+  le_put16(out + TCB_OFS_W, w);
+  le_put16(out + TCB_OFS_H, h);
   u8* image = out + TCB_HEADER_BYTES;
-  put64(image, tcb_image_tag(qwords));
+  le_put64(image, tcb_image_tag(qwords));
   u64 pixel_bytes = (static_cast<u64>(w) * h * f.bits + 7) / 8;
   std::memcpy(image + TCB_TAG_BYTES, pixels, pixel_bytes);
   if (indexed) {
     u8* clut = image + image_bytes;
-    put64(clut, tcb_image_tag(ncolors * 4 / 16));
-    for (u32 i = 0; i < ncolors; i++) put32(clut + TCB_TAG_BYTES + 4 * tcb_clut_place(i, ncolors), colors[i]);
+    le_put64(clut, tcb_image_tag(ncolors * 4 / 16));
+    for (u32 i = 0; i < ncolors; i++) le_put32(clut + TCB_TAG_BYTES + 4 * tcb_clut_place(i, ncolors), colors[i]);
   }
   return total;
 }

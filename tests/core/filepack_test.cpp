@@ -3,9 +3,10 @@
 #include "core/filepack.h"
 
 #include "core/busy.h"           // the busy word
-#include "core/lz/pack.h"        // pack_put_u32
+#include "core/lz/pack.h"        // layouts
 #include "core/thread.h"         // bgload_request, bgload_run
 #include "core/vsync.h"          // frame wait
+#include "platform/le.h"         // le_put32
 #include "tools/lz/pack_write.h" // packs to decode
 
 #include "platform/ee/ee.h"              // main memory
@@ -99,7 +100,7 @@ TEST(FilepackJob, DecodesOnTheWorkerWithinItsBounds) {
     for (size_t i = 0; i < c.sizes.size(); i++) items.push_back(text(c.sizes[i], static_cast<char>('a' + i)));
     Bytes pack = file_pack_write(items);
     size_t n = items.size();
-    if (c.damage == OFFSET_OUTSIDE) pack_put_u32(pack.data() + 8, static_cast<u32>(pack.size()));
+    if (c.damage == OFFSET_OUTSIDE) le_put32(pack.data() + 8, static_cast<u32>(pack.size()));
     if (c.damage == CORRUPT_ITEM) pack.resize(pack.size() - 1); // the last stream loses its end code
     Bytes list;
     bool split = c.damage == SPLIT_LIST || c.damage == NO_END_RECORD;

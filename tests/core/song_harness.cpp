@@ -1,6 +1,7 @@
 // The song tests' songs, disc and runs (song_harness.h).
 #include "tests/core/song_harness.h"
 
+#include "core/chart/chart.h"            // chart_chunk_append: the chart pack's one chart
 #include "core/sd_song_format.h"         // the file layout
 #include "core/sound.h"                  // SdRequest, SdWaitAck, SdFlush, SdGetStatus
 #include "platform/cdvd/cdvd.h"          // host_cdvd_set_root, sceCdSearchFile
@@ -10,6 +11,7 @@
 #include "platform/iop/sound_driver.h"   // host_sd_install, host_sd_song_mix
 #include "platform/iop/spu_adpcm.h"      // spu_adpcm_decode
 #include "platform/iop/stream_module.h"  // sdstr3_module_start
+#include "platform/le.h"                 // le_put32, le_append32
 #include "platform/sif/sif.h"            // host_sif_unregister_all, host_sif_dma_refuse
 #include "tests/support/disc_start.h"    // test_disc_start
 #include "tests/support/run_game.h"      // run_game
@@ -66,9 +68,7 @@ void tee_write(void*, const s16* f, size_t n) {
 
 } // namespace
 
-void set_header_word(std::vector<u8>* file, int word, u32 value) {
-  for (int i = 0; i < 4; i++) (*file)[4 * word + i] = static_cast<u8>(value >> (8 * i));
-}
+void set_header_word(std::vector<u8>* file, int word, u32 value) { le_put32(file->data() + 4 * word, value); }
 
 std::vector<u8> make_song(u32 blocks, u32 seed, u32 rate) {
   std::vector<u8> f = song_shell(blocks, rate);
@@ -130,9 +130,11 @@ std::vector<s16> expected_mix(const std::vector<u8>& file, u32 from, u32 count) 
 void put_chart_120bpm() {
   // One tempo chunk (time base 1,000 a second): beat 0 at 0 ms, beat 100 at
   // 50,000 ms; then the closing 0 word.
-  const u32 words[] = {28, 1u | 1000u << 16, 2, 0, 1024 * 100, 0, 50000, 0};
-  std::vector<u8> chart(sizeof words);
-  std::memcpy(chart.data(), words, sizeof words);
+  std::vector<u8> chart, times;
+  le_append32(&times, 0);
+  le_append32(&times, 50000);
+  chart_chunk_append(&chart, CHART_CHUNK_TEMPO, 1000, {0, 1024 * 100}, times);
+  chart_end_append(&chart);
   std::vector<u8> pack = ofs_pack_write({chart});
   std::memcpy(ee_ptr(RES_CHART_PACK_ADDR, static_cast<u32>(pack.size())), pack.data(), pack.size());
 }

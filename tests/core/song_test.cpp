@@ -5,17 +5,17 @@
 // started at a beat, sample for sample, in the WAV file.
 #include "tests/core/song_harness.h"
 
-#include "core/sd_song_format.h" // header words
-#include "core/sound.h"          // SdRequest
-#include "platform/ee/ee.h"      // ee_ptr
-#include "platform/sif/sif.h"    // host_sif_dma_refuse
-#include "core/mem_map.h"        // LOAD_AREA_ADDR: the analysis work
-#include "src/sound/fft/sd_fft.h" // the spectrum decode
+#include "core/mem_map.h"             // LOAD_AREA_ADDR: the analysis work
+#include "core/sd_song_format.h"      // header words
+#include "core/sound.h"               // SdRequest
+#include "platform/ee/ee.h"           // ee_ptr
+#include "platform/hostio/host_wav.h" // host_wav_read: the WAV file
+#include "platform/sif/sif.h"         // host_sif_dma_refuse
+#include "src/sound/fft/sd_fft.h"     // the spectrum decode
 
 #include <algorithm> // any_of
 #include <cstdio>  // printf: the clock's readings
-#include <cstring> // memcpy
-#include <fstream> // the WAV file
+#include <cstring> // memset, memcmp
 #include <string>
 
 using namespace song_test;
@@ -380,12 +380,14 @@ TEST_F(Song, WavFileHoldsTheSongFromItsStartBeatSampleForSample) {
   fft_want.insert(fft_want.begin(), 6 * 28, 0);
   EXPECT_EQ(fft_l, fft_want);
 
-  std::ifstream in(wav_path, std::ios::binary);
-  std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  HostWav file;
+  std::string err;
+  bool read = host_wav_read(wav_path, &file, &err);
   std::filesystem::remove(wav_path);
-  ASSERT_GT(bytes.size(), 44u);
-  std::vector<s16> wav((bytes.size() - 44) / 2);
-  std::memcpy(wav.data(), bytes.data() + 44, wav.size() * 2);
+  ASSERT_TRUE(read) << err;
+  EXPECT_EQ(file.channels, 2u);
+  EXPECT_EQ(file.rate, 44100u);
+  const std::vector<s16>& wav = file.samples;
   EXPECT_EQ(wav, mix);
   size_t at = find_start(wav, want);
   ASSERT_NE(at, NONE);

@@ -14,7 +14,7 @@
 #include "tests/support/run_game.h"
 #include "tests/support/test_pad.h" // the controller the test holds
 
-#include "platform/host_file.h" // the built icon pack
+#include "platform/hostio/host_file.h" // the built icon pack
 
 #include <cstring>
 #include <algorithm>

@@ -166,6 +166,14 @@ TEST(Scenario, APadScriptRunsAlongsideTheGame) {
   EXPECT_EQ(scripted.out, bare.out);
 }
 
+TEST(Scenario, ASoundFileThatCannotBeWrittenEndsTheRunWithOneLine) {
+  // Its standard error alone.
+  RunResult r = test_run(std::string(VORLANTE_BIN) +
+                         " --headless --frames 300 --audio wav:/dev/full -- 0 0 1 0 240 2>&1 >/dev/null");
+  EXPECT_EQ(r.status, 74);
+  EXPECT_EQ(r.out, "host: cannot write the sound to \"/dev/full\"; the run ends\n");
+}
+
 // What would leave the game waiting for ever, or reading values it does not
 // know, stops the run before the game starts: one line and a failing status.
 TEST(Scenario, RunsThatCannotStartAreRefusedInOneLine) {
@@ -206,16 +214,17 @@ TEST(Scenario, RunsThatCannotStartAreRefusedInOneLine) {
   EXPECT_EQ(ok.status, 0) << ok.err;
 }
 
-// A picture that cannot be written ends the run with a failing status;
+// A picture that cannot be written ends the run with the status of a failed
+// output;
 // --frames 0 runs no field and --end-run-at 0 asks at once.
 TEST(Scenario, FrameCountsMeanWhatTheySayAndFailedShotsFail) {
   const std::string tmp = test_dir();
   TestRun shot = run_apart("--headless --frames 30 --shot 5:" + (tmp + "none/shot.png") + " -- 0 0 1");
-  EXPECT_EQ(shot.status, 1);
+  EXPECT_EQ(shot.status, 74);
   EXPECT_NE(shot.err.find("shot not written"), std::string::npos) << shot.err;
   std::ofstream(tmp + "file") << "a file where the folder should be";
   TestRun every = run_apart("--headless --frames 30 --shots-every 10:" + (tmp + "file/dir") + " -- 0 0 1");
-  EXPECT_EQ(every.status, 1);
+  EXPECT_EQ(every.status, 74);
   EXPECT_NE(every.err.find("shot not written"), std::string::npos) << every.err;
 
   TestRun none = run_apart("--headless --frames 0 -- 0 0 1");

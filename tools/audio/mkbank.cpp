@@ -9,6 +9,8 @@
 // A `clip NAME` maker reads DIR/NAME.wav (16-bit PCM, one or two channels).
 // WAV_DIR, when given, receives every sound as a WAV for listening.
 #include "host/cli.h"                  // the command line
+#include "platform/hostio/host_file.h" // host_file_read, host_file_write
+#include "platform/hostio/host_wav.h"  // clips in, sounds out for listening
 #include "platform/iop/sd_bank.h"      // sd_bank_write
 #include "tools/audio/adpcm_encode.h"  // adpcm_encode
 #include "tools/audio/effects.h"       // effect_render
@@ -18,7 +20,6 @@
 #include <atomic>     // work counter
 #include <cstdio>     // printf
 #include <filesystem> // output folder
-#include <fstream>    // files
 #include <sstream>    // parsing
 #include <string>
 #include <thread>     // workers
@@ -36,15 +37,6 @@ struct Line {
 bool fail(std::string* error, const std::string& why) {
   *error = why;
   return false;
-}
-
-bool read_file(const std::string& path, std::string* out) {
-  std::ifstream f(path, std::ios::binary);
-  if (!f) return false;
-  std::ostringstream s;
-  s << f.rdbuf();
-  *out = s.str();
-  return true;
 }
 
 bool parse_number(const std::string& w, long max, long* out) {
@@ -107,51 +99,25 @@ bool parse_list(const std::string& text, std::vector<Line>* lines, std::string* 
   return true;
 }
 
-u32 le(const std::string& b, size_t at, int n) {
-  u32 v = 0;
-  for (int i = 0; i < n; i++) v |= static_cast<u32>(static_cast<u8>(b[at + i])) << (8 * i);
-  return v;
-}
-
-// A 16-bit PCM WAV file; every chunk is checked against the file's length.
-bool wav_read(const std::string& bytes, Sound* out, std::string* error) {
-  if (bytes.size() < 12 || bytes.compare(0, 4, "RIFF") || bytes.compare(8, 4, "WAVE"))
-    return fail(error, "not a WAV file");
-  int channels = 0, bits = 0;
-  u32 rate = 0;
-  for (size_t at = 12; at + 8 <= bytes.size();) {
-    std::string id = bytes.substr(at, 4);
-    u32 len = le(bytes, at + 4, 4);
-    size_t body = at + 8;
-    if (len > bytes.size() - body) return fail(error, "a chunk runs past the file's end");
-    if (id == "fmt " && len >= 16) {
-      if (le(bytes, body, 2) != 1) return fail(error, "not PCM");
-      channels = static_cast<int>(le(bytes, body + 2, 2));
-      rate = le(bytes, body + 4, 4);
-      bits = static_cast<int>(le(bytes, body + 14, 2));
-    } else if (id == "data") {
-      if (bits != 16 || channels < 1 || channels > 2 || rate == 0 || rate > 96000)
-        return fail(error, "wants 16-bit mono or stereo PCM before its data");
-      size_t frames = len / (2 * static_cast<size_t>(channels));
-      *out = sound_make(static_cast<int>(rate), channels, 0);
-      sound_reserve(out, frames);
-      for (size_t i = 0; i < frames; i++)
-        for (int c = 0; c < channels; c++)
-          out->ch[c][i] = static_cast<s16>(le(bytes, body + (i * channels + c) * 2, 2)) / 32768.0;
-      return true;
-    }
-    at = body + len + (len & 1);
-  }
-  return fail(error, "no data chunk");
+// A clip the song build made: a 16-bit PCM WAV, one or two channels.
+bool clip_read(const std::string& path, Sound* out, std::string* error) {
+  HostWav wav;
+  if (!host_wav_read(path, &wav, error)) return false;
+  size_t frames = host_wav_frames(wav);
+  int channels = static_cast<int>(wav.channels);
+  *out = sound_make(static_cast<int>(wav.rate), channels, 0);
+  sound_reserve(out, frames);
+  for (size_t i = 0; i < frames; i++)
+    for (int c = 0; c < channels; c++) out->ch[c][i] = wav.samples[i * channels + c] / 32768.0;
+  return true;
 }
 
 bool make(const Line& l, const std::string& music_dir, const std::string& clip_dir, Sound* out,
           std::string* error) {
   if (l.maker == "clip") {
-    std::string bytes, path = clip_dir + "/" + l.arg + ".wav";
+    std::string path = clip_dir + "/" + l.arg + ".wav";
     if (clip_dir.empty()) return fail(error, "a clip needs --clips DIR");
-    if (!read_file(path, &bytes)) return fail(error, "cannot read " + path);
-    if (!wav_read(bytes, out, error)) return fail(error, path + ": " + *error);
+    if (!clip_read(path, out, error)) return fail(error, path + ": " + *error);
     return true;
   }
   if (l.maker == "synth") {
@@ -166,34 +132,21 @@ bool make(const Line& l, const std::string& music_dir, const std::string& clip_d
   if (l.maker == "music") {
     std::string text;
     std::string path = music_dir + "/" + l.arg + ".txt";
-    if (!read_file(path, &text)) return fail(error, "cannot read " + path);
+    if (!host_file_read(path, &text)) return fail(error, "cannot read " + path);
     if (!music_render(text, out, error)) return fail(error, path + ": " + *error);
     return true;
   }
   return fail(error, "maker \"" + l.maker + "\"");
 }
 
-void write_wav(const std::string& path, const Sound& s) {
+bool write_wav(const std::string& path, const Sound& s) {
+  HostWav w;
+  w.rate = static_cast<u32>(s.rate);
+  w.channels = static_cast<u32>(s.channels);
   std::vector<s16> ch[2] = {sound_pcm(s, 0), sound_pcm(s, s.channels - 1)};
-  u32 n = static_cast<u32>(s.frames()), bytes = n * 2 * s.channels;
-  std::ofstream f(path, std::ios::binary);
-  auto put = [&](u32 v, int len) {
-    for (int i = 0; i < len; i++) f.put(static_cast<char>(v >> (8 * i)));
-  };
-  f.write("RIFF", 4);
-  put(36 + bytes, 4);
-  f.write("WAVEfmt ", 8);
-  put(16, 4);
-  put(1, 2);
-  put(s.channels, 2);
-  put(s.rate, 4);
-  put(s.rate * 2 * s.channels, 4);
-  put(2 * s.channels, 2);
-  put(16, 2);
-  f.write("data", 4);
-  put(bytes, 4);
-  for (u32 i = 0; i < n; i++)
-    for (int c = 0; c < s.channels; c++) put(static_cast<u16>(ch[c][i]), 2);
+  for (size_t i = 0; i < s.frames(); i++)
+    for (int c = 0; c < s.channels; c++) w.samples.push_back(ch[c][i]);
+  return host_wav_write(path, w);
 }
 
 } // namespace
@@ -211,7 +164,7 @@ int main(int argc, char** argv) {
   app.add_option("WAV_DIR", wav_dir, "a folder to receive every sound as a WAV file");
   if (int status = cli_parse(app, argc, argv); status >= 0) return status;
   std::string text, error;
-  if (!read_file(source, &text)) {
+  if (!host_file_read(source, &text)) {
     std::fprintf(stderr, "mkbank: cannot read %s\n", source.c_str());
     return 1;
   }
@@ -241,7 +194,8 @@ int main(int argc, char** argv) {
         std::vector<u8> enc = adpcm_encode(pcm.data(), pcm.size(), loop);
         data[i].insert(data[i].end(), enc.begin(), enc.end());
       }
-      if (!wav_dir.empty()) write_wav(wav_dir + "/" + lines[i].sound.name + ".wav", s);
+      std::string wav = wav_dir + "/" + lines[i].sound.name + ".wav";
+      if (!wav_dir.empty() && !write_wav(wav, s)) errors[i] = "cannot write " + wav;
     }
   };
   unsigned n_threads = std::max(1u, std::min(16u, std::thread::hardware_concurrency()));
@@ -264,13 +218,9 @@ int main(int argc, char** argv) {
   std::filesystem::path out = out_path;
   if (out.has_parent_path()) std::filesystem::create_directories(out.parent_path());
   std::string tmp = out.string() + ".tmp";
-  {
-    std::ofstream f(tmp, std::ios::binary);
-    f.write(reinterpret_cast<const char*>(bank.data()), static_cast<std::streamsize>(bank.size()));
-    if (!f) {
-      std::fprintf(stderr, "mkbank: cannot write %s\n", tmp.c_str());
-      return 1;
-    }
+  if (!host_file_write(tmp, bank)) {
+    std::fprintf(stderr, "mkbank: cannot write %s\n", tmp.c_str());
+    return 1;
   }
   std::filesystem::rename(tmp, out);
   int kinds[5] = {};

@@ -3,8 +3,8 @@
 // pipe with no shell in between.
 #include "tools/audio/speech.h"
 
-#include <algorithm>  // min
-#include <cstring>    // memcmp
+#include "platform/hostio/host_wav.h" // host_wav_parse
+
 #include <spawn.h>    // posix_spawnp
 #include <sys/wait.h> // waitpid
 #include <unistd.h>   // pipe, read
@@ -58,41 +58,23 @@ bool run_espeak(const Profile& p, const std::string& text, std::vector<u8>* out,
   return true;
 }
 
-u32 get32(const u8* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<u32>(p[3]) << 24); }
-
 // espeak-ng streams its WAV: the sizes in the header are placeholders, so
-// the samples run from the data chunk to the end of what it wrote.
+// the samples run from the data chunk to the end of what it wrote (which the
+// WAV reader takes).
 bool parse_wav(const std::vector<u8>& w, Sound* out, std::string* error) {
-  if (w.size() < 12 || std::memcmp(w.data(), "RIFF", 4) || std::memcmp(w.data() + 8, "WAVE", 4)) {
-    *error = "espeak-ng wrote no WAV";
+  HostWav wav;
+  std::string why;
+  if (!host_wav_parse(w.data(), w.size(), &wav, &why)) {
+    *error = "espeak-ng wrote no WAV we read: " + why;
     return false;
   }
-  size_t at = 12;
-  int rate = 0, channels = 0, bits = 0;
-  while (at + 8 <= w.size()) {
-    u32 len = get32(&w[at + 4]);
-    if (!std::memcmp(&w[at], "fmt ", 4) && at + 8 + 16 <= w.size()) {
-      channels = w[at + 10] | (w[at + 11] << 8);
-      rate = static_cast<int>(get32(&w[at + 12]));
-      bits = w[at + 22] | (w[at + 23] << 8);
-    } else if (!std::memcmp(&w[at], "data", 4)) {
-      at += 8;
-      break;
-    }
-    if (len > w.size() - at - 8) {
-      *error = "a WAV chunk runs past the end";
-      return false;
-    }
-    at += 8 + len;
-  }
-  if (channels != 1 || bits != 16 || rate <= 0) {
+  if (wav.channels != 1) {
     *error = "espeak-ng's WAV is not 16-bit mono";
     return false;
   }
-  size_t n = (w.size() - std::min(at, w.size())) / 2;
-  *out = sound_make(rate, 1, 0);
-  out->ch[0].resize(n);
-  for (size_t i = 0; i < n; i++) out->ch[0][i] = static_cast<s16>(w[at + 2 * i] | (w[at + 2 * i + 1] << 8)) / 32768.0;
+  *out = sound_make(static_cast<int>(wav.rate), 1, 0);
+  out->ch[0].resize(wav.samples.size());
+  for (size_t i = 0; i < wav.samples.size(); i++) out->ch[0][i] = wav.samples[i] / 32768.0;
   return true;
 }
 

@@ -1,4 +1,4 @@
-// The synthesiser kit.
+// The sound bank's sound buffer and its whole-sound steps.
 #include "tools/audio/synth.h"
 
 #include <algorithm> // max, min
@@ -7,44 +7,6 @@
 namespace {
 
 constexpr double PI = 3.14159265358979323846;
-
-// The polynomial band-limited step's correction at phase t for step dt.
-double blep(double t, double dt) {
-  if (t < dt) {
-    t /= dt;
-    return t + t - t * t - 1.0;
-  }
-  if (t > 1.0 - dt) {
-    t = (t - 1.0) / dt;
-    return t * t + t + t + 1.0;
-  }
-  return 0.0;
-}
-
-struct Comb {
-  std::vector<double> buf;
-  size_t at = 0;
-  double store = 0;
-  double run(double in, double feedback, double damp) {
-    double out = buf[at];
-    store = out * (1.0 - damp) + store * damp;
-    buf[at] = in + store * feedback;
-    if (++at == buf.size()) at = 0;
-    return out;
-  }
-};
-
-struct Allpass {
-  std::vector<double> buf;
-  size_t at = 0;
-  double run(double in) {
-    double b = buf[at];
-    double out = -in + b;
-    buf[at] = in + b * 0.5;
-    if (++at == buf.size()) at = 0;
-    return out;
-  }
-};
 
 } // namespace
 
@@ -81,84 +43,7 @@ void sound_mix(Sound* dst, const Sound& src, size_t at, double gain, double pan)
   }
 }
 
-u32 Rng::next_u32() {
-  // xorshift32
-  s ^= s << 13;
-  s ^= s >> 17;
-  s ^= s << 5;
-  return s;
-}
-double Rng::bipolar() { return (next_u32() >> 8) / 8388608.0 - 1.0; }
-double Rng::unit() { return (next_u32() >> 8) / 16777216.0; }
-
-double midi_hz(double note) { return 440.0 * std::pow(2.0, (note - 69.0) / 12.0); }
-
-double osc_saw(double phase, double dt) { return 2.0 * phase - 1.0 - blep(phase, dt); }
-
-double osc_square(double phase, double dt, double width) {
-  double v = phase < width ? 1.0 : -1.0;
-  v += blep(phase, dt);
-  double p2 = phase - width;
-  if (p2 < 0) p2 += 1.0;
-  v -= blep(p2, dt);
-  return v - (2.0 * width - 1.0); // no offset at any width
-}
-
-double osc_tri(double phase) { return 1.0 - 4.0 * std::fabs(phase - 0.5); }
-double osc_sine(double phase) { return std::sin(2.0 * PI * phase); }
-
-double env_ar(double t, double attack, double release_start, double release) {
-  if (t < 0) return 0;
-  double a = attack > 0 ? std::min(1.0, t / attack) : 1.0;
-  if (t > release_start) a *= std::max(0.0, 1.0 - (t - release_start) / release);
-  return a;
-}
-
-double env_adsr(double t, double attack, double decay, double sustain, double gate, double release) {
-  if (t < 0) return 0;
-  double v;
-  if (t < attack)
-    v = t / attack;
-  else if (t < attack + decay)
-    v = 1.0 - (1.0 - sustain) * (t - attack) / decay;
-  else
-    v = sustain;
-  if (t > gate) {
-    double at_gate = env_adsr(gate, attack, decay, sustain, gate + 1.0, release);
-    v = at_gate * std::max(0.0, 1.0 - (t - gate) / release);
-  }
-  return v;
-}
-
-double env_decay(double t, double attack, double decay) {
-  if (t < 0) return 0;
-  if (t < attack) return t / attack;
-  return std::exp(-(t - attack) / decay);
-}
-
-double Svf::run(double in, double cutoff_hz, double q, int rate, int mode) {
-  double f = 2.0 * std::sin(PI * std::min(cutoff_hz, rate * 0.24) / (2.0 * rate));
-  double damp = 1.0 / std::max(q, 0.5);
-  double high = 0;
-  for (int i = 0; i < 2; i++) {
-    low += f * band;
-    high = in - low - damp * band;
-    band += f * high;
-  }
-  return mode == 0 ? low : mode == 1 ? band : high;
-}
-
-double OnePole::low(double in, double cutoff_hz, int rate) {
-  double a = 1.0 - std::exp(-2.0 * PI * cutoff_hz / rate);
-  z += a * (in - z);
-  return z;
-}
-
-double OnePole::high(double in, double cutoff_hz, int rate) { return in - low(in, cutoff_hz, rate); }
-
 void fx_reverb(Sound* s, double size, double damp, double wet) {
-  static const int k_comb[8] = {1116, 1188, 1277, 1356, 1422, 1491, 1557, 1617};
-  static const int k_all[4] = {556, 441, 341, 225};
   double scale = s->rate / 44100.0;
   double feedback = 0.7 + 0.28 * size;
   size_t tail = static_cast<size_t>(s->rate * (0.5 + 2.5 * size));
@@ -168,17 +53,9 @@ void fx_reverb(Sound* s, double size, double damp, double wet) {
   for (size_t i = 0; i < in.size(); i++)
     in[i] = out_channels == 2 ? 0.5 * (s->ch[0][i] + s->ch[1][i]) : s->ch[0][i];
   for (int c = 0; c < out_channels; c++) {
-    int spread = c * 23;
-    Comb combs[8];
-    Allpass alls[4];
-    for (int i = 0; i < 8; i++) combs[i].buf.assign(static_cast<size_t>((k_comb[i] + spread) * scale), 0.0);
-    for (int i = 0; i < 4; i++) alls[i].buf.assign(static_cast<size_t>((k_all[i] + spread) * scale), 0.0);
-    for (size_t i = 0; i < in.size(); i++) {
-      double x = in[i] * 0.015, y = 0;
-      for (Comb& cb : combs) y += cb.run(x, feedback, damp);
-      for (Allpass& ap : alls) y = ap.run(y);
-      s->ch[c][i] += wet * y;
-    }
+    SynRoom<double> room;
+    room.init(c * SYN_ROOM_SPREAD, scale);
+    for (size_t i = 0; i < in.size(); i++) s->ch[c][i] += wet * room.run(in[i] * 0.015, feedback, damp);
   }
 }
 

@@ -1,7 +1,8 @@
 // The pack writers.
 #include "tools/lz/pack_write.h"
 
-#include "core/lz/pack.h" // layouts, pack_put_u32
+#include "core/lz/pack.h" // layouts
+#include "platform/le.h"   // le_put32
 
 #include <cstdio>  // fprintf
 #include <cstdlib> // abort
@@ -17,7 +18,7 @@ u32 checked_u32(size_t v) {
   return static_cast<u32>(v);
 }
 
-void put(std::vector<u8>& out, size_t at, size_t v) { pack_put_u32(out.data() + at, checked_u32(v)); }
+void put(std::vector<u8>& out, size_t at, size_t v) { le_put32(out.data() + at, checked_u32(v)); }
 
 void append(std::vector<u8>& out, const std::vector<u8>& s) { out.insert(out.end(), s.begin(), s.end()); }
 

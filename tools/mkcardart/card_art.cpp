@@ -2,7 +2,7 @@
 // frame, the icons' faces, and the icon.sys images and packs around them.
 #include "tools/mkcardart/card_art.h"
 
-#include "core/lz/pack.h" // pack_put_u32
+#include "platform/le.h" // le_put32
 
 #include <cstring> // memcpy
 
@@ -13,7 +13,7 @@ constexpr u32 ICON_SYS_BYTES = 964;
 void put_f32(u8* p, float f) {
   u32 u;
   std::memcpy(&u, &f, 4);
-  pack_put_u32(p, u);
+  le_put32(p, u);
 }
 
 // Four step arrows in a row across the top of a face.
@@ -75,11 +75,11 @@ std::vector<u8> card_icon_sys(const std::string& line1, const std::string& line2
   std::vector<u8> s(ICON_SYS_BYTES, 0);
   std::memcpy(s.data(), "PS2D", 4);
   s[6] = static_cast<u8>(line1.size());
-  pack_put_u32(&s[12], 0x40); // the background half transparent
+  le_put32(&s[12], 0x40); // the background half transparent
   // Background corners: deep blue at the top, violet at the bottom.
   const u32 corner[4][3] = {{10, 20, 90}, {10, 20, 90}, {70, 20, 100}, {70, 20, 100}};
   for (int c = 0; c < 4; c++)
-    for (int k = 0; k < 3; k++) pack_put_u32(&s[16 + 16 * c + 4 * k], corner[c][k]);
+    for (int k = 0; k < 3; k++) le_put32(&s[16 + 16 * c + 4 * k], corner[c][k]);
   // Three lights: from the upper left, the upper right and below.
   const float dir[3][3] = {{0.5f, 0.5f, 0.5f}, {-0.5f, 0.5f, 0.5f}, {0.0f, -0.7f, 0.3f}};
   const float col[3][3] = {{0.5f, 0.5f, 0.5f}, {0.3f, 0.3f, 0.4f}, {0.2f, 0.2f, 0.2f}};
@@ -98,10 +98,10 @@ std::vector<u8> card_icon_sys(const std::string& line1, const std::string& line2
 std::vector<u8> card_system_pack(const std::vector<u8>& icon_sys, const std::vector<u8>& icon) {
   u32 sys_at = 16, ico_at = (sys_at + static_cast<u32>(icon_sys.size()) + 15) & ~15u;
   std::vector<u8> pack(ico_at + icon.size(), 0);
-  pack_put_u32(&pack[0], sys_at);
-  pack_put_u32(&pack[4], static_cast<u32>(icon_sys.size()));
-  pack_put_u32(&pack[8], ico_at);
-  pack_put_u32(&pack[12], static_cast<u32>(icon.size()));
+  le_put32(&pack[0], sys_at);
+  le_put32(&pack[4], static_cast<u32>(icon_sys.size()));
+  le_put32(&pack[8], ico_at);
+  le_put32(&pack[12], static_cast<u32>(icon.size()));
   std::memcpy(&pack[sys_at], icon_sys.data(), icon_sys.size());
   std::memcpy(&pack[ico_at], icon.data(), icon.size());
   return pack;

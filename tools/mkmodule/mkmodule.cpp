@@ -11,9 +11,10 @@
 // load address, and an image whose size and zero area would not fit the
 // load area is refused; then nothing is written. An image whose bytes did
 // not change is left alone.
-#include "host/cli.h"                 // the command line
-#include "platform/modules/modules.h" // the image layout and writer
-#include "src/olmain/overlay.h"       // the load area
+#include "host/cli.h"                  // the command line
+#include "platform/hostio/host_file.h" // host_file_read, host_file_write
+#include "platform/modules/modules.h"   // the image layout and writer
+#include "src/olmain/overlay.h"         // the load area
 
 #include <cstdio>     // fprintf
 #include <cstdlib>    // exit, strtoul
@@ -78,10 +79,8 @@ std::vector<Image> read_manifest(const std::string& path) {
 }
 
 bool same_bytes(const fs::path& p, const std::vector<u8>& bytes) {
-  std::ifstream in(p, std::ios::binary);
-  if (!in) return false;
-  std::vector<u8> old((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  return old == bytes;
+  std::vector<u8> old;
+  return host_file_read(p.string(), &old) && old == bytes;
 }
 
 } // namespace
@@ -110,10 +109,7 @@ int main(int argc, char** argv) {
   fs::create_directories(out, ec);
   for (size_t i = 0; i < images.size(); i++) {
     fs::path p = fs::path(out) / images[i].file;
-    if (same_bytes(p, bytes[i])) continue;
-    std::ofstream f(p, std::ios::binary | std::ios::trunc);
-    f.write(reinterpret_cast<const char*>(bytes[i].data()), static_cast<std::streamsize>(bytes[i].size()));
-    if (!f) fail(0, "cannot write " + p.string());
+    if (!same_bytes(p, bytes[i]) && !host_file_write(p.string(), bytes[i])) fail(0, "cannot write " + p.string());
   }
   std::printf("mkmodule: %zu images\n", images.size());
   return 0;

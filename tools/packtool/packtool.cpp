@@ -11,7 +11,7 @@
 // `ofs`, and file packs, `file`).
 #include "core/lz/pack.h"       // readers
 #include "host/cli.h"           // the command line
-#include "platform/host_file.h" // host_file_read, host_file_write
+#include "platform/hostio/host_file.h" // host_file_read, host_file_write
 #include "tools/lz/lz_encode.h" // encoders, whole-stream decoding
 #include "tools/lz/pack_write.h" // writers
 

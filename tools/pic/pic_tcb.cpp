@@ -1,12 +1,10 @@
 // The canvas as the system's picture file and back, through the one layout
 // of render/tcb.
 #include "tools/pic/pic.h"
-#include "platform/host_file.h" // host_file_read, host_file_write
 
-#include "render/tcb/tcb.h" // tcb_write, tcb_read
-
-#include <cstdio>  // FILE
-#include <cstring> // memcpy
+#include "platform/hostio/host_file.h" // host_file_read, host_file_write
+#include "platform/le.h"               // le_get32
+#include "render/tcb/tcb.h"            // tcb_write, tcb_read
 
 namespace {
 
@@ -15,11 +13,6 @@ u32 to_gs(u32 c) { return (c & 0x00FFFFFF) | ((pic_a(c) * 128 + 127) / 255) << 2
 u32 from_gs(u32 c) {
   u32 a = pic_a(c) * 255 / 128;
   return (c & 0x00FFFFFF) | (a > 255 ? 255 : a) << 24;
-}
-
-u32 get32(const u8* p) {
-  return static_cast<u32>(p[0]) | static_cast<u32>(p[1]) << 8 | static_cast<u32>(p[2]) << 16 |
-         static_cast<u32>(p[3]) << 24;
 }
 
 std::vector<u8> write(u32 type, int w, int h, const std::vector<u8>& pixels, const std::vector<u32>& colours) {
@@ -83,7 +76,7 @@ bool pic_tcb_decode(const u8* data, u32 len, int palette, Pic* out, std::string*
   }
   const u8* px = data + TCB_HEADER_BYTES + TCB_TAG_BYTES;
   const u8* clut = data + TCB_HEADER_BYTES + info.image_bytes + TCB_TAG_BYTES;
-  auto colour = [&](u32 i) { return from_gs(get32(clut + 4 * tcb_clut_place(i, info.colors))); };
+  auto colour = [&](u32 i) { return from_gs(le_get32(clut + 4 * tcb_clut_place(i, info.colors))); };
   Pic p = pic_new(static_cast<int>(info.w), static_cast<int>(info.h));
   for (size_t i = 0; i < p.px.size(); i++) {
     u32 c = 0;
@@ -95,7 +88,7 @@ bool pic_tcb_decode(const u8* data, u32 len, int palette, Pic* out, std::string*
       break;
     }
     case TCB_CT24: c = pic_rgba(px[3 * i], px[3 * i + 1], px[3 * i + 2]); break;
-    case TCB_CT32: c = from_gs(get32(px + 4 * i)); break;
+    case TCB_CT32: c = from_gs(le_get32(px + 4 * i)); break;
     case TCB_T4: {
       u32 idx = (px[i / 2] >> (4 * (i & 1))) & 15;
       u32 base = info.colors == 256 ? static_cast<u32>(palette & 15) * 16 : 0;

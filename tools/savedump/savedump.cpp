@@ -7,9 +7,10 @@
 // A file whose length is not that of the record is reported and not read.
 // The layout is the game's own record (data/savedata.h).
 #include "data/savedata.h"
-#include "host/cli.h" // the command line
+#include "host/cli.h"                  // the command line
+#include "platform/hostio/host_file.h" // host_file_read
 
-#include <cstdio>  // printf, fprintf, fopen
+#include <cstdio>  // printf, fprintf
 #include <cstring> // memcpy
 #include <string>
 #include <vector>
@@ -236,17 +237,6 @@ void dump(const _tag_cKMB8SaveData& d) {
   values("padding", raw + SAVE_DATA_SIZE - 4, 4);
 }
 
-bool read_file(const char* path, std::vector<u8>* out) {
-  FILE* f = std::fopen(path, "rb");
-  if (f == nullptr) return false;
-  u8 buf[4096];
-  size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out->insert(out->end(), buf, buf + n);
-  bool ok = std::ferror(f) == 0;
-  std::fclose(f);
-  return ok;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -266,7 +256,7 @@ int main(int argc, char** argv) {
   }
   const char* file = path.c_str();
   std::vector<u8> bytes;
-  if (!read_file(file, &bytes)) {
+  if (!host_file_read(file, &bytes)) {
     std::fprintf(stderr, "savedump: %s: cannot be read\n", file);
     return 1;
   }

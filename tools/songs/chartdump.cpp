@@ -5,8 +5,8 @@
 #include "core/lz/lz.h"         // lzb_decode
 #include "core/lz/pack.h"       // ofs_pack_item
 #include "host/cli.h"           // the command line
+#include "platform/hostio/host_file.h" // host_file_read
 #include "tools/songs/chart_bin.h"
-#include "tools/songs/wav.h" // file_read_all
 
 #include <cstdio> // printf
 
@@ -21,7 +21,7 @@ int main(int argc, char** argv) {
   cli_number(app, "DANCE", dance, "the song's dance number", 1, 0xFFFF)->required();
   if (int status = cli_parse(app, argc, argv); status >= 0) return status;
   std::vector<u8> pack;
-  if (!file_read_all(pack_path.c_str(), &pack)) {
+  if (!host_file_read(pack_path, &pack)) {
     fprintf(stderr, "chartdump: cannot open %s\n", pack_path.c_str());
     return 1;
   }
@@ -48,7 +48,7 @@ int main(int argc, char** argv) {
   static const char* const k_marks[6] = {"?", "begin", "go", "finish", "END", "edit origin"};
   printf("events:\n");
   for (const ParsedEvent& e : p.events)
-    printf("  beat %8.3f  %s\n", e.beat / 1024.0, e.group == EV_GROUP && e.code <= 5 ? k_marks[e.code] : "other");
+    printf("  beat %8.3f  %s\n", e.beat / 1024.0, e.group == CHART_EV_GROUP && e.code <= 5 ? k_marks[e.code] : "other");
   for (const ParsedChart& c : p.charts) {
     printf("steps 0x%04x (difficulty %d, class %d, %d panels), %zu entries:\n", c.param, c.param >> 8,
            (c.param >> 4) & 15, c.param & 15, c.steps.size());

@@ -9,7 +9,7 @@
 // with fills and crashes at the section changes. Everything lands on the
 // sixteenth grid (or on triplets nowhere), so the charts can follow it.
 #include "tools/songs/genre.h"
-#include "tools/songs/dsp.h"
+#include "tools/dsp/dsp.h"
 
 #include <algorithm> // sort, min, max
 #include <cstring>   // strlen

@@ -3,6 +3,7 @@
 #include "tools/songs/song_audio.h"
 
 #include "core/sd_song_format.h"        // layout
+#include "platform/le.h"                // le_put32
 #include "platform/iop/spu_adpcm.h"     // decoder
 #include "tools/audio/adpcm_encode.h"   // encoder
 
@@ -16,11 +17,8 @@ std::vector<u8> song_audio_encode(const std::vector<s16>& left, const std::vecto
   size_t samples = blocks * SD_SONG_BLOCK_SAMPLES;
   u32 size = static_cast<u32>(blocks * SD_SONG_BLOCK);
   std::vector<u8> out(SD_SONG_HEADER_SIZE + size, 0);
-  auto put32 = [&](size_t at, u32 v) {
-    for (int i = 0; i < 4; i++) out[at + static_cast<size_t>(i)] = static_cast<u8>(v >> (8 * i));
-  };
-  put32(4 * SD_SONG_WORD_SIZE, size);
-  put32(4 * SD_SONG_WORD_RATE, SD_SONG_RATE_44K);
+  le_put32(out.data() + 4 * SD_SONG_WORD_SIZE, size);
+  le_put32(out.data() + 4 * SD_SONG_WORD_RATE, SD_SONG_RATE_44K);
   const size_t adpcm_per_block = SD_SONG_CHANNEL_BLOCK / SPU_ADPCM_BLOCK_BYTES;
   // The two channels are independent streams: encode them side by side.
   std::vector<u8> streams[2];

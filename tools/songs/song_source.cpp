@@ -21,7 +21,9 @@
 // Bars without steps are left out. '#' starts a comment.
 #include "tools/songs/chart.h"
 
-#include <cstdio>  // fopen
+#include "platform/hostio/host_file.h" // host_file_read, host_file_write
+
+#include <cstdio>  // snprintf
 #include <cstdlib> // strtol
 #include <cstring> // strcmp
 #include <sstream> // line reading
@@ -320,16 +322,11 @@ bool song_source_parse(const std::string& text, SongSource* out, std::string* er
 }
 
 bool song_source_read(const char* path, SongSource* out, std::string* err) {
-  FILE* f = fopen(path, "rb");
-  if (!f) {
+  std::string text;
+  if (!host_file_read(path, &text)) {
     *err = std::string("cannot open ") + path;
     return false;
   }
-  std::string text;
-  char buf[65536];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
-  fclose(f);
   return song_source_parse(text, out, err);
 }
 
@@ -412,9 +409,5 @@ std::string song_source_format(const SongSource& s) {
 }
 
 bool song_source_write(const char* path, const SongSource& s) {
-  std::string text = song_source_format(s);
-  FILE* f = fopen(path, "wb");
-  if (!f) return false;
-  bool ok = fwrite(text.data(), 1, text.size(), f) == text.size();
-  return fclose(f) == 0 && ok;
+  return host_file_write(path, song_source_format(s));
 }

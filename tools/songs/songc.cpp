@@ -2,14 +2,15 @@
 // preview clip for the music select when the song has a preview code.
 //   songc <song source> <audio out> [<preview wav out>]
 // The preview is the first drop's opening eight bars with short fades.
-#include "host/cli.h" // the command line
+#include "host/cli.h"                  // the command line
+#include "platform/hostio/host_file.h" // host_file_write
+#include "platform/hostio/host_wav.h"  // host_wav_write_stereo
 #include "tools/songs/chart.h"
 #include "tools/songs/song_audio.h"
 #include "tools/songs/voices.h"
-#include "tools/songs/wav.h"
 
 #include <cmath>  // lround
-#include <cstdio> // fopen
+#include <cstdio> // fprintf
 
 int main(int argc, char** argv) {
   CLI::App app{"Compiles a song source's music into its song audio file, and a preview clip for the music "
@@ -34,8 +35,7 @@ int main(int argc, char** argv) {
   std::vector<s16> l, r;
   synth_render(score, map, SONG_PEAK, &l, &r);
   std::vector<u8> file = song_audio_encode(l, r);
-  FILE* f = fopen(audio_out.c_str(), "wb");
-  if (!f || fwrite(file.data(), 1, file.size(), f) != file.size() || fclose(f) != 0) {
+  if (!host_file_write(audio_out, file)) {
     fprintf(stderr, "songc: cannot write %s\n", audio_out.c_str());
     return 1;
   }
@@ -61,7 +61,7 @@ int main(int argc, char** argv) {
       pl[i] = static_cast<s16>(std::lround(pl[i] * g));
       pr[i] = static_cast<s16>(std::lround(pr[i] * g));
     }
-    if (!wav_write(preview_out.c_str(), pl, pr, SYN_RATE)) {
+    if (!host_wav_write_stereo(preview_out, pl, pr, SYN_RATE)) {
       fprintf(stderr, "songc: cannot write %s\n", preview_out.c_str());
       return 1;
     }

@@ -9,14 +9,15 @@
 // no background events). The table source defines minfo_tab,
 // minfo_select_track_tab, minfo_special_set and tblMusicData as
 // data/minfo.h declares them.
-#include "host/cli.h" // the command line
+#include "host/cli.h"                  // the command line
+#include "platform/hostio/host_file.h" // host_file_write
 #include "tools/lz/pack_write.h"
 #include "tools/songs/chart_bin.h"
 #include "tools/songs/chart_rate.h"
 
 #include <algorithm> // sort
 #include <cmath>     // lround
-#include <cstdio>    // fopen
+#include <cstdio>    // printf
 
 namespace {
 
@@ -46,7 +47,6 @@ std::vector<u8> bk_compile(const SongHead& h) {
   std::vector<u8> ev;
   int bar = 0;
   u32 bar_units = static_cast<u32>(h.meter) * SONG_BEAT_UNITS;
-  int n = 0;
   for (const SongSection& s : h.form) {
     for (int b = 0; b < s.bars; b += 8) {
       beats.push_back(static_cast<u32>(bar + b) * bar_units);
@@ -58,25 +58,13 @@ std::vector<u8> bk_compile(const SongHead& h) {
         u8 pass = static_cast<u8>(h.meter == 3 ? 3 : 4);
         ev.insert(ev.end(), {0x45, static_cast<u8>(20 + clip), pass, 0}); // command 4, forward, loop
       }
-      n++;
     }
     bar += s.bars;
   }
+  ev.insert(ev.end(), {0, 0, 0, 0}); // no song clip names: the events use the common clips
   std::vector<u8> o;
-  auto put32 = [&](u32 v) {
-    for (int i = 0; i < 4; i++) o.push_back(static_cast<u8>(v >> (8 * i)));
-  };
-  u32 size = 12 + 8 * static_cast<u32>(n) + 4;
-  put32(size);
-  o.push_back(CHUNK_BK);
-  o.push_back(0);
-  o.push_back(0);
-  o.push_back(0);
-  put32(static_cast<u32>(n));
-  for (u32 b : beats) put32(b);
-  o.insert(o.end(), ev.begin(), ev.end());
-  put32(0); // no song clip names: the events use the common clips
-  put32(0); // end of the chain
+  chart_chunk_append(&o, CHART_CHUNK_BK, 0, beats, ev);
+  chart_end_append(&o);
   return o;
 }
 
@@ -169,13 +157,6 @@ std::string table_source(const std::vector<SongSource>& songs) {
   return o;
 }
 
-bool write_file(const char* path, const void* data, size_t n) {
-  FILE* f = fopen(path, "wb");
-  if (!f) return false;
-  bool ok = fwrite(data, 1, n, f) == n;
-  return fclose(f) == 0 && ok;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -233,9 +214,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::string table = table_source(songs);
-  if (!write_file(charts_out.c_str(), chart_pack.data(), chart_pack.size()) ||
-      !write_file(bk_out.c_str(), bk_pack.data(), bk_pack.size()) ||
-      !write_file(table_out.c_str(), table.data(), table.size())) {
+  if (!host_file_write(charts_out, chart_pack) || !host_file_write(bk_out, bk_pack) ||
+      !host_file_write(table_out, table)) {
     fprintf(stderr, "songpack: cannot write its outputs\n");
     return 1;
   }

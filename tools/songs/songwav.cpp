@@ -1,11 +1,12 @@
 // songwav: a song as a WAV file for listening: a song source is composed
 // and rendered, a song audio file (.snd) is decoded.
 //   songwav [--score ROLE] [--mix] <song source | song audio> <out.wav>
-#include "host/cli.h" // the command line
+#include "host/cli.h"                  // the command line
+#include "platform/hostio/host_file.h" // host_file_read
+#include "platform/hostio/host_wav.h"  // host_wav_write_stereo
 #include "tools/songs/chart.h"
 #include "tools/songs/song_audio.h"
 #include "tools/songs/voices.h"
-#include "tools/songs/wav.h"
 
 #include <cmath>  // log10
 #include <cstdio> // fprintf
@@ -37,13 +38,13 @@ int main(int argc, char** argv) {
   std::string err;
   if (in.size() > 4 && in.compare(in.size() - 4, 4, ".snd") == 0) {
     std::vector<u8> file;
-    if (!file_read_all(in.c_str(), &file)) {
+    if (!host_file_read(in, &file)) {
       fprintf(stderr, "songwav: cannot open %s\n", in.c_str());
       return 1;
     }
     std::vector<s16> l, r;
     u32 rate = 0;
-    if (!song_audio_decode(file.data(), file.size(), &l, &r, &rate, &err) || !wav_write(out.c_str(), l, r, SYN_RATE)) {
+    if (!song_audio_decode(file.data(), file.size(), &l, &r, &rate, &err) || !host_wav_write_stereo(out, l, r, SYN_RATE)) {
       fprintf(stderr, "songwav: %s: %s\n", in.c_str(), err.empty() ? "cannot write the WAV file" : err.c_str());
       return 1;
     }
@@ -82,7 +83,7 @@ int main(int argc, char** argv) {
     if (rms[i] > 0.0f)
       printf("  track %2zu %-6s %2d  %6.1f dB\n", i, k_roles[score.tracks[i].role], score.tracks[i].drum,
              20.0 * log10(rms[i]));
-  if (!wav_write(out.c_str(), l, r, SYN_RATE)) {
+  if (!host_wav_write_stereo(out, l, r, SYN_RATE)) {
     fprintf(stderr, "songwav: cannot write %s\n", out.c_str());
     return 1;
   }

@@ -9,49 +9,12 @@
 
 namespace {
 
-struct Comb {
-  std::vector<float> buf;
-  size_t idx;
-  float store;
-};
-
-struct Allpass {
-  std::vector<float> buf;
-  size_t idx;
-};
-
-float comb_step(Comb* c, float in, float feedback, float damp) {
-  float out = c->buf[c->idx];
-  c->store = out * (1.0f - damp) + c->store * damp;
-  c->buf[c->idx] = in + c->store * feedback;
-  if (++c->idx >= c->buf.size()) c->idx = 0;
-  return out;
-}
-
-float allpass_step(Allpass* a, float in) {
-  float b = a->buf[a->idx];
-  float out = b - in;
-  a->buf[a->idx] = in + b * 0.5f;
-  if (++a->idx >= a->buf.size()) a->idx = 0;
-  return out;
-}
-
 // A Schroeder-Moorer reverb (eight damped combs and four all-passes per
 // side) from a mono send into the stereo mix.
 void reverb_apply(const std::vector<float>& send, float room, SynBus* out) {
-  static const int k_comb[8] = {1116, 1188, 1277, 1356, 1422, 1491, 1557, 1617};
-  static const int k_ap[4] = {556, 441, 341, 225};
-  const int spread = 23;
-  Comb cl[8], cr[8];
-  Allpass al[4], ar[4];
-  for (int i = 0; i < 8; i++) {
-    cl[i] = {std::vector<float>(static_cast<size_t>(k_comb[i]), 0.0f), 0, 0.0f};
-    cr[i] = {std::vector<float>(static_cast<size_t>(k_comb[i] + spread), 0.0f), 0, 0.0f};
-  }
-  for (int i = 0; i < 4; i++) {
-    al[i] = {std::vector<float>(static_cast<size_t>(k_ap[i]), 0.0f), 0};
-    ar[i] = {std::vector<float>(static_cast<size_t>(k_ap[i] + spread), 0.0f), 0};
-  }
+  SynRoom<float> left, right;
+  left.init(0, 1.0);
+  right.init(SYN_ROOM_SPREAD, 1.0);
   float feedback = 0.7f + 0.26f * room;
   float damp = 0.25f;
   size_t predelay = SYN_RATE / 60;
@@ -61,17 +24,8 @@ void reverb_apply(const std::vector<float>& send, float room, SynBus* out) {
   for (size_t i = 0; i < n; i++) {
     float x = i >= predelay ? send[i - predelay] : 0.0f;
     x = syn_svf_fixed(&hp, x).hp * 0.02f;
-    float l = 0.0f, r = 0.0f;
-    for (int k = 0; k < 8; k++) {
-      l += comb_step(&cl[k], x, feedback, damp);
-      r += comb_step(&cr[k], x, feedback, damp);
-    }
-    for (int k = 0; k < 4; k++) {
-      l = allpass_step(&al[k], l);
-      r = allpass_step(&ar[k], r);
-    }
-    out->l[i] += l * 2.2f;
-    out->r[i] += r * 2.2f;
+    out->l[i] += left.run(x, feedback, damp) * 2.2f;
+    out->r[i] += right.run(x, feedback, damp) * 2.2f;
   }
 }
 

@@ -2,7 +2,7 @@
 // (tools/songs/synth.cpp).
 #pragma once
 
-#include "tools/songs/dsp.h"
+#include "tools/dsp/dsp.h"
 #include "tools/songs/song.h"
 
 // Renders one drum hit into l and r (at most cap samples); returns its length.

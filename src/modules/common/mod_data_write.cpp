@@ -1,11 +1,9 @@
 // The module data file's writer, for the content compiler and the tests.
 #include "src/modules/common/mod_data.h"
 
-namespace {
+#include "platform/le.h" // le_put32
 
-void put32(std::vector<u8>* out, size_t at, u32 v) {
-  for (int i = 0; i < 4; i++) (*out)[at + i] = static_cast<u8>(v >> (8 * i));
-}
+namespace {
 
 void align16(std::vector<u8>* out) { out->resize((out->size() + 15) / 16 * 16, 0); }
 
@@ -34,24 +32,24 @@ bool mod_data_write(const ModDataDesc& desc, std::vector<u8>* out, std::string* 
   out->resize(out->size() + 4 * langs * count, 0);
   for (u32 r = 0; r < langs; r++)
     for (u32 i = 0; i < count; i++) {
-      put32(out, strings + 4 * (r * count + i), static_cast<u32>(out->size()));
+      le_put32(out->data() + strings + 4 * (r * count + i), static_cast<u32>(out->size()));
       const std::string& s = desc.rows[r][i];
       out->insert(out->end(), s.begin(), s.end());
       out->push_back(0);
     }
   for (size_t n = 0; n < desc.picts.size(); n++) {
     align16(out);
-    put32(out, pict_table + 8 * n, static_cast<u32>(out->size()));
-    put32(out, pict_table + 8 * n + 4, static_cast<u32>(desc.picts[n].size()));
+    le_put32(out->data() + pict_table + 8 * n, static_cast<u32>(out->size()));
+    le_put32(out->data() + pict_table + 8 * n + 4, static_cast<u32>(desc.picts[n].size()));
     out->insert(out->end(), desc.picts[n].begin(), desc.picts[n].end());
   }
   align16(out);
-  put32(out, 0, MOD_DATA_MAGIC);
-  put32(out, 4, static_cast<u32>(out->size()));
-  put32(out, 8, langs);
-  put32(out, 12, count);
-  put32(out, 16, strings);
-  put32(out, 20, static_cast<u32>(desc.picts.size()));
-  put32(out, 24, pict_table);
+  le_put32(out->data(), MOD_DATA_MAGIC);
+  le_put32(out->data() + 4, static_cast<u32>(out->size()));
+  le_put32(out->data() + 8, langs);
+  le_put32(out->data() + 12, count);
+  le_put32(out->data() + 16, strings);
+  le_put32(out->data() + 20, static_cast<u32>(desc.picts.size()));
+  le_put32(out->data() + 24, pict_table);
   return true;
 }

@@ -1,6 +1,8 @@
 // The pack readers against packs that are whole, cut short or lying.
 #include "core/lz/pack.h"
 
+#include "platform/le.h" // le_put32
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -12,7 +14,7 @@ typedef std::vector<u8> Bytes;
 Bytes words(std::initializer_list<u32> ws) {
   Bytes b(ws.size() * 4);
   size_t i = 0;
-  for (u32 w : ws) pack_put_u32(b.data() + 4 * i++, w);
+  for (u32 w : ws) le_put32(b.data() + 4 * i++, w);
   return b;
 }
 

@@ -2,6 +2,8 @@
 // size is checked against the file before anything is trusted.
 #include "platform/iop/sd_bank.h"
 
+#include "platform/le.h" // le_put32
+
 #include <gtest/gtest.h>
 
 #include <functional> // the damage of each case
@@ -21,10 +23,6 @@ std::vector<u8> good_bank() {
   b.flags = SD_SOUND_LOOP;
   b.name = "style";
   return sd_bank_write({a, b}, {std::vector<u8>(64, 0x11), std::vector<u8>(96, 0x22)});
-}
-
-void put32(std::vector<u8>& f, size_t at, u32 v) {
-  for (int i = 0; i < 4; i++) f[at + i] = static_cast<u8>(v >> (8 * i));
 }
 
 constexpr size_t E0 = 32; // the first entry
@@ -54,18 +52,18 @@ TEST(SdBank, DamagedFilesAreRefused) {
   const Case cases[] = {
       {"shorter than the header", [](std::vector<u8>& f) { f.resize(20); }},
       {"wrong tag", [](std::vector<u8>& f) { f[0] = 'X'; }},
-      {"unknown version", [](std::vector<u8>& f) { put32(f, 4, 2); }},
-      {"no entries", [](std::vector<u8>& f) { put32(f, 8, 0); }},
-      {"more entries than the file holds", [](std::vector<u8>& f) { put32(f, 8, 1000); }},
-      {"entry table past the end", [](std::vector<u8>& f) { put32(f, 12, 0xFFFFFFF0u); }},
+      {"unknown version", [](std::vector<u8>& f) { le_put32(f.data() + 4, 2); }},
+      {"no entries", [](std::vector<u8>& f) { le_put32(f.data() + 8, 0); }},
+      {"more entries than the file holds", [](std::vector<u8>& f) { le_put32(f.data() + 8, 1000); }},
+      {"entry table past the end", [](std::vector<u8>& f) { le_put32(f.data() + 12, 0xFFFFFFF0u); }},
       {"unknown kind", [](std::vector<u8>& f) { f[E0] = 9; }},
       {"three channels", [](std::vector<u8>& f) { f[E0 + 1] = 3; }},
-      {"rate too low", [](std::vector<u8>& f) { put32(f, E0 + 4, 100); }},
-      {"data offset past the end", [](std::vector<u8>& f) { put32(f, E0 + 8, static_cast<u32>(f.size()) - 16); }},
-      {"data offset wraps", [](std::vector<u8>& f) { put32(f, E0 + 8, 0xFFFFFFF0u); }},
-      {"size not whole blocks", [](std::vector<u8>& f) { put32(f, E0 + 12, 40); }},
-      {"size zero", [](std::vector<u8>& f) { put32(f, E0 + 12, 0); }},
-      {"second channel past the end", [](std::vector<u8>& f) { put32(f, E0 + 48 + 12, 4096); }},
+      {"rate too low", [](std::vector<u8>& f) { le_put32(f.data() + E0 + 4, 100); }},
+      {"data offset past the end", [](std::vector<u8>& f) { le_put32(f.data() + E0 + 8, static_cast<u32>(f.size()) - 16); }},
+      {"data offset wraps", [](std::vector<u8>& f) { le_put32(f.data() + E0 + 8, 0xFFFFFFF0u); }},
+      {"size not whole blocks", [](std::vector<u8>& f) { le_put32(f.data() + E0 + 12, 40); }},
+      {"size zero", [](std::vector<u8>& f) { le_put32(f.data() + E0 + 12, 0); }},
+      {"second channel past the end", [](std::vector<u8>& f) { le_put32(f.data() + E0 + 48 + 12, 4096); }},
       {"volume above 127", [](std::vector<u8>& f) { f[E0 + 16] = 200; }},
       {"the same id twice", [](std::vector<u8>& f) {
          f[E0 + 48] = f[E0];

@@ -5,7 +5,7 @@
 // names and numbers are valid and unique.
 #include "tools/songs/chart.h"
 
-#include "platform/host_file.h"   // host_file_read
+#include "platform/hostio/host_file.h"   // host_file_read
 #include "platform/iop/sd_bank.h" // sd_bank_parse
 
 #include "tests/tools/songs/song_sources.h"

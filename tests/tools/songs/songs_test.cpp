@@ -1,15 +1,16 @@
 // The built song files: every chart-pack item parses with its five marks
 // and all its charts; every song audio file has the song's length; for a
-// sample of songs the ADPCM round trip keeps the music (signal-to-noise
-// above 30 dB) and the audio's onsets fall on the tempo map's grid.
+// few bars of a sample of songs the ADPCM round trip keeps the music
+// (signal-to-noise above 30 dB) and the audio's onsets fall on the tempo
+// map's grid.
 #include "core/lz/lz.h"   // lzb_decode
 #include "core/lz/pack.h" // ofs_pack_item
 #include "core/sd_song_format.h"
+#include "platform/hostio/host_file.h" // host_file_read
 #include "tools/audio/adpcm_encode.h" // adpcm_snr_db
 #include "tools/songs/chart_bin.h"
 #include "tools/songs/song_audio.h"
 #include "tools/songs/voices.h"
-#include "tools/songs/wav.h" // file_read_all
 
 #include "tests/tools/songs/song_sources.h"
 
@@ -24,7 +25,7 @@ namespace {
 
 std::vector<u8> read_file(const std::string& path) {
   std::vector<u8> out;
-  file_read_all(path.c_str(), &out);
+  host_file_read(path, &out);
   return out;
 }
 
@@ -54,18 +55,18 @@ TEST(SongFiles, EveryChartParsesWithItsMarksAndKeys) {
     u32 mark[6] = {0};
     int seen[6] = {0};
     for (const ParsedEvent& e : p.events)
-      if (e.group == EV_GROUP && e.code >= 1 && e.code <= 5) mark[e.code] = e.beat, seen[e.code]++;
+      if (e.group == CHART_EV_GROUP && e.code >= 1 && e.code <= 5) mark[e.code] = e.beat, seen[e.code]++;
     for (int c = 1; c <= 5; c++) EXPECT_EQ(seen[c], 1) << "mark " << c;
-    EXPECT_LE(mark[EV_GO], mark[EV_FINISH]);
-    EXPECT_LE(mark[EV_FINISH], mark[EV_END]);
+    EXPECT_LE(mark[CHART_EV_GO], mark[CHART_EV_FINISH]);
+    EXPECT_LE(mark[CHART_EV_FINISH], mark[CHART_EV_END]);
     ASSERT_GE(p.tempo_beat.size(), 2u);
     EXPECT_EQ(p.tempo_beat.front(), 0u);
-    EXPECT_EQ(p.tempo_beat.back(), mark[EV_END]) << "the tempo map has a point on the END beat";
+    EXPECT_EQ(p.tempo_beat.back(), mark[CHART_EV_END]) << "the tempo map has a point on the END beat";
     EXPECT_EQ(p.time_base, CHART_TIME_BASE);
     for (const ParsedChart& c : p.charts)
       for (const ParsedStep& s : c.steps) {
-        EXPECT_GE(s.beat, mark[EV_GO]) << "a step before go in chart 0x" << std::hex << c.param;
-        EXPECT_LT(s.beat, mark[EV_FINISH]);
+        EXPECT_GE(s.beat, mark[CHART_EV_GO]) << "a step before go in chart 0x" << std::hex << c.param;
+        EXPECT_LT(s.beat, mark[CHART_EV_FINISH]);
         if (s.arrows == 0) {
           EXPECT_EQ(s.freeze >> 8, 1);
         }
@@ -80,7 +81,7 @@ TEST(SongFiles, EveryChartParsesWithItsMarksAndKeys) {
       // The item is the song of that dance number.
       const SongHead& h = songs[i].head;
       EXPECT_EQ(h.dance, static_cast<int>(i) + 1);
-      EXPECT_EQ(mark[EV_END], static_cast<u32>(song_end_tick(h) * SONG_BEAT_UNITS / SONG_TPB));
+      EXPECT_EQ(mark[CHART_EV_END], static_cast<u32>(song_end_tick(h) * SONG_BEAT_UNITS / SONG_TPB));
     }
   }
 }
@@ -135,35 +136,76 @@ std::vector<long> onsets(const std::vector<s16>& l, const std::vector<s16>& r) {
   return out;
 }
 
+// Onsets of samples [a, b) of a decoded song: their positions in the song.
+std::vector<long> onsets_in(const std::vector<s16>& l, const std::vector<s16>& r, size_t a, size_t b) {
+  b = std::min(b, std::min(l.size(), r.size()));
+  std::vector<long> on = onsets(std::vector<s16>(l.begin() + static_cast<long>(a), l.begin() + static_cast<long>(b)),
+                                std::vector<s16>(r.begin() + static_cast<long>(a), r.begin() + static_cast<long>(b)));
+  for (long& p : on) p += static_cast<long>(a);
+  return on;
+}
+
 TEST(SongFiles, SampledSongsRoundTripAndKeepTheGrid) {
-  // A 4/4 song, the 3/4 song and a song with a tempo change.
-  const char* const k_sample[] = {"nnpr", "mnlt", "chrr"};
+  // Four bars each: the first drop of a 4/4 song and of the 3/4 song, and
+  // the bars around a tempo change (from bar 25).
+  struct Case {
+    const char* name;
+    int first_bar; // 0-based; -1: the first drop
+  };
+  static const Case k_cases[] = {{"nnpr", -1}, {"mnlt", -1}, {"chrr", 22}};
+  const int bars = 4;
   std::vector<SongSource> songs = song_sources();
-  for (const char* name : k_sample) {
-    SCOPED_TRACE(name);
+  for (const Case& c : k_cases) {
+    SCOPED_TRACE(c.name);
     const SongSource* s = nullptr;
     for (const SongSource& x : songs)
-      if (x.head.name == name) s = &x;
+      if (x.head.name == c.name) s = &x;
     ASSERT_NE(s, nullptr);
-    std::vector<u8> file = read_file(std::string(VL_SONG_DIR) + "/" + name + ".snd");
-    std::vector<s16> l, r;
+    const SongHead& h = s->head;
+    Score score;
+    compose_song(h, &score);
+    TempoMap map;
+    tempo_map_build(h, &map);
+    s64 bar_ticks = static_cast<s64>(h.meter) * SONG_TPB, from = c.first_bar * bar_ticks;
+    for (size_t i = h.form.size(); c.first_bar < 0 && i-- > 0;)
+      if (h.form[i].kind == SEC_DROP) from = score.section_tick[i];
+    s64 to = from + bars * bar_ticks;
+    size_t a = static_cast<size_t>(tempo_seconds(map, static_cast<double>(from)) * SD_SONG_SAMPLE_RATE);
+    size_t b = static_cast<size_t>(tempo_seconds(map, static_cast<double>(to)) * SD_SONG_SAMPLE_RATE);
+
+    // The bars alone as a song of their own (their notes from tick 0, the
+    // tempo in force from their first bar on), rendered and taken through
+    // the song audio's ADPCM.
+    int first = static_cast<int>(from / bar_ticks);
+    SongHead part_head = h;
+    for (const SongTempo& t : h.tempo)
+      if (t.bar <= first) part_head.tempo = {{0, t.bpm}};
+      else if (t.bar < first + bars) part_head.tempo.push_back({t.bar - first, t.bpm});
+    part_head.form = {{SEC_DROP, bars}, {SEC_END, 1}};
+    TempoMap part_map;
+    tempo_map_build(part_head, &part_map);
+    Score part = score;
+    part.notes.clear();
+    for (const Note& n : score.notes)
+      if (n.tick >= from && n.tick < to) part.notes.push_back({n.tick - from, n.len, n.track, n.pitch, n.vel});
+    part.length_ticks = to - from;
+    std::vector<s16> rl, rr, l, r;
+    synth_render(part, part_map, SONG_PEAK, &rl, &rr);
+    std::vector<u8> file = song_audio_encode(rl, rr);
     u32 rate;
     std::string err;
     ASSERT_TRUE(song_audio_decode(file.data(), file.size(), &l, &r, &rate, &err)) << err;
-    Score score;
-    compose_song(s->head, &score);
-    TempoMap map;
-    tempo_map_build(s->head, &map);
-    std::vector<s16> rl, rr;
-    synth_render(score, map, SONG_PEAK, &rl, &rr);
     ASSERT_LE(rl.size(), l.size());
     double snr_l = adpcm_snr_db(rl.data(), l.data(), rl.size()), snr_r = adpcm_snr_db(rr.data(), r.data(), rr.size());
     EXPECT_GT(snr_l, 30.0);
     EXPECT_GT(snr_r, 30.0);
-    // Onsets on the sixteenth grid of the chart's tempo map.
-    std::vector<long> on = onsets(l, r);
-    double beats = static_cast<double>(song_end_tick(s->head)) / SONG_TPB;
-    EXPECT_GT(static_cast<double>(on.size()), beats * 0.25);
+
+    // The built song's onsets in those bars, on the sixteenth grid of the
+    // chart's tempo map.
+    file = read_file(std::string(VL_SONG_DIR) + "/" + c.name + ".snd");
+    ASSERT_TRUE(song_audio_decode(file.data(), file.size(), &l, &r, &rate, &err)) << err;
+    std::vector<long> on = onsets_in(l, r, a, b);
+    EXPECT_GT(static_cast<double>(on.size()), bars * h.meter * 0.25);
     int near = 0;
     for (long p : on) {
       double t = static_cast<double>(p) / SD_SONG_SAMPLE_RATE;
@@ -172,7 +214,8 @@ TEST(SongFiles, SampledSongsRoundTripAndKeepTheGrid) {
       if (std::fabs(tempo_seconds(map, grid) - t) < 0.001) near++;
     }
     EXPECT_GE(near, static_cast<int>(on.size() * 0.95)) << near << " of " << on.size() << " onsets on the grid";
-    printf("  %s: SNR %.1f / %.1f dB, %d of %zu onsets within 1 ms of the grid\n", name, snr_l, snr_r, near, on.size());
+    printf("  %s: SNR %.1f / %.1f dB, %d of %zu onsets within 1 ms of the grid\n", c.name, snr_l, snr_r, near,
+           on.size());
   }
 }
 

@@ -12,7 +12,7 @@
 #include "src/AM/q840/play/seq_int.h"
 
 #include "core/hooks.h"       // watchdog_kick_nop
-#include "data/chart/chart.h" // the event codes
+#include "core/chart/chart.h" // the event codes
 #include "platform/le.h"      // le_get32, le_put32
 
 #include <algorithm> // min

@@ -1,4 +1,4 @@
-// The chart set-up: a decoded chart (data/chart/chart.h) turned into both
+// The chart set-up: a decoded chart (core/chart/chart.h) turned into both
 // players' play records. The tempo map is rescaled to music counts, each
 // player's step chart chosen by panels, class and difficulty (or an edit
 // converted), turned, merged with the tempo points and the events into one
@@ -14,7 +14,7 @@
 #include "src/AM/q840/play/seq_int.h"
 
 #include "core/hooks.h"       // watchdog_kick_nop
-#include "data/chart/chart.h" // the chart's chunks
+#include "core/chart/chart.h" // the chart's chunks
 #include "data/minfo.h"       // music_info.adjust_mc
 #include "data/savedata.h"    // Option.Timing
 #include "platform/le.h"      // le_get32, le_put32

@@ -1,7 +1,7 @@
 // The tests' charts (chart_maker.h).
 #include "tests/src/AM/q840/play/chart_maker.h"
 
-#include "data/chart/chart.h" // the chart writer
+#include "core/chart/chart.h" // the chart writer
 #include "platform/le.h"      // le_append16, le_append32
 
 ChartMaker::Steps& ChartMaker::Steps::arrow(u32 beat, u8 panels) {

@@ -1,5 +1,5 @@
 // Charts for the play core's tests and fuzz seeds, written with the chart
-// format's own writer (data/chart/chart.h).
+// format's own writer (core/chart/chart.h).
 #pragma once
 
 #include "platform/types.h"

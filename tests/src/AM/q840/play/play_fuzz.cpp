@@ -9,7 +9,7 @@
 // over them at a clock that sweeps the chart.
 #include "tests/support/fuzz.h"
 
-#include "data/chart/chart.h" // the event codes
+#include "core/chart/chart.h" // the event codes
 #include "src/AM/q840/play/play.h"
 #include "src/AM/q840/play/play_seam.h" // play_seam_reset
 #include "tests/src/AM/q840/play/chart_maker.h"

@@ -6,7 +6,7 @@
 
 #include "core/pad.h"      // PAD_LEFT ...
 #include "core/sys_w.h"    // u_counter
-#include "data/chart/chart.h"
+#include "core/chart/chart.h"
 
 namespace {
 

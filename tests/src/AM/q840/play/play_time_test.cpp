@@ -5,7 +5,7 @@
 #include "tests/src/AM/q840/play/play_fixture.h"
 
 #include "core/pad.h"         // PAD_LEFT ...
-#include "data/chart/chart.h" // event codes
+#include "core/chart/chart.h" // event codes
 
 #include <cstring> // memcmp
 

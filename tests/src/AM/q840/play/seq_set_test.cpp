@@ -4,7 +4,7 @@
 // partners, and edits.
 #include "tests/src/AM/q840/play/play_fixture.h"
 
-#include "data/chart/chart.h" // event codes
+#include "core/chart/chart.h" // event codes
 #include "data/minfo.h"       // music_info
 #include "data/savedata.h"    // Option.Timing
 #include "platform/le.h"      // le_get32, le_put32

@@ -1,5 +1,5 @@
 // The chart chain's reader and writer (layout in chart.h).
-#include "data/chart/chart.h"
+#include "core/chart/chart.h"
 
 #include "platform/le.h" // le_get, le_put, le_append
 

@@ -1,13 +1,19 @@
-// Small signal-processing pieces of the song synthesiser: the random
-// generator, band-limited oscillators, the state-variable filter, envelopes
-// and the stereo bus. Everything is deterministic for a given seed; nothing
-// here allocates except the bus.
+// The content tools' signal-processing kit: generators, band-limited
+// oscillators, envelopes, filters, saturation, the reverb's comb and
+// all-pass tank, and the song mixer's stereo bus. Two synthesisers use it:
+// the song synthesiser (tools/songs: float samples at 44.1 kHz, the syn_
+// pieces) and the sound bank's synthesiser (tools/audio: double samples at
+// any rate). What both use is written once, as a template over the sample
+// type; where each uses its own form (a filter, a generator, an envelope)
+// the kit keeps both, so every sound the build makes stays the same to the
+// bit. Everything is deterministic for a given seed; nothing allocates
+// except the reverb tank and the bus.
 #pragma once
 
 #include "platform/types.h"
 
 #include <cmath>  // sinf, tanf, expf, powf
-#include <vector> // bus channels
+#include <vector> // delay lines, bus channels
 
 constexpr int SYN_RATE = 44100;
 constexpr float SYN_PI = 3.14159265358979f;
@@ -41,27 +47,27 @@ inline float syn_midi_hz(float note) { return 440.0f * powf(2.0f, (note - 69.0f)
 inline float syn_db(float db) { return powf(10.0f, db / 20.0f); }
 
 // PolyBLEP residual that rounds off a unit step at phase 0 (t in [0, 1)).
-inline float syn_blep(float t, float dt) {
+template <typename T> inline T syn_blep(T t, T dt) {
   if (t < dt) {
     t /= dt;
-    return t + t - t * t - 1.0f;
+    return t + t - t * t - T(1);
   }
-  if (t > 1.0f - dt) {
-    t = (t - 1.0f) / dt;
-    return t * t + t + t + 1.0f;
+  if (t > T(1) - dt) {
+    t = (t - T(1)) / dt;
+    return t * t + t + t + T(1);
   }
-  return 0.0f;
+  return T(0);
 }
 
 // Band-limited sawtooth from a phase in [0, 1) and its increment.
-inline float syn_saw(float ph, float dt) { return 2.0f * ph - 1.0f - syn_blep(ph, dt); }
+template <typename T> inline T syn_saw(T ph, T dt) { return T(2) * ph - T(1) - syn_blep(ph, dt); }
 
-// Band-limited pulse of width pw.
-inline float syn_pulse(float ph, float dt, float pw) {
-  float v = ph < pw ? 1.0f : -1.0f;
+// Band-limited pulse of width pw (its mean is 2 pw - 1).
+template <typename T> inline T syn_pulse(T ph, T dt, T pw) {
+  T v = ph < pw ? T(1) : T(-1);
   v += syn_blep(ph, dt);
-  float t2 = ph - pw;
-  if (t2 < 0.0f) t2 += 1.0f;
+  T t2 = ph - pw;
+  if (t2 < T(0)) t2 += T(1);
   v -= syn_blep(t2, dt);
   return v;
 }
@@ -162,6 +168,58 @@ inline float syn_drive(float x, float amount) {
   return syn_tanh(x * k) / syn_tanh(k);
 }
 
+// The reverb tank: eight damped feedback combs in parallel into four
+// all-passes in series (Schroeder-Moorer), with the delay lengths tuned at
+// 44.1 kHz. `spread` lengthens every line (a stereo pair takes 0 and 23),
+// `scale` fits them to another rate.
+template <typename T> struct SynComb {
+  std::vector<T> buf;
+  size_t at = 0;
+  T store = T(0);
+  T run(T in, T feedback, T damp) {
+    T out = buf[at];
+    store = out * (T(1) - damp) + store * damp;
+    buf[at] = in + store * feedback;
+    if (++at == buf.size()) at = 0;
+    return out;
+  }
+};
+
+template <typename T> struct SynAllpass {
+  std::vector<T> buf;
+  size_t at = 0;
+  T run(T in) {
+    T b = buf[at];
+    T out = b - in;
+    buf[at] = in + b * T(0.5);
+    if (++at == buf.size()) at = 0;
+    return out;
+  }
+};
+
+constexpr int SYN_ROOM_COMBS = 8;
+constexpr int SYN_ROOM_ALLPASSES = 4;
+constexpr int SYN_ROOM_SPREAD = 23;
+
+template <typename T> struct SynRoom {
+  SynComb<T> comb[SYN_ROOM_COMBS];
+  SynAllpass<T> all[SYN_ROOM_ALLPASSES];
+  void init(int spread, double scale) {
+    static const int k_comb[SYN_ROOM_COMBS] = {1116, 1188, 1277, 1356, 1422, 1491, 1557, 1617};
+    static const int k_all[SYN_ROOM_ALLPASSES] = {556, 441, 341, 225};
+    for (int i = 0; i < SYN_ROOM_COMBS; i++)
+      comb[i] = {std::vector<T>(static_cast<size_t>((k_comb[i] + spread) * scale), T(0))};
+    for (int i = 0; i < SYN_ROOM_ALLPASSES; i++)
+      all[i] = {std::vector<T>(static_cast<size_t>((k_all[i] + spread) * scale), T(0))};
+  }
+  T run(T x, T feedback, T damp) {
+    T y = T(0);
+    for (SynComb<T>& c : comb) y += c.run(x, feedback, damp);
+    for (SynAllpass<T>& a : all) y = a.run(y);
+    return y;
+  }
+};
+
 // A stereo mix bus of float samples.
 struct SynBus {
   std::vector<float> l, r;
@@ -172,28 +230,39 @@ inline void syn_bus_init(SynBus* b, size_t frames) {
   b->r.assign(frames, 0.0f);
 }
 
-// Constant-power pan of a mono buffer into the bus at `start` (pan -1..1).
-inline void syn_bus_add(SynBus* b, long start, const float* x, long n, float gain, float pan) {
-  float a = (pan + 1.0f) * 0.25f * SYN_PI;
-  float gl = cosf(a) * gain * 1.41421356f, gr = sinf(a) * gain * 1.41421356f;
-  long size = static_cast<long>(b->l.size());
-  for (long i = 0; i < n; i++) {
-    long k = start + i;
-    if (k < 0) continue;
-    if (k >= size) break;
-    b->l[k] += x[i] * gl;
-    b->r[k] += x[i] * gr;
-  }
-}
+// The sound bank's pieces, in double precision at the sound's own rate
+// (defined in dsp.cpp).
 
-// Adds a stereo pair of buffers.
-inline void syn_bus_add2(SynBus* b, long start, const float* xl, const float* xr, long n, float gain) {
-  long size = static_cast<long>(b->l.size());
-  for (long i = 0; i < n; i++) {
-    long k = start + i;
-    if (k < 0) continue;
-    if (k >= size) break;
-    b->l[k] += xl[i] * gain;
-    b->r[k] += xr[i] * gain;
-  }
-}
+// xorshift32: uniform in [-1, 1) and [0, 1).
+struct Rng {
+  u32 s;
+  explicit Rng(u32 seed) : s(seed ? seed : 1) {}
+  u32 next_u32();
+  double bipolar();
+  double unit();
+};
+
+double midi_hz(double note);
+// Band-limited waveforms at phase 0..1 with phase step `dt` (cycles a sample).
+double osc_saw(double phase, double dt);
+double osc_square(double phase, double dt, double width = 0.5); // no offset at any width
+double osc_tri(double phase);
+double osc_sine(double phase);
+
+// Envelopes of time t in seconds.
+double env_ar(double t, double attack, double release_start, double release);
+double env_adsr(double t, double attack, double decay, double sustain, double gate, double release);
+double env_decay(double t, double attack, double decay); // attack, then exp(-t/decay)
+
+// A state-variable filter (Chamberlin, twice oversampled): low, band and
+// high outputs; cutoff may move every sample.
+struct Svf {
+  double low = 0, band = 0;
+  double run(double in, double cutoff_hz, double q, int rate, int mode); // mode 0 low, 1 band, 2 high
+};
+// One-pole low and high pass.
+struct OnePole {
+  double z = 0;
+  double low(double in, double cutoff_hz, int rate);
+  double high(double in, double cutoff_hz, int rate);
+};
