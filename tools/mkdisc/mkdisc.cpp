@@ -26,6 +26,7 @@
 #include "core/disc_entry.h"     // DiscFileEntry layout, sector size, limits
 #include "core/resident_areas.h" // the memory areas of the resident files and banks
 #include "host/cli.h"            // the command line
+#include "platform/hostio/host_file.h" // host_file_read, host_file_write
 
 #include <cstdio>     // fprintf, snprintf
 #include <cstdlib>    // strtoul
@@ -78,26 +79,15 @@ std::string g_manifest_name;
   std::exit(1);
 }
 
-bool read_file(const std::string& path, std::vector<u8>* out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  out->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
-}
-
 // Writes `bytes` to `path` unless the file already holds exactly them.
 void write_if_changed(const std::string& path, const std::vector<u8>& bytes) {
   std::vector<u8> old;
   std::error_code ec;
-  if (fs::exists(path, ec) && read_file(path, &old) && old == bytes) return;
+  if (fs::exists(path, ec) && host_file_read(path, &old) && old == bytes) return;
   fs::path parent = fs::path(path).parent_path();
   if (!parent.empty()) fs::create_directories(parent, ec);
   std::string tmp = path + ".tmp";
-  {
-    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (!out) fail(0, "cannot write " + tmp);
-  }
+  if (!host_file_write(tmp, bytes)) fail(0, "cannot write " + tmp);
   fs::rename(tmp, path, ec);
   if (ec) fail(0, "cannot write " + path + ": " + ec.message());
 }
@@ -313,7 +303,7 @@ int main(int argc, char** argv) {
       fill_placeholder(f, pack.data() + at);
     } else {
       std::vector<u8> bytes;
-      if (!read_file(f.path, &bytes)) fail(f.line, "cannot read " + f.path);
+      if (!host_file_read(f.path, &bytes)) fail(f.line, "cannot read " + f.path);
       if (bytes.size() > area)
         fail(f.line, "file " + std::to_string(f.number) + " (" + f.source + ") is " + std::to_string(bytes.size()) +
                          " bytes; its area holds " + std::to_string(area) + " (" + std::to_string(f.sectors) +
@@ -325,7 +315,7 @@ int main(int argc, char** argv) {
   }
   std::vector<std::vector<u8>> loose(m.loose.size());
   for (size_t i = 0; i < m.loose.size(); i++) {
-    if (!read_file(m.loose[i].path, &loose[i])) fail(m.loose[i].line, "cannot read " + m.loose[i].path);
+    if (!host_file_read(m.loose[i].path, &loose[i])) fail(m.loose[i].line, "cannot read " + m.loose[i].path);
     read_sources.push_back(m.loose[i].path);
   }
 
