@@ -3,6 +3,7 @@
 #include "core/boot.h"
 
 #include "core/hooks.h"  // the empty hooks between the steps
+#include "core/main/seams.h" // the play machine's upward table
 #include "core/resident.h" // res_loaded_clear_all
 #include "core/sys_w.h"
 #include "core/vsync.h"  // frame counter
@@ -40,6 +41,7 @@ void system_boot() {
   watchdog_kick_nop();
   draw_env_boot();
   gfx_set_disp_area_zero();
+  game_seams_install();
   game_flow_init();
   io_enable_nop(1);
 }

@@ -2,11 +2,18 @@
 // the part they belong to has not handed its own in.
 #include "src/AM/q840/play/play_seam.h"
 
+#include <cstring>
+
 #include "src/AM/q840/play/game_w.h" // the lanes' stand-ins read the players' records
 
 namespace {
 
 void nothing() {}
+void nothing_p(int) {}
+void nothing_work(void*) {}
+void nothing_ctx(s32*) {}
+int done_work(void*) { return 4; }
+int done_ctx(s32*) { return 1; }
 void bk_setup_nothing(u8*) {}
 void burst_nothing(int, int, int, int) {}
 void burst_all_nothing(int, int, int) {}
@@ -25,38 +32,74 @@ int scroll_speed_standin(int p) {
 }
 
 const PlaySeam k_standins = {
-    nothing,         nothing,      nothing,        nothing,           nothing,
-    nothing,         bk_setup_nothing, burst_nothing, burst_all_nothing, flash_nothing,
-    disp_nct_standin, scroll_speed_standin, life_nothing, no_sound_error, nothing,
+    .play_screen_init = nothing,
+    .play_screen_finish = nothing,
+    .play_screen_disp = nothing,
+    .play_screen_clip_reset = nothing,
+    .play_bk_stop = nothing,
+    .play_anime_init = nothing,
+    .play_anime_step = nothing,
+    .play_anime_finish = nothing,
+    .play_anime_set_inst_mode = nothing,
+    .play_anime_step_inst = nothing,
+    .stage_bk_setup = bk_setup_nothing,
+    .step_lane_init = nothing,
+    .step_lane_disp = nothing,
+    .step_lane_finish = nothing,
+    .judge_burst_push = burst_nothing,
+    .judge_burst_push_all = burst_all_nothing,
+    .lane_flash_set = flash_nothing,
+    .lane_get_disp_nct = disp_nct_standin,
+    .lane_get_scroll_speed = scroll_speed_standin,
+    .marker_anime_reset = nothing_p,
+    .hud_set_course_life = life_nothing,
+    .hud_light_rect_clear = nothing,
+    .play_hud_load_disp = nothing,
+    .play_hud_demo_disp = nothing_p,
+    .play_hud_gauge_init = nothing,
+    .back_anime_init = nothing,
+    .back_anime_set_inst_mode = nothing,
+    .back_anime_step = nothing,
+    .back_anime_disp = nothing_p,
+    .back_anime_set_normal_anime = nothing_p,
+    .back_anime_finish = nothing,
+    .result_init = nothing_work,
+    .result_disp = done_work,
+    .result_reset_combo = nothing,
+    .course_result_disp = done_work,
+    .special_ending_disp_init = nothing_work,
+    .special_ending_disp_step = done_work,
+    .fe_flow_init = nothing_ctx,
+    .fe_flow_step = done_ctx,
+    .fe_flow_term = nothing_ctx,
+    .end_picture_init = nothing,
+    .end_picture_disp = nothing,
+    .sound_error_get = no_sound_error,
+    .sound_error_poll = nothing,
+    .sound_error_clear = nothing,
 };
 
 PlaySeam g_seam = k_standins;
 
-template <class F>
-void take(F* dst, F src) {
-  if (src) *dst = src;
-}
+// Copies every non-null entry of `src` over `dst`. The table is a run of
+// function pointers, so walking it as one keeps this in step with the
+// header without a line per entry.
+using Entry = void (*)();
+static_assert(sizeof(PlaySeam) % sizeof(Entry) == 0);
 
 } // namespace
 
 const PlaySeam& play_seam() { return g_seam; }
 
 void play_seam_set(const PlaySeam& s) {
-  take(&g_seam.play_screen_init, s.play_screen_init);
-  take(&g_seam.play_screen_finish, s.play_screen_finish);
-  take(&g_seam.play_bk_stop, s.play_bk_stop);
-  take(&g_seam.play_anime_init, s.play_anime_init);
-  take(&g_seam.play_anime_step, s.play_anime_step);
-  take(&g_seam.play_anime_finish, s.play_anime_finish);
-  take(&g_seam.stage_bk_setup, s.stage_bk_setup);
-  take(&g_seam.judge_burst_push, s.judge_burst_push);
-  take(&g_seam.judge_burst_push_all, s.judge_burst_push_all);
-  take(&g_seam.lane_flash_set, s.lane_flash_set);
-  take(&g_seam.lane_get_disp_nct, s.lane_get_disp_nct);
-  take(&g_seam.lane_get_scroll_speed, s.lane_get_scroll_speed);
-  take(&g_seam.hud_set_course_life, s.hud_set_course_life);
-  take(&g_seam.sound_error_get, s.sound_error_get);
-  take(&g_seam.sound_error_poll, s.sound_error_poll);
+  constexpr size_t n = sizeof(PlaySeam) / sizeof(Entry);
+  Entry src[n];
+  Entry dst[n];
+  std::memcpy(src, &s, sizeof s);
+  std::memcpy(dst, &g_seam, sizeof g_seam);
+  for (size_t i = 0; i < n; i++)
+    if (src[i]) dst[i] = src[i];
+  std::memcpy(&g_seam, dst, sizeof g_seam);
 }
 
 void play_seam_reset() { g_seam = k_standins; }

@@ -1,12 +1,14 @@
-// What the play core asks of the parts of the game above it: the play
-// screen (the lanes' cursors and speed, bursts and flashes, the screen's
-// start and close, the background and the beginner animation, the course
-// lives shown) and the front end's sound error state.
+// What the play core and the play machine ask of the parts of the game above
+// them: the play screen (lanes, HUD, the screen's start, frame and close, the
+// background and the beginner animation, the result screens, the special
+// ending) and the front end (its machine, which runs inside the play
+// machine's state 1, the game-end picture and the sound error state).
 //
 // Those parts are built on the play core, so they cannot be called from it
-// by name: each hands its functions in with play_seam_set when it starts.
-// Until one does, its entries are the stand-ins of play_seam.cpp: nothing is
-// shown, and the lane queries answer as lanes that show nothing would.
+// by name: each hands its functions in with play_seam_set when the game
+// starts. Until one does, its entries are the stand-ins of play_seam.cpp:
+// nothing is shown, the lane queries answer as lanes that show nothing
+// would, and screens that wait for the players report that they are done.
 #pragma once
 
 #include "platform/types.h"
@@ -15,11 +17,21 @@ struct PlaySeam {
   // The play screen.
   void (*play_screen_init)();
   void (*play_screen_finish)();
+  // One frame of play: background or beginner animation, dancers, lanes, HUD.
+  void (*play_screen_disp)();
+  // Takes the clip rectangles off primitive layers 0, 1, 3 and 4.
+  void (*play_screen_clip_reset)();
   void (*play_bk_stop)();
   void (*play_anime_init)();
   void (*play_anime_step)();
   void (*play_anime_finish)();
+  void (*play_anime_set_inst_mode)();
+  void (*play_anime_step_inst)();
   void (*stage_bk_setup)(u8* bk_data);
+  // The lanes alone, for the demonstration's own auto-player.
+  void (*step_lane_init)();
+  void (*step_lane_disp)();
+  void (*step_lane_finish)();
   // A judgement burst (code, record) on the panels of `mask` of player p.
   void (*judge_burst_push)(int p, int record, int code, int mask);
   void (*judge_burst_push_all)(int p, int record, int code);
@@ -29,15 +41,46 @@ struct PlaySeam {
   int (*lane_get_disp_nct)(int p);
   // Never 0: the frame step divides by it.
   int (*lane_get_scroll_speed)(int p);
+  void (*marker_anime_reset)(int p);
+  // The HUD.
   void (*hud_set_course_life)(int p, int lives);
-  // The front end: the sound error state word and its poll.
+  void (*hud_light_rect_clear)();
+  void (*play_hud_load_disp)();
+  void (*play_hud_demo_disp)(int clock);
+  void (*play_hud_gauge_init)();
+  // The beginner background animation.
+  void (*back_anime_init)();
+  void (*back_anime_set_inst_mode)();
+  void (*back_anime_step)();
+  void (*back_anime_disp)(int brightness);
+  void (*back_anime_set_normal_anime)(int p);
+  void (*back_anime_finish)();
+  // The result screens and the special ending, on the scene work of the
+  // play machine's context; the disp and step calls return 4 when done.
+  void (*result_init)(void* work);
+  int (*result_disp)(void* work);
+  void (*result_reset_combo)();
+  int (*course_result_disp)(void* work);
+  void (*special_ending_disp_init)(void* work);
+  int (*special_ending_disp_step)(void* work);
+  // The front end's machine, keeping its state in ctx[1]; step returns 1
+  // once the front end is done.
+  void (*fe_flow_init)(s32* ctx);
+  int (*fe_flow_step)(s32* ctx);
+  void (*fe_flow_term)(s32* ctx);
+  // The game-end picture.
+  void (*end_picture_init)();
+  void (*end_picture_disp)();
+  // The front end: the sound error state word, its poll and its clear.
   int (*sound_error_get)();
   void (*sound_error_poll)();
+  void (*sound_error_clear)();
 };
 
 // The entries in use.
 const PlaySeam& play_seam();
-// Takes the non-null entries of `s` (null entries keep what they were).
+// Takes the non-null entries of `s` (null entries keep what they were), so
+// each part can hand in only its own: `PlaySeam s{}; s.play_screen_disp = f;`.
 void play_seam_set(const PlaySeam& s);
 // Every entry back to its stand-in.
 void play_seam_reset();
