@@ -11,8 +11,8 @@
 #include <vector>  // the encoded stream
 
 struct LzEncodeOptions {
-  int chain_depth = 64; // candidates tried per position
-  bool lazy = true;     // look one byte ahead before taking a match
+  int chain_depth = 64; // candidates tried per position (LZ-B: eight times as many)
+  bool lazy = true;     // LZ-A looks one byte ahead before taking a match (LZ-B parses optimally)
 };
 
 std::vector<u8> lza_encode(const u8* data, size_t size, const LzEncodeOptions& options = {});
