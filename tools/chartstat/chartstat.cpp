@@ -162,6 +162,18 @@ int main(int argc, char** argv) {
         if (r > best_r) best_r = r, ra = i, rb = j;
         if (t < best_t) best_t = t, ta = i, tb = j;
       }
+    Range rms, peak, swing;
+    for (const SongRow& s : songs) {
+      rms.add(s.print.loud_db);
+      peak.add(s.print.peak_db);
+      const SongHead& h = s.src.head;
+      double lo = 1e9, hi = -1e9;
+      for (int b = h.go_bar; b < song_end_bar(h) && b < static_cast<int>(s.print.bar_db.size()); b++)
+        lo = std::min(lo, s.print.bar_db[static_cast<size_t>(b)]), hi = std::max(hi, s.print.bar_db[static_cast<size_t>(b)]);
+      swing.add(hi - lo);
+    }
+    printf("  levels: loud stretches %.1f to %.1f dBFS RMS, peaks %.1f to %.1f dBFS; loudest bar over quietest %.1f-%.1f dB (%.1f on average)\n",
+           rms.lo, rms.hi, peak.lo, peak.hi, swing.lo, swing.hi, swing.avg());
     auto name = [&](size_t i) { return songs[i].src.head.name + " (" + songs[i].src.head.genre + ")"; };
     printf("  closest by rhythm: %s and %s, likeness %.3f\n", name(ra).c_str(), name(rb).c_str(), best_r);
     printf("  closest by timbre: %s and %s, %.2f dB apart\n", name(ta).c_str(), name(tb).c_str(), best_t);

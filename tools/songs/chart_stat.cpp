@@ -2,7 +2,8 @@
 // density follows the loudness, and the songs' rhythm and timbre prints.
 #include "tools/songs/chart_stat.h"
 
-#include "tools/dsp/dsp.h" // the band filters
+#include "tools/dsp/dsp.h"      // the band filters
+#include "tools/songs/voices.h" // loud_rms
 
 #include <algorithm> // max, min, sort
 #include <cmath>     // sqrt, log10
@@ -167,6 +168,7 @@ void audio_print(const SongHead& h, const std::vector<s16>& l, const std::vector
   std::vector<double> pre[3];
   for (auto& p : pre) p.assign(n + 1, 0.0);
   std::vector<double> all(n + 1, 0.0);
+  int peak = 0;
   SynSvfFixed lo, hi;
   syn_svf_fixed_init(&lo, 200.0f, 1.4f);
   syn_svf_fixed_init(&hi, 2000.0f, 1.4f);
@@ -177,7 +179,13 @@ void audio_print(const SongHead& h, const std::vector<s16>& l, const std::vector
     pre[1][i + 1] = pre[1][i] + static_cast<double>(b) * b;
     pre[2][i + 1] = pre[2][i] + static_cast<double>(c) * c;
     all[i + 1] = all[i] + static_cast<double>(m) * m;
+    peak = std::max(peak, std::max(std::abs(static_cast<int>(l[i])), std::abs(static_cast<int>(r[i]))));
   }
+  SynBus bus;
+  syn_bus_init(&bus, n);
+  for (size_t i = 0; i < n; i++) bus.l[i] = l[i] / 32768.0f, bus.r[i] = r[i] / 32768.0f;
+  out->loud_db = 20.0 * std::log10(loud_rms(bus) + 1e-12);
+  out->peak_db = 20.0 * std::log10(peak / 32768.0 + 1e-12);
   auto sum = [&](const std::vector<double>& p, long a, long b) {
     a = std::max(0L, std::min(a, static_cast<long>(n)));
     b = std::max(0L, std::min(b, static_cast<long>(n)));

@@ -37,11 +37,13 @@ void chart_stats(const SongHead& h, const Chart& c, const std::vector<double>& l
 // summed energy), for when no audio is at hand.
 std::vector<double> score_bar_loudness(const SongHead& h, const Score& sc);
 
-// From a song's decoded 44.1 kHz audio: loudness a bar (dB RMS), the
+// From a song's decoded 44.1 kHz audio: its level and peak, loudness a
+// bar (dB RMS), the
 // rhythm print (onset strength in three bands at each sixteenth of the
 // bar, averaged over the song's bars, unit length) and the timbre print
 // (the long-term spectrum in 24 bands, dB about its mean).
 struct AudioPrint {
+  double loud_db = 0.0, peak_db = 0.0; // the loud stretches' RMS (as the mastering sets it) and the peak, dBFS
   std::vector<double> bar_db;
   std::vector<double> rhythm;
   std::vector<double> timbre;

@@ -541,9 +541,9 @@ void chart_tidy(Chart* c) {
   c->rows = out;
 }
 
-// Double: the single pattern spread over two pads, moving pad 1 -> middle
-// -> pad 2 and back in two-bar segments, by the melody's height, and at
-// least every eight bars to the other side.
+// Double: the single pattern spread over two pads, travelling pad 1 ->
+// middle -> pad 2 and back in two-bar segments, lingering where the
+// melody's height agrees.
 std::vector<u8> double_remap(const Gen* g, const std::vector<Step>& steps, u32 salt) {
   std::vector<int> pitches;
   for (const Slot& s : g->slots)
@@ -558,17 +558,19 @@ std::vector<u8> double_remap(const Gen* g, const std::vector<Step>& steps, u32 s
     int sum = 0, n = 0;
     for (int s = k * seg_len; s < (k + 1) * seg_len && s < static_cast<int>(g->slots.size()); s++)
       if (g->slots[static_cast<size_t>(s)].pitch >= 0) sum += g->slots[static_cast<size_t>(s)].pitch, n++;
-    int want = cur;
+    // The melody's side; a place the melody agrees with is held for two
+    // segments, any other for one, then the steps travel on.
+    int side = cur;
     if (n > 0) {
       int avg = sum / n;
-      want = avg < median - 1 ? 0 : (avg > median + 1 ? 2 : 1);
+      side = avg < median - 1 ? 0 : (avg > median + 1 ? 2 : 1);
     }
-    if (stay >= 3) want = heading;
-    if (want > cur + 1) want = cur + 1;
-    if (want < cur - 1) want = cur - 1;
-    stay = want == cur ? stay + 1 : 0;
-    cur = want;
-    if (cur == heading) heading = 2 - heading;
+    if (stay >= (side == cur ? 2 : 1)) {
+      cur += heading > cur ? 1 : -1;
+      stay = 0;
+      if (cur == heading) heading = 2 - heading;
+    }
+    stay++;
     region[static_cast<size_t>(k)] = cur;
   }
   std::vector<u8> out;

@@ -102,14 +102,22 @@ std::vector<SongDrumLine> draw_drums(const SongHead& h, const Grammar& g, SynRng
   // Kick.
   std::string kick = line();
   switch (g.kick) {
-  case K_FOUR:
+  case K_FOUR: {
     for (int b = 0; b < n; b += 4) put(&kick, b, b % 8 == 0 ? 'X' : 'x');
     for (int bar = 0; bar < 2; bar++)
       if (syn_rng_chance(rng, g.kick_extra)) {
-        static const int k_extra[4] = {14, 7, 10, 15};
-        put(&kick, bar * spb + k_extra[syn_rng_int(rng, 4)], syn_rng_chance(rng, 0.5f) ? 'x' : 'g');
+        static const int k_extra[6] = {14, 7, 10, 15, 3, 11};
+        put(&kick, bar * spb + k_extra[syn_rng_int(rng, 6)], syn_rng_chance(rng, 0.5f) ? 'x' : 'g');
       }
+    // Some grooves leave a beat of the second bar open for a pickup.
+    if (syn_rng_chance(rng, 0.3f)) {
+      int at = spb + (syn_rng_chance(rng, 0.5f) ? 12 : 8);
+      kick[static_cast<size_t>(at)] = '.';
+      put(&kick, at + 2, 'x');
+      put(&kick, at + 3, 'x');
+    }
     break;
+  }
   case K_BACK:
   case K_BREAK: {
     static const int k_back[7] = {6, 7, 8, 10, 11, 14, 3};
@@ -157,6 +165,11 @@ std::vector<SongDrumLine> draw_drums(const SongHead& h, const Grammar& g, SynRng
     }
     for (int s = 1; s < spb; s++)
       if (s % 4 != 0 && syn_rng_chance(rng, g.ghost * 0.18f)) put(&snare, b0 + s, 'g');
+    // A hit of its own off the backbeat.
+    if (h.meter == 4 && syn_rng_chance(rng, 0.35f)) {
+      static const int k_off[5] = {7, 10, 14, 15, 6};
+      put(&snare, b0 + k_off[syn_rng_int(rng, 5)], 'x');
+    }
   }
   if (use_snare) out.push_back({DR_SNARE, snare});
   if (use_clap) {
@@ -173,14 +186,23 @@ std::vector<SongDrumLine> draw_drums(const SongHead& h, const Grammar& g, SynRng
     if (g.hats & m) modes[nm++] = m;
   int mode = nm ? modes[syn_rng_int(rng, nm)] : H_8;
   std::string hat = line(), ohat = line(), ride = line();
+  // The hats' accents: a figure of one beat or of one bar, repeated.
+  int figure = syn_rng_chance(rng, 0.5f) ? 4 : spb;
+  std::vector<bool> accents(static_cast<size_t>(figure));
+  float busy = 0.1f + 0.3f * syn_rng_unit(rng);
+  for (size_t i = 0; i < accents.size(); i++) accents[i] = syn_rng_chance(rng, busy);
+  // Sixteenth hats may leave a hole in each beat ("xxx.", "x.xx").
+  int hole = syn_rng_chance(rng, 0.4f) ? 1 + syn_rng_int(rng, 3) : -1;
   for (int i = 0; i < n; i++) {
     int pos = i % 4;
-    bool accent = syn_rng_chance(rng, 0.2f);
+    bool accent = accents[static_cast<size_t>(i % figure)];
     switch (mode) {
     case H_8:
       if (pos % 2 == 0) put(&hat, i, accent || pos == 0 ? 'x' : 'g');
       break;
-    case H_16: put(&hat, i, pos == 0 ? 'x' : (pos == 2 || accent ? 'x' : 'g')); break;
+    case H_16:
+      if (pos != hole) put(&hat, i, pos == 0 ? 'x' : (pos == 2 || accent ? 'x' : 'g'));
+      break;
     case H_OFF:
       if (pos == 2) put(&ohat, i, 'x');
       else if (pos != 0 && accent) put(&hat, i, 'g');
@@ -190,7 +212,7 @@ std::vector<SongDrumLine> draw_drums(const SongHead& h, const Grammar& g, SynRng
       break;
     default: // offbeat open hats over sixteenths
       if (pos == 2) put(&ohat, i, 'x');
-      else put(&hat, i, accent ? 'x' : 'g');
+      else if (pos != hole) put(&hat, i, accent ? 'x' : 'g');
       break;
     }
   }
