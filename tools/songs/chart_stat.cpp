@@ -101,7 +101,10 @@ void chart_stats(const SongHead& h, const Chart& c, const std::vector<double>& l
     for (int p = 0; p < 8; p++)
       if (r.heads & (1u << p)) open_at[p] = r.tick, out->freezes++;
     out->steps++;
-    if (__builtin_popcount(r.arrows) >= 2) out->jumps++;
+    // A pair chart's row holds both players' steps: a jump is a player's.
+    if (c.style == CS_PAIR ? __builtin_popcount(r.arrows & 0x0Fu) >= 2 || __builtin_popcount(r.arrows & 0xF0u) >= 2
+                           : __builtin_popcount(r.arrows) >= 2)
+      out->jumps++;
     arrows += __builtin_popcount(r.arrows);
     second += __builtin_popcount(r.arrows & 0xF0u);
     int pos = static_cast<int>(r.tick % SONG_TPB);

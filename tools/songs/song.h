@@ -195,7 +195,7 @@ struct SongHead {
   u32 preview = 0;
   int go_bar = 1; // bar (0-based) whose start is the go mark
   bool special_set = false; // one of the three songs of minfo_special_set
-  // The song's own sound (song_style_* below): its drum groove and its
+  // The song's own sound (song_style below): its drum groove and its
   // instruments, as the source gives them ("drums" and "voice" lines).
   // Empty: drawn from the genre and the seed.
   std::vector<SongDrumLine> drums;
