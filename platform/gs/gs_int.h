@@ -238,6 +238,19 @@ bool gs_fast_enabled();
 // (gs_span_tex.cpp); false otherwise.
 bool gs_texels_fast(const GsSpan& sp, int k0, int n, u32* col);
 
+// One frame row of the filtered copy stage: pixel x0 + i (i below n) is
+// the bilinear filter by fu and fv of texels t0 + i and t0 + i + 1 (after
+// the wrap mode of u) of the texel rows at (abase, ayx) and (cbase, cyx),
+// each word's bits outside `keep` replaced by `set`.
+struct GsCopyRow {
+  u32 abase, ayx, cbase, cyx;
+  s32 t0;
+  int n;
+  u32 fu, fv;
+  s32 y, x0;
+  u32 keep, set;
+};
+
 // The wide pixel stages (gs_vec.inc), one table per instruction set; each
 // gives the bits of its scalar twin in gs_span.cpp.
 struct GsVecOps {
@@ -248,6 +261,8 @@ struct GsVecOps {
   void (*fog)(const GsSpan& sp, int k0, int n, u32* col);
   // The copy stage's bilinear filter of two texel rows.
   void (*filter_row)(const u32* a, const u32* c, u32 fu, u32 fv, int n, u32* out);
+  // The same from texel rows in local memory into a frame row (n at most 2048).
+  void (*copy_row)(const GsCopyRow& cr);
   // Tests, blend and writes into a 32- or 24-bit frame (gs_vec_write_ok).
   void (*write)(const GsSpan& sp, s32 x0, int k0, int n, const u32* col);
 };

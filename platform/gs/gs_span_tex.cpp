@@ -155,11 +155,35 @@ void texture_function(u32 f, int n, u32* col) {
   }
 }
 
+// Nearest texels of a span whose u steps by a fraction of a texel (a
+// sprite scaled or drawn from a texel offset): the texels the chunk covers
+// are read as one run, and each pixel takes its own from the run.
+bool texels_stepped(const GsSpan& sp, int k0, int n, u32* col) {
+  const GsDraw& d = g_draw;
+  // At most two texels per pixel, and every u a 32-bit value.
+  if (sp.du < -2 * 65536 || sp.du > 2 * 65536) return false;
+  s64 ua = sp.u + sp.du * k0, ub = ua + sp.du * (n - 1);
+  if (std::min(ua, ub) < s64{INT32_MIN} || std::max(ua, ub) > INT32_MAX) return false;
+  s32 tlo = static_cast<s32>(std::min(ua, ub) >> 16), thi = static_cast<s32>(std::max(ua, ub) >> 16);
+  alignas(16) u32 texels[2 * GS_CHUNK + 16];
+  int m = thi - tlo + 1;
+  s32 v = static_cast<s32>(sp.v);
+  u32 base, yx;
+  gs_row(&d.trows, static_cast<u32>(gs_wrap(v >> 16, d.wmt, d.th, d.minv, d.maxv)), &base, &yx);
+  k_run[gs_tex_class(d.tpsm)](base, yx, tlo, 1, m, texels);
+  s64 u = ua - (s64{tlo} << 16);
+  for (int i = 0; i < n; i++, u += sp.du) col[i] = texels[u >> 16];
+  for (int i = n; i < groups(n); i++) col[i] = 0;
+  texture_function(sp.rgba, n, col);
+  return true;
+}
+
 } // namespace
 
 bool gs_texels_fast(const GsSpan& sp, int k0, int n, u32* col) {
   const GsDraw& d = g_draw;
-  if (!gs_fast_enabled() || sp.stq || sp.gouraud || sp.dv != 0 || (sp.du & 0xFFFF) != 0) return false;
+  if (!gs_fast_enabled() || sp.stq || sp.gouraud || sp.dv != 0) return false;
+  if ((sp.du & 0xFFFF) != 0) return !d.bilinear && texels_stepped(sp, k0, n, col);
   // Every u of the chunk, and every u half a texel before it, is a 32-bit
   // value; the steps are whole texels, so the fraction is the first one's.
   constexpr s64 STEP_MAX = s64{1} << 40;
