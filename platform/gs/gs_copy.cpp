@@ -20,11 +20,8 @@ namespace {
 
 constexpr int ROW_MAX = 2048 + 16;
 
-// Texel rows of a line and the line filtered (on the stack of the thread
-// drawing it).
+// A line's texels (on the stack of the thread drawing it).
 struct CopyRows {
-  alignas(32) u32 a[ROW_MAX];
-  alignas(32) u32 c[ROW_MAX];
   alignas(32) u32 out[ROW_MAX];
 };
 

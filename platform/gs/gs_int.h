@@ -259,9 +259,7 @@ struct GsVecOps {
   // The texture function of the drawing state on texels and vertex colours.
   void (*tfx)(const u32* tex, u32* col, int n);
   void (*fog)(const GsSpan& sp, int k0, int n, u32* col);
-  // The copy stage's bilinear filter of two texel rows.
-  void (*filter_row)(const u32* a, const u32* c, u32 fu, u32 fv, int n, u32* out);
-  // The same from texel rows in local memory into a frame row (n at most 2048).
+  // A filtered row of the copy stage (n at most 2048).
   void (*copy_row)(const GsCopyRow& cr);
   // Tests, blend and writes into a 32- or 24-bit frame (gs_vec_write_ok).
   void (*write)(const GsSpan& sp, s32 x0, int k0, int n, const u32* col);

@@ -65,9 +65,7 @@ struct Lanes {
   static V lo8(V a) { return _mm256_unpacklo_epi8(a, _mm256_setzero_si256()); }
   static V hi8(V a) { return _mm256_unpackhi_epi8(a, _mm256_setzero_si256()); }
   static V pack16(V lo, V hi) { return _mm256_packus_epi16(lo, hi); }
-  // Four pixels from p as 16-bit channels, in order; narrow packs two such
-  // back into eight pixels, in order.
-  static V widen(const u32* p) { return _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p))); }
+  // Packs two vectors of four pixels' 16-bit channels into eight pixels, in order.
   static V narrow(V a, V b) { return _mm256_permute4x64_epi64(_mm256_packus_epi16(a, b), 0xD8); }
   // The first and second half of the pixels of a as 16-bit channels, in order.
   static V widen_lo(V a) { return _mm256_cvtepu8_epi16(_mm256_castsi256_si128(a)); }
@@ -162,9 +160,6 @@ struct Lanes {
   static V lo8(V a) { return _mm_unpacklo_epi8(a, _mm_setzero_si128()); }
   static V hi8(V a) { return _mm_unpackhi_epi8(a, _mm_setzero_si128()); }
   static V pack16(V lo, V hi) { return _mm_packus_epi16(lo, hi); }
-  static V widen(const u32* p) {
-    return _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)), _mm_setzero_si128());
-  }
   static V narrow(V a, V b) { return _mm_packus_epi16(a, b); }
   static V widen_lo(V a) { return lo8(a); }
   static V widen_hi(V a) { return hi8(a); }
