@@ -256,6 +256,9 @@ struct GsCopyRow {
 struct GsVecOps {
   // Gouraud colours of pixels k0 .. k0 + n - 1 of a span.
   void (*colours)(const GsSpan& sp, int k0, int n, u32* out);
+  // Texel coordinates of pixels k0 .. k0 + n - 1 of an STQ span (u and v
+  // hold n rounded up to whole groups).
+  void (*stq)(const GsSpan& sp, int k0, int n, s32* u, s32* v);
   // The texture function of the drawing state on texels and vertex colours.
   void (*tfx)(const u32* tex, u32* col, int n);
   void (*fog)(const GsSpan& sp, int k0, int n, u32* col);
@@ -318,9 +321,11 @@ inline bool gs_band_row(s32 y, int band, int bands) { return (y >> 3) % bands ==
 // row(y) for rows [y0, y1) of a primitive of about `pixels` pixels: on the
 // band threads when `split` (its rows touch memory of their own) and it is
 // large enough to be worth the hand-over, in order otherwise.
+// Whether gs_rows_each hands a primitive's rows to the band threads.
+inline bool gs_rows_split(s64 pixels, bool split) { return split && pixels >= 16384 && gs_band_threads() > 1; }
 template <class F>
 void gs_rows_each(s32 y0, s32 y1, s64 pixels, bool split, F&& row) {
-  if (!split || pixels < 16384 || gs_band_threads() == 1) {
+  if (!gs_rows_split(pixels, split)) {
     for (s32 y = y0; y < y1; y++) row(y);
     return;
   }
@@ -342,6 +347,18 @@ void gs_draw_point(const GsVertex* v);
 void gs_draw_line(const GsVertex* v);
 void gs_draw_triangle(const GsVertex* v);
 void gs_draw_sprite(const GsVertex* v);
+// A flat, untextured rectangle with opposite corners v[0] and v[1] (all
+// its corners one colour, depth and fog) drawn as a sprite: the pixels of
+// the two triangles either diagonal splits it into. False, with nothing
+// drawn, when its frame and depth buffer share pages (then the order of
+// its pixels could matter) and it must be drawn as the triangles.
+bool gs_draw_rect(const GsVertex* v);
+
+// Four XYZ2 writes (`xyz`, register values) of a triangle fan that begins
+// with them, a flat untextured rectangle corner by corner, drawn as one
+// rectangle with the registers and vertex queue left as the writes leave
+// them (gs_regs.cpp); false, with nothing done, when they are not that.
+bool gs_fan_rect(const u64* xyz);
 
 // Expands a 16-bit colour to RGBA with TEXA.
 inline u32 gs_expand16(u32 c, u32 ta0, u32 ta1, u32 aem) {

@@ -97,6 +97,22 @@ struct Lanes {
     __m128i b = dz_words(_mm256_add_pd(_mm256_set1_pd(z0), _mm256_mul_pd(_mm256_set1_pd(dz), k4)), zmax);
     return _mm256_inserti128_si256(_mm256_castsi128_si256(a), b, 1);
   }
+  // (f64)num * (q != 0 ? 1.0 / (f64)q : 0.0) * scale per lane, cut to
+  // [-2^30, 2^30] and truncated (NaN gives 0x80000000, as a conversion does).
+  static V stq_fixed(F num, F q, f64 scale) {
+    __m128i a = fixed4(_mm256_cvtps_pd(_mm256_castps256_ps128(num)), _mm256_cvtps_pd(_mm256_castps256_ps128(q)), scale);
+    __m128i b = fixed4(_mm256_cvtps_pd(_mm256_extractf128_ps(num, 1)), _mm256_cvtps_pd(_mm256_extractf128_ps(q, 1)), scale);
+    return _mm256_inserti128_si256(_mm256_castsi128_si256(a), b, 1);
+  }
+  static __m128i fixed4(__m256d num, __m256d q, f64 scale) {
+    __m256d nz = _mm256_cmp_pd(q, _mm256_setzero_pd(), _CMP_NEQ_UQ);
+    __m256d iq = _mm256_and_pd(_mm256_div_pd(_mm256_set1_pd(1.0), q), nz);
+    __m256d x = _mm256_mul_pd(_mm256_mul_pd(num, iq), _mm256_set1_pd(scale));
+    __m256d hi = _mm256_set1_pd(1073741824.0), lo = _mm256_set1_pd(-1073741824.0);
+    x = _mm256_blendv_pd(x, hi, _mm256_cmp_pd(x, hi, _CMP_GT_OQ));
+    x = _mm256_blendv_pd(x, lo, _mm256_cmp_pd(x, lo, _CMP_LT_OQ));
+    return _mm256_cvttpd_epi32(x);
+  }
   static __m128i dz_words(__m256d z, f64 zmax) {
     // v <= 0 ? 0 : v > zmax ? zmax : v (a NaN stays as the scalar code leaves it: zero).
     __m256d zero = _mm256_setzero_pd(), top = _mm256_set1_pd(zmax);
@@ -184,6 +200,21 @@ struct Lanes {
     __m128i lo = dz_words(_mm_add_pd(vz, _mm_mul_pd(vd, a)), zmax);
     __m128i hi = dz_words(_mm_add_pd(vz, _mm_mul_pd(vd, b)), zmax);
     return _mm_unpacklo_epi64(lo, hi);
+  }
+  static V stq_fixed(F num, F q, f64 scale) {
+    __m128i a = fixed2(_mm_cvtps_pd(num), _mm_cvtps_pd(q), scale);
+    __m128i b = fixed2(_mm_cvtps_pd(_mm_movehl_ps(num, num)), _mm_cvtps_pd(_mm_movehl_ps(q, q)), scale);
+    return _mm_unpacklo_epi64(a, b);
+  }
+  static __m128i fixed2(__m128d num, __m128d q, f64 scale) {
+    __m128d iq = _mm_and_pd(_mm_div_pd(_mm_set1_pd(1.0), q), _mm_cmpneq_pd(q, _mm_setzero_pd()));
+    __m128d x = _mm_mul_pd(_mm_mul_pd(num, iq), _mm_set1_pd(scale));
+    __m128d hi = _mm_set1_pd(1073741824.0), lo = _mm_set1_pd(-1073741824.0);
+    __m128d gt = _mm_cmpgt_pd(x, hi);
+    x = _mm_or_pd(_mm_and_pd(gt, hi), _mm_andnot_pd(gt, x));
+    __m128d lt = _mm_cmplt_pd(x, lo);
+    x = _mm_or_pd(_mm_and_pd(lt, lo), _mm_andnot_pd(lt, x));
+    return _mm_cvttpd_epi32(x);
   }
   static __m128i dz_words(__m128d z, f64 zmax) {
     __m128d zero = _mm_setzero_pd(), top = _mm_set1_pd(zmax);

@@ -32,6 +32,11 @@ inline s32 clamp_fixed(f64 x) {
 }
 
 void coords(const GsSpan& sp, int k0, int n, Coords* c) {
+  if (sp.stq && gs_fast_enabled()) {
+    g_gs_vec->stq(sp, k0, n, c->u, c->v);
+    c->flat_v = false;
+    return;
+  }
   if (sp.stq) {
     f64 su = static_cast<f64>(1u << g_draw.tw) * 65536.0, sv = static_cast<f64>(1u << g_draw.th) * 65536.0;
     for (int i = 0; i < n; i++) {
@@ -93,7 +98,7 @@ void fetch_nearest(const Coords& c, int n, u32* out) {
 // Bilinear filtering samples half a texel up and to the left of the
 // coordinate and weighs the four texels around it by the coordinate's
 // four fraction bits.
-inline u32 mix4(u32 t00, u32 t10, u32 t01, u32 t11, u32 fu, u32 fv) {
+__attribute__((always_inline)) inline u32 mix4(u32 t00, u32 t10, u32 t01, u32 t11, u32 fu, u32 fv) {
   u32 w00 = (16 - fu) * (16 - fv), w10 = fu * (16 - fv), w01 = (16 - fu) * fv, w11 = fu * fv;
   // Two channels per multiply: the weights sum to 256, so no lane carries
   // into the next (255 x 256 < 65,536).
@@ -143,7 +148,56 @@ void fetch_bilinear(const Coords& c, int n, u32* out) {
   }
 }
 
+// The filtered fetch of spans whose v steps, for wrap modes repeat (R) or
+// clamp on each axis: the same texels and weights as fetch_bilinear with
+// the wrap and row chosen once per primitive.
+template <int F, bool RU, bool RV>
+void fetch_bilinear_rc(const Coords& c, int n, u32* out) {
+  const GsDraw& d = g_draw;
+  const GsRows& tr = d.trows;
+  const GsLayout* l = tr.l;
+  const u32* xt = tr.xt;
+  u32 mask = tr.mask, ppr = tr.ppr, ph = l->ph_log, phm = (1u << ph) - 1, psh = 11u + l->unit_log;
+  u32 b0 = tr.bp << (6 + l->unit_log);
+  s32 um = (1 << d.tw) - 1, vm = (1 << d.th) - 1;
+  auto wrap = [](s32 t, bool repeat, s32 m) { return repeat ? t & m : std::min(std::max(t, 0), m); };
+  if (c.flat_v) {
+    // One pair of rows for the whole span.
+    s32 v = c.v[0] - 0x8000;
+    u32 fv = (static_cast<u32>(v) >> 12) & 15;
+    u32 v0 = static_cast<u32>(wrap(v >> 16, RV, vm)), v1 = static_cast<u32>(wrap((v >> 16) + 1, RV, vm));
+    u32 r0 = b0 + (((v0 >> ph) * ppr) << psh), y0 = l->ipy[v0 & phm];
+    u32 r1 = b0 + (((v1 >> ph) * ppr) << psh), y1 = l->ipy[v1 & phm];
+    for (int i = 0; i < n; i++) {
+      s32 u = c.u[i] - 0x8000;
+      u32 fu = (static_cast<u32>(u) >> 12) & 15;
+      u32 x0 = xt[wrap(u >> 16, RU, um)], x1 = xt[wrap((u >> 16) + 1, RU, um)];
+      out[i] = mix4(gs_texel_at<F>((r0 + (x0 ^ y0)) & mask), gs_texel_at<F>((r0 + (x1 ^ y0)) & mask),
+                    gs_texel_at<F>((r1 + (x0 ^ y1)) & mask), gs_texel_at<F>((r1 + (x1 ^ y1)) & mask), fu, fv);
+    }
+    return;
+  }
+  for (int i = 0; i < n; i++) {
+    s32 u = c.u[i] - 0x8000, v = c.v[i] - 0x8000;
+    u32 fu = (static_cast<u32>(u) >> 12) & 15, fv = (static_cast<u32>(v) >> 12) & 15;
+    u32 x0 = xt[wrap(u >> 16, RU, um)], x1 = xt[wrap((u >> 16) + 1, RU, um)];
+    u32 v0 = static_cast<u32>(wrap(v >> 16, RV, vm)), v1 = static_cast<u32>(wrap((v >> 16) + 1, RV, vm));
+    u32 r0 = b0 + (((v0 >> ph) * ppr) << psh), y0 = l->ipy[v0 & phm];
+    u32 r1 = b0 + (((v1 >> ph) * ppr) << psh), y1 = l->ipy[v1 & phm];
+    out[i] = mix4(gs_texel_at<F>((r0 + (x0 ^ y0)) & mask), gs_texel_at<F>((r0 + (x1 ^ y0)) & mask),
+                  gs_texel_at<F>((r1 + (x0 ^ y1)) & mask), gs_texel_at<F>((r1 + (x1 ^ y1)) & mask), fu, fv);
+  }
+}
+
 typedef void (*FetchFn)(const Coords&, int, u32*);
+template <int F>
+constexpr FetchFn k_fetch_rc_f[2][2] = {{fetch_bilinear_rc<F, true, true>, fetch_bilinear_rc<F, true, false>},
+                                        {fetch_bilinear_rc<F, false, true>, fetch_bilinear_rc<F, false, false>}};
+// Indexed by format, then WMS and WMT (0 repeat, 1 clamp).
+const FetchFn (*const k_fetch_rc[GS_TEX_COUNT])[2] = {
+    k_fetch_rc_f<GS_TEX_32>, k_fetch_rc_f<GS_TEX_24>, k_fetch_rc_f<GS_TEX_16>,  k_fetch_rc_f<GS_TEX_8>,
+    k_fetch_rc_f<GS_TEX_4>,  k_fetch_rc_f<GS_TEX_8H>, k_fetch_rc_f<GS_TEX_4HL>, k_fetch_rc_f<GS_TEX_4HH>};
+
 template <int F>
 constexpr FetchFn k_fetch_pair[2] = {fetch_nearest<F>, fetch_bilinear<F>};
 const FetchFn* const k_fetch[GS_TEX_COUNT] = {
@@ -339,6 +393,8 @@ void gs_span_draw(const GsSpan& sp) {
   int zb = !d.zon ? ZNONE : (d.zpsm == GS_PSMZ16 || d.zpsm == GS_PSMZ16S) ? Z16 : Z32;
   WriteFn write = k_write[frame_class(d.fpsm)][zb][d.blend ? 1 : 0];
   FetchFn fetch = d.tme ? k_fetch[gs_tex_class(d.tpsm)][d.bilinear ? 1 : 0] : nullptr;
+  if (fetch && d.bilinear && gs_fast_enabled() && d.wms <= GS_WM_CLAMP && d.wmt <= GS_WM_CLAMP)
+    fetch = k_fetch_rc[gs_tex_class(d.tpsm)][d.wms][d.wmt];
   TfxFn tf = k_tfx[d.tfx][d.tcc];
   // The wide stages where the fast path is on (the same bits as these).
   bool wide = gs_fast_enabled(), wide_write = gs_vec_write_ok();

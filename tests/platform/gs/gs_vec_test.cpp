@@ -191,3 +191,51 @@ TEST(GsVec, CommonStatesMatchGeneralStage) {
 }
 
 } // namespace
+
+namespace {
+
+// Flat rectangles sent as four-corner triangle fans (as the renderer's
+// rectangles are) are drawn as one rectangle: in random states, corner
+// orders, fractional corners and scissors, with a fan vertex after them
+// (the queue they leave) and with the depth buffer in the frame's pages
+// (drawn as the two triangles), local memory must match the general stage.
+TEST(GsVec, RectangleFansMatchGeneralStage) {
+  auto draw_rects = [](u32 seed, bool fast, u32 zbp) {
+    Rng r{seed ^ 0xFA4u};
+    State st = random_state(r);
+    st.attrs &= ~(gs_val(PRIM_TME, 1) | gs_val(PRIM_IIP, 1));
+    draw_state(st, seed, fast, true);
+    host_gs_set_fast_path(fast);
+    gs_reg_write(GS_ZBUF_1, gs_val(ZBUF_ZBP, zbp) | gs_val(ZBUF_PSM, st.zpsm & 0xF) | gs_val(ZBUF_ZMSK, st.zmsk));
+    GifPacket p;
+    for (int k = 0; k < 30; k++) {
+      float x0 = r.unit() * 300, y0 = r.unit() * 200, w = 1 + r.unit() * 60, h = 1 + r.unit() * 40;
+      if (k % 5 == 0) x0 = static_cast<float>(static_cast<int>(x0)), w = static_cast<float>(static_cast<int>(w));
+      u32 z = r.below(1u << 16);
+      p.tag(1, true, GIF_FLG_PACKED, 1, GS_RGBAQ);
+      p.rgba(r.below(256), r.below(256), r.below(256), r.below(256));
+      p.tag(4, true, GIF_FLG_PACKED, 1, GS_XYZ2, GS_PRIM_TRIFAN | st.attrs, true);
+      bool down = r.below(2);
+      const float c[4][2] = {{x0, y0}, {down ? x0 : x0 + w, down ? y0 + h : y0}, {x0 + w, y0 + h},
+                             {down ? x0 + w : x0, down ? y0 : y0 + h}};
+      for (const auto& v : c) p.xyz(fx(v[0]), fx(v[1]), z);
+      if (k % 7 == 3) {
+        // One more fan vertex: a triangle from the first and last corners.
+        p.tag(1, true, GIF_FLG_PACKED, 1, GS_XYZ2);
+        p.xyz(fx(x0 + w * 1.5f), fx(y0 + h * 0.5f), z);
+      }
+    }
+    p.send();
+    host_gs_set_fast_path(true);
+    return gs_test_vram();
+  };
+  for (u32 round = 0; round < 20; round++) {
+    SCOPED_TRACE(round);
+    for (u32 zbp : {140u, 0u}) {
+      std::vector<u8> general = draw_rects(round, false, zbp);
+      EXPECT_EQ(gs_test_first_difference(general, draw_rects(round, true, zbp)), general.size()) << "depth at " << zbp;
+    }
+  }
+}
+
+} // namespace
