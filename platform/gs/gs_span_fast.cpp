@@ -292,9 +292,9 @@ bool gs_span_fast(const GsSpan& sp, s32 x0, s32 x1) {
   if (sp.gouraud || sp.stq || sp.zstep || sp.dv != 0 || d.fge || !fast_state(d)) return false;
   int tf = fast_texture(d);
   if (tf < 0) return false;
-  // 32-bit textures into a frame the wide write stage draws go through it,
-  // their texels from the texel stage: that takes fewer steps per pixel.
-  if (tf == T32 && gs_vec_write_ok()) return false;
+  // Textures into a frame the wide write stage draws go through it, their
+  // texels from the texel stage: that takes fewer steps per pixel.
+  if (tf != TNONE && gs_vec_write_ok()) return false;
   k_fast[tf][d.blend][d.zon](sp, x0, x1, nullptr, 0);
   return true;
 }

@@ -32,6 +32,9 @@ constexpr bool word_texels(int f) {
 
 // Texels t0, t0 + step, ... (n of them) of the row at (base, yx) after the
 // wrap mode of u.
+// Words of a column row's eight pixels from its first.
+constexpr u32 k_word[8] = {0, 1, 4, 5, 8, 9, 12, 13};
+
 template <int F>
 void fetch_run(u32 base, u32 yx, s32 t0, s32 step, int n, u32* out) {
   const GsDraw& d = g_draw;
@@ -49,7 +52,7 @@ void fetch_run(u32 base, u32 yx, s32 t0, s32 step, int n, u32* out) {
     // Whole groups of eight from a multiple of eight while they stay
     // inside: texels t .. t + 7 of a row of a column are words 0, 1, 4, 5,
     // 8, 9, 12 and 13 from the first.
-    bool whole = word_texels(F) && step == 1 && (t & 7) == 0 && t >= lo && t < hi;
+    bool whole = (word_texels(F) || F == GS_TEX_8 || F == GS_TEX_4) && step == 1 && (t & 7) == 0 && t >= lo && t < hi;
     int g = whole ? std::min(hi + 1 - t, n - i) >> 3 : 0;
     for (int k = 0; k < g; k++, i += 8, t += 8) {
       u32 a = (base + (xt[t] ^ yx)) & mask;
@@ -59,8 +62,15 @@ void fetch_run(u32 base, u32 yx, s32 t0, s32 step, int n, u32* out) {
         __m128i g1 = _mm_unpacklo_epi64(_mm_loadl_epi64(p + 2), _mm_loadl_epi64(p + 3));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), g0);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i + 4), g1);
+      } else if constexpr (F == GS_TEX_8 || F == GS_TEX_4) {
+        // The eight indices lie at one place of words 0, 1, 4, 5, 8, 9, 12
+        // and 13 of the column (in the order the row's rotation gives).
+        constexpr u32 per_word_log = F == GS_TEX_8 ? 2 : 3; // units per word, log2
+        u32 w0 = a >> per_word_log, sh = (a & ((1u << per_word_log) - 1)) << (5 - per_word_log);
+        constexpr u32 m = F == GS_TEX_8 ? 0xFF : 0xF;
+        const u32* pal = g_draw.pal;
+        for (int j = 0; j < 8; j++) out[i + j] = pal[(v32[w0 ^ k_word[j]] >> sh) & m];
       } else {
-        static constexpr u32 k_word[8] = {0, 1, 4, 5, 8, 9, 12, 13};
         for (int j = 0; j < 8; j++) out[i + j] = gs_texel_at<F>(a + k_word[j]);
       }
     }
