@@ -137,7 +137,7 @@ void gs_xfer_reset();
 
 // ---- drawing state (gs_draw.cpp) --------------------------------------------
 
-enum { GS_CHUNK = 64 };
+enum { GS_CHUNK = 256 };
 
 // Everything the pixel stages read, derived from the registers of the
 // primitive's context when it is drawn.
