@@ -179,7 +179,13 @@ bool gs_draw_rect(const GsVertex* v) {
 void gs_draw_triangle(const GsVertex* vq) {
   const GsDraw& d = g_draw;
   WinVertex w[3] = {window(vq[0]), window(vq[1]), window(vq[2])};
-  std::stable_sort(w, w + 3, [](const WinVertex& p, const WinVertex& q) { return p.y < q.y; });
+  // Top first, vertices of one height kept in queue order (a stable sort
+  // of three, with no buffer to take).
+  if (w[1].y < w[0].y) std::swap(w[0], w[1]);
+  if (w[2].y < w[1].y) {
+    std::swap(w[1], w[2]);
+    if (w[1].y < w[0].y) std::swap(w[0], w[1]);
+  }
   s64 cross = static_cast<s64>(w[1].x - w[0].x) * (w[2].y - w[0].y) - static_cast<s64>(w[2].x - w[0].x) * (w[1].y - w[0].y);
   if (cross == 0) return;
 
