@@ -189,7 +189,38 @@ void fetch_bilinear_rc(const Coords& c, int n, u32* out) {
   }
 }
 
+// The nearest fetch of spans whose v steps (STQ quads, rotated sprites),
+// for wrap modes repeat (R) or clamp on each axis, the wrap and row chosen
+// once per primitive: the texels of fetch_nearest.
+template <int F, bool RU, bool RV>
+void fetch_nearest_rc(const Coords& c, int n, u32* out) {
+  if (c.flat_v) {
+    fetch_nearest<F>(c, n, out);
+    return;
+  }
+  const GsDraw& d = g_draw;
+  const GsRows& tr = d.trows;
+  const GsLayout* l = tr.l;
+  const u32* xt = tr.xt;
+  u32 mask = tr.mask, ppr = tr.ppr, ph = l->ph_log, phm = (1u << ph) - 1, psh = 11u + l->unit_log;
+  u32 b0 = tr.bp << (6 + l->unit_log);
+  s32 um = (1 << d.tw) - 1, vm = (1 << d.th) - 1;
+  auto wrap = [](s32 t, bool repeat, s32 m) { return repeat ? t & m : std::min(std::max(t, 0), m); };
+  for (int i = 0; i < n; i++) {
+    u32 v = static_cast<u32>(wrap(c.v[i] >> 16, RV, vm));
+    u32 a = b0 + (((v >> ph) * ppr) << psh) + (xt[wrap(c.u[i] >> 16, RU, um)] ^ l->ipy[v & phm]);
+    out[i] = gs_texel_at<F>(a & mask);
+  }
+}
+
 typedef void (*FetchFn)(const Coords&, int, u32*);
+template <int F>
+constexpr FetchFn k_fetch_nearest_rc_f[2][2] = {{fetch_nearest_rc<F, true, true>, fetch_nearest_rc<F, true, false>},
+                                                {fetch_nearest_rc<F, false, true>, fetch_nearest_rc<F, false, false>}};
+const FetchFn (*const k_fetch_nearest_rc[GS_TEX_COUNT])[2] = {
+    k_fetch_nearest_rc_f<GS_TEX_32>, k_fetch_nearest_rc_f<GS_TEX_24>, k_fetch_nearest_rc_f<GS_TEX_16>,
+    k_fetch_nearest_rc_f<GS_TEX_8>,  k_fetch_nearest_rc_f<GS_TEX_4>,  k_fetch_nearest_rc_f<GS_TEX_8H>,
+    k_fetch_nearest_rc_f<GS_TEX_4HL>, k_fetch_nearest_rc_f<GS_TEX_4HH>};
 template <int F>
 constexpr FetchFn k_fetch_rc_f[2][2] = {{fetch_bilinear_rc<F, true, true>, fetch_bilinear_rc<F, true, false>},
                                         {fetch_bilinear_rc<F, false, true>, fetch_bilinear_rc<F, false, false>}};
@@ -393,8 +424,8 @@ void gs_span_draw(const GsSpan& sp) {
   int zb = !d.zon ? ZNONE : (d.zpsm == GS_PSMZ16 || d.zpsm == GS_PSMZ16S) ? Z16 : Z32;
   WriteFn write = k_write[frame_class(d.fpsm)][zb][d.blend ? 1 : 0];
   FetchFn fetch = d.tme ? k_fetch[gs_tex_class(d.tpsm)][d.bilinear ? 1 : 0] : nullptr;
-  if (fetch && d.bilinear && gs_fast_enabled() && d.wms <= GS_WM_CLAMP && d.wmt <= GS_WM_CLAMP)
-    fetch = k_fetch_rc[gs_tex_class(d.tpsm)][d.wms][d.wmt];
+  if (fetch && gs_fast_enabled() && d.wms <= GS_WM_CLAMP && d.wmt <= GS_WM_CLAMP)
+    fetch = (d.bilinear ? k_fetch_rc : k_fetch_nearest_rc)[gs_tex_class(d.tpsm)][d.wms][d.wmt];
   TfxFn tf = k_tfx[d.tfx][d.tcc];
   // The wide stages where the fast path is on (the same bits as these).
   bool wide = gs_fast_enabled(), wide_write = gs_vec_write_ok();
