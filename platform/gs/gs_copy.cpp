@@ -176,6 +176,8 @@ bool gs_copy_fast(const GsSpan& sp, s32 y0, s32 y1, f64 v0, f64 dv) {
       cr.cbase = cr.abase, cr.cyx = cr.ayx;
       if (cr.fv) gs_row(&d.trows, static_cast<u32>(gs_wrap((v >> 16) + 1, d.wmt, d.th, 0, 0)), &cr.cbase, &cr.cyx);
       cr.t0 = t0, cr.n = n, cr.fu = fu, cr.y = y, cr.x0 = x0, cr.keep = keep, cr.set = set;
+      s64 vn = std::min(std::max((gs_sprite_v(v0, dv, y + 1 - y0) - 0x8000) >> 16, s64{-1}), s64{1} << 20);
+      cr.next_row = static_cast<u32>(gs_wrap(static_cast<s32>(vn) + 1, d.wmt, d.th, 0, 0));
       g_gs_vec->copy_row(cr);
       return;
     }

@@ -244,6 +244,7 @@ bool gs_texels_fast(const GsSpan& sp, int k0, int n, u32* col);
 // each word's bits outside `keep` replaced by `set`.
 struct GsCopyRow {
   u32 abase, ayx, cbase, cyx;
+  u32 next_row; // a texel row the next frame row will read (fetched ahead)
   s32 t0;
   int n;
   u32 fu, fv;
