@@ -90,11 +90,13 @@ struct Lanes {
   }
   // The same for doubles z0 + dz * (k0 + i), clamped to [0, zmax] (zmax
   // below 2^32), as unsigned words.
+  // BIG: zmax may reach 2^31 (a 32-bit buffer); otherwise it lies below.
+  template <bool BIG = true>
   static V zclamp(f64 z0, f64 dz, s32 k0, f64 zmax) {
     __m256d k = _mm256_cvtepi32_pd(_mm_add_epi32(_mm_set1_epi32(k0), _mm_setr_epi32(0, 1, 2, 3)));
     __m256d k4 = _mm256_cvtepi32_pd(_mm_add_epi32(_mm_set1_epi32(k0), _mm_setr_epi32(4, 5, 6, 7)));
-    __m128i a = dz_words(_mm256_add_pd(_mm256_set1_pd(z0), _mm256_mul_pd(_mm256_set1_pd(dz), k)), zmax);
-    __m128i b = dz_words(_mm256_add_pd(_mm256_set1_pd(z0), _mm256_mul_pd(_mm256_set1_pd(dz), k4)), zmax);
+    __m128i a = dz_words<BIG>(_mm256_add_pd(_mm256_set1_pd(z0), _mm256_mul_pd(_mm256_set1_pd(dz), k)), zmax);
+    __m128i b = dz_words<BIG>(_mm256_add_pd(_mm256_set1_pd(z0), _mm256_mul_pd(_mm256_set1_pd(dz), k4)), zmax);
     return _mm256_inserti128_si256(_mm256_castsi128_si256(a), b, 1);
   }
   // (f64)num * (q != 0 ? 1.0 / (f64)q : 0.0) * scale per lane, cut to
@@ -113,11 +115,13 @@ struct Lanes {
     x = _mm256_blendv_pd(x, lo, _mm256_cmp_pd(x, lo, _CMP_LT_OQ));
     return _mm256_cvttpd_epi32(x);
   }
+  template <bool BIG>
   static __m128i dz_words(__m256d z, f64 zmax) {
     // v <= 0 ? 0 : v > zmax ? zmax : v (a NaN stays as the scalar code leaves it: zero).
     __m256d zero = _mm256_setzero_pd(), top = _mm256_set1_pd(zmax);
     __m256d v = _mm256_blendv_pd(z, zero, _mm256_cmp_pd(z, zero, _CMP_LE_OQ));
     v = _mm256_blendv_pd(v, top, _mm256_cmp_pd(v, top, _CMP_GT_OQ));
+    if constexpr (!BIG) return _mm256_cvttpd_epi32(v);
     // Truncation of values up to 2^32 - 1: those from 2^31 are taken down
     // by 2^31 first (they are whole or positive, so truncation is exact).
     __m256d big = _mm256_cmp_pd(v, _mm256_set1_pd(2147483648.0), _CMP_GE_OQ);
@@ -193,12 +197,13 @@ struct Lanes {
   static V fclamp255(F v) {
     return _mm_cvttps_epi32(_mm_min_ps(_mm_max_ps(v, _mm_setzero_ps()), _mm_set1_ps(255.0f)));
   }
+  template <bool BIG = true>
   static V zclamp(f64 z0, f64 dz, s32 k0, f64 zmax) {
     __m128d a = _mm_cvtepi32_pd(_mm_setr_epi32(k0, k0 + 1, 0, 0));
     __m128d b = _mm_cvtepi32_pd(_mm_setr_epi32(k0 + 2, k0 + 3, 0, 0));
     __m128d vz = _mm_set1_pd(z0), vd = _mm_set1_pd(dz);
-    __m128i lo = dz_words(_mm_add_pd(vz, _mm_mul_pd(vd, a)), zmax);
-    __m128i hi = dz_words(_mm_add_pd(vz, _mm_mul_pd(vd, b)), zmax);
+    __m128i lo = dz_words<BIG>(_mm_add_pd(vz, _mm_mul_pd(vd, a)), zmax);
+    __m128i hi = dz_words<BIG>(_mm_add_pd(vz, _mm_mul_pd(vd, b)), zmax);
     return _mm_unpacklo_epi64(lo, hi);
   }
   static V stq_fixed(F num, F q, f64 scale) {
@@ -216,12 +221,14 @@ struct Lanes {
     x = _mm_or_pd(_mm_and_pd(lt, lo), _mm_andnot_pd(lt, x));
     return _mm_cvttpd_epi32(x);
   }
+  template <bool BIG>
   static __m128i dz_words(__m128d z, f64 zmax) {
     __m128d zero = _mm_setzero_pd(), top = _mm_set1_pd(zmax);
     __m128d le = _mm_cmple_pd(z, zero);
     __m128d v = _mm_or_pd(_mm_andnot_pd(le, z), _mm_and_pd(le, zero));
     __m128d gt = _mm_cmpgt_pd(v, top);
     v = _mm_or_pd(_mm_andnot_pd(gt, v), _mm_and_pd(gt, top));
+    if constexpr (!BIG) return _mm_cvttpd_epi32(v);
     __m128d big = _mm_cmpge_pd(v, _mm_set1_pd(2147483648.0));
     __m128d w = _mm_sub_pd(v, _mm_and_pd(big, _mm_set1_pd(2147483648.0)));
     __m128i t = _mm_cvttpd_epi32(w);
