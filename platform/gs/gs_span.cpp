@@ -1,4 +1,4 @@
-// The pixel stages of a span, run over chunks of up to 64 pixels: texture
+// The pixel stages of a span, run over chunks of up to 256 pixels: texture
 // coordinates, texel fetch (nearest or bilinear, every texture format),
 // the texture function with the vertex colour, fog, then the tests, the
 // blend and the writes to the frame and depth buffers. Each stage is a
@@ -6,9 +6,11 @@
 // the common case (a textured, alpha-blended sprite into a 32-bit frame
 // with a 16-bit depth buffer) runs loops with no per-pixel decisions but
 // its tests. These loops are the reference the fast stages match: a span
-// they draw whole (gs_span_fast.cpp), texels of a span stepping by whole
-// texels (gs_span_tex.cpp) and tests and writes (gs_span_fast.cpp) are
-// taken from them when the fast path is on.
+// they draw whole (gs_span_fast.cpp), texels of a span stepping along one
+// texel row (gs_span_tex.cpp), STQ coordinates, colours, fog and the tests
+// and writes (the wide stages, gs_vec.inc) are taken from them when the
+// fast path is on, and so are fetches with the wrap modes chosen once per
+// primitive (below).
 //
 // Needs: the drawing state and local memory.
 // Leaves out: antialiasing coverage (AA1 draws as without it).

@@ -1,6 +1,7 @@
 // The fast pixel stage for the system's common case: a flat-coloured span
 // at one depth (a sprite), untextured or with a nearest-sampled PSMCT32,
-// PSMT8 or PSMT4 texture on a row of constant v, modulate or decal, into a
+// PSMT8 or PSMT4 texture on a row of constant v, modulate or decal (when
+// the wide write stage cannot take the frame), into a
 // PSMCT32 frame without a mask, with an optional 16-bit depth test and the
 // (Cs - Cd) * As + Cd or fixed-alpha blend, clamped. The same tests, blend
 // and writes serve any span whose colours the general stages made (Gouraud

@@ -2,8 +2,9 @@
 // fill rates of sprites (the system's 2D layers) and triangles (the
 // dancers) per primitive kind and state in megapixels per second, uploads
 // in megatexels per second per format, the display step every frame ends
-// with (field copy and clear) in milliseconds, and today's boot frame
-// (the system font sheets sent again, then the display step) replayed.
+// with (field copy and clear) in milliseconds, flat rectangles as the
+// renderer sends them, and today's boot frame (the system font sheets sent
+// again, then the display step) replayed.
 // Each fill benchmark runs with the wide stages in AVX2 (where the
 // processor has it) and in SSE2 (suffix /sse2 through the second argument).
 #include "platform/gs/gs.h"
