@@ -150,76 +150,68 @@ void fetch_bilinear(const Coords& c, int n, u32* out) {
   }
 }
 
-// A texture's rows and columns with the wrap mode of each axis chosen
-// once per primitive, repeat (R) or clamp: the addresses of texel().
-struct WrapRows {
-  const u32* xt;
-  const GsLayout* l;
-  u32 mask, ppr, ph, phm, psh, b0;
-  s32 um, vm;
-  explicit WrapRows(const GsDraw& d)
-      : xt(d.trows.xt), l(d.trows.l), mask(d.trows.mask), ppr(d.trows.ppr), ph(d.trows.l->ph_log),
-        phm((1u << d.trows.l->ph_log) - 1), psh(11u + d.trows.l->unit_log),
-        b0(d.trows.bp << (6 + d.trows.l->unit_log)), um((1 << d.tw) - 1), vm((1 << d.th) - 1) {}
-  template <bool R>
-  static s32 wrap(s32 t, s32 m) { return R ? t & m : std::min(std::max(t, 0), m); }
-  // Texel row v (wrapped): its base and in-page part.
-  void row(u32 v, u32* base, u32* yx) const { *base = b0 + (((v >> ph) * ppr) << psh), *yx = l->ipy[v & phm]; }
-  template <int F>
-  u32 at(u32 base, u32 yx, u32 x) const { return gs_texel_at<F>((base + (x ^ yx)) & mask); }
-  // The filter of columns x0, x1 of rows (r0, y0) and (r1, y1).
-  template <int F>
-  u32 quad(u32 r0, u32 y0, u32 r1, u32 y1, u32 x0, u32 x1, u32 fu, u32 fv) const {
-    return mix4(at<F>(r0, y0, x0), at<F>(r0, y0, x1), at<F>(r1, y1, x0), at<F>(r1, y1, x1), fu, fv);
-  }
-};
-
-// The filtered fetch with the wrap modes of WrapRows: the same texels and
-// weights as fetch_bilinear.
+// The filtered fetch of spans whose v steps, for wrap modes repeat (R) or
+// clamp on each axis: the same texels and weights as fetch_bilinear with
+// the wrap and row chosen once per primitive.
 template <int F, bool RU, bool RV>
 void fetch_bilinear_rc(const Coords& c, int n, u32* out) {
-  const WrapRows w(g_draw);
-  auto column = [&](s32 u, u32* x0, u32* x1) {
-    *x0 = w.xt[WrapRows::wrap<RU>(u >> 16, w.um)], *x1 = w.xt[WrapRows::wrap<RU>((u >> 16) + 1, w.um)];
-  };
-  auto rows = [&](s32 v, u32* r0, u32* y0, u32* r1, u32* y1) {
-    w.row(static_cast<u32>(WrapRows::wrap<RV>(v >> 16, w.vm)), r0, y0);
-    w.row(static_cast<u32>(WrapRows::wrap<RV>((v >> 16) + 1, w.vm)), r1, y1);
-  };
-  u32 r0, y0, r1, y1, x0, x1;
+  const GsDraw& d = g_draw;
+  const GsRows& tr = d.trows;
+  const GsLayout* l = tr.l;
+  const u32* xt = tr.xt;
+  u32 mask = tr.mask, ppr = tr.ppr, ph = l->ph_log, phm = (1u << ph) - 1, psh = 11u + l->unit_log;
+  u32 b0 = tr.bp << (6 + l->unit_log);
+  s32 um = (1 << d.tw) - 1, vm = (1 << d.th) - 1;
+  auto wrap = [](s32 t, bool repeat, s32 m) { return repeat ? t & m : std::min(std::max(t, 0), m); };
   if (c.flat_v) {
     // One pair of rows for the whole span.
     s32 v = c.v[0] - 0x8000;
     u32 fv = (static_cast<u32>(v) >> 12) & 15;
-    rows(v, &r0, &y0, &r1, &y1);
+    u32 v0 = static_cast<u32>(wrap(v >> 16, RV, vm)), v1 = static_cast<u32>(wrap((v >> 16) + 1, RV, vm));
+    u32 r0 = b0 + (((v0 >> ph) * ppr) << psh), y0 = l->ipy[v0 & phm];
+    u32 r1 = b0 + (((v1 >> ph) * ppr) << psh), y1 = l->ipy[v1 & phm];
     for (int i = 0; i < n; i++) {
       s32 u = c.u[i] - 0x8000;
-      column(u, &x0, &x1);
-      out[i] = w.quad<F>(r0, y0, r1, y1, x0, x1, (static_cast<u32>(u) >> 12) & 15, fv);
+      u32 fu = (static_cast<u32>(u) >> 12) & 15;
+      u32 x0 = xt[wrap(u >> 16, RU, um)], x1 = xt[wrap((u >> 16) + 1, RU, um)];
+      out[i] = mix4(gs_texel_at<F>((r0 + (x0 ^ y0)) & mask), gs_texel_at<F>((r0 + (x1 ^ y0)) & mask),
+                    gs_texel_at<F>((r1 + (x0 ^ y1)) & mask), gs_texel_at<F>((r1 + (x1 ^ y1)) & mask), fu, fv);
     }
     return;
   }
   for (int i = 0; i < n; i++) {
     s32 u = c.u[i] - 0x8000, v = c.v[i] - 0x8000;
-    column(u, &x0, &x1);
-    rows(v, &r0, &y0, &r1, &y1);
-    out[i] = w.quad<F>(r0, y0, r1, y1, x0, x1, (static_cast<u32>(u) >> 12) & 15, (static_cast<u32>(v) >> 12) & 15);
+    u32 fu = (static_cast<u32>(u) >> 12) & 15, fv = (static_cast<u32>(v) >> 12) & 15;
+    u32 x0 = xt[wrap(u >> 16, RU, um)], x1 = xt[wrap((u >> 16) + 1, RU, um)];
+    u32 v0 = static_cast<u32>(wrap(v >> 16, RV, vm)), v1 = static_cast<u32>(wrap((v >> 16) + 1, RV, vm));
+    u32 r0 = b0 + (((v0 >> ph) * ppr) << psh), y0 = l->ipy[v0 & phm];
+    u32 r1 = b0 + (((v1 >> ph) * ppr) << psh), y1 = l->ipy[v1 & phm];
+    out[i] = mix4(gs_texel_at<F>((r0 + (x0 ^ y0)) & mask), gs_texel_at<F>((r0 + (x1 ^ y0)) & mask),
+                  gs_texel_at<F>((r1 + (x0 ^ y1)) & mask), gs_texel_at<F>((r1 + (x1 ^ y1)) & mask), fu, fv);
   }
 }
 
-// The nearest fetch of spans whose v steps (STQ quads, rotated sprites)
-// with the wrap modes of WrapRows: the texels of fetch_nearest.
+// The nearest fetch of spans whose v steps (STQ quads, rotated sprites),
+// for wrap modes repeat (R) or clamp on each axis, the wrap and row chosen
+// once per primitive: the texels of fetch_nearest.
 template <int F, bool RU, bool RV>
 void fetch_nearest_rc(const Coords& c, int n, u32* out) {
   if (c.flat_v) {
     fetch_nearest<F>(c, n, out);
     return;
   }
-  const WrapRows w(g_draw);
+  const GsDraw& d = g_draw;
+  const GsRows& tr = d.trows;
+  const GsLayout* l = tr.l;
+  const u32* xt = tr.xt;
+  u32 mask = tr.mask, ppr = tr.ppr, ph = l->ph_log, phm = (1u << ph) - 1, psh = 11u + l->unit_log;
+  u32 b0 = tr.bp << (6 + l->unit_log);
+  s32 um = (1 << d.tw) - 1, vm = (1 << d.th) - 1;
+  auto wrap = [](s32 t, bool repeat, s32 m) { return repeat ? t & m : std::min(std::max(t, 0), m); };
   for (int i = 0; i < n; i++) {
-    u32 base, yx;
-    w.row(static_cast<u32>(WrapRows::wrap<RV>(c.v[i] >> 16, w.vm)), &base, &yx);
-    out[i] = w.at<F>(base, yx, w.xt[WrapRows::wrap<RU>(c.u[i] >> 16, w.um)]);
+    u32 v = static_cast<u32>(wrap(c.v[i] >> 16, RV, vm));
+    u32 a = b0 + (((v >> ph) * ppr) << psh) + (xt[wrap(c.u[i] >> 16, RU, um)] ^ l->ipy[v & phm]);
+    out[i] = gs_texel_at<F>(a & mask);
   }
 }
 
