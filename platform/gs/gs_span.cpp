@@ -150,11 +150,15 @@ void fetch_bilinear(const Coords& c, int n, u32* out) {
   }
 }
 
-// The filtered fetch of spans whose v steps, for wrap modes repeat (R) or
-// clamp on each axis: the same texels and weights as fetch_bilinear with
-// the wrap and row chosen once per primitive.
-template <int F, bool RU, bool RV>
-void fetch_bilinear_rc(const Coords& c, int n, u32* out) {
+// The fetches (filtered, BL, or nearest) for wrap modes repeat (R) or
+// clamp on each axis: the texels and weights of fetch_bilinear and
+// fetch_nearest with the wrap and row chosen once per primitive.
+template <int F, bool BL, bool RU, bool RV>
+void fetch_rc(const Coords& c, int n, u32* out) {
+  if (!BL && c.flat_v) {
+    fetch_nearest<F>(c, n, out);
+    return;
+  }
   const GsDraw& d = g_draw;
   const GsRows& tr = d.trows;
   const GsLayout* l = tr.l;
@@ -163,6 +167,15 @@ void fetch_bilinear_rc(const Coords& c, int n, u32* out) {
   u32 b0 = tr.bp << (6 + l->unit_log);
   s32 um = (1 << d.tw) - 1, vm = (1 << d.th) - 1;
   auto wrap = [](s32 t, bool repeat, s32 m) { return repeat ? t & m : std::min(std::max(t, 0), m); };
+  if constexpr (!BL) {
+    // Nearest, v stepping (STQ quads, rotated sprites).
+    for (int i = 0; i < n; i++) {
+      u32 v = static_cast<u32>(wrap(c.v[i] >> 16, RV, vm));
+      u32 a = b0 + (((v >> ph) * ppr) << psh) + (xt[wrap(c.u[i] >> 16, RU, um)] ^ l->ipy[v & phm]);
+      out[i] = gs_texel_at<F>(a & mask);
+    }
+    return;
+  }
   if (c.flat_v) {
     // One pair of rows for the whole span.
     s32 v = c.v[0] - 0x8000;
@@ -191,41 +204,17 @@ void fetch_bilinear_rc(const Coords& c, int n, u32* out) {
   }
 }
 
-// The nearest fetch of spans whose v steps (STQ quads, rotated sprites),
-// for wrap modes repeat (R) or clamp on each axis, the wrap and row chosen
-// once per primitive: the texels of fetch_nearest.
-template <int F, bool RU, bool RV>
-void fetch_nearest_rc(const Coords& c, int n, u32* out) {
-  if (c.flat_v) {
-    fetch_nearest<F>(c, n, out);
-    return;
-  }
-  const GsDraw& d = g_draw;
-  const GsRows& tr = d.trows;
-  const GsLayout* l = tr.l;
-  const u32* xt = tr.xt;
-  u32 mask = tr.mask, ppr = tr.ppr, ph = l->ph_log, phm = (1u << ph) - 1, psh = 11u + l->unit_log;
-  u32 b0 = tr.bp << (6 + l->unit_log);
-  s32 um = (1 << d.tw) - 1, vm = (1 << d.th) - 1;
-  auto wrap = [](s32 t, bool repeat, s32 m) { return repeat ? t & m : std::min(std::max(t, 0), m); };
-  for (int i = 0; i < n; i++) {
-    u32 v = static_cast<u32>(wrap(c.v[i] >> 16, RV, vm));
-    u32 a = b0 + (((v >> ph) * ppr) << psh) + (xt[wrap(c.u[i] >> 16, RU, um)] ^ l->ipy[v & phm]);
-    out[i] = gs_texel_at<F>(a & mask);
-  }
-}
-
 typedef void (*FetchFn)(const Coords&, int, u32*);
 template <int F>
-constexpr FetchFn k_fetch_nearest_rc_f[2][2] = {{fetch_nearest_rc<F, true, true>, fetch_nearest_rc<F, true, false>},
-                                                {fetch_nearest_rc<F, false, true>, fetch_nearest_rc<F, false, false>}};
+constexpr FetchFn k_fetch_nearest_rc_f[2][2] = {{fetch_rc<F, false, true, true>, fetch_rc<F, false, true, false>},
+                                                {fetch_rc<F, false, false, true>, fetch_rc<F, false, false, false>}};
 const FetchFn (*const k_fetch_nearest_rc[GS_TEX_COUNT])[2] = {
     k_fetch_nearest_rc_f<GS_TEX_32>, k_fetch_nearest_rc_f<GS_TEX_24>, k_fetch_nearest_rc_f<GS_TEX_16>,
     k_fetch_nearest_rc_f<GS_TEX_8>,  k_fetch_nearest_rc_f<GS_TEX_4>,  k_fetch_nearest_rc_f<GS_TEX_8H>,
     k_fetch_nearest_rc_f<GS_TEX_4HL>, k_fetch_nearest_rc_f<GS_TEX_4HH>};
 template <int F>
-constexpr FetchFn k_fetch_rc_f[2][2] = {{fetch_bilinear_rc<F, true, true>, fetch_bilinear_rc<F, true, false>},
-                                        {fetch_bilinear_rc<F, false, true>, fetch_bilinear_rc<F, false, false>}};
+constexpr FetchFn k_fetch_rc_f[2][2] = {{fetch_rc<F, true, true, true>, fetch_rc<F, true, true, false>},
+                                        {fetch_rc<F, true, false, true>, fetch_rc<F, true, false, false>}};
 // Indexed by format, then WMS and WMT (0 repeat, 1 clamp).
 const FetchFn (*const k_fetch_rc[GS_TEX_COUNT])[2] = {
     k_fetch_rc_f<GS_TEX_32>, k_fetch_rc_f<GS_TEX_24>, k_fetch_rc_f<GS_TEX_16>,  k_fetch_rc_f<GS_TEX_8>,
