@@ -20,6 +20,17 @@ void burst_all_nothing(int, int, int) {}
 void flash_nothing(int, int, int) {}
 void life_nothing(int, int) {}
 int no_sound_error() { return 0; }
+// No background picture to read: the read is taken, and at once there is
+// nothing to register.
+int read_taken(u32, int) { return 1; }
+int read_nothing() { return -1; }
+int anime_taken(int) { return 1; }
+int bank_in(int) { return 1; }
+// The beginner animation counts as in memory, as its wait would mark it.
+int anime_done(int p) {
+  (p == 0 ? g_game_w.anime1_load_flg : g_game_w.anime2_load_flg) = 1;
+  return 1;
+}
 
 // Lanes that show nothing keep no index of their own.
 int disp_nct_standin(int p) { return g_game_w.player[p].play_work.disp_nct; }
@@ -77,6 +88,12 @@ const PlaySeam k_standins = {
     .sound_error_get = no_sound_error,
     .sound_error_poll = nothing,
     .sound_error_clear = nothing,
+    .sysSetMusicBk = read_taken,
+    .sysWaitMusicBk = read_nothing,
+    .sysReadAnimeInit2 = anime_taken,
+    .sysReadAnimeWait2 = anime_done,
+    .game_start_tex_reset = nothing,
+    .tex_bank_load = bank_in,
 };
 
 PlaySeam g_seam = k_standins;
