@@ -80,7 +80,7 @@ TEST(Gamesim, ThreePerfectStagesAndTheExtraStage) {
     EXPECT_EQ(lines_with(r.out, voice).size(), 1u) << voice;
   EXPECT_EQ(lines_with(r.out, "sound 0x00000041").size(), 0u);
   EXPECT_EQ(lines_with(r.out, "sound 0x000000CE").size(), 1u); // the end picture's
-  EXPECT_EQ(lines_with(r.out, "grade 1,").size(), 3u);
+  EXPECT_EQ(lines_with(r.out, "bonus 3000000, grade 1,").size(), 3u);
   EXPECT_EQ(lines_with(r.out, ", cleared").size(), 4u);
   EXPECT_NE(r.out.find("game over: stages granted 3, extra 1, used 4, lost 0, played 4"), std::string::npos);
 
@@ -112,8 +112,11 @@ TEST(Gamesim, FailedSecondStageEndsTheGame) {
   EXPECT_NE(r.out.find("stage 2 player 1:"), std::string::npos);
   EXPECT_NE(r.out.find(", failed\n"), std::string::npos);
   EXPECT_NE(r.out.find("game over: stages granted 3, extra 0, used 2, lost 3, played 2"), std::string::npos);
-  // A failure voice at the song end.
-  EXPECT_EQ(lines_with(r.out, "sound 0x047F005").size(), 1u) << r.out;
+  // One failure voice at the song end.
+  size_t voices = 0;
+  for (const char* v : {"56", "57", "58", "59", "5A", "5B", "5C", "5D"})
+    voices += lines_with(r.out, std::string("sound 0x047F00") + v).size();
+  EXPECT_EQ(voices, 1u);
 }
 
 } // namespace
