@@ -237,10 +237,9 @@ int main(int argc, char** argv) {
       ->type_name("LIST");
   cli_choice<int>(app, "--kind", g_opt.kind, "the game (default standard)",
                   {{"standard", KIND_STANDARD}, {"beginner", KIND_BEGINNER}, {"event", KIND_EVENT}});
-  cli_choice<int>(app, "--difficulty", g_opt.seq_kind, "the chart (default basic)",
-                  {{"beginner", 7}, {"basic", 1}, {"difficult", 2}, {"expert", 3}, {"challenge", 6}});
+  cli_choice<int>(app, "--difficulty", g_opt.seq_kind, "the chart (default basic)", k_play_chart_words);
   cli_choice<int>(app, "--style", g_opt.style, "how many play and on which pads (default single)",
-                  {{"single", 1}, {"double", 2}, {"versus", 5}});
+                  k_play_style_words);
   cli_number(app, "--stages", g_opt.stages, "stages of a game, 1-5 (default: the option's)", 1, 5);
   auto* perfect = app.add_flag("--perfect", g_opt.perfect, "the perfect auto-player steps on every stage");
   cli_number(app, "--fail-at", g_opt.fail_at, "the perfect auto-player steps on no arrow of stage N", 1, 99)

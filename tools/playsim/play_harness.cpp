@@ -18,6 +18,10 @@
 #include <cstdint>    // intptr_t
 #include <cstdio>     // fprintf
 
+const std::vector<std::pair<std::string, int>> k_play_chart_words = {
+    {"beginner", 7}, {"basic", 1}, {"difficult", 2}, {"expert", 3}, {"challenge", 6}};
+const std::vector<std::pair<std::string, int>> k_play_style_words = {{"single", 1}, {"double", 2}, {"versus", 5}};
+
 namespace {
 
 bool g_auto_on = true;

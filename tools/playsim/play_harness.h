@@ -8,6 +8,14 @@
 #include "host/pad_host.h" // HostPadPortSpec
 
 #include <string>
+#include <utility> // pair
+#include <vector>
+
+// The words of the chart and style options both tools take: chart kinds
+// (beginner 7, basic 1, difficult 2, expert 3, challenge 6) and styles
+// (single 1, double 2, versus 5).
+extern const std::vector<std::pair<std::string, int>> k_play_chart_words;
+extern const std::vector<std::pair<std::string, int>> k_play_style_words;
 
 // The auto-player as the source of port 1, and of port 2 too when
 // `both_ports`. It presses only in the scenes that judge a stage (count-in,

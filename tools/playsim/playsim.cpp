@@ -201,10 +201,9 @@ int main(int argc, char** argv) {
   cli_setup(app);
   app.add_option("--disc", g_opt.disc, "the disc folder (default: the disc the build made)")->type_name("DIR");
   cli_number(app, "--song", g_opt.song, "dance number of the song (default 1)", 1, 127);
-  cli_choice<int>(app, "--difficulty", g_opt.seq_kind, "the chart (default basic)",
-                  {{"beginner", 7}, {"basic", 1}, {"difficult", 2}, {"expert", 3}, {"challenge", 6}});
+  cli_choice<int>(app, "--difficulty", g_opt.seq_kind, "the chart (default basic)", k_play_chart_words);
   cli_choice<int>(app, "--style", g_opt.style, "how many play and on which pads (default single)",
-                  {{"single", 1}, {"double", 2}, {"versus", 5}});
+                  k_play_style_words);
   cli_choice<int>(app, "--auto", g_opt.autoplay,
                   "perfect: every row on its time and every freeze held; cpu: the play core's computer player",
                   {{"perfect", AUTO_PERFECT}, {"cpu", AUTO_CPU}});
