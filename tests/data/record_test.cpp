@@ -202,3 +202,39 @@ TEST_F(SongRecordTest, CourseRecordIdsOutsideTheTable) {
     }
   }
 }
+
+TEST_F(SongRecordTest, CourseRecord) {
+  // A course with lives, id 3 (record 2); the course table's stand-in
+  // course has no stages, so every course played counts as cleared.
+  g_game_w.oni_nonstop_mode = 1;
+  g_game_w.oni_nonstop_course_id = 3;
+  g_each_w& pl = g_game_w.player[0];
+  pl.mode.style = 1;
+  pl.select = 2;
+  pl.real_score = 5000;
+  pl.game_time_total = 900;
+  pl.play_stage = 4;
+  pl.play_work.max_great_combo_total = 77;
+  pl.total_evaluation.dance_level = 9; // (9 + 3) / 4 = grade 3
+  _tag_cKMB8OniRecord1& r = SaveData.OniRecord[2];
+  r.ClearNum[0] = 9999;
+  savedata_update_course_record();
+  EXPECT_EQ(r.ClearNum[0], 9999); // held
+  EXPECT_EQ(r.Score[0], 5000u);
+  EXPECT_EQ(r.Time[0], 900u);
+  EXPECT_EQ(r.Combo[0], 77);
+  EXPECT_EQ(r.Stage[0], 4);
+  EXPECT_EQ(r.Level[0], 3);
+  EXPECT_EQ(r.Miss[0], 0);
+  EXPECT_EQ(r.is_full_combo_flag[0], 1);
+  EXPECT_EQ(usr_work[2], 1u);
+  EXPECT_EQ(SaveData.nPlayerType[0], 1u);
+  // The same time and score with a better grade replaces it; a miss
+  // takes the full combo away.
+  pl.total_evaluation.dance_level = 5;
+  pl.total_evaluation.value_ct[5] = 1;
+  savedata_update_course_record();
+  EXPECT_EQ(r.Level[0], 2);
+  EXPECT_EQ(r.Miss[0], 1);
+  EXPECT_EQ(r.is_full_combo_flag[0], 0);
+}

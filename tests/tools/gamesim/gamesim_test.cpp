@@ -31,6 +31,9 @@ std::vector<std::string> lines_with(const std::string& out, const std::string& w
   return found;
 }
 
+// The field at the start of a trace line.
+long long field_of(const std::string& line) { return std::stoll(line); }
+
 // The states entered, as their numbers in order.
 std::vector<int> states(const std::string& out) {
   std::vector<int> s;
@@ -79,7 +82,15 @@ TEST(Gamesim, ThreePerfectStagesAndTheExtraStage) {
   for (const char* voice : {"sound 0x0000003F", "sound 0x00000040", "sound 0x00000043", "sound 0x000000CF"})
     EXPECT_EQ(lines_with(r.out, voice).size(), 1u) << voice;
   EXPECT_EQ(lines_with(r.out, "sound 0x00000041").size(), 0u);
-  EXPECT_EQ(lines_with(r.out, "sound 0x000000CE").size(), 1u); // the end picture's
+  // The end picture stays 241 frames, its sound on the 40th.
+  std::vector<std::string> picture = lines_with(r.out, "end picture");
+  std::vector<std::string> sound = lines_with(r.out, "sound 0x000000CE");
+  std::vector<std::string> finished = lines_with(r.out, "finished");
+  ASSERT_EQ(picture.size(), 1u);
+  ASSERT_EQ(sound.size(), 1u);
+  ASSERT_EQ(finished.size(), 1u);
+  EXPECT_EQ(field_of(sound[0]) - field_of(picture[0]), 40);
+  EXPECT_EQ(field_of(finished[0]) - field_of(picture[0]), 241);
   EXPECT_EQ(lines_with(r.out, "bonus 3000000, grade 1,").size(), 3u);
   EXPECT_EQ(lines_with(r.out, ", cleared").size(), 4u);
   EXPECT_NE(r.out.find("game over: stages granted 3, extra 1, used 4, lost 0, played 4"), std::string::npos);
@@ -117,6 +128,19 @@ TEST(Gamesim, FailedSecondStageEndsTheGame) {
   for (const char* v : {"56", "57", "58", "59", "5A", "5B", "5C", "5D"})
     voices += lines_with(r.out, std::string("sound 0x047F00") + v).size();
   EXPECT_EQ(voices, 1u);
+}
+
+TEST(Gamesim, TheFirstStageForgivesABasicChart) {
+  // Nobody steps on stage 1 of basic charts: its gauge empties but the
+  // stage is not failed, so the game goes on; stage 2 is played.
+  TestRun r = gamesim("--songs 12,5 --stages 2 --fail-at 1");
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::vector<int> want = {16, 0, 1, 2, 3, 4, 5, 6, 1, 2, 3, 4, 5, 6, 16, 8, 7, 17};
+  EXPECT_EQ(states(r.out), want) << r.out.substr(0, 4000);
+  std::vector<std::string> stages = lines_with(r.out, " player 1: score");
+  ASSERT_EQ(stages.size(), 2u);
+  EXPECT_NE(stages[0].find("gauge 0, cleared"), std::string::npos) << stages[0];
+  EXPECT_NE(stages[1].find("grade 1,"), std::string::npos) << stages[1];
 }
 
 } // namespace
