@@ -91,7 +91,7 @@ TEST(Gamesim, ThreePerfectStagesAndTheExtraStage) {
   ASSERT_EQ(finished.size(), 1u);
   EXPECT_EQ(field_of(sound[0]) - field_of(picture[0]), 40);
   EXPECT_EQ(field_of(finished[0]) - field_of(picture[0]), 241);
-  EXPECT_EQ(lines_with(r.out, "bonus 3000000, grade 1,").size(), 3u);
+  EXPECT_EQ(lines_with(r.out, "bonus 3000000, grade 1,").size(), 4u);
   EXPECT_EQ(lines_with(r.out, ", cleared").size(), 4u);
   EXPECT_NE(r.out.find("game over: stages granted 3, extra 1, used 4, lost 0, played 4"), std::string::npos);
 
