@@ -3,6 +3,7 @@
 //
 //   playsim [--disc DIR] [--song N] [--difficulty NAME] [--style NAME]
 //           [--auto perfect|cpu] [--pad1 SCRIPT] [--pad2 SCRIPT] [--frames N]
+//           [--shots-every N:DIR]
 //
 // The game starts as it always does (IOP modules, sound driver, disc,
 // resident files), without a memory card; then, in place of the scenes (the
@@ -11,7 +12,9 @@
 // and the song end with the play core's frame step, as the play machine
 // does. The players step by pad scripts, by a perfect
 // auto-player that presses every row on its time and holds every freeze, or
-// as the computer player of the play core.
+// as the computer player of the play core. The play screen draws every
+// frame of the stage (the game's seams are installed as at boot), and
+// --shots-every writes the picture every N fields as DIR/NNNNNN.png.
 //
 // Prints a line per frame of the stage (scene code, the frame step's result,
 // and each player's music counter, beat counter, gauge and combo), then each
@@ -19,9 +22,12 @@
 // stage was cleared.
 #include "host/cli.h"      // the command line
 #include "host/pad_host.h" // host_pad_setup
+#include "host/video.h"    // host_video_open, host_video_vblank: the shots
 
 #include "core/file.h"                   // file_read_wait
 #include "core/main.h"                   // sys_init, run_reset, frame_head, frame_tail
+#include "core/main/seams.h"             // game_seams_install
+#include "core/resident.h"               // tex_bank_load
 #include "core/mem_map.h"                // LOAD_AREA_ADDR
 #include "core/pad.h"                    // PAD_LEFT ...
 #include "core/resident.h"               // resident_game_started
@@ -36,7 +42,9 @@
 #include "platform/ee/ee.h"              // ee_ptr
 #include "platform/iop/sound_driver.h"   // host_sd_install
 #include "platform/kernel/host_kernel.h" // host_kernel_run
+#include "render/spr.h"                  // spr_reset_load_set
 #include "src/AM/q840/play/play.h"
+#include "src/AM/q840/play/play_seam.h"  // the play screen
 #include "src/sys/sys_demo.h"            // sysDemoSet
 
 #include <cstdint>    // intptr_t
@@ -54,13 +62,15 @@ struct Options {
   int autoplay = 0; // 0 pads, 1 perfect, 2 cpu
   long long frames = -1;
   HostPadPortSpec pads[2];
+  unsigned long long shots_every = 0;
+  std::string shots_dir;
 };
 
 enum { AUTO_NONE, AUTO_PERFECT, AUTO_CPU };
 
 Options g_opt;
 
-enum Stage { ST_BOOT, ST_LOAD, ST_COUNT_IN, ST_PLAY, ST_SONG_END, ST_DONE };
+enum Stage { ST_BOOT, ST_TEXTURES, ST_LOAD, ST_COUNT_IN, ST_PLAY, ST_SONG_END, ST_DONE };
 
 struct Driver {
   Stage stage = ST_BOOT;
@@ -217,6 +227,12 @@ void driver_step() {
       g_game_w.stage = 0;
       g_game_w.oni_nonstop_mode = 0;
       players_setup();
+      enter(ST_TEXTURES, 1);
+      return;
+    case ST_TEXTURES:
+      // The play pictures: texture bank 3 and the play set of sprites.
+      if (tex_bank_load(3) != 1) return;
+      spr_reset_load_set(0x40);
       enter(ST_LOAD, 1);
       SdStreamInit(1);
       stage_start_init();
@@ -234,10 +250,12 @@ void driver_step() {
       SdSongStart(0, 0, 0, 1.0f);
       std::printf("# frame scene result | counter beat gauge combo (per player)\n");
       enter(ST_COUNT_IN, 2);
+      play_seam().play_screen_init();
       return;
     }
     case ST_COUNT_IN: {
       int r = play_step_main();
+      play_seam().play_screen_disp();
       print_frame(r);
       if (r != -1) enter(ST_PLAY, 4);
       else if (g_sys_w.u_counter >= 1801) enter(ST_SONG_END, 5);
@@ -245,6 +263,7 @@ void driver_step() {
     }
     case ST_PLAY: {
       int r = play_step_main();
+      play_seam().play_screen_disp();
       print_frame(r);
       if (r == -2 && !g_drv.failed) {
         g_drv.failed = true;
@@ -259,8 +278,10 @@ void driver_step() {
     }
     case ST_SONG_END: {
       int r = play_step_main();
+      play_seam().play_screen_disp();
       print_frame(r);
       if (++g_drv.end_frames < 240) return;
+      play_seam().play_screen_finish();
       play_finish();
       print_results();
       g_drv.stage = ST_DONE;
@@ -270,11 +291,14 @@ void driver_step() {
   }
 }
 
+void on_vblank(u64 count, void*) { host_video_vblank(count, -1); }
+
 void run(void*) {
   g_demo = {};
   g_demo.why = DEMO_WHY_NONE;
   g_demo.mode = 1;
   sysDemoSet(&g_demo);
+  game_seams_install();
   sys_init();
   run_reset();
   vsync_wait();
@@ -320,6 +344,19 @@ int main(int argc, char** argv) {
       ->type_name("SCRIPT");
   app.add_option("--pad2", g_opt.pads[1].script, "the pad script of port 2")->type_name("SCRIPT");
   cli_number(app, "--frames", g_opt.frames, "stop after N fields", 0);
+  app.add_option_function<std::string>(
+         "--shots-every",
+         [](const std::string& w) {
+           size_t colon = w.find(':');
+           long long n = 0;
+           if (colon == std::string::npos || colon + 1 == w.size() ||
+               !cli_whole(w.substr(0, colon), 1, 1ll << 40, &n))
+             throw CLI::ValidationError("--shots-every takes N:FOLDER with a whole number from 1, not \"" + w + "\"");
+           g_opt.shots_every = static_cast<unsigned long long>(n);
+           g_opt.shots_dir = w.substr(colon + 1);
+         },
+         "write the picture every N fields as DIR/NNNNNN.png")
+      ->type_name("N:DIR");
   if (int status = cli_parse(app, argc, argv); status >= 0) return status;
   for (HostPadPortSpec& p : g_opt.pads) p.given = !p.script.empty();
   std::string disc = g_opt.disc.empty() ? VL_DEFAULT_DISC_DIR : g_opt.disc;
@@ -336,10 +373,18 @@ int main(int argc, char** argv) {
     if (g_opt.style != 1) host_pad_set_source(1, &g_auto_sources[1]);
   }
   host_cdvd_set_root(disc);
+  HostOptions video;
+  video.headless = true;
+  video.shots_every = g_opt.shots_every;
+  video.shots_dir = g_opt.shots_dir;
+  std::string note;
+  host_video_open(video, &note);
+  if (g_opt.shots_every) host_vblank_listen(on_vblank, nullptr);
   host_sd_install();
   HostKernelConfig config;
   config.clock = HOST_CLOCK_VIRTUAL;
   int status = host_kernel_run(config, run, nullptr);
+  host_video_close();
   host_pad_shutdown();
   return status;
 }
