@@ -18,7 +18,7 @@ namespace {
 
 // An arrow pointing up in a 64 by 64 cell: the head's tip at the top, the
 // wings' undersides slanting back to the shaft.
-const float k_arrow_up[] = {32, 3, 61, 32, 50, 43, 41, 34, 41, 61, 23, 61, 23, 34, 14, 43, 3, 32};
+const float k_arrow_up[] = {32, 3, 61, 32, 50, 43, 43, 36, 43, 61, 21, 61, 21, 36, 14, 43, 3, 32};
 constexpr int k_arrow_points = 9;
 
 bool inside(const float* xy, int n, float px, float py) {
@@ -59,38 +59,35 @@ void to_up(int dir, float x, float y, float* u, float* v) {
   }
 }
 
-// The three lights across the shaft, light 0 nearest the tail.
-int light_at(float u, float v, bool* rim) {
-  static const float k_top[3] = {53, 46, 39};
-  *rim = false;
-  for (int i = 0; i < 3; i++) {
-    float t = k_top[i];
-    if (u >= 27 && u < 37 && v >= t && v < t + 5) return i;
-    if (u >= 26 && u < 38 && v >= t - 1 && v < t + 6) *rim = true;
-  }
+// Runs f(u, v, signed distance) -> index over a 64 by 64 arrow cell at
+// (x0, y0) pointing `dir`.
+template <typename F> void arrow_cell(PicIndexed* q, int x0, int y0, int dir, F f) {
+  for (int y = 0; y < 64; y++)
+    for (int x = 0; x < 64; x++) {
+      float u, v;
+      to_up(dir, x + 0.5f, y + 0.5f, &u, &v);
+      q->index[static_cast<size_t>(y0 + y) * q->w + x0 + x] = f(u, v, arrow_sd(u, v));
+    }
+}
+
+// The three lights across the shaft, light 0 nearest the tail; the body's
+// colour shows between them.
+int light_at(float u, float v) {
+  static const float k_top[3] = {54, 46, 38};
+  for (int i = 0; i < 3; i++)
+    if (u >= 27 && u < 37 && v >= k_top[i] && v < k_top[i] + 5) return i;
   return -1;
 }
 
 // One arrow cell of the lane sheet at (x0, y0).
 void lane_arrow_cell(PicIndexed* q, int x0, int y0, int dir) {
-  for (int y = 0; y < 64; y++)
-    for (int x = 0; x < 64; x++) {
-      float u, v;
-      to_up(dir, x + 0.5f, y + 0.5f, &u, &v);
-      float sd = arrow_sd(u, v);
-      u8 idx = 0;
-      if (sd < 0) {
-        bool rim = false;
-        int light = light_at(u, v, &rim);
-        if (sd > -2.6f || rim)
-          idx = 1;
-        else if (light >= 0)
-          idx = static_cast<u8>(2 + light);
-        else
-          idx = static_cast<u8>(5 + std::clamp(static_cast<int>((61.0f - v) / 58.0f * 9.0f), 0, 8));
-      }
-      q->index[static_cast<size_t>(y0 + y) * q->w + x0 + x] = idx;
-    }
+  arrow_cell(q, x0, y0, dir, [](float u, float v, float sd) -> u8 {
+    if (sd >= 0) return 0;
+    int light = light_at(u, v);
+    if (sd > -2.6f) return 1;
+    if (light >= 0) return static_cast<u8>(2 + light);
+    return static_cast<u8>(5 + std::clamp(static_cast<int>((61.0f - v) / 58.0f * 9.0f), 0, 8));
+  });
 }
 
 PicIndexed lane_arrows(const SpriteDef& d) {
@@ -135,31 +132,17 @@ u8 tail_texel(int x, int y) {
 void freeze_column(PicIndexed* q, int x0, int dir) {
   // The head: the arrow shaded from the tail to the tip, a light rim along
   // its upper edges.
-  for (int y = 0; y < 64; y++)
-    for (int x = 0; x < 64; x++) {
-      float u, v;
-      to_up(dir, x + 0.5f, y + 0.5f, &u, &v);
-      float sd = arrow_sd(u, v);
-      u8 idx = 0;
-      if (sd < 0) {
-        if (sd > -2.6f)
-          idx = FZ_OUTLINE;
-        else if (sd > -5.0f && v < 34)
-          idx = FZ_LIGHT;
-        else
-          idx = static_cast<u8>(FZ_SHADE + std::clamp(static_cast<int>((61.0f - v) / 58.0f * 6.0f), 0, 5));
-      }
-      put(q, x0 + x, y, idx);
-    }
+  arrow_cell(q, x0, 0, dir, [](float, float v, float sd) -> u8 {
+    if (sd >= 0) return 0;
+    if (sd > -2.6f) return FZ_OUTLINE;
+    if (sd > -5.0f && v < 34) return FZ_LIGHT;
+    return static_cast<u8>(FZ_SHADE + std::clamp(static_cast<int>((61.0f - v) / 58.0f * 6.0f), 0, 5));
+  });
   // The head glow: a soft silhouette on opaque black.
-  for (int y = 0; y < 64; y++)
-    for (int x = 0; x < 64; x++) {
-      float u, v;
-      to_up(dir, x + 0.5f, y + 0.5f, &u, &v);
-      float g = std::clamp(1.0f - (arrow_sd(u, v) + 6.0f) / 12.0f, 0.0f, 1.0f);
-      u8 idx = g <= 0.05f ? FZ_BLACK : g >= 0.95f ? FZ_LIGHT : static_cast<u8>(FZ_SHADE + static_cast<int>(g * 5.99f));
-      put(q, x0 + x, 64 + y, idx);
-    }
+  arrow_cell(q, x0, 64, dir, [](float, float, float sd) -> u8 {
+    float g = std::clamp(1.0f - (sd + 6.0f) / 12.0f, 0.0f, 1.0f);
+    return g <= 0.05f ? FZ_BLACK : g >= 0.95f ? FZ_LIGHT : static_cast<u8>(FZ_SHADE + static_cast<int>(g * 5.99f));
+  });
   // The tail.
   for (int y = 128; y < 384; y++)
     for (int x = 0; x < 64; x++) put(q, x0 + x, y, tail_texel(x, y));
@@ -265,19 +248,42 @@ void word_cell(Pic* p, const SpriteCell& c) {
     if (c.label == w.label) st = &w;
   bool digit = c.label.size() == 1;
   int h = digit ? std::min(c.h, 38) : c.h;
-  Pic t = pic_new(c.w, h, 0);
   const int edge = 2;
   // Capitals stand about 0.73 of the pixel size: the largest size whose
-  // capitals and width fit inside the outline.
-  int size = 8;
-  for (int s = 120; s > 8; s--)
-    if (s * 0.73f <= h - 2 * edge - 1 && pic_text_width(PIC_SANS_BOLD, s, c.label) <= c.w - 2 * edge - 2) {
+  // capitals fit inside the outline and whose width, narrowed to at most
+  // 0.7 of itself, fits the cell.
+  int size = 8, width = 0;
+  for (int s = 120; s > 8; s--) {
+    width = pic_text_width(PIC_SANS_BOLD, s, c.label) + 2 * edge + 2;
+    if (s * 0.73f <= h - 2 * edge - 1 && width * 0.7f <= c.w) {
       size = s;
       break;
     }
+  }
+  int wide = std::max(c.w, width);
+  Pic big = pic_new(wide, h, 0);
   float base = (h + size * 0.73f) / 2.0f;
-  pic_text_outlined(&t, PIC_SANS_BOLD, size, c.w / 2.0f, base, c.label, pic_rgba(255, 255, 255),
+  pic_text_outlined(&big, PIC_SANS_BOLD, size, wide / 2.0f, base, c.label, pic_rgba(255, 255, 255),
                     pic_rgba(16, 12, 30), edge, PIC_CENTRE);
+  // Narrowed into the cell: each column the average of the wide columns it
+  // covers.
+  Pic t = pic_new(c.w, h, 0);
+  float step = static_cast<float>(wide) / c.w;
+  for (int y = 0; y < h; y++)
+    for (int x = 0; x < c.w; x++) {
+      float x0 = x * step, x1 = (x + 1) * step, acc[4] = {0, 0, 0, 0}, wsum = 0;
+      for (int i = static_cast<int>(x0); i < wide && i < x1; i++) {
+        float wgt = std::min<float>(i + 1, x1) - std::max<float>(i, x0);
+        u32 px = big.px[static_cast<size_t>(y) * wide + i];
+        float a = pic_a(px) / 255.0f * wgt;
+        acc[0] += pic_r(px) * a, acc[1] += pic_g(px) * a, acc[2] += pic_b(px) * a, acc[3] += a;
+        wsum += wgt;
+      }
+      if (acc[3] <= 0) continue;
+      t.px[static_cast<size_t>(y) * c.w + x] =
+          pic_rgba(static_cast<u32>(acc[0] / acc[3]), static_cast<u32>(acc[1] / acc[3]),
+                   static_cast<u32>(acc[2] / acc[3]), static_cast<u32>(std::min(255.0f, 255.0f * acc[3] / wsum)));
+    }
   for (int y = 0; y < h; y++)
     for (int x = 0; x < c.w; x++) {
       u32 s = t.px[static_cast<size_t>(y) * c.w + x];

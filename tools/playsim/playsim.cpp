@@ -3,7 +3,7 @@
 //
 //   playsim [--disc DIR] [--song N] [--difficulty NAME] [--style NAME]
 //           [--auto perfect|cpu] [--pad1 SCRIPT] [--pad2 SCRIPT] [--frames N]
-//           [--shots-every N:DIR]
+//           [--colours ramp|vivid|note] [--shots-every N:DIR]
 //
 // The game starts as it always does (IOP modules, sound driver, disc,
 // resident files), without a memory card; then, in place of the scenes (the
@@ -42,6 +42,7 @@
 #include "platform/ee/ee.h"              // ee_ptr
 #include "platform/iop/sound_driver.h"   // host_sd_install
 #include "platform/kernel/host_kernel.h" // host_kernel_run
+#include "render/render.h"               // draw_buffer_swap, prim_z_reset
 #include "render/spr.h"                  // spr_reset_load_set
 #include "src/AM/q840/play/play.h"
 #include "src/AM/q840/play/play_seam.h"  // the play screen
@@ -60,6 +61,7 @@ struct Options {
   int seq_kind = 1;
   int style = 1;
   int autoplay = 0; // 0 pads, 1 perfect, 2 cpu
+  int colours = 0;  // 0 the beat's ramp, 1 by place in the beat, 2 by note length
   long long frames = -1;
   HostPadPortSpec pads[2];
   unsigned long long shots_every = 0;
@@ -168,6 +170,8 @@ void players_setup() {
     pl.mode.seq_transfer = 1;
     pl.mode.edseq_id = -1;
     pl.mode.freeze = 1;
+    pl.mode.speed = 2; // x1, the option screens' default
+    pl.mode.vivid = g_opt.colours != 0;
     pl.mode.style = static_cast<u8>(g_opt.style == 2 ? (p == 0 ? 2 : 7) : plays ? g_opt.style : 0);
     pl.select = static_cast<s8>(!plays ? 0 : g_opt.autoplay == AUTO_CPU ? 0 : g_opt.style == 5 ? 3 : 2);
     pl.play_disp_flag = pl.gauge_disp_flag = plays;
@@ -227,6 +231,7 @@ void driver_step() {
       g_game_w.stage = 0;
       g_game_w.oni_nonstop_mode = 0;
       players_setup();
+      SaveData.Option.StepMarkColor = g_opt.colours == 2 ? 1 : 0;
       enter(ST_TEXTURES, 1);
       return;
     case ST_TEXTURES:
@@ -314,6 +319,9 @@ void run(void*) {
       g_sys_w.u_counter++;
       g_sys_w.v_counter++;
       driver_step();
+      // The game step's close: the draw buffers change over.
+      draw_buffer_swap();
+      prim_z_reset();
     }
     frame_tail();
     g_drv.frame++;
@@ -340,6 +348,9 @@ int main(int argc, char** argv) {
   cli_choice<int>(app, "--auto", g_opt.autoplay,
                   "perfect: every row on its time and every freeze held; cpu: the play core's computer player",
                   {{"perfect", AUTO_PERFECT}, {"cpu", AUTO_CPU}});
+  cli_choice<int>(app, "--colours", g_opt.colours,
+                  "the arrows' colours: the beat's ramp (default), by place in the beat, or by note length",
+                  {{"ramp", 0}, {"vivid", 1}, {"note", 2}});
   app.add_option("--pad1", g_opt.pads[0].script, "the pad script of port 1 (fields count from the game's start)")
       ->type_name("SCRIPT");
   app.add_option("--pad2", g_opt.pads[1].script, "the pad script of port 2")->type_name("SCRIPT");

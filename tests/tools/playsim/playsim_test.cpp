@@ -12,8 +12,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>    // getenv, abs
-#include <cstring>    // strcmp
+#include <cstdio>     // snprintf
+#include <cstdlib>    // abs
 #include <filesystem> // the baselines
 #include <string>
 
@@ -31,6 +31,7 @@ TEST(Playsim, WrongValues) {
       {"--auto=fast", "--auto"},       {"--style triple", "--style"},
       {"--difficulty", "--difficulty"}, {"--disc=/nonexistent/disc", "no disc folder"},
       {"--shots-every 0:x", "--shots-every"}, {"--shots-every=30", "--shots-every"},
+      {"--colours=pink", "--colours"},
   };
   for (const Case& c : k_cases) {
     SCOPED_TRACE(c.args);
@@ -63,26 +64,6 @@ TEST(Playsim, NobodySteps) {
   EXPECT_NE(r.out.find("   4  -2 |"), std::string::npos) << "the frame step reports the failure";
 }
 
-bool rebaseline() {
-  if (const char* e = std::getenv("VORLANTE_REBASELINE"); e && *e && std::strcmp(e, "0") != 0) return true;
-  for (const std::string& a : testing::internal::GetArgvs())
-    if (a == "--rebaseline") return true;
-  return false;
-}
-
-// Pixels whose channels differ by more than 12.
-long differing(const TestPicture& a, const TestPicture& b) {
-  if (a.w != b.w || a.h != b.h) return static_cast<long>(a.w) * a.h + 1;
-  long n = 0;
-  for (size_t i = 0; i + 3 < a.rgba.size(); i += 4)
-    for (int k = 0; k < 3; k++)
-      if (std::abs(static_cast<int>(a.rgba[i + k]) - static_cast<int>(b.rgba[i + k])) > 12) {
-        n++;
-        break;
-      }
-  return n;
-}
-
 // A screen point (origin at the centre) of a picture.
 const unsigned char* at(const TestPicture& p, int x, int y) { return p.at(x + 320, y + 224); }
 int brightness(const unsigned char* c) { return c[0] + c[1] + c[2]; }
@@ -90,14 +71,16 @@ int brightness(const unsigned char* c) { return c[0] + c[1] + c[2]; }
 TEST(Playsim, ShotsShowTheLanesArrowsAndJudgements) {
   namespace fs = std::filesystem;
   std::string dir = test_dir() + "shots";
-  TestRun r = playsim("--song=1 --auto=perfect --difficulty expert --frames 1500 --shots-every 30:" + dir);
+  TestRun r = playsim("--song=1 --auto=perfect --difficulty expert --colours note --frames 1800 --shots-every 30:" +
+                      dir);
   ASSERT_EQ(r.status, 1) << r.err; // stopped by the frame limit before the stage ended
   struct Shot {
     const char* name;
     int field;
   };
-  static const Shot k_shots[] = {{"count_in", 450}, {"play", 900}, {"late", 1350}};
-  bool rebase = rebaseline();
+  // Arrows scrolling in, the stage at full pace, a freeze held to its end.
+  static const Shot k_shots[] = {{"arrows", 450}, {"play", 1200}, {"freeze", 1800}};
+  bool rebase = test_rebaseline();
   for (const Shot& s : k_shots) {
     SCOPED_TRACE(s.name);
     char file[32];
@@ -116,7 +99,7 @@ TEST(Playsim, ShotsShowTheLanesArrowsAndJudgements) {
     EXPECT_EQ(brightness(at(got, 0, 200)), 0) << "nothing right of the lanes";
     TestPicture want;
     ASSERT_TRUE(test_png_read(base, &want)) << "no baseline " << base << " (run with --rebaseline)";
-    long n = differing(got, want);
+    long n = test_png_differing(got, want);
     if (n > got.w * got.h / 200) fs::copy_file(dir + file, std::string(PLAYSIM_FRAMES) + "/" + s.name + ".got.png",
                                                fs::copy_options::overwrite_existing);
     EXPECT_LE(n, got.w * got.h / 200) << "the picture at field " << s.field << " differs from " << base;
