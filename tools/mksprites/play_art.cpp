@@ -21,32 +21,8 @@ namespace {
 const float k_arrow_up[] = {32, 3, 61, 32, 50, 43, 43, 36, 43, 61, 21, 61, 21, 36, 14, 43, 3, 32};
 constexpr int k_arrow_points = 9;
 
-bool inside(const float* xy, int n, float px, float py) {
-  bool in = false;
-  for (int i = 0, j = n - 1; i < n; j = i++) {
-    float xi = xy[2 * i], yi = xy[2 * i + 1], xj = xy[2 * j], yj = xy[2 * j + 1];
-    if ((yi > py) != (yj > py) && px < (xj - xi) * (py - yi) / (yj - yi) + xi) in = !in;
-  }
-  return in;
-}
-
-float edge_distance(const float* xy, int n, float px, float py) {
-  float best = 1e9f;
-  for (int i = 0, j = n - 1; i < n; j = i++) {
-    float x0 = xy[2 * j], y0 = xy[2 * j + 1], dx = xy[2 * i] - x0, dy = xy[2 * i + 1] - y0;
-    float len2 = dx * dx + dy * dy;
-    float t = std::clamp(((px - x0) * dx + (py - y0) * dy) / len2, 0.0f, 1.0f);
-    float ex = px - (x0 + t * dx), ey = py - (y0 + t * dy);
-    best = std::min(best, std::sqrt(ex * ex + ey * ey));
-  }
-  return best;
-}
-
 // Signed distance to the up arrow's edge: negative inside.
-float arrow_sd(float u, float v) {
-  float d = edge_distance(k_arrow_up, k_arrow_points, u, v);
-  return inside(k_arrow_up, k_arrow_points, u, v) ? -d : d;
-}
+float arrow_sd(float u, float v) { return pic_polygon_distance(k_arrow_up, k_arrow_points, u, v); }
 
 // A pixel centre of a cell pointing `dir` (0 left, 1 down, 2 up, 3 right)
 // turned into the up arrow's frame.
