@@ -300,7 +300,9 @@ int lane_arrow_disp(int obj, int count, int p) {
       if (fy < 112640 && fy > -51200) ay = ((160 * icos((112640 - fy) / 160)) >> 12) - 50;
       if (r.op_note_ct >= 0 && r.op_note_ct < SEQUENCE_MAX) partner = lane_row_of(lane_player(1).sequence_buff[r.op_note_ct]);
       if (p == 0) {
-        int before = static_cast<int>((static_cast<s64>(r.beat_count - g_lane.battle_beat) * 32 + LANE_ZONE_FIXED) >> 10);
+        // Where the arrow stood a frame earlier, at the same scroll rate, so
+        // that every arrow crosses the meeting line exactly once.
+        int before = static_cast<int>((static_cast<s64>(r.beat_count - g_lane.battle_beat) * v + LANE_ZONE_FIXED) >> 10);
         if (ay < 111 && before >= 111) judge_burst_push(0, n, 4, 255);
       }
     }

@@ -232,4 +232,25 @@ TEST_F(LaneTest, AFreezeRowKeepsTheWalksStartUntilItsTailHasPassed) {
   EXPECT_EQ(g_lane.layer_count[0], 2) << "head on the zone and the rest of the tail";
 }
 
+TEST_F(LaneTest, SharedChartArrowsBurstOnceWhenTheyCrossTheMeetingLine) {
+  g_game_w.player[0].mode.seq_kind = 5;
+  play_w& w = g_game_w.player[0].play_work;
+  w.beat_counter = 10000;
+  // At x1 the arrow stands at y 120, below the meeting line at 111.
+  int r = lane_chart_row(0, 10000 + 4768, 1);
+  int partner = lane_chart_row(1, 10000 + 4768, 1);
+  g_game_w.player[0].sequence_buff[r].op_note_ct = static_cast<s16>(partner);
+  g_lane.battle_beat = w.beat_counter;
+  int pushed[4];
+  for (int f = 0; f < 4; f++) {
+    lane_arrow_disp(LANE_OBJ_ZONE, 0, 0);
+    pushed[f] = lane_burst_disp(LANE_OBJ_BURST, 0, 0);
+    w.beat_counter += 300; // 18 pixels a frame
+  }
+  EXPECT_EQ(pushed[0], 0) << "still below the line";
+  EXPECT_EQ(pushed[1], 1) << "crossed";
+  EXPECT_EQ(pushed[2], 1) << "reported once";
+  EXPECT_EQ(pushed[3], 1);
+}
+
 } // namespace
