@@ -1,0 +1,94 @@
+// The music select on the built disc, driven by a pad script: the wheel
+// scrolls one entry and then by a held direction, the sort order changes
+// to the title order with its folders, a folder is closed and opened
+// again, a song is taken from it, the difficulty steps down, the preview
+// plays, and the song is decided. The run must print the previews it
+// started and the decided song and kind; its frames at rest and in the
+// middle of a move must match the pictures kept in scenario/ within a
+// tolerance. Run with --rebaseline (or VORLANTE_REBASELINE=1) to write the
+// pictures of this run as the new ones; a failing run writes the picture
+// it got beside the kept one as NAME.got.png.
+#include "tests/support/test_dir.h" // the test's own folder
+#include "tests/support/test_png.h" // test_png_read
+#include "tests/support/test_run.h" // test_run
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The script's fields (they count from the program's start; the select
+// enters at ENTER) and what the run must end with.
+constexpr int ENTER = 0;
+constexpr int SHOT_REST = ENTER + 120, SHOT_MOVE = ENTER + 104, SHOT_FOLDER = ENTER + 330, SHOT_DECIDED = ENTER + 470;
+constexpr int SCRIPT_FRAMES = ENTER + 560;
+const char* const DECIDED_LINE = "decided song 0 kind 3";
+
+struct Shot {
+  int field;
+  const char* name;
+};
+
+bool rebaseline() {
+  if (const char* e = std::getenv("VORLANTE_REBASELINE"); e && *e && std::strcmp(e, "0") != 0) return true;
+  for (const std::string& a : testing::internal::GetArgvs())
+    if (a == "--rebaseline") return true;
+  return false;
+}
+
+// Pixels whose channels differ by more than 12.
+long differing(const TestPicture& a, const TestPicture& b) {
+  if (a.w != b.w || a.h != b.h) return static_cast<long>(a.w) * a.h + 1;
+  long n = 0;
+  for (size_t i = 0; i + 3 < a.rgba.size(); i += 4)
+    for (int k = 0; k < 3; k++)
+      if (std::abs(static_cast<int>(a.rgba[i + k]) - static_cast<int>(b.rgba[i + k])) > 12) {
+        n++;
+        break;
+      }
+  return n;
+}
+
+TEST(MselScenario, AScriptedVisitScrollsSortsOpensAFolderChoosesAndDecides) {
+  const Shot k_shots[] = {
+      {SHOT_REST, "rest"},
+      {SHOT_MOVE, "move"},
+      {SHOT_FOLDER, "folder"},
+      {SHOT_DECIDED, "decided"},
+  };
+  std::string dir = test_dir();
+  std::string cmd = std::string(MSEL_SMOKE_BIN) + " --script " + MSEL_CASES + "/visit.pad --headless --frames " +
+                    std::to_string(SCRIPT_FRAMES);
+  for (const Shot& s : k_shots) cmd += " --shot " + std::to_string(s.field) + ":" + dir + s.name + ".png";
+  TestRun r = test_run(cmd);
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_NE(r.out.find(DECIDED_LINE), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("preview 0x056e"), std::string::npos) << r.out;
+  bool rebase = rebaseline();
+  for (const Shot& s : k_shots) {
+    SCOPED_TRACE(s.name);
+    std::string got = dir + s.name + ".png";
+    std::string kept = std::string(MSEL_CASES) + "/" + s.name + ".png";
+    if (rebase) {
+      fs::copy_file(got, kept, fs::copy_options::overwrite_existing);
+      continue;
+    }
+    TestPicture a, b;
+    ASSERT_TRUE(test_png_read(got, &a));
+    ASSERT_TRUE(test_png_read(kept, &b)) << "no picture " << kept << " (run with --rebaseline)";
+    long n = differing(a, b);
+    if (n > a.w * a.h / 200) fs::copy_file(got, std::string(MSEL_CASES) + "/" + s.name + ".got.png",
+                                           fs::copy_options::overwrite_existing);
+    EXPECT_LE(n, a.w * a.h / 200) << "the picture at field " << s.field << " differs from " << kept;
+  }
+  if (rebase) GTEST_SKIP() << "pictures written";
+}
+
+} // namespace

@@ -1,0 +1,108 @@
+// msel_smoke: the music select as the front end runs it. The system starts
+// on the built disc, texture bank 3 and the song banners are put in place
+// as the pre-select leaves them, and the music select then runs in place
+// of the top-level task, port 1 fed by a pad script: enter, update every
+// frame with the menu timer's idle rule, leave once it has decided.
+//
+//   msel_smoke [--script FILE] [--mode 1-4] [host options]
+//
+// Prints each preview the select starts ("preview 0x...") and, at the
+// leave, "decided song N kind K".
+#include "tests/src/modules/module_run.h" // power-on and the frame around the scene
+#include "tests/support/smoke_host.h"     // the host side
+
+#include "core/resident.h"               // tex_bank_load
+#include "core/util.h"                   // rand_reset
+#include "data/savedata.h"               // SaveData
+#include "platform/kernel/host_kernel.h" // host_kernel_request_exit
+#include "platform/pad/pad.h"            // pad scripts
+#include "render/spr.h"                  // spr_reset_load_set
+#include "select/msel.h"
+#include "select/msel_int.h"             // minfo_banner_register_msel
+#include "src/AM/q840/play/game_w.h"     // g_game_w
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+HostPadScript* g_script;
+int g_mode = 1;
+msel_work g_work;
+
+void enter_front_end() {
+  while (true) {
+    module_run_frame_begin();
+    int r = tex_bank_load(3);
+    module_run_frame_end();
+    if (r == 1) break;
+  }
+  g_game_w.last_data_addr = static_cast<u8*>(ee_ptr(LOAD_AREA_ADDR, 16));
+  spr_reset_load_set(0x10);
+  minfo_banner_register_msel();
+  // One player, single, on the standard charts, as the style select leaves it.
+  g_game_w.style = 1;
+  g_game_w.player[0].select = 2;
+  g_game_w.player[0].mode.style = 1;
+  g_game_w.player[0].mode.seq_kind = 2;
+  g_game_w.player[0].mode.seq_transfer = 1;
+  g_game_w.player[0].mode.speed = 2;
+  g_game_w.player[0].mode.freeze = 1;
+  g_game_w.player[0].mode.vivid = 1;
+  g_game_w.player[0].play_time = 100;
+  g_game_w.temp_sqk[0] = 2;
+  g_game_w.start_chip = 3;
+  g_game_w.music = 1;
+  g_game_w.music_select_mode = static_cast<s8>(g_mode);
+  g_game_w.state = 12;
+}
+
+void smoke_entry(void*) {
+  if (!module_run_power_on()) host_kernel_request_exit(1);
+  enter_front_end();
+  msel_boot_init();
+  g_sys_w.u_counter = 0;
+  msel_init(&g_work);
+  s32 heard = -1;
+  bool done = false;
+  for (;;) {
+    module_run_frame_begin();
+    g_sys_w.s_counter++;
+    g_sys_w.u_counter++;
+    if (!done) {
+      int r = msel_update(&g_work);
+      if (r == MSEL_BROWSE && (g_game_w.event_mode || !SaveData.Option.TimeLimit)) g_sys_w.u_counter--;
+      if (bgm_current() != heard && bgm_current() != -1) std::printf("preview 0x%08x\n", bgm_current());
+      heard = bgm_current();
+      if (r == MSEL_DECIDED) {
+        msel_finish(&g_work);
+        std::printf("decided song %d kind %d\n", g_game_w.music, g_game_w.player[0].mode.seq_kind);
+        std::fflush(stdout);
+        done = true;
+      }
+    }
+    module_run_frame_end();
+  }
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+  CLI::App app{"Runs the music select as the front end runs it, on the built disc.", "msel_smoke"};
+  std::string script_path;
+  app.add_option("--script", script_path, "the pad script that feeds port 1")->type_name("FILE");
+  cli_number(app, "--mode", g_mode, "the sort order to start in", 1, 4);
+  app.parse_complete_callback([&] {
+    if (script_path.empty()) return;
+    std::vector<std::string> errors;
+    g_script = host_pad_script_load(script_path, &errors);
+    std::string all;
+    for (const std::string& e : errors) all += (all.empty() ? "" : "; ") + e;
+    if (!all.empty()) throw CLI::ValidationError(all);
+    host_pad_set_source(0, host_pad_script_source(g_script));
+  });
+  int status = smoke_host_main(app, argc, argv, smoke_entry, false);
+  if (g_script) host_pad_script_free(g_script);
+  return status;
+}
