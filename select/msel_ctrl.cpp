@@ -58,7 +58,7 @@ s32 preview_code(int e) {
 }
 
 void start_preview_when_due(msel_work* w, s32 code) {
-  if (code < 0 || code == bgm_current()) return;
+  if (code <= 0 || code == bgm_current()) return; // 0: the song has no preview
   if (w->bgm_delay <= 0) {
     bgm_play(static_cast<u32>(code));
     w->bgm_code = code;

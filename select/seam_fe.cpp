@@ -1,7 +1,6 @@
 // Stand-ins for the front end's shared helpers until the front end's own
-// land: the streaks and the guide bar draw nothing, the wipe and the
-// background draw as the front end will (flat bars; the two background
-// sprites), the stage chips count from the game record, and the pad gates
+// land: the streaks and the guide bar draw nothing, the wipe draws its
+// closing bars, the background is a plain ground, the stage chips count from the game record, and the pad gates
 // read the ports of the players who have entered.
 #include "select/msel_fe.h"
 
@@ -28,9 +27,9 @@ void fe_wipe_draw(int closing, int kind, int, int time, int duration) {
 int fe_bar_disp(int, int count, int, int, int) { return count; }
 void fe_bar_blink_reset() {}
 
+// A plain night-blue ground in place of the front end's two layers.
 int fe_back_disp(int, int count) {
-  msel_spr_grey(19, -320, -224, 640, 448, 0, 0, 128, 0);
-  msel_spr_grey(20, -320, -224, 640, 448, 0, 0, 128, 16384);
+  for (int i = 0; i < 14; i++) msel_rect(-320, -224 + 32 * i, 640, 32, 8 + 2 * i, 10 + 2 * i, 40 + 4 * i, 128, 0);
   return count;
 }
 

@@ -24,12 +24,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The script's fields (they count from the program's start; the select
-// enters at ENTER) and what the run must end with.
-constexpr int ENTER = 0;
-constexpr int SHOT_REST = ENTER + 120, SHOT_MOVE = ENTER + 104, SHOT_FOLDER = ENTER + 330, SHOT_DECIDED = ENTER + 470;
-constexpr int SCRIPT_FRAMES = ENTER + 560;
-const char* const DECIDED_LINE = "decided song 0 kind 3";
+// The script's fields (they count from the program's start; the select is
+// entered near field 237 and takes input from 306) and the end of the run.
+constexpr int SHOT_MOVE = 320, SHOT_REST = 350, SHOT_FOLDER = 560, SHOT_DECIDED = 735;
+constexpr int SCRIPT_FRAMES = 820;
+// Thunder Alley, the first song of the T folder, on HEAVY.
+const char* const DECIDED_LINE = "decided song 22 kind 3";
 
 struct Shot {
   int field;
@@ -70,7 +70,11 @@ TEST(MselScenario, AScriptedVisitScrollsSortsOpensAFolderChoosesAndDecides) {
   TestRun r = test_run(cmd);
   ASSERT_EQ(r.status, 0) << r.out << r.err;
   EXPECT_NE(r.out.find(DECIDED_LINE), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find("preview 0x056e"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("preview 0x056e0030"), std::string::npos) << r.out;
+  // The sort order changed to the title order, whose T folder closed (two
+  // songs fewer) and opened again.
+  EXPECT_NE(r.out.find("sort 2, 17 entries"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("sort 2, 19 entries, cursor on 22"), std::string::npos) << r.out;
   bool rebase = rebaseline();
   for (const Shot& s : k_shots) {
     SCOPED_TRACE(s.name);

@@ -6,13 +6,15 @@
 //
 //   msel_smoke [--script FILE] [--mode 1-4] [host options]
 //
-// Prints each preview the select starts ("preview 0x...") and, at the
-// leave, "decided song N kind K".
+// Prints the frame the select is entered on ("enter frame N"), each
+// preview it starts ("preview 0x..."), the entry under the cursor whenever
+// it, the list or the sort order changes ("frame F: sort M, N entries,
+// cursor on E") and, at the leave, "decided song N kind K".
 #include "tests/src/modules/module_run.h" // power-on and the frame around the scene
 #include "tests/support/smoke_host.h"     // the host side
 
 #include "core/resident.h"               // tex_bank_load
-#include "core/util.h"                   // rand_reset
+#include "core/vsync.h"                  // frame_count_get
 #include "data/savedata.h"               // SaveData
 #include "platform/kernel/host_kernel.h" // host_kernel_request_exit
 #include "platform/pad/pad.h"            // pad scripts
@@ -64,7 +66,9 @@ void smoke_entry(void*) {
   msel_boot_init();
   g_sys_w.u_counter = 0;
   msel_init(&g_work);
+  std::printf("enter frame %u\n", frame_count_get());
   s32 heard = -1;
+  int shown_entry = -1, shown_count = -1, shown_mode = -1;
   bool done = false;
   for (;;) {
     module_run_frame_begin();
@@ -73,8 +77,15 @@ void smoke_entry(void*) {
     if (!done) {
       int r = msel_update(&g_work);
       if (r == MSEL_BROWSE && (g_game_w.event_mode || !SaveData.Option.TimeLimit)) g_sys_w.u_counter--;
-      if (bgm_current() != heard && bgm_current() != -1) std::printf("preview 0x%08x\n", bgm_current());
+      if (bgm_current() != heard && bgm_current() > 0) std::printf("preview 0x%08x\n", bgm_current());
       heard = bgm_current();
+      int entry = g_work.list_count ? g_work.list[g_work.cursor] : -1;
+      if (entry != shown_entry || static_cast<int>(g_work.list_count) != shown_count ||
+          g_game_w.music_select_mode != shown_mode) {
+        std::printf("frame %u: sort %d, %u entries, cursor on %d\n", frame_count_get(), g_game_w.music_select_mode,
+                    g_work.list_count, entry);
+        shown_entry = entry, shown_count = static_cast<int>(g_work.list_count), shown_mode = g_game_w.music_select_mode;
+      }
       if (r == MSEL_DECIDED) {
         msel_finish(&g_work);
         std::printf("decided song %d kind %d\n", g_game_w.music, g_game_w.player[0].mode.seq_kind);

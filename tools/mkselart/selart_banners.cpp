@@ -46,14 +46,14 @@ struct Rng {
 };
 
 void motif(Pic* p, const GenreLook& g, Rng* r, float shift) {
-  u32 a = pic_hsv(g.accent + shift, 0.75f, 1.0f, 110);
-  u32 b = pic_hsv(g.accent + shift + 30, 0.5f, 1.0f, 70);
+  u32 a = pic_hsv(g.accent + shift, 0.75f, 1.0f, 150);
+  u32 b = pic_hsv(g.accent + shift + 30, 0.5f, 1.0f, 100);
   int w = p->w, h = p->h;
   switch (g.motif) {
   case M_SPEED:
     for (int i = 0; i < 14; i++) {
       float y = r->next() * h, x = r->next() * w;
-      pic_line(p, x, y, x + 60 + 80 * r->next(), y - 20, 1.5f + 2 * r->next(), i % 2 ? a : b);
+      pic_line(p, x, y, x + 60 + 80 * r->next(), y - 20, 2.5f + 3 * r->next(), i % 2 ? a : b);
     }
     break;
   case M_WAVES:

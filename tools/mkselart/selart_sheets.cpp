@@ -77,6 +77,9 @@ Pic info_panel() {
   // The banner's window with a lit rim.
   pic_round_frame(&p, 12, 6, 264, 88, 6, 3, pic_rgba(255, 220, 120));
   sel_clear(&p, 16, 10, 256, 80);
+  // The BPM read-out's plate over the banner's lower edge.
+  pic_round_rect(&p, 93, 81, 104, 17, 6, pic_rgba(8, 10, 30, 235));
+  pic_round_frame(&p, 93, 81, 104, 17, 6, 1.2f, EDGE);
   // The read-out's glass below it, dark and ruled.
   sel_clear(&p, 45, 96, 198, 49);
   for (int y = 98; y < 145; y += 4)
@@ -88,7 +91,6 @@ Pic info_panel() {
   pic_round_frame(&p, 44, 95, 200, 51, 4, 1.5f, EDGE);
   sel_text_box(&p, PIC_SANS_BOLD, "SONG", 8, 112, 34, 14, 10, CYAN0, CYAN1, 0);
   sel_text_box(&p, PIC_SANS_BOLD, "DATA", 8, 124, 34, 14, 10, CYAN0, CYAN1, 0);
-  sel_text_box(&p, PIC_SANS_BOLD, "STAGE", 246, 112, 42, 14, 10, CYAN0, CYAN1, 0);
   return p;
 }
 
@@ -187,9 +189,9 @@ Pic sort_labels() {
 
 Pic readout() {
   Pic p = pic_new(256, 200, 0);
-  sel_text_box(&p, PIC_SANS_BOLD, "BPM", 0, 0, 42, 12, 12, GOLD0, GOLD1, 1);
+  sel_text(&p, PIC_SANS_BOLD, 12, 21, 11, "BPM", GOLD0, GOLD1, 0, PIC_CENTRE);
   for (int d = 0; d < 10; d++)
-    sel_text_box(&p, PIC_MONO_BOLD, std::to_string(d), 13 * d, 12, 13, 12, 13, INK, CYAN0, 1);
+    sel_text(&p, PIC_SANS_BOLD, 13, 13 * d + 6.5f, 23.5f, std::to_string(d), INK, CYAN0, 0, PIC_CENTRE);
   const char* const stages[7] = {"1ST STAGE", "2ND STAGE", "3RD STAGE", "4TH STAGE", "5TH STAGE", "FINAL STAGE",
                                  "EXTRA STAGE"};
   for (int r = 0; r < 7; r++) {
