@@ -132,6 +132,9 @@ int msel_pick_kind(const music_info* p, int dbl, int wanted, int direction);
 void msel_apply_temp_kinds(msel_work* w, const music_info* p);
 void msel_refresh_shown_kinds(msel_work* w);
 void msel_kind_step(msel_work* w);
+// The kind a step of `dir` (+1 DOWN, -1 UP) from the shown kind gives, 0
+// when the step changes nothing.
+int msel_kind_candidate(const music_info* p, int dbl, int shown, int chosen, int dir);
 // A player plays (style neither 0 nor 7); plays double (style 2); the main player.
 int msel_player_active(int p);
 int msel_player_double(int p);

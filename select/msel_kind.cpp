@@ -110,6 +110,16 @@ void msel_refresh_shown_kinds(msel_work* w) {
   match_double(w->shown_kind);
 }
 
+int msel_kind_candidate(const music_info* p, int dbl, int shown, int chosen, int dir) {
+  int i = order_position(shown);
+  int j = (i < 0 ? 1 : i) + dir;
+  if (j < 0 || j > 5) return 0; // no wrap
+  int want = MSEL_KIND_ORDER[j];
+  if (msel_any_double() && want == MSEL_KIND_BEGINNER) return 0;
+  int cand = msel_pick_kind(p, dbl, want, dir);
+  return cand == chosen || cand == shown ? 0 : cand;
+}
+
 // One frame of UP and DOWN for each active player.
 void msel_kind_step(msel_work* w) {
   if (g_game_w.oni_order_step != 0 && in_order_edit()) return;
@@ -129,22 +139,15 @@ void msel_kind_step(msel_work* w) {
         snd_request(MSEL_SE_REFUSED);
         if (g_game_w.extra_stage) w->kind_shake = 60;
       } else if (g_game_w.music < 195 || g_game_w.music > 197) {
-        int i = order_position(w->shown_kind[pl]);
-        int j = (i < 0 ? 1 : i) + dir;
-        if (j >= 0 && j <= 5) {
-          int want = MSEL_KIND_ORDER[j];
-          int cand = msel_pick_kind(g_game_w.mip, msel_player_double(pl), want, dir);
-          bool blocked = cand == w->chosen_kind[pl] || cand == w->shown_kind[pl] ||
-                         (msel_any_double() && want == MSEL_KIND_BEGINNER);
-          if (!blocked) {
-            w->chosen_kind[pl] = w->shown_kind[pl] = static_cast<u8>(cand);
-            if (msel_any_double()) {
-              w->chosen_kind[1 - pl] = w->chosen_kind[pl];
-              w->shown_kind[1 - pl] = w->shown_kind[pl];
-            }
-            snd_request(MSEL_SE_KIND);
-            w->sort_label_on = 5;
+        int cand = msel_kind_candidate(g_game_w.mip, msel_player_double(pl), w->shown_kind[pl], w->chosen_kind[pl], dir);
+        if (cand != 0) {
+          w->chosen_kind[pl] = w->shown_kind[pl] = static_cast<u8>(cand);
+          if (msel_any_double()) {
+            w->chosen_kind[1 - pl] = w->chosen_kind[pl];
+            w->shown_kind[1 - pl] = w->shown_kind[pl];
           }
+          snd_request(MSEL_SE_KIND);
+          w->sort_label_on = 5;
         }
       }
     }

@@ -51,6 +51,32 @@ TEST_F(MselList, TheShownKindIsTheNearestChartTheSongHas) {
   EXPECT_EQ(msel_pick_kind(p, 0, 3, -1), 1); // courses play LIGHT
 }
 
+TEST_F(MselList, UpAndDownStepThroughTheKindsWithoutWrapping) {
+  struct Case {
+    const char* name;
+    u32 single;
+    bool dbl;
+    int shown, dir, want; // 0: nothing changes
+  };
+  const Case k_cases[] = {
+      {"UP on BEGINNER", charts(2, 4, 6, 8, 1), false, 7, -1, 0},
+      {"DOWN on edit", charts(2, 4, 6, 8, 1), false, 8, 1, 0},
+      {"DOWN from HEAVY passes CHALLENGE", charts(2, 4, 6, 8, 1), false, 3, 1, 8},
+      {"DOWN from LIGHT", charts(2, 4, 6, 8, 1), false, 1, 1, 2},
+      {"UP from STANDARD", charts(2, 4, 6, 8, 1), false, 2, -1, 1},
+      {"UP from LIGHT without a beginner chart", charts(2, 4, 6, 8, 0), false, 1, -1, 0},
+      {"UP from LIGHT in a double game", charts(2, 4, 6, 8, 1), true, 1, -1, 0},
+      {"DOWN from LIGHT skips a missing STANDARD", charts(2, 0, 6, 8, 1), false, 1, 1, 3},
+  };
+  music_info* p = minfo_get_by_dance(1);
+  for (const Case& c : k_cases) {
+    SCOPED_TRACE(c.name);
+    p->difficulty[0] = p->difficulty[1] = c.single;
+    g_game_w.player[0].mode.style = c.dbl ? 2 : 1;
+    EXPECT_EQ(msel_kind_candidate(p, c.dbl, c.shown, c.shown, c.dir), c.want);
+  }
+}
+
 TEST(MselRoulette, TheKindComesFromTheEntryTimeAndTheStage) {
   struct Case {
     u32 enter_time;
