@@ -2,7 +2,8 @@
 // strips as sprites 172-238 (171 + dance number) for the selection
 // screens, and one song's large banner unpacked under a given sprite id.
 // Every offset of the pack is checked against the pack's area.
-#include "select/msel_int.h"
+#include "select/msel.h"     // minfo_banner_register_msel
+#include "select/msel_int.h" // msel_banner_unpack
 
 #include "core/lz/pack.h"    // ofs_pack_item
 #include "core/mem_map.h"    // the banner pack's area

@@ -54,9 +54,7 @@ int msel_obj_sprite(int obj, int prim, int id, int x, int y, int w, int h, int u
 int msel_wave_sin(u32 s, u32 period);
 int msel_wave_cos(u32 s, u32 period);
 
-// msel_banner_pack.cpp: the banner pack's pictures as sprites.
-void minfo_banner_register_msel();
-// Song `dance`'s large banner as sprite `sprite`: 1 when registered.
+// msel_banner_pack.cpp: song `dance`'s large banner as sprite `sprite`: 1 when registered.
 int msel_banner_unpack(int dance, int sprite);
 
 // msel_info.cpp: forgets the banner pair unpacked by an earlier entry.

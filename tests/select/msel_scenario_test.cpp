@@ -8,9 +8,10 @@
 // tolerance. Run with --rebaseline (or VORLANTE_REBASELINE=1) to write the
 // pictures of this run as the new ones; a failing run writes the picture
 // it got beside the kept one as NAME.got.png.
-#include "tests/support/test_dir.h" // the test's own folder
-#include "tests/support/test_png.h" // test_png_read
-#include "tests/support/test_run.h" // test_run
+#include "tests/support/test_baseline.h" // test_rebaseline, test_png_differing
+#include "tests/support/test_dir.h"      // the test's own folder
+#include "tests/support/test_png.h"      // test_png_read
+#include "tests/support/test_run.h"      // test_run
 
 #include <gtest/gtest.h>
 
@@ -36,25 +37,7 @@ struct Shot {
   const char* name;
 };
 
-bool rebaseline() {
-  if (const char* e = std::getenv("VORLANTE_REBASELINE"); e && *e && std::strcmp(e, "0") != 0) return true;
-  for (const std::string& a : testing::internal::GetArgvs())
-    if (a == "--rebaseline") return true;
-  return false;
-}
 
-// Pixels whose channels differ by more than 12.
-long differing(const TestPicture& a, const TestPicture& b) {
-  if (a.w != b.w || a.h != b.h) return static_cast<long>(a.w) * a.h + 1;
-  long n = 0;
-  for (size_t i = 0; i + 3 < a.rgba.size(); i += 4)
-    for (int k = 0; k < 3; k++)
-      if (std::abs(static_cast<int>(a.rgba[i + k]) - static_cast<int>(b.rgba[i + k])) > 12) {
-        n++;
-        break;
-      }
-  return n;
-}
 
 TEST(MselScenario, AScriptedVisitScrollsSortsOpensAFolderChoosesAndDecides) {
   const Shot k_shots[] = {
@@ -75,7 +58,7 @@ TEST(MselScenario, AScriptedVisitScrollsSortsOpensAFolderChoosesAndDecides) {
   // songs fewer) and opened again.
   EXPECT_NE(r.out.find("sort 2, 17 entries"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("sort 2, 19 entries, cursor on 22"), std::string::npos) << r.out;
-  bool rebase = rebaseline();
+  bool rebase = test_rebaseline();
   for (const Shot& s : k_shots) {
     SCOPED_TRACE(s.name);
     std::string got = dir + s.name + ".png";
@@ -87,7 +70,7 @@ TEST(MselScenario, AScriptedVisitScrollsSortsOpensAFolderChoosesAndDecides) {
     TestPicture a, b;
     ASSERT_TRUE(test_png_read(got, &a));
     ASSERT_TRUE(test_png_read(kept, &b)) << "no picture " << kept << " (run with --rebaseline)";
-    long n = differing(a, b);
+    long n = test_png_differing(a, b);
     if (n > a.w * a.h / 200) fs::copy_file(got, std::string(MSEL_CASES) + "/" + s.name + ".got.png",
                                            fs::copy_options::overwrite_existing);
     EXPECT_LE(n, a.w * a.h / 200) << "the picture at field " << s.field << " differs from " << kept;

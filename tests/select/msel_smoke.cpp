@@ -17,19 +17,14 @@
 #include "core/vsync.h"                  // frame_count_get
 #include "data/savedata.h"               // SaveData
 #include "platform/kernel/host_kernel.h" // host_kernel_request_exit
-#include "platform/pad/pad.h"            // pad scripts
 #include "render/spr.h"                  // spr_reset_load_set
-#include "select/msel.h"
-#include "select/msel_int.h"             // minfo_banner_register_msel
+#include "select/msel.h"                 // the scene, minfo_banner_register_msel
 #include "src/AM/q840/play/game_w.h"     // g_game_w
 
 #include <cstdio>
-#include <string>
-#include <vector>
 
 namespace {
 
-HostPadScript* g_script;
 int g_mode = 1;
 msel_work g_work;
 
@@ -101,19 +96,7 @@ void smoke_entry(void*) {
 
 int main(int argc, char** argv) {
   CLI::App app{"Runs the music select as the front end runs it, on the built disc.", "msel_smoke"};
-  std::string script_path;
-  app.add_option("--script", script_path, "the pad script that feeds port 1")->type_name("FILE");
+  smoke_host_script_option(app);
   cli_number(app, "--mode", g_mode, "the sort order to start in", 1, 4);
-  app.parse_complete_callback([&] {
-    if (script_path.empty()) return;
-    std::vector<std::string> errors;
-    g_script = host_pad_script_load(script_path, &errors);
-    std::string all;
-    for (const std::string& e : errors) all += (all.empty() ? "" : "; ") + e;
-    if (!all.empty()) throw CLI::ValidationError(all);
-    host_pad_set_source(0, host_pad_script_source(g_script));
-  });
-  int status = smoke_host_main(app, argc, argv, smoke_entry, false);
-  if (g_script) host_pad_script_free(g_script);
-  return status;
+  return smoke_host_main(app, argc, argv, smoke_entry, false);
 }

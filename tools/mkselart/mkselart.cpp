@@ -65,6 +65,8 @@ int main(int argc, char** argv) {
   app.add_option("--songs", songs_dir, "the folder of the song sources")->type_name("DIR");
   app.add_option("--preview", preview_dir, "folder for PNG views of every picture")->type_name("DIR");
   if (int status = cli_parse(app, argc, argv); status >= 0) return status;
+  if (sheets.empty() && banners.empty()) return cli_refuse(app, "nothing to draw: give --sheets DIR or --banners FILE");
+  if (!banners.empty() && songs_dir.empty()) return cli_refuse(app, "--banners needs --songs DIR");
   if (!preview_dir.empty()) fs::create_directories(preview_dir);
   if (!sheets.empty()) {
     fs::create_directories(sheets);
@@ -76,7 +78,6 @@ int main(int argc, char** argv) {
     }
   }
   if (!banners.empty()) {
-    if (songs_dir.empty()) fail("--banners needs --songs");
     std::map<int, SelSong> songs = read_songs(songs_dir);
     PackItems items;
     for (int k = 1; k <= BANNER_PACK_SONGS; k++) {
