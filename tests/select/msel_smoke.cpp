@@ -4,7 +4,7 @@
 // of the top-level task, port 1 fed by a pad script: enter, update every
 // frame with the menu timer's idle rule, leave once it has decided.
 //
-//   msel_smoke [--script FILE] [--mode 1-4] [host options]
+//   msel_smoke [--script FILE] [--mode 1-4] [--song N] [host options]
 //
 // Prints the frame the select is entered on ("enter frame N"), each
 // preview it starts ("preview 0x..."), the entry under the cursor whenever
@@ -26,6 +26,7 @@
 namespace {
 
 int g_mode = 1;
+int g_song = 1;
 msel_work g_work;
 
 void enter_front_end() {
@@ -50,7 +51,7 @@ void enter_front_end() {
   g_game_w.player[0].play_time = 100;
   g_game_w.temp_sqk[0] = 2;
   g_game_w.start_chip = 3;
-  g_game_w.music = 1;
+  g_game_w.music = static_cast<s16>(g_song);
   g_game_w.music_select_mode = static_cast<s8>(g_mode);
   g_game_w.state = 12;
 }
@@ -98,5 +99,6 @@ int main(int argc, char** argv) {
   CLI::App app{"Runs the music select as the front end runs it, on the built disc.", "msel_smoke"};
   smoke_host_script_option(app);
   cli_number(app, "--mode", g_mode, "the sort order to start in", 1, 4);
+  cli_number(app, "--song", g_song, "the dance number the cursor starts on (none: the first entry)", 0, 127);
   return smoke_host_main(app, argc, argv, smoke_entry, false);
 }
