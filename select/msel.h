@@ -151,11 +151,6 @@ int msel_hold_repeats(int count);
 // The wheel moves one entry (+1 LEFT, -1 RIGHT) as a player's step.
 void msel_wheel_step(msel_work* w, int s);
 
-// msel_banner_pack.cpp: the wheel's strips of the resident banner pack as
-// sprites 172-238 (171 + dance number), for the selection screens; the
-// front end calls it once texture bank 3 is in, before the music select.
-void minfo_banner_register_msel();
-
 // msel_roulette.cpp: the roulette, the random entry and the late join.
 int msel_roulette_kind(u32 enter_time, int stage);
 void msel_roulette_start(msel_work* w);

@@ -1,6 +1,6 @@
 // What the music select's files share among themselves: its sound
-// requests, the preview codes of its special entries, the song-table and
-// dancer services it calls that the layers below do not have yet, and the
+// requests, the preview codes of its special entries, the dancer entry it
+// calls that the layers below do not have yet, and the
 // phase arithmetic of its display.
 #pragma once
 
@@ -26,8 +26,7 @@ enum : u32 {
 constexpr u32 MSEL_BGM_ROULETTE = 0x056E0011;
 constexpr u32 MSEL_BGM_FAST = 0x056E0015;
 
-// seam_data.cpp: song-table and dancer services.
-int minfo_all_unlocked();
+// seam_doll.cpp: the dancer entry.
 void ps2dancerEntry(int slot, int character);
 
 // The song record under a dance number, none for entries of 128 and up.

@@ -11,7 +11,8 @@
 #include "core/util.h"               // str_sort_compare, save_chart_*
 #include "data/minfo.h"              // the song table
 #include "data/popular.h"            // popular_get
-#include "select/msel_int.h"         // minfo_all_unlocked, MSEL_SE_*
+#include "data/unlock.h"             // minfo_all_unlocked
+#include "select/msel_int.h"         // MSEL_SE_*
 #include "src/AM/q840/play/game_w.h" // g_game_w
 
 #include <utility> // swap

@@ -7,6 +7,7 @@
 #include "core/sys_w.h"              // g_sys_w
 #include "data/minfo.h"              // the song table
 #include "data/savedata.h"           // SaveData
+#include "data/unlock.h"             // minfo_all_unlocked
 #include "select/msel_int.h"         // sounds, stand-ins
 #include "src/AM/q840/play/game_w.h" // g_game_w
 

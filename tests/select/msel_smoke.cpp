@@ -17,8 +17,8 @@
 #include "core/vsync.h"                  // frame_count_get
 #include "data/savedata.h"               // SaveData
 #include "platform/kernel/host_kernel.h" // host_kernel_request_exit
-#include "render/spr.h"                  // spr_reset_load_set
-#include "select/msel.h"                 // the scene, minfo_banner_register_msel
+#include "data/minfo.h"                  // minfo_banner_register_msel
+#include "select/msel.h"                 // the scene
 #include "src/AM/q840/play/game_w.h"     // g_game_w
 
 #include <cstdio>
@@ -37,7 +37,6 @@ void enter_front_end() {
     if (r == 1) break;
   }
   g_game_w.last_data_addr = static_cast<u8*>(ee_ptr(LOAD_AREA_ADDR, 16));
-  spr_reset_load_set(0x10);
   minfo_banner_register_msel();
   // One player, single, on the standard charts, as the style select leaves it.
   g_game_w.style = 1;

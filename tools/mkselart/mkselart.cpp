@@ -9,7 +9,8 @@
 // --preview writes every picture as PNG files.
 #include "host/cli.h"                   // the command line
 #include "select/banner_pack.h"          // the pack's layout
-#include "tools/lz/pack_write.h"         // ofs_pack_write
+#include "tools/lz/lz_encode.h"          // lzb_encode
+#include "platform/le.h"                 // le_put32
 #include "tools/mkselart/selart.h"
 #include "tools/songs/chart.h"           // song_source_read
 
@@ -79,7 +80,7 @@ int main(int argc, char** argv) {
   }
   if (!banners.empty()) {
     std::map<int, SelSong> songs = read_songs(songs_dir);
-    PackItems items;
+    std::vector<u8> pack(4 * BANNER_PACK_SONGS, 0);
     for (int k = 1; k <= BANNER_PACK_SONGS; k++) {
       Pic strip, large;
       if (k == BANNER_PACK_SONGS) {
@@ -91,14 +92,23 @@ int main(int argc, char** argv) {
         strip = selart_strip(it->second);
         large = selart_banner(it->second);
       }
-      items.push_back(pic_tcb_from(strip, TCB_T8));
-      items.push_back(pic_tcb_from(large, TCB_T8));
+      // The item: the two pictures' offsets from the item, then the pictures.
+      std::vector<u8> a = lzb_encode(pic_tcb_from(strip, TCB_T8));
+      std::vector<u8> b = lzb_encode(pic_tcb_from(large, TCB_T8));
+      u32 item = static_cast<u32>(pack.size());
+      le_put32(pack.data() + 4 * (k - 1), item);
+      pack.resize(pack.size() + BANNER_ITEM_HEAD);
+      le_put32(pack.data() + item, BANNER_ITEM_HEAD);
+      le_put32(pack.data() + item + 4, BANNER_ITEM_HEAD + static_cast<u32>(a.size()));
+      pack.insert(pack.end(), a.begin(), a.end());
+      pack.insert(pack.end(), b.begin(), b.end());
+      while (pack.size() % 4) pack.push_back(0);
       char name[24];
       std::snprintf(name, sizeof name, "song%02d", k);
       preview(preview_dir, std::string(name) + "_strip", strip);
       preview(preview_dir, std::string(name) + "_banner", large);
     }
-    if (!pic_file_write(banners, ofs_pack_write(items))) fail("cannot write " + banners);
+    if (!pic_file_write(banners, pack)) fail("cannot write " + banners);
   }
   return 0;
 }
