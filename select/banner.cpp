@@ -7,9 +7,13 @@
 #include "select/banner.h"
 
 #include "core/mem_map.h"    // LOAD_AREA_ADDR
-#include "select/msel_fe.h"  // cd_sector_read_stub, cd_sector_sync_stub
 
 namespace {
+
+// The disc service's sector steps around each 2,048-byte sector of a load:
+// this system has no such read, so they read nothing and report no size.
+int cd_sector_read_stub() { return 0; }
+int cd_sector_sync_stub(int, int, u32, int) { return 0; }
 
 constexpr int SLOTS_COURSE_IN = 4;
 constexpr int SLOTS_COURSE_NM = 14;

@@ -25,6 +25,9 @@
 
 namespace {
 
+// The primitive count's step of the scene services: one past the last.
+int add_one(int n) { return n + 1; }
+
 constexpr u32 NO_TIME = 0xFFFFFFFF;
 constexpr int OBJ = 0;
 constexpr int OBJ_LAYER = 10;

@@ -1,8 +1,8 @@
 // The front end's shared helpers the music select calls: the light
 // streaks, the full-screen transition, the guide bar, the two-layer
-// background, the stage chips, the per-player pad gates, and three small
-// scene services. The front end builds them; until it is in, stand-ins
-// live in select/seam_fe.cpp.
+// background, the stage chips and the per-player pad gates. The front end
+// builds them (src/CS/fe_parts); until they are in, stand-ins live in
+// select/seam_fe.cpp.
 #pragma once
 
 #include "platform/types.h"
@@ -22,7 +22,3 @@ int fe_left_trg(int p);
 int fe_right_on(int p);
 int fe_left_on(int p);
 int fe_player_active(int p);
-
-int add_one(int n);
-int cd_sector_read_stub();
-int cd_sector_sync_stub(int sector, int count, u32 addr, int mode);

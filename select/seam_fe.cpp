@@ -1,7 +1,8 @@
 // Stand-ins for the front end's shared helpers until the front end's own
 // land: the streaks and the guide bar draw nothing, the wipe draws its
-// closing bars, the background is a plain ground, the stage chips count from the game record, and the pad gates
-// read the ports of the players who have entered.
+// closing bars, the background is a plain ground, the stage chips count
+// from the game record, and the pad gates read the ports of the players
+// who have entered.
 #include "select/msel_fe.h"
 
 #include "core/pad.h"                // pad_held, pad_trigger, PAD_*
@@ -52,7 +53,3 @@ int fe_right_trg(int p) { return fe_player_active(p) && (pad_trigger(p) & PAD_RI
 int fe_left_trg(int p) { return fe_player_active(p) && (pad_trigger(p) & PAD_LEFT); }
 int fe_right_on(int p) { return fe_player_active(p) && (pad_held(p) & PAD_RIGHT); }
 int fe_left_on(int p) { return fe_player_active(p) && (pad_held(p) & PAD_LEFT); }
-
-int add_one(int n) { return n + 1; }
-int cd_sector_read_stub() { return 0; }
-int cd_sector_sync_stub(int, int, u32, int) { return 0; }
