@@ -1,10 +1,10 @@
 // msel_smoke: the music select as the front end runs it. The system starts
 // on the built disc, texture bank 3 and the song banners are put in place
 // as the pre-select leaves them, and the music select then runs in place
-// of the top-level task, port 1 fed by a pad script: enter, update every
+// of the top-level task, ports 1 and 2 fed by pad scripts: enter, update every
 // frame with the menu timer's idle rule, leave once it has decided.
 //
-//   msel_smoke [--script FILE] [--mode 1-4] [--song N] [host options]
+//   msel_smoke [--script FILE] [--script2 FILE] [--mode 1-4] [--song N] [host options]
 //
 // Prints the frame the select is entered on ("enter frame N"), each
 // preview it starts ("preview 0x..."), the entry under the cursor whenever
@@ -84,6 +84,8 @@ void smoke_entry(void*) {
       if (r == MSEL_DECIDED) {
         msel_finish(&g_work);
         std::printf("decided song %d kind %d\n", g_game_w.music, g_game_w.player[0].mode.seq_kind);
+        if (g_game_w.player[1].mode.style == 5)
+          std::printf("second player joined, kind %d\n", g_game_w.player[1].mode.seq_kind);
         std::fflush(stdout);
         done = true;
       }
@@ -96,7 +98,8 @@ void smoke_entry(void*) {
 
 int main(int argc, char** argv) {
   CLI::App app{"Runs the music select as the front end runs it, on the built disc.", "msel_smoke"};
-  smoke_host_script_option(app);
+  smoke_host_script_option(app, 0);
+  smoke_host_script_option(app, 1);
   cli_number(app, "--mode", g_mode, "the sort order to start in", 1, 4);
   cli_number(app, "--song", g_song, "the dance number the cursor starts on (none: the first entry)", 0, 127);
   return smoke_host_main(app, argc, argv, smoke_entry, false);
