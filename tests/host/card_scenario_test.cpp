@@ -13,17 +13,16 @@
 // (or VORLANTE_REBASELINE=1) to write the pictures a run makes as the new
 // baselines, for review.
 #include "data/savedata.h" // the system data the game starts with
-#include "tests/support/test_baseline.h" // test_rebaseline, test_png_differing
-#include "tests/support/test_dir.h"      // the test's own folder
-#include "tests/support/test_png.h"      // test_png_read
-#include "tests/support/test_run.h"      // test_run
+#include "tests/support/test_dir.h" // the test's own folder
+#include "tests/support/test_png.h" // test_png_read
+#include "tests/support/test_run.h" // test_run
 
 #include <gtest/gtest.h>
 
 #include <sys/wait.h> // WEXITSTATUS
 
 #include <cstdio>
-#include <cstdlib> // getenv, system
+#include <cstdlib> // system
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -53,7 +52,6 @@ struct Case {
   bool data_autosave = false;
   std::vector<std::string> listed;
 };
-
 
 Case load_case(const std::string& name) {
   Case c;
@@ -92,7 +90,6 @@ Case load_case(const std::string& name) {
   }
   return c;
 }
-
 
 class CardBoot : public testing::Test {
  protected:
@@ -142,7 +139,8 @@ TEST_F(CardBoot, EachCardShowsItsQuestionsAndLeavesItsFiles) {
       TestPicture a, b;
       ASSERT_TRUE(test_png_read(got, &a));
       ASSERT_TRUE(test_png_read(base, &b)) << "no baseline " << base << " (run with --rebaseline)";
-      EXPECT_LE(test_png_differing(a, b), a.w * a.h / 200) << "the picture at field " << s.field << " differs from " << base;
+      EXPECT_LE(test_png_differing(a, b), a.w * a.h / 200)
+          << "the picture at field " << s.field << " differs from " << base;
     }
     if (card.empty()) continue;
     for (const FileWant& f : c.files) {

@@ -10,9 +10,8 @@
 // scenario/ within a tolerance. Run with --rebaseline (or VORLANTE_REBASELINE=1) to write the
 // pictures of this run as the new ones; a failing run writes the picture
 // it got beside the kept one as NAME.got.png.
-#include "tests/support/test_baseline.h" // test_rebaseline, test_png_differing
 #include "tests/support/test_dir.h"      // the test's own folder
-#include "tests/support/test_png.h"      // test_png_read
+#include "tests/support/test_png.h"      // test_png_read, test_png_differing, test_rebaseline
 #include "tests/support/test_run.h"      // test_run
 
 #include <gtest/gtest.h>
