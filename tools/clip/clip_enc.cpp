@@ -8,8 +8,11 @@
 #include "platform/ipu/ipu_vlc.h"  // the code tables
 #include "platform/le.h"
 
+#include <algorithm> // min
+#include <atomic>
 #include <cmath>   // cos, sqrt, log10, floor
 #include <cstring> // strlen
+#include <thread>
 
 namespace {
 
@@ -300,41 +303,74 @@ bool clip_file_parse(const std::vector<u8>& file, ClipInfo* out, std::string* er
   return true;
 }
 
+size_t clip_file_overhead(size_t n) {
+  return (CLIP_FRAME_TABLE + (n + 1) * CLIP_FRAME_ENTRY + CLIP_ALIGN - 1) / CLIP_ALIGN * CLIP_ALIGN + IPU_STREAM_HEADER +
+         CLIP_FEED_PAST;
+}
+
+bool clip_encode_frames(int n, size_t budget, const std::function<ClipPicture(int)>& picture, int threads,
+                        std::vector<std::vector<u8>>* frames, ClipStats* stats) {
+  size_t overhead = clip_file_overhead(static_cast<size_t>(n));
+  if (n <= 0 || budget <= overhead) return false;
+  size_t share = (budget - overhead) / static_cast<size_t>(n) / CLIP_ALIGN * CLIP_ALIGN;
+  frames->assign(static_cast<size_t>(n), {});
+  std::vector<double> psnr(static_cast<size_t>(n), 0);
+  std::atomic<int> next{0};
+  std::atomic<bool> failed{false};
+  auto work = [&] {
+    for (int i; (i = next++) < n && !failed;) {
+      ClipPicture pic = picture(i);
+      std::vector<double> coef = transform(pic, false);
+      size_t mbs = mbs_of(pic.w, pic.h);
+      // The finest scale code whose frame fits the share.
+      ClipCoding c;
+      int lo = 1, hi = 31;
+      std::vector<u8> best;
+      while (lo <= hi) {
+        c.qsc = (lo + hi) / 2;
+        std::vector<u8> f = code_frame(coef, mbs, c);
+        if (f.size() <= share) best = std::move(f), hi = c.qsc - 1;
+        else lo = c.qsc + 1;
+      }
+      if (best.empty()) {
+        failed = true;
+        return;
+      }
+      if (stats) {
+        ClipPicture back;
+        if (!clip_decode_frame(best.data(), best.size(), pic.w, pic.h, &back)) {
+          failed = true;
+          return;
+        }
+        psnr[static_cast<size_t>(i)] = clip_psnr(pic, back);
+      }
+      (*frames)[static_cast<size_t>(i)] = std::move(best);
+    }
+  };
+  std::vector<std::thread> pool;
+  for (int k = 1; k < threads; k++) pool.emplace_back(work);
+  work();
+  for (std::thread& t : pool) t.join();
+  if (failed) return false;
+  if (stats) {
+    double sum = 0, lo = 1e9;
+    size_t bytes = overhead;
+    for (int i = 0; i < n; i++) {
+      sum += psnr[static_cast<size_t>(i)];
+      lo = std::min(lo, psnr[static_cast<size_t>(i)]);
+      bytes += (*frames)[static_cast<size_t>(i)].size();
+    }
+    *stats = {lo, sum / n, bytes};
+  }
+  return true;
+}
+
 bool clip_encode_clip(const std::vector<ClipPicture>& pics, size_t budget, std::vector<u8>* file, ClipStats* stats) {
   if (pics.empty()) return false;
-  int w = pics[0].w, h = pics[0].h;
-  size_t n = pics.size();
-  size_t overhead = (CLIP_FRAME_TABLE + (n + 1) * CLIP_FRAME_ENTRY + CLIP_ALIGN - 1) / CLIP_ALIGN * CLIP_ALIGN +
-                    IPU_STREAM_HEADER + CLIP_FEED_PAST;
-  if (budget <= overhead) return false;
-  size_t left = budget - overhead;
   std::vector<std::vector<u8>> frames;
-  double sum = 0, lo_psnr = 1e9;
-  ClipCoding c;
-  for (size_t i = 0; i < n; i++) {
-    size_t share = left / (n - i);
-    std::vector<double> coef = transform(pics[i], false);
-    // The finest scale code whose frame fits its share.
-    int lo = 1, hi = 31;
-    std::vector<u8> best;
-    while (lo <= hi) {
-      c.qsc = (lo + hi) / 2;
-      std::vector<u8> f = code_frame(coef, mbs_of(w, h), c);
-      if (f.size() <= share) best = std::move(f), hi = c.qsc - 1;
-      else lo = c.qsc + 1;
-    }
-    if (best.empty()) return false;
-    left -= best.size();
-    if (stats) {
-      ClipPicture back;
-      if (!clip_decode_frame(best.data(), best.size(), w, h, &back)) return false;
-      double p = clip_psnr(pics[i], back);
-      sum += p;
-      if (p < lo_psnr) lo_psnr = p;
-    }
-    frames.push_back(std::move(best));
-  }
-  *file = clip_file_build(w, h, frames);
-  if (stats) *stats = {lo_psnr, sum / n, file->size()};
+  if (!clip_encode_frames(static_cast<int>(pics.size()), budget, [&](int i) { return pics[static_cast<size_t>(i)]; }, 1,
+                          &frames, stats))
+    return false;
+  *file = clip_file_build(pics[0].w, pics[0].h, frames);
   return file->size() <= budget;
 }

@@ -7,6 +7,7 @@
 
 #include "platform/types.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -47,11 +48,17 @@ struct ClipInfo {
 bool clip_file_parse(const std::vector<u8>& file, ClipInfo* out, std::string* error);
 
 // Encodes pictures into a clip file of at most `budget` bytes: each frame
-// gets the finest quantiser scale that keeps it within its share. False
-// when even the coarsest does not fit. With `stats` each frame is decoded
-// again for its quality figure.
+// gets the finest quantiser scale that keeps it within an equal share of
+// the budget. False when even the coarsest does not fit. With `stats` each
+// frame is decoded again for its quality figure.
 struct ClipStats {
   double psnr_min = 0, psnr_mean = 0;
   size_t bytes = 0;
 };
 bool clip_encode_clip(const std::vector<ClipPicture>& pics, size_t budget, std::vector<u8>* file, ClipStats* stats);
+// The same for n pictures made on demand by `picture` (called from
+// `threads` threads at once, each frame once); the frames' bytes.
+bool clip_encode_frames(int n, size_t budget, const std::function<ClipPicture(int)>& picture, int threads,
+                        std::vector<std::vector<u8>>* frames, ClipStats* stats);
+// Bytes of a clip file of n frames beyond its frames' own.
+size_t clip_file_overhead(size_t n);
