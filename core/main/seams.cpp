@@ -3,4 +3,6 @@
 // A part not yet built keeps the table's stand-ins.
 #include "core/main/seams.h"
 
-void game_seams_install() {}
+#include "src/AM/q840/disp/movie_ending.h" // movie_seam_install
+
+void game_seams_install() { movie_seam_install(); }

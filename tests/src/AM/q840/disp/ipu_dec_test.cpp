@@ -172,7 +172,9 @@ TEST_F(IpuDec, OpenRefusesAClipThatDoesNotFitItsRoomOrItsWork) {
     EXPECT_EQ(r, sound ? 0 : -1);
     EXPECT_EQ(ipu_usable(0), sound ? 1 : 0);
     EXPECT_EQ(said, c.says);
-    if (!sound) EXPECT_EQ(ipu_decode(0), -1);
+    if (!sound) {
+      EXPECT_EQ(ipu_decode(0), -1);
+    }
   }
 }
 
