@@ -7,6 +7,7 @@
 #include <algorithm> // clamp, min, max
 #include <cmath>     // sin, cos, atan2, hypot, exp, floor
 #include <functional>
+#include <mutex>
 
 namespace {
 
@@ -221,10 +222,15 @@ Col particles(const Scene& s, float t, float x, float y) {
   return c;
 }
 
-// The arrow tile the kaleidoscope folds.
+// Frames render on several threads: the shared tile and the toolkit's
+// text (one FreeType library) are used one thread at a time.
+std::mutex g_shared;
+
+// The arrow tile the kaleidoscope folds, made once per scene.
 const Pic& arrow_tile(const Scene& s) {
   static Pic tile;
   static u32 made_for = 0;
+  std::lock_guard<std::mutex> hold(g_shared);
   if (tile.w && made_for == s.seed + s.colour[0]) return tile;
   tile = pic_new(128, 128, pic_rgba(0, 0, 0));
   pic_gradient(&tile, 0, 0, 128, 128, pic_mix(s.colour[1], 0xFF000000, 0.6f), pic_mix(s.colour[0], 0xFF000000, 0.55f));
@@ -324,6 +330,7 @@ void emblem(Pic* p, const Scene& s, float cx, float cy, float k, float a, float 
     pic_arrow(p, ax, ay, side, k_dir[i], pic_fade(s.colour[i % 2], al), pic_fade(pic_rgba(255, 255, 255), al));
   }
   int size = static_cast<int>(34 * k);
+  std::lock_guard<std::mutex> hold(g_shared);
   if (size >= 6)
     pic_text_outlined(p, PIC_SANS_BOLD, size, cx, cy + 110 * k, "VORLANTE", pic_fade(pic_rgba(255, 255, 255), al),
                       pic_fade(s.colour[0], al), std::max(1, static_cast<int>(3 * k)), PIC_CENTRE);
@@ -391,9 +398,9 @@ void camera_demo(const Scene& s, int frame, Pic* p) {
   static const int k_bones[8][2] = {{1, 2}, {1, 7}, {7, 3}, {1, 8}, {8, 4}, {2, 5}, {2, 6}, {0, 1}};
   for (int pass = 0; pass < 2; pass++)
     for (const auto& bn : k_bones)
-      pic_line(p, q.x[bn[0]], q.y[bn[0]], q.x[bn[1]], q.y[bn[1]], pass ? 11.0f : 15.0f, pass ? body : rim);
-  pic_circle(p, q.x[0], q.y[0], 15, rim);
-  pic_circle(p, q.x[0], q.y[0], 12.5f, body);
+      pic_line(p, q.x[bn[0]], q.y[bn[0]], q.x[bn[1]], q.y[bn[1]], pass ? 17.0f : 22.0f, pass ? body : rim);
+  pic_circle(p, q.x[0], q.y[0], 18, rim);
+  pic_circle(p, q.x[0], q.y[0], 15, body);
   // Targets: one every 1.5 s by a hand's reach; struck 1 s after it shows,
   // then it bursts into stars.
   for (int n = 0; n < 18; n++) {
@@ -406,8 +413,8 @@ void camera_demo(const Scene& s, int frame, Pic* p) {
     u32 c = s.colour[n % 3];
     if (age < 1.0f) {
       float pulse = 1 + 0.1f * std::sin(age * 20);
-      pic_ring(p, tx, ty, 16 * pulse, 4, pic_fade(c, static_cast<u32>(255 * smooth(0, 0.3f, age))));
-      pic_ring(p, tx, ty, 8 * pulse, 3, pic_fade(pic_rgba(255, 255, 255), static_cast<u32>(200 * smooth(0, 0.3f, age))));
+      pic_ring(p, tx, ty, 24 * pulse, 5, pic_fade(c, static_cast<u32>(255 * smooth(0, 0.3f, age))));
+      pic_ring(p, tx, ty, 12 * pulse, 4, pic_fade(pic_rgba(255, 255, 255), static_cast<u32>(200 * smooth(0, 0.3f, age))));
     } else {
       float k = age - 1.0f;
       for (int i = 0; i < 10; i++) {

@@ -139,30 +139,33 @@ int special_ending_disp_step(void* work) {
   prim_layer_set_prio(k_layer, 13);
   prim_layer_set_blend(k_layer, 1);
   prim_layer_start(k_layer, 0);
-  d = scene_time(e);
-  bool odd = frame_count_get() & 1;
-  int picture = 0;
-  if (d < 2) {
-  } else if (d < 60) {
-    show_movie(std::min((d - 2) * 128 / 58, e.s_count_1), odd);
+  EndingFrame f = ending_frame(scene_time(e), e.s_count_1);
+  if (f.done) return 4;
+  if (f.movie != 0) show_movie(std::max(0, f.movie), frame_count_get() & 1);
+  draw_picture(f.picture);
+  return 1;
+}
+
+EndingFrame ending_frame(int d, int s_count_1) {
+  EndingFrame f{0, 0, false};
+  if (d < 2) return f;
+  if (d < 60) {
+    f.movie = std::min((d - 2) * 128 / 58, s_count_1);
+    if (f.movie == 0) f.movie = -1; // shown, at level 0, at the start of the fade
   } else if (d < 2460) {
-    show_movie(e.s_count_1 != 128 ? e.s_count_1 : 128, odd);
+    f.movie = s_count_1 > 0 ? s_count_1 : -1;
   } else if (d < k_picture_start) {
     int x = (d - 2460) * 124 / 32;
-    int movie = 124 - 2 * x;
-    picture = x;
-    if (e.s_count_1 < movie) movie = e.s_count_1;
-    if (e.s_count_1 < picture) picture = e.s_count_1;
-    if (movie > 0) show_movie(movie, odd);
+    f.movie = std::max(0, std::min(124 - 2 * x, s_count_1)); // drawn while above 0
+    f.picture = std::min(x, s_count_1);
   } else if (d < 2700) {
-    picture = std::min(128, e.s_count_1);
+    f.picture = std::min(128, s_count_1);
   } else if (d < 2760) {
-    picture = std::max(0, std::min(127 - (d - 2700) * 128 / 60, e.s_count_1));
+    f.picture = std::max(0, std::min(127 - (d - 2700) * 128 / 60, s_count_1));
   } else {
-    return 4;
+    f.done = true;
   }
-  draw_picture(picture);
-  return 1;
+  return f;
 }
 
 void sp_ending_get_bk_movie_prim(int level) {

@@ -31,6 +31,16 @@ struct ending_disp_work {
   s32 read_state;      // the movie file's read: 0 to start, 1 reading, 2 done, -1 none
 };
 
+// What frame d of the scene shows with the fade-out level s_count_1: the
+// movie's level (0: not drawn; -1: decoded and drawn at level 0), the
+// closing picture's level (0: not drawn), or the end.
+struct EndingFrame {
+  int movie;
+  int picture;
+  bool done;
+};
+EndingFrame ending_frame(int d, int s_count_1);
+
 void special_ending_disp_init(void* work);
 // 1 while running, 4 when done.
 int special_ending_disp_step(void* work);
