@@ -40,6 +40,7 @@ void fifo_write(const u8* data, u32 qwc) {
 u32 fifo_read(u8* dst, u32 qwc) {
   size_t have = (g_ipu.out.size() - g_ipu.out_pos) / 16;
   u32 n = static_cast<u32>(std::min<size_t>(have, qwc));
+  if (n == 0) return 0;
   std::memcpy(dst, g_ipu.out.data() + g_ipu.out_pos, static_cast<size_t>(n) * 16);
   g_ipu.out_pos += static_cast<size_t>(n) * 16;
   if (g_ipu.out_pos == g_ipu.out.size()) g_ipu.out.clear(), g_ipu.out_pos = 0;

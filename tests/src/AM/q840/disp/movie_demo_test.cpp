@@ -5,11 +5,8 @@
 #include "src/AM/q840/disp/movie_demo.h"
 
 #include "core/vsync.h"
-#include "platform/cdvd/cdvd.h"
-#include "platform/ee/ee.h"
-#include "platform/iop/stream_module.h"
-#include "tests/support/disc_start.h"
-#include "tests/support/run_game.h"
+#include "platform/cdvd/cdvd.h" // host_cdvd_set_latency
+#include "tests/src/AM/q840/disp/movie_support.h"
 
 #include <gtest/gtest.h>
 
@@ -38,20 +35,10 @@ std::vector<Shown> play_title() {
   return out;
 }
 
-class MovieDemo : public testing::Test {
-protected:
-  void SetUp() override {
-    host_cdvd_set_root(VL_DISC_DIR);
-    host_cdvd_reset();
-    host_ee_reset();
-    sdstr3_module_start();
-  }
-  TestDiscStart start_;
-};
+class MovieDemo : public MovieDiscTest {};
 
 TEST_F(MovieDemo, FramesShowTwiceAcrossChunksAndTheMovieEndsOnItsFade) {
-  run_game([&] {
-    test_disc_start(&start_);
+  run_disc([&] {
     std::vector<Shown> s = play_title();
     ASSERT_FALSE(s.empty());
     EXPECT_EQ(title_demo_bank_get()->bank[0], 0);
@@ -67,8 +54,7 @@ TEST_F(MovieDemo, FramesShowTwiceAcrossChunksAndTheMovieEndsOnItsFade) {
 }
 
 TEST_F(MovieDemo, ALateChunkHoldsTheLastFrameUntilItIsIn) {
-  run_game([&] {
-    test_disc_start(&start_);
+  run_disc([&] {
     host_cdvd_set_latency(0, 4000000); // 4 ms a sector: a 2 MB chunk takes seconds
     std::vector<Shown> s = play_title();
     // Somewhere the last frame of a chunk stands for more than two frames,

@@ -10,12 +10,9 @@
 
 #include "core/file.h"
 #include "core/vsync.h"
-#include "platform/cdvd/cdvd.h"
 #include "platform/ee/ee.h"
-#include "platform/iop/stream_module.h"
 #include "src/AM/q840/play/game_w.h"
-#include "tests/support/disc_start.h"
-#include "tests/support/run_game.h"
+#include "tests/src/AM/q840/disp/movie_support.h"
 
 #include <gtest/gtest.h>
 
@@ -46,24 +43,16 @@ bool step_until(F done) {
 
 int slot_label(int s) { return movie_get_work()->slot[s].label; }
 
-class MoviePlay : public testing::Test {
+class MoviePlay : public MovieDiscTest {
 protected:
-  void SetUp() override {
-    host_cdvd_set_root(VL_DISC_DIR);
-    host_cdvd_reset();
-    host_ee_reset();
-    sdstr3_module_start();
-  }
   void run(const std::function<void()>& body) {
-    run_game([&] {
-      test_disc_start(&start_);
+    run_disc([&] {
       g_game_w.mip = nullptr;
       g_game_w.last_data_addr = ee_ptr(k_area + MOVIE_SLOTS * MOVIE_SLOT_SIZE + 0x10000, 16);
       movie_ipu_setup();
       body();
     });
   }
-  TestDiscStart start_;
 };
 
 TEST(MovieCatalogue, LabelsFindTheirFilesAndOnlyThose) {
