@@ -166,7 +166,7 @@ IpuIdecEnd ipu_idec_run(IpuBits& b, u32 ctrl, u32 cmd, std::vector<u8>* out, u32
   d.qsc = static_cast<int>((cmd & IPU_CMD_QSC_MASK) >> IPU_CMD_QSC_SHIFT);
   for (s32& p : d.pred) p = 1 << (7 + d.idp);
   bool rgb16 = (cmd & IPU_CMD_OFM) != 0;
-  ipu_bits_get(b, static_cast<int>(cmd & IPU_CMD_FB_MASK));
+  ipu_bits_skip(b, cmd & IPU_CMD_FB_MASK);
   static thread_local s32 blk[6][64];
   for (u32 n = 0;; n++) {
     if (b.empty) return IPU_IDEC_NO_DATA;

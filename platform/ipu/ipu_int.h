@@ -16,6 +16,11 @@ struct IpuBits {
 };
 
 u32 ipu_bits_peek32(const IpuBits& b);
+inline void ipu_bits_skip(IpuBits& b, u32 n) {
+  b.pos += n;
+  if (b.pos > b.bytes * 8) b.empty = true;
+}
+// The next n bits (0-32).
 inline u32 ipu_bits_get(IpuBits& b, int n) {
   u32 v = n ? ipu_bits_peek32(b) >> (32 - n) : 0;
   b.pos += static_cast<u64>(n);

@@ -76,7 +76,7 @@ void command(u32 v) {
     break;
   case IPU_CMD_FDEC: {
     IpuBits b = bits();
-    ipu_bits_get(b, static_cast<int>(v & IPU_CMD_FB_MASK));
+    ipu_bits_skip(b, v & IPU_CMD_FB_MASK);
     g_ipu.pos = b.pos;
     g_ipu.data = ipu_bits_peek32(b);
     g_ipu.error = b.empty || b.pos + 32 > b.bytes * 8;

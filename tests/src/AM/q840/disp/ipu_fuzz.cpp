@@ -32,7 +32,7 @@ bool run(const u8* data, size_t size) {
   u32 used = ipu_init_work(k_work);
   std::memset(ee_ptr(k_work + used, k_guard), 0xA5, k_guard);
   u32 room = static_cast<u32>(size < k_max ? size : k_max);
-  std::memcpy(ee_ptr(k_clip, room), data, room);
+  if (room) std::memcpy(ee_ptr(k_clip, room), data, room);
   bool ok = ipu_open(k_clip, 0, 9728, room) == 0;
   if (ok) {
     ipu_make_dma_chain(0);

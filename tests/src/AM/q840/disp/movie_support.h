@@ -9,10 +9,15 @@
 #include <functional>
 
 // A test of this fixture runs its body with run_disc on the main thread of
-// a fresh kernel run, after the disc reader has started.
+// a fresh kernel run, after the disc reader, the GS and the packet layer
+// have started.
 class MovieDiscTest : public testing::Test {
 protected:
   void SetUp() override;
   void run_disc(const std::function<void()>& body);
   TestDiscStart start_;
 };
+
+// Around each display frame's drawing: the packets reset, then sent.
+void movie_test_frame_begin();
+void movie_test_frame_end();
