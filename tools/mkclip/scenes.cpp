@@ -70,7 +70,7 @@ Col tunnel(const Scene& s, float t, float x, float y) {
   float a = std::atan2(dy, dx);
   float z = 60.0f / r;                 // depth: far in the middle
   float v = z * 3 - t * 6;             // three rings a depth unit, six a loop
-  float ring = 1 - smooth(0.05f, 0.22f, std::fabs(frac(v) - 0.5f) * 1.0f - 0.18f);
+  float ring = 1 - smooth(0.0f, 0.3f, std::fabs(frac(v) - 0.5f) - 0.14f);
   int band = static_cast<int>(std::floor(v)) & 1;
   float spokes = 0.5f + 0.5f * std::cos(a * 8 + k_tau * t);
   Col c = mix(col(s.colour[0]), col(s.colour[1]), static_cast<float>(band));
@@ -238,6 +238,21 @@ const Pic& arrow_tile(const Scene& s) {
     float ax = (i % 4) * 32 + 2 + rnd(s.seed, 40 + i) * 6, ay = (i / 4) * 32 + 2 + rnd(s.seed, 50 + i) * 6;
     pic_arrow(&tile, ax, ay, 22 + 6 * rnd(s.seed, 60 + i), (i + i / 4) % 4, s.colour[i % 3], pic_rgba(255, 255, 255));
   }
+  // Softened once: the folds magnify the tile, and soft edges keep their
+  // colour through the encoder's halved chroma.
+  Pic soft = tile;
+  for (int y = 0; y < 128; y++)
+    for (int x = 0; x < 128; x++) {
+      float r = 0, g = 0, b = 0;
+      for (int dy = -1; dy <= 1; dy++)
+        for (int dx = -1; dx <= 1; dx++) {
+          u32 c = tile.px[static_cast<size_t>((y + dy) & 127) * 128 + ((x + dx) & 127)];
+          r += pic_r(c), g += pic_g(c), b += pic_b(c);
+        }
+      soft.px[static_cast<size_t>(y) * 128 + x] = pic_rgba(static_cast<u32>(r / 9), static_cast<u32>(g / 9),
+                                                           static_cast<u32>(b / 9));
+    }
+  tile = soft;
   made_for = s.seed + s.colour[0];
   return tile;
 }
@@ -275,7 +290,7 @@ void starfield_stars(const Scene& s, float t, Pic* p) {
     float px = cx + std::cos(ang) * prev, py = cy + std::sin(ang) * prev * 0.75f;
     Col c = col(s.colour[i % 3]);
     float k = smooth(0, 0.15f, z) * (1 - smooth(0.9f, 1, z));
-    pic_line(p, px, py, x, y, 0.6f + 2 * z, pic_fade(pack(c * 0.8f + Col{0.2f, 0.2f, 0.2f}), static_cast<u32>(255 * k)));
+    pic_line(p, px, py, x, y, 1.0f + 2 * z, pic_fade(pack(c * 0.5f + Col{0.5f, 0.5f, 0.5f}), static_cast<u32>(200 * k)));
     glow_disc(p, x, y, 0.8f + 2.2f * z, c, 0.9f * k);
   }
 }
