@@ -9,10 +9,6 @@
 #include "host/cli.h"
 #include "host/png.h" // host_png_write
 #include "platform/ee/ee.h"
-#include "platform/graph/graph.h" // sceGsSyncPath
-#include "render/gs_pkt.h"        // gs_pkt_reset, gs_pkt_flush
-#include "render/gs_prim.h"       // gs_rect
-#include "render/gs_state.h"      // gs_flip
 #include "platform/gs/gs.h"
 #include "platform/ipu/ipu.h"
 #include "platform/kernel/host_kernel.h" // host_kernel_run
@@ -42,19 +38,6 @@ struct Run {
   std::vector<u8> file;
   int status = 0;
 };
-
-// One display frame: black, then what `body` draws, the packets sent.
-template <class F>
-void frame_with(F body) {
-  gs_flip();
-  gs_pkt_reset();
-  gs_rect_rec black = {};
-  black.x0.fd = -320, black.y0.fd = -224, black.z0 = 255, black.w = 640, black.h = 448, black.a0 = 128;
-  gs_rect(&black);
-  body();
-  gs_pkt_flush();
-  sceGsSyncPath(0, 0);
-}
 
 bool shoot(Run* r, const std::string& name) {
   std::vector<u8> rgba = spec_draw_picture();
@@ -96,7 +79,7 @@ void run_frames(void* arg) {
       g_game_w.bk_ef_kind = static_cast<s8>(kind);
       g_game_w.bk_ef_reset = 1;
       ipu_set_frame(0, static_cast<int>(r->frame));
-      frame_with([&] {
+      spec_draw_frame_with([&] {
         movie_frame(0, static_cast<int>(r->frame), 1);
         clip_draw(128);
       });
@@ -109,7 +92,7 @@ void run_frames(void* arg) {
     float tw = static_cast<float>(1u << x->lw), th = static_cast<float>(1u << x->lh);
     float w = static_cast<float>(x->width), h = static_cast<float>(x->height);
     for (u32 f = 0; f < x->frames && r->status == 0; f += static_cast<u32>(r->every)) {
-      frame_with([&] {
+      spec_draw_frame_with([&] {
         movie_frame(0, static_cast<int>(f), 1);
         clip_quad(0, static_cast<int>(w), static_cast<int>(h), -320, -224, 320, 224, 1 / tw, 1 / th, (w - 1) / tw,
                   (h - 1) / th, 128);
