@@ -3,4 +3,6 @@
 // A part not yet built keeps the table's stand-ins.
 #include "core/main/seams.h"
 
-void game_seams_install() {}
+#include "src/CS/fe_flow.h" // front_end_seam_install
+
+void game_seams_install() { front_end_seam_install(); }
