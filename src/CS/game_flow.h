@@ -16,6 +16,8 @@ void mode_flow_step(s32* ctx);
 int mode_flow_state();
 // Game-mode state 1's update: the mode menu's result as the next mode.
 int mode_menu_update(s32* ctx);
+// The mode a menu result leads to, with the flags it sets (0 stays).
+int mode_menu_next(int result);
 // 1 when the coming arcade stage is the last one.
 int fe_is_last_stage();
 

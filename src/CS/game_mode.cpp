@@ -284,7 +284,10 @@ const SceneMachine k_top = {"top", k_top_enter, k_top_update, k_top_leave, 4};
 
 int mode_menu_update(s32*) {
   if (g_sys_w.u_counter == 32) SdRequest(SD_STOP_MUSIC);
-  int result = mode_menu_step();
+  return mode_menu_next(mode_menu_step());
+}
+
+int mode_menu_next(int result) {
   G_GAME_W_& g = g_game_w;
   switch (result) {
   case 1:

@@ -370,4 +370,8 @@ void option_select_finish(void*) {
   }
 }
 
+void option_value_step(int p, int row, int step) {
+  if (p >= 0 && p <= 1 && row >= 0 && row < OPTION_ROWS) step_value(p, row, step);
+}
+
 bool option_step_fixed() { return fixed_course() || edit_chart(); }

@@ -30,6 +30,8 @@ struct OptionSelWork {
 // Sets player p's value of a row (kept inside the row), as the players'
 // presses would.
 void option_value_set(int p, int row, int value);
+// One LEFT (-1) or RIGHT (+1) of player p on a row.
+void option_value_step(int p, int row, int step);
 // The STEP row cannot change (a fixed nonstop course or an edit chart).
 bool option_step_fixed();
 // The header, the banner, the row labels and both players' panels.

@@ -1,8 +1,9 @@
 // The scene machines' step, entry and exit over their state words, and
 // the one scene context they share. Each change of state is written to the
-// debug console ("SCENE mode 1>2 code 29") so a run can be followed.
+// debug console ("SCENE mode 1>2 code 29 at 640") so a run can be followed.
 #include "src/CS/scene.h"
 
+#include "core/sys_w.h"              // v_counter in the trace
 #include "src/AM/q840/play/game_w.h" // the scene code in the trace
 
 #include <cstdio> // printf
@@ -23,7 +24,7 @@ void scene_begin(const SceneMachine& m, s32* ctx, int first) {
   if (!valid(m, first)) return;
   *ctx = first;
   m.enter[first](ctx, first);
-  std::printf("SCENE %s >%d code %d\n", m.name, first, g_game_w.state);
+  std::printf("SCENE %s >%d code %d at %u\n", m.name, first, g_game_w.state, g_sys_w.v_counter);
 }
 
 void scene_step(const SceneMachine& m, s32* ctx) {
@@ -35,7 +36,7 @@ void scene_step(const SceneMachine& m, s32* ctx) {
   m.leave[cur](ctx, next);
   m.enter[next](ctx, cur);
   *ctx = next;
-  std::printf("SCENE %s %d>%d code %d\n", m.name, cur, next, g_game_w.state);
+  std::printf("SCENE %s %d>%d code %d at %u\n", m.name, cur, next, g_game_w.state, g_sys_w.v_counter);
 }
 
 void scene_end(const SceneMachine& m, s32* ctx) {
