@@ -6,7 +6,9 @@
 
 #include "core/sys_w.h"              // s_counter
 #include "render/font.h"             // font_printf
+#include "data/minfo.h"              // the song's title
 #include "render/gs_state.h"         // font_set_rgba
+#include "render/spr.h"              // spr_get
 #include "src/AM/q840/play/game_w.h"
 #include "src/CS/fe_parts/fe_parts.h"
 
@@ -47,9 +49,13 @@ void value_colour(int row, int v) {
 void banner() {
   if (g_game_w.select_randaom_flag == 1 && g_game_w.oni_nonstop_mode != 2) {
     fe_sprite(SPR_ROULETTE, -129, -183, 0, 0, 256, 80, 26000);
-  } else {
+  } else if (const tex_bind* b = spr_get(SPR_BANNER); b && b->state == 1) {
     fe_sprite(SPR_BANNER, -129, -183, 1, 769, 127, 78, 26000);
     fe_sprite(SPR_BANNER, 0, -183, 128, 769, 127, 78, 26000);
+  } else if (const music_info* m = g_game_w.mip) {
+    // No banner registered for the song: its title in the frame.
+    font_set_rgba(255, 236, 120, 128);
+    font_printf(FONT_COLOUR | FONT_CENTRE | 3 << 4, 0, -152, "%s", m->title ? m->title : m->base_name);
   }
   fe_sprite(SPR_PLATES, -144, -194, 0, 0, 292, 112, 26100);
 }

@@ -11,12 +11,14 @@
 #include "data/minfo.h"              // the song table
 #include "render/font.h"             // font_printf
 #include "render/gs_state.h"         // font_set_rgba
+#include "render/spr.h"              // spr_reset_load_set
 #include "src/AM/q840/play/game_w.h"
 #include "src/CS/fe_parts/fe_parts.h"
 
 namespace {
 
 constexpr int ROWS = 11;
+constexpr u32 SPR_SET_MUSIC_SELECT = 0x10;
 constexpr int FADE = 20;
 constexpr s32 TEXT = FONT_COLOUR | FONT_ALPHA | FONT_PROP << 4;
 constexpr s32 TITLE = FONT_COLOUR | FONT_ALPHA | FONT_CENTRE | 3 << 4;
@@ -34,21 +36,21 @@ SongListWork& work_of(void* w) { return *static_cast<SongListWork*>(w); }
 void draw(const SongListWork& w, int alpha) {
   fe_back_disp(0, 0);
   font_set_rgba(255, 210, 60, static_cast<u32>(alpha));
-  font_printf(TITLE, 0, -170, "SELECT A SONG  (%d)", w.count);
+  font_printf(TITLE, 0, -150, "SELECT A SONG  (%d)", w.count);
   int first = w.cursor - ROWS / 2;
   for (int r = 0; r < ROWS; r++) {
     int i = ((first + r) % w.count + w.count) % w.count;
     const music_info* m = minfo_get_by_dance(w.dance[i]);
     if (!m) continue;
     bool cur = i == w.cursor;
-    int y = -130 + 26 * r;
+    int y = -118 + 24 * r;
     if (cur) fe_rect(-250, y - 3, 500, 24, 20480, 20, 90, 160, 96);
     font_set_rgba(cur ? 255 : 170, cur ? 255 : 190, cur ? 255 : 210, static_cast<u32>(alpha));
     font_printf(TEXT, -230, static_cast<f32>(y), "%s", m->title ? m->title : m->base_name);
     font_printf(TEXT | FONT_RIGHT, 230, static_cast<f32>(y), "BPM %d", m->bpm_max);
   }
   font_set_rgba(200, 200, 200, static_cast<u32>(alpha));
-  font_printf(TITLE, 0, 160, "CIRCLE: PLAY    START: OPTIONS");
+  font_printf(TITLE, 0, 150, "CIRCLE: PLAY    START: OPTIONS");
 }
 
 } // namespace
@@ -59,7 +61,11 @@ void msel_init(void* p) {
   w.enter_time = static_cast<s32>(g_sys_w.s_counter);
   w.decide_time = -1;
   for (int d = 0; d < MINFO_DANCE_MAX; d++)
-    if (minfo_get_by_dance(d)) w.dance[w.count++] = static_cast<s16>(d);
+    if (const music_info* m = minfo_get_by_dance(d); m && m->album >= 0 && m->title && m->title[0])
+      w.dance[w.count++] = static_cast<s16>(d);
+  // The music select's pictures of the texture bank (the option select's
+  // among them).
+  spr_reset_load_set(SPR_SET_MUSIC_SELECT);
   fe_lines_init(1);
 }
 

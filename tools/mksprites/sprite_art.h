@@ -50,3 +50,8 @@ std::vector<u8> sprite_picture(const SpriteDef& def, const std::string& pack_nam
 // The canvas alone (for previews and tests).
 Pic sprite_canvas(const SpriteDef& def, const std::string& pack_name);
 bool sprite_art_known(const std::string& name);
+
+// sprite_finish.cpp: the finished pictures named by `art` lines.
+bool sprite_finish_known(const std::string& name);
+// Draws the picture when its art is one of them; false otherwise.
+bool sprite_finish_draw(const SpriteDef& def, Pic* p, float hue);

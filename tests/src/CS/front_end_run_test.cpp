@@ -1,0 +1,167 @@
+// The front end as the play machine runs it, from the style select to its
+// done state, on the disc the build made, with a controller the test
+// holds: style select, pre-select, the song list, the option select and
+// the stage announcement, with the scene code each writes and the picture
+// each shows, compared with the pictures kept beside this test (a run with
+// --rebaseline or VORLANTE_REBASELINE=1 writes them afresh; a failing run
+// writes the picture it got beside the kept one, as NAME.got.png).
+#include "src/CS/fe_flow.h"
+#include "src/CS/scene.h"
+
+#include "core/resident.h"           // tex_bank_load
+#include "core/sys_w.h"              // entry_bit
+#include "data/savedata.h"           // DollDisp
+#include "host/png.h"                // host_png_write
+#include "platform/gs/gs.h"          // the displayed picture
+#include "platform/mc/mc.h"          // no card
+#include "src/AM/q840/play/game_w.h"
+#include "tests/src/modules/module_run.h" // power-on on the built disc
+#include "tests/support/run_game.h"
+#include "tests/support/test_pad.h"  // the controller the test holds
+#include "tests/support/test_png.h"  // test_png_read
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool rebaseline() {
+  if (const char* e = std::getenv("VORLANTE_REBASELINE"); e && *e && std::strcmp(e, "0") != 0) return true;
+  for (const std::string& a : testing::internal::GetArgvs())
+    if (a == "--rebaseline") return true;
+  return false;
+}
+
+// Pixels whose channels differ by more than 12.
+long differing(const u8* a, const TestPicture& b) {
+  if (b.w != GS_PICTURE_W || b.h != GS_PICTURE_H) return GS_PICTURE_W * GS_PICTURE_H;
+  long n = 0;
+  for (size_t i = 0; i + 3 < b.rgba.size(); i += 4)
+    for (int k = 0; k < 3; k++)
+      if (std::abs(static_cast<int>(a[i + k]) - static_cast<int>(b.rgba[i + k])) > 12) {
+        n++;
+        break;
+      }
+  return n;
+}
+
+class FrontEndRun : public testing::Test {
+ protected:
+  void SetUp() override {
+    host_mc_set_folder(0, "");
+    host_mc_set_folder(1, "");
+    host_mc_reset();
+    g_test_pad_buttons = 0;
+    host_pad_set_source(0, &k_test_pad);
+  }
+  void TearDown() override { host_pad_set_source(0, nullptr); }
+
+  s32* ctx() { return scene_ctx() + 3; }
+
+  // One frame of the front end with `buttons` held; 1 once it is done.
+  int frame(u16 buttons = 0) {
+    g_test_pad_buttons = buttons;
+    module_run_frame_begin();
+    g_sys_w.v_counter++, g_sys_w.s_counter++, g_sys_w.u_counter++;
+    for (g_each_w& p : g_game_w.player)
+      if (p.select) p.play_time++;
+    int done = fe_flow_step(ctx());
+    module_run_frame_end();
+    if (states_.empty() || states_.back().first != ctx()[1]) states_.push_back({ctx()[1], g_game_w.state});
+    return done;
+  }
+  void tap(u16 b) {
+    frame(b);
+    frame();
+  }
+  void frames(int n) {
+    for (int i = 0; i < n; i++) frame();
+  }
+
+  // The picture on screen now, against the kept one.
+  void shot(const std::string& name) {
+    SCOPED_TRACE(name);
+    std::vector<u8> rgba(GS_PICTURE_W * GS_PICTURE_H * 4);
+    host_gs_display_read(rgba.data());
+    std::string kept = std::string(FE_SCENES) + "/" + name + ".png";
+    std::string error;
+    if (rebaseline()) {
+      ASSERT_TRUE(host_png_write(kept.c_str(), rgba.data(), GS_PICTURE_W, GS_PICTURE_H, &error)) << error;
+      return;
+    }
+    TestPicture want;
+    ASSERT_TRUE(test_png_read(kept, &want)) << "no kept picture " << kept << " (run with --rebaseline)";
+    long n = differing(rgba.data(), want);
+    if (n > GS_PICTURE_W * GS_PICTURE_H / 200) {
+      std::string got = std::string(FE_SCENES) + "/" + name + ".got.png";
+      host_png_write(got.c_str(), rgba.data(), GS_PICTURE_W, GS_PICTURE_H, &error);
+      ADD_FAILURE() << n << " pixels differ from " << kept << "; this run's picture is " << got;
+    }
+  }
+
+  std::vector<std::pair<int, int>> states_; // front-end state, scene code
+};
+
+TEST_F(FrontEndRun, StyleSongOptionsAndAnnouncement) {
+  run_game([&] {
+    ASSERT_TRUE(module_run_power_on());
+    // As the play machine leaves it: the texture bank of the style select,
+    // player 1 playing alone, a game of three stages; no dancers, so no
+    // character select.
+    for (int f = 0; f < 600 && tex_bank_load(2) != 1; f++) {
+      module_run_frame_begin();
+      module_run_frame_end();
+    }
+    g_game_w.player[0].select = 2;
+    SaveData.Option.DollDisp = 0;
+    g_game_w.player[0].play_time = 100;
+    g_sys_w.entry_bit = 1;
+    g_game_w.style = 1;
+    g_game_w.start_chip = 3;
+    g_game_w.stage = 0;
+    fe_flow_init(ctx());
+    states_.push_back({ctx()[1], g_game_w.state});
+    frames(100);
+    shot("style_select");
+    tap(PAD_RIGHT);
+    EXPECT_EQ(g_game_w.style, 5) << "versus";
+    tap(PAD_LEFT);
+    tap(PAD_CIRCLE);
+    for (int f = 0; f < 400 && ctx()[1] != 5; f++) frame();
+    ASSERT_EQ(ctx()[1], 5) << "the song list";
+    frames(40);
+    tap(PAD_DOWN);
+    tap(PAD_DOWN);
+    frames(10);
+    shot("song_list");
+    tap(PAD_START);
+    for (int f = 0; f < 100 && ctx()[1] != 6; f++) frame();
+    ASSERT_EQ(ctx()[1], 6) << "the option select";
+    frames(90);
+    tap(PAD_RIGHT); // SPEED x1.5
+    shot("option_select");
+    tap(PAD_START); // runs down to OK
+    frames(60);
+    tap(PAD_CIRCLE);
+    int done = 0;
+    for (int f = 0; f < 200 && !done; f++) {
+      done = frame();
+      if (ctx()[1] == 7 && states_.back().first == 7 && g_sys_w.u_counter == 16) shot("announcement");
+    }
+    EXPECT_EQ(done, 1);
+    fe_flow_term(ctx());
+    EXPECT_EQ(g_game_w.player[0].mode.style, 1);
+    EXPECT_EQ(g_game_w.player[0].mode.speed, 3u) << "x1.5";
+    const std::vector<std::pair<int, int>> want = {{0, 9}, {3, 9}, {5, 12}, {6, 18}, {7, 19}, {9, 19}};
+    EXPECT_EQ(states_, want);
+  });
+}
+
+} // namespace
