@@ -141,7 +141,7 @@ void figure(Pic* p, const SpriteCell& c, int k) {
 
 bool sprite_finish_known(const std::string& name) {
   return name == "stage" || name == "frame" || name == "side" || name == "bar" || name == "title" || name == "ui" ||
-         name == "figures" || name == "menu" || name == "pads" || name == "plates";
+         name == "figures" || name == "menu" || name == "pads" || name == "plates" || name == "poster";
 }
 
 bool sprite_finish_draw(const SpriteDef& d, Pic* p, float) {
@@ -156,6 +156,10 @@ bool sprite_finish_draw(const SpriteDef& d, Pic* p, float) {
     for (const SpriteCell& c : d.cells) chrome_text(&words, c.label, c.x, c.y, c.w, c.h, hue + 180, PIC_CENTRE);
     for (u32& c : words.px) c = pic_fade(c, 40);
     pic_blit(p, words, 0, 0);
+  } else if (a == "poster") {
+    // A backdrop with its words large.
+    stage_backdrop(p, hue);
+    for (const SpriteCell& c : d.cells) chrome_text(p, c.label, c.x, c.y, c.w, c.h, hue + 170, PIC_CENTRE);
   } else if (a == "frame") {
     frame_bands(p, d, hue);
   } else if (a == "side") {

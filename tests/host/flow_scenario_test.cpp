@@ -1,0 +1,122 @@
+// A whole game from power-on on a pad script, without memory cards: the
+// game-mode states and scene codes the run prints ("SCENE mode 1>2 code
+// 29 at N"), in order, and its pictures at the fields the case names,
+// against the pictures kept in the case's folder. case.txt says
+//
+//   frames N                   fields to run
+//   shot FIELD NAME            the picture at FIELD must match NAME.png
+//   scene MACHINE STEP code C  the next change of that machine, in order
+//
+// Run with --rebaseline (or VORLANTE_REBASELINE=1) to write the pictures
+// afresh for review; a failing picture is written beside the kept one as
+// NAME.got.png.
+#include "tests/support/test_dir.h" // the test's own folder
+#include "tests/support/test_png.h" // test_png_read
+#include "tests/support/test_run.h" // test_run
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Shot {
+  int field;
+  std::string name;
+};
+
+bool rebaseline() {
+  if (const char* e = std::getenv("VORLANTE_REBASELINE"); e && *e && std::strcmp(e, "0") != 0) return true;
+  for (const std::string& a : testing::internal::GetArgvs())
+    if (a == "--rebaseline") return true;
+  return false;
+}
+
+long differing(const TestPicture& a, const TestPicture& b) {
+  if (a.w != b.w || a.h != b.h) return static_cast<long>(a.w) * a.h + 1;
+  long n = 0;
+  for (size_t i = 0; i + 3 < a.rgba.size(); i += 4)
+    for (int k = 0; k < 3; k++)
+      if (std::abs(static_cast<int>(a.rgba[i + k]) - static_cast<int>(b.rgba[i + k])) > 12) {
+        n++;
+        break;
+      }
+  return n;
+}
+
+// The run's scene changes of one machine without their frame numbers.
+std::vector<std::string> scenes(const std::string& out, const std::string& machine) {
+  std::vector<std::string> got;
+  std::istringstream in(out);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.rfind("SCENE " + machine + " ", 0) != 0) continue;
+    got.push_back(line.substr(0, line.find(" at ")));
+  }
+  return got;
+}
+
+TEST(FlowScenario, AnArcadeGameFromPowerOnBackToTheAttractLoop) {
+  const std::string dir = std::string(FLOW_CASES) + "/flow";
+  std::ifstream in(dir + "/case.txt");
+  ASSERT_TRUE(in.good());
+  int frames = 0;
+  std::vector<Shot> shots;
+  std::vector<std::string> want;
+  std::string line;
+  while (std::getline(in, line)) {
+    if (size_t h = line.find('#'); h != std::string::npos) line.resize(h);
+    std::istringstream w(line);
+    std::string key;
+    if (!(w >> key)) continue;
+    if (key == "frames") {
+      w >> frames;
+    } else if (key == "shot") {
+      Shot s;
+      w >> s.field >> s.name;
+      shots.push_back(s);
+    } else if (key == "scene") {
+      std::string rest;
+      std::getline(w, rest);
+      want.push_back("SCENE" + rest);
+    } else {
+      ADD_FAILURE() << "unknown line " << line;
+    }
+  }
+  fs::path work = test_dir();
+  std::string cmd = std::string(VORLANTE_BIN) + " --headless --frames " + std::to_string(frames) +
+                    " --card0 none --card1 none --pad1 script:" + dir + "/script.pad";
+  for (const Shot& s : shots) cmd += " --shot " + std::to_string(s.field) + ":" + (work / (s.name + ".png")).string();
+  TestRun r = test_run(cmd + " -- 0 0 0 0 240 2>&1");
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_EQ(scenes(r.out, "mode"), want);
+
+  bool rebase = rebaseline();
+  for (const Shot& s : shots) {
+    SCOPED_TRACE(s.name);
+    std::string got = (work / (s.name + ".png")).string();
+    std::string kept = dir + "/" + s.name + ".png";
+    if (rebase) {
+      fs::copy_file(got, kept, fs::copy_options::overwrite_existing);
+      continue;
+    }
+    TestPicture a, b;
+    ASSERT_TRUE(test_png_read(got, &a));
+    ASSERT_TRUE(test_png_read(kept, &b)) << "no kept picture " << kept << " (run with --rebaseline)";
+    if (differing(a, b) > a.w * a.h / 200) {
+      fs::copy_file(got, dir + "/" + s.name + ".got.png", fs::copy_options::overwrite_existing);
+      ADD_FAILURE() << "the picture at field " << s.field << " differs from " << kept;
+    }
+  }
+  if (rebase) GTEST_SKIP() << "pictures written";
+}
+
+} // namespace
