@@ -122,11 +122,7 @@ int within(int row, int v) {
 
 void read_values(int p) {
   const play_mode& m = g_game_w.player[p].mode;
-  s32* v = nullptr;
-  auto set = [&](int row, int value) {
-    v = &option_rows[row].value[p];
-    *v = within(row, value);
-  };
+  auto set = [&](int row, int value) { option_rows[row].value[p] = within(row, value); };
   if (g_game_w.eyetoy_flag & 0x02)
     set(OPT_CAMERA, MgFrostGetBackType());
   else if (option_rows[OPT_CAMERA].count)
