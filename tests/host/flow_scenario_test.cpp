@@ -33,24 +33,7 @@ struct Shot {
   std::string name;
 };
 
-bool rebaseline() {
-  if (const char* e = std::getenv("VORLANTE_REBASELINE"); e && *e && std::strcmp(e, "0") != 0) return true;
-  for (const std::string& a : testing::internal::GetArgvs())
-    if (a == "--rebaseline") return true;
-  return false;
-}
 
-long differing(const TestPicture& a, const TestPicture& b) {
-  if (a.w != b.w || a.h != b.h) return static_cast<long>(a.w) * a.h + 1;
-  long n = 0;
-  for (size_t i = 0; i + 3 < a.rgba.size(); i += 4)
-    for (int k = 0; k < 3; k++)
-      if (std::abs(static_cast<int>(a.rgba[i + k]) - static_cast<int>(b.rgba[i + k])) > 12) {
-        n++;
-        break;
-      }
-  return n;
-}
 
 // The run's scene changes of one machine without their frame numbers.
 std::vector<std::string> scenes(const std::string& out, const std::string& machine) {
@@ -99,7 +82,7 @@ TEST(FlowScenario, AnArcadeGameFromPowerOnBackToTheAttractLoop) {
   ASSERT_EQ(r.status, 0) << r.out;
   EXPECT_EQ(scenes(r.out, "mode"), want);
 
-  bool rebase = rebaseline();
+  bool rebase = test_rebaseline();
   for (const Shot& s : shots) {
     SCOPED_TRACE(s.name);
     std::string got = (work / (s.name + ".png")).string();
@@ -111,7 +94,7 @@ TEST(FlowScenario, AnArcadeGameFromPowerOnBackToTheAttractLoop) {
     TestPicture a, b;
     ASSERT_TRUE(test_png_read(got, &a));
     ASSERT_TRUE(test_png_read(kept, &b)) << "no kept picture " << kept << " (run with --rebaseline)";
-    if (differing(a, b) > a.w * a.h / 200) {
+    if (test_png_differing(a.rgba.data(), a.w, a.h, b) > a.w * a.h / 200) {
       fs::copy_file(got, dir + "/" + s.name + ".got.png", fs::copy_options::overwrite_existing);
       ADD_FAILURE() << "the picture at field " << s.field << " differs from " << kept;
     }

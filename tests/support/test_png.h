@@ -13,3 +13,10 @@ struct TestPicture {
 // Reads the PNG file at `path` as RGBA; false when it is missing or is not
 // a PNG file.
 bool test_png_read(const std::string& path, TestPicture* p);
+
+// The pixels of a picture (RGBA, w by h) whose channels differ from the
+// kept picture's by more than 12; every pixel when the sizes differ.
+long test_png_differing(const unsigned char* rgba, int w, int h, const TestPicture& kept);
+// Whether the run was asked to write its pictures afresh (--rebaseline, or
+// VORLANTE_REBASELINE set and not 0) in place of comparing them.
+bool test_rebaseline();

@@ -13,11 +13,10 @@
 #include "data/savedata.h"           // DollDisp
 #include "host/png.h"                // host_png_write
 #include "platform/gs/gs.h"          // the displayed picture
-#include "platform/mc/mc.h"          // no card
 #include "src/AM/q840/play/game_w.h"
 #include "tests/src/modules/module_run.h" // power-on on the built disc
 #include "tests/support/run_game.h"
-#include "tests/support/test_pad.h"  // the controller the test holds
+#include "tests/src/CS/flow_run.h"   // no card, the test's controller
 #include "tests/support/test_png.h"  // test_png_read
 
 #include <gtest/gtest.h>
@@ -32,36 +31,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool rebaseline() {
-  if (const char* e = std::getenv("VORLANTE_REBASELINE"); e && *e && std::strcmp(e, "0") != 0) return true;
-  for (const std::string& a : testing::internal::GetArgvs())
-    if (a == "--rebaseline") return true;
-  return false;
-}
 
-// Pixels whose channels differ by more than 12.
-long differing(const u8* a, const TestPicture& b) {
-  if (b.w != GS_PICTURE_W || b.h != GS_PICTURE_H) return GS_PICTURE_W * GS_PICTURE_H;
-  long n = 0;
-  for (size_t i = 0; i + 3 < b.rgba.size(); i += 4)
-    for (int k = 0; k < 3; k++)
-      if (std::abs(static_cast<int>(a[i + k]) - static_cast<int>(b.rgba[i + k])) > 12) {
-        n++;
-        break;
-      }
-  return n;
-}
 
-class FrontEndRun : public testing::Test {
+class FrontEndRun : public FlowRunTest {
  protected:
-  void SetUp() override {
-    host_mc_set_folder(0, "");
-    host_mc_set_folder(1, "");
-    host_mc_reset();
-    g_test_pad_buttons = 0;
-    host_pad_set_source(0, &k_test_pad);
-  }
-  void TearDown() override { host_pad_set_source(0, nullptr); }
 
   s32* ctx() { return scene_ctx() + 3; }
 
@@ -92,13 +65,13 @@ class FrontEndRun : public testing::Test {
     host_gs_display_read(rgba.data());
     std::string kept = std::string(FE_SCENES) + "/" + name + ".png";
     std::string error;
-    if (rebaseline()) {
+    if (test_rebaseline()) {
       ASSERT_TRUE(host_png_write(kept.c_str(), rgba.data(), GS_PICTURE_W, GS_PICTURE_H, &error)) << error;
       return;
     }
     TestPicture want;
     ASSERT_TRUE(test_png_read(kept, &want)) << "no kept picture " << kept << " (run with --rebaseline)";
-    long n = differing(rgba.data(), want);
+    long n = test_png_differing(rgba.data(), GS_PICTURE_W, GS_PICTURE_H, want);
     if (n > GS_PICTURE_W * GS_PICTURE_H / 200) {
       std::string got = std::string(FE_SCENES) + "/" + name + ".got.png";
       host_png_write(got.c_str(), rgba.data(), GS_PICTURE_W, GS_PICTURE_H, &error);

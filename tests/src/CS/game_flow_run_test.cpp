@@ -8,11 +8,10 @@
 #include "src/CS/modes.h"
 
 #include "core/sys_w.h"              // u_counter
-#include "platform/mc/mc.h"          // no card
 #include "src/AM/q840/play/game_w.h" // state, menu_num
 #include "tests/src/modules/module_run.h" // power-on on the built disc
 #include "tests/support/run_game.h"
-#include "tests/support/test_pad.h"  // the controller the test holds
+#include "tests/src/CS/flow_run.h"   // no card, the test's controller
 
 #include <gtest/gtest.h>
 
@@ -27,18 +26,14 @@ struct Change {
   int mode, code, frame;
 };
 
-class GameFlowRun : public testing::Test {
+class GameFlowRun : public FlowRunTest {
  protected:
   void SetUp() override {
-    host_mc_set_folder(0, "");
-    host_mc_set_folder(1, "");
-    host_mc_reset();
-    g_test_pad_buttons = 0;
-    host_pad_set_source(0, &k_test_pad);
+    FlowRunTest::SetUp();
     g_module_run_draw = false;
   }
   void TearDown() override {
-    host_pad_set_source(0, nullptr);
+    FlowRunTest::TearDown();
     g_module_run_draw = true;
   }
 
