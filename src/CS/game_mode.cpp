@@ -12,6 +12,7 @@
 #include "core/sys_w.h"               // the frame counters
 #include "core/util.h"                // rand_next
 #include "core/file.h"                // file_read_set_mode
+#include "core/hooks.h"               // the top machine's empty hooks
 #include "data/autosave.h"            // autosave_snapshot, autosave_check
 #include "data/minfo.h"               // minfo_init
 #include "data/savedata.h"            // SaveData
@@ -273,11 +274,37 @@ int top_game_update(s32*) {
   mode_flow_step(mode_ctx());
   return TOP_GAME;
 }
-int top_stay(s32* ctx) { return *ctx; }
+// States 0-2 are in the tables but entered by nothing: a reset, a wait,
+// and a loading wait.
+void top_reset_enter(s32* ctx, int) {
+  g_game_w.state = 47;
+  g_draw_w.clear_flag = 1;
+  no_dancer_loaded();
+  lang_path_fix();
+  draw_cancel();
+  top_state0_init_nop(ctx);
+}
+int top_reset_update(s32* ctx) {
+  top_state0_step_nop(ctx);
+  return TOP_GAME;
+}
+void top_reset_leave(s32* ctx, int) { top_state0_term_nop(ctx); }
+void top_wait_enter(s32*, int) { g_sys_w.u_counter = 0; }
+int top_wait_update(s32*) {
+  dbg_text_printf_nop(0, -152, -112, 1, 1, "%s", "ps2");
+  return g_sys_w.u_counter >= 240 ? 2 : 1;
+}
+int top_loading_update(s32*) {
+  bounded_wait(128, 420);
+  int answer = load_scene_poll_zero();
+  dbg_text_printf_nop(0, -80, -32, 1, 1, "NOW LOADING...(%d)", answer);
+  dbg_text_printf_nop(0, -52, -16, 1, 1, "PLEASE WAIT");
+  return answer == -1 ? TOP_GAME : 2;
+}
 
-void (*const k_top_enter[4])(s32*, int) = {scene_enter_none, scene_enter_none, scene_enter_none, top_game_enter};
-int (*const k_top_update[4])(s32*) = {top_stay, top_stay, top_stay, top_game_update};
-void (*const k_top_leave[4])(s32*, int) = {scene_leave_none, scene_leave_none, scene_leave_none, scene_leave_none};
+void (*const k_top_enter[4])(s32*, int) = {top_reset_enter, top_wait_enter, scene_enter_none, top_game_enter};
+int (*const k_top_update[4])(s32*) = {top_reset_update, top_wait_update, top_loading_update, top_game_update};
+void (*const k_top_leave[4])(s32*, int) = {top_reset_leave, scene_leave_none, scene_leave_none, scene_leave_none};
 const SceneMachine k_top = {"top", k_top_enter, k_top_update, k_top_leave, 4};
 
 } // namespace
