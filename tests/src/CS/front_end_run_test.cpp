@@ -137,4 +137,38 @@ TEST_F(FrontEndRun, StyleSongOptionsAndAnnouncement) {
   });
 }
 
+TEST_F(FrontEndRun, TheBeginnerFormShowsItsDemonstrationAndRestoresTheOptions) {
+  run_game([&] {
+    ASSERT_TRUE(module_run_power_on());
+    g_game_w.mode_select_beginner = 1;
+    g_game_w.player[0].select = 2;
+    g_game_w.player[0].play_time = 100;
+    g_game_w.player[1].select = 1;
+    g_game_w.player[1].mode.style = 5;
+    g_game_w.start_chip = 3;
+    SaveData.Option.DefaultDifficulty = 2;
+    fe_flow_init(ctx());
+    states_.push_back({ctx()[1], g_game_w.state});
+    for (int f = 0; f < 400 && ctx()[1] != 5; f++) frame();
+    ASSERT_EQ(ctx()[1], 5);
+    EXPECT_EQ(g_game_w.player[1].select, 0) << "the beginner form has one player";
+    EXPECT_EQ(g_game_w.player[0].mode.seq_kind, 7) << "on the beginner chart";
+    play_mode& m = g_game_w.player[0].mode;
+    m.speed = 4, m.hidden = 2, m.scroll = 1;
+    const play_mode before = m;
+    frames(30);
+    tap(PAD_CIRCLE);
+    int done = 0;
+    for (int f = 0; f < 300 && !done; f++) done = frame();
+    EXPECT_EQ(done, 1);
+    fe_flow_term(ctx());
+    // The pre-select writes no scene code: the opening's stays.
+    const std::vector<std::pair<int, int>> want = {{3, 42}, {5, 12}, {4, 3}, {7, 19}, {9, 19}};
+    EXPECT_EQ(states_, want);
+    EXPECT_EQ(std::memcmp(&g_game_w.player[0].mode, &before, sizeof before), 0)
+        << "the demonstration's own options are gone again";
+    EXPECT_EQ(g_game_w.beginner_selected, 1);
+  });
+}
+
 } // namespace

@@ -168,4 +168,23 @@ TEST_F(GameFlowRun, GamesEndThroughTheCardSaveQuitGamesThroughTheWipeFirst) {
   });
 }
 
+TEST_F(GameFlowRun, TheWorkoutModuleReturnsToTheMenu) {
+  run_game([&] {
+    to_menu();
+    ASSERT_TRUE(until([] { return g_sys_w.u_counter >= 33; }));
+    g_game_w.menu_num = 8;
+    tap(PAD_CIRCLE);
+    ASSERT_TRUE(until([] { return mode_flow_state() == 3; }));
+    EXPECT_EQ(g_game_w.state, 58);
+    EXPECT_EQ(g_game_w.diet_flg, 1);
+    // The module's own screen is left with CROSS.
+    for (int f = 0; f < MAX_FRAMES && mode_flow_state() == 3; f += 20) {
+      tap(PAD_CROSS);
+      for (int k = 0; k < 18; k++) frame();
+    }
+    ASSERT_TRUE(until([] { return mode_flow_state() == 1; }));
+    EXPECT_EQ(modes(), (std::vector<int>{1, 3, 15, 14, 1})) << "diet_flg sends the reload back to the menu";
+  });
+}
+
 } // namespace
