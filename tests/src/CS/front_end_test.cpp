@@ -4,6 +4,7 @@
 // and the stage announcement's picture for each kind of stage.
 #include "src/CS/fe_flow.h"
 #include "src/CS/game_flow.h"
+#include "src/CS/modes.h"
 #include "src/CS/option_sel.h"
 
 #include "data/minfo.h"              // music_info
@@ -239,6 +240,31 @@ TEST(StageIntro, EachKindOfStageHasItsPicture) {
     g_game_w.oni_nonstop_mode = static_cast<s8>(c.course);
     g_game_w.event_mode = static_cast<s8>(c.event);
     EXPECT_EQ(stage_intro_picture(), c.picture);
+  }
+}
+
+TEST(FadeObject, StepsToHalfAndFinishesToFull) {
+  struct Case {
+    const char* name;
+    int steps, finishes;
+    int level;
+  };
+  static const Case k_cases[] = {
+      {"fresh", 0, 0, 0},
+      {"finished at once from the start", 0, 1, 8192},
+      {"one step then finish: still at once", 1, 1, 8192},
+      {"half way", 20, 0, 4096},
+      {"steps never pass half", 60, 0, 4096},
+      {"then one finish", 20, 1, 4300},
+      {"then twenty finishes", 20, 20, 8192},
+      {"and no further", 20, 30, 8192},
+  };
+  for (const Case& c : k_cases) {
+    SCOPED_TRACE(c.name);
+    fade_obj_reset();
+    for (int i = 0; i < c.steps; i++) fade_obj_step();
+    for (int i = 0; i < c.finishes; i++) fade_obj_finish();
+    EXPECT_EQ(fade_obj_level(), c.level);
   }
 }
 
