@@ -15,7 +15,8 @@
 #include "core/vsync.h"              // frame_count_get
 #include "data/savedata.h"           // HideFlag, wk_save
 #include "platform/ee/ee.h"          // ee_addr
-#include "render/gs_pkt.h"           // GS_FLG_SEMI
+#include "render/gs_pkt.h"           // GS_FLG_SEMI, gs_set_layer, gs_set_reg
+#include "render/gs_regs.h"          // the ALPHA register
 #include "render/gs_prim.h"          // gs_sprite
 #include "render/gs_state.h"         // gs_zoom_set
 #include "render/spr.h"              // spr_reset, spr_image_size
@@ -37,6 +38,7 @@ constexpr int PICTURES = 6;
 constexpr int k_picture_ids[PICTURES] = {43, 45, 46, 47, 34, 17};
 enum { SLOT_BACK, SLOT_LABELS, SLOT_BAR, SLOT_CALORIE, SLOT_NEW, SLOT_BLACK };
 constexpr u32 SD_MOVE = 98, SD_DECIDE = 3;
+constexpr u32 ECHO_Z = 20480;
 
 struct Entry {
   int label_row;
@@ -128,9 +130,13 @@ void draw_new_mark(int entry, int y, int b) {
   f32 cx = static_cast<f32>(-32 - d), cy = static_cast<f32>(y);
   slot_sprite(SLOT_NEW, cx - w / 2, cy - h / 2, 0, 0, w, h, 16384, b);
   if (g_menu.decided) return;
-  // Echo copies pulse out of the mark.
+  // Echo copies pulse out of the mark, added onto what lies below them
+  // (source x source alpha + destination); the blend goes back after them.
   f32 p = 1.0f - std::fabs(std::sin(static_cast<f32>(frame_count_get()) / 16.0f));
   int copies = static_cast<int>(32 * p);
+  if (copies <= 0) return;
+  gs_set_layer(ECHO_Z, 1);
+  gs_set_reg(gs_alpha(GS_BLEND_CS, GS_BLEND_ZERO, GS_BLEND_AS, GS_BLEND_CD), GS_ALPHA_1, GS_TARGET_LAYER);
   int a = 32;
   f32 scale = 1.0f;
   for (int k = 1; k <= copies; k++) {
@@ -139,13 +145,15 @@ void draw_new_mark(int entry, int y, int b) {
     gs_sprite_scaled_rec s = {};
     s.x0.fd = cx - w * scale / 2, s.y0.fd = cy - h * scale / 2;
     s.x1.fd = cx + w * scale / 2, s.y1.fd = cy + h * scale / 2;
-    s.z0 = s.z1 = 20480;
+    s.z0 = s.z1 = ECHO_Z;
     s.w = w, s.h = h;
     s.r0 = s.g0 = s.b0 = static_cast<u8>(b);
     s.a0 = static_cast<u8>(a);
     s.flg = GS_FLG_SEMI;
     gs_sprite_scaled(&s);
   }
+  gs_set_layer(ECHO_Z, 1);
+  gs_layer_blend_reset();
 }
 
 void draw_menu(int b) {

@@ -6,12 +6,15 @@
 // --rebaseline or VORLANTE_REBASELINE=1 writes them afresh; a failing run
 // writes the picture it got beside the kept one, as NAME.got.png).
 #include "src/CS/fe_flow.h"
+#include "src/CS/modes.h" // the mode menu
 #include "src/CS/scene.h"
 
+#include "core/mem_map.h"            // LOAD_AREA_ADDR
 #include "core/resident.h"           // tex_bank_load
 #include "core/sys_w.h"              // entry_bit
 #include "data/savedata.h"           // DollDisp
 #include "host/png.h"                // host_png_write
+#include "platform/ee/ee.h"          // ee_ptr
 #include "platform/gs/gs.h"          // the displayed picture
 #include "src/AM/q840/play/game_w.h"
 #include "tests/src/modules/module_run.h" // power-on on the built disc
@@ -168,6 +171,27 @@ TEST_F(FrontEndRun, TheBeginnerFormShowsItsDemonstrationAndRestoresTheOptions) {
     EXPECT_EQ(std::memcmp(&g_game_w.player[0].mode, &before, sizeof before), 0)
         << "the demonstration's own options are gone again";
     EXPECT_EQ(g_game_w.beginner_selected, 1);
+  });
+}
+
+TEST_F(FrontEndRun, TheMenuMarksItsNewEntriesAndThePlayersCalorieChecks) {
+  run_game([&] {
+    ASSERT_TRUE(module_run_power_on());
+    SaveData.HideFlag[1] |= 1u << 31; // flag 63: endless is new
+    SaveData.HideFlag[2] |= 1u << 0;  // flag 64: challenge is new
+    SaveData.wk_save[0].calorie_check = 1;
+    SaveData.wk_save[1].calorie_check = 1;
+    g_game_w.menu_num = 4;
+    g_game_w.last_data_addr = ee_ptr(LOAD_AREA_ADDR, 1);
+    g_sys_w.u_counter = 0;
+    mode_menu_init();
+    for (int f = 0; f < 40; f++) {
+      module_run_frame_begin();
+      g_sys_w.v_counter++, g_sys_w.s_counter++, g_sys_w.u_counter++;
+      EXPECT_EQ(mode_menu_step(), 0);
+      module_run_frame_end();
+    }
+    shot("mode_menu_marks");
   });
 }
 
