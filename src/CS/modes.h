@@ -39,6 +39,11 @@ void fade_obj_reset();
 void fade_obj_step();
 void fade_obj_finish();
 int fade_obj_level();
+// The fade scenes' hooks, empty in this system.
+void fade_obj_hook();
+void fade_scene_enter_hook();
+void fade_scene_update_hook();
+void fade_scene_leave_hook();
 // The game-over picture.
 void end_picture_init();
 void end_picture_disp();
@@ -51,6 +56,17 @@ int add_one(int n);
 int sound_error_get();
 int sound_error_poll();
 int sound_error_clear();
+// The banner loaders' sector steps: no sector read exists in this system
+// (the banners come from the resident pack); both answer 0.
+int cd_sector_read_stub();
+int cd_sector_sync_stub();
+// Hooks at fixed points of the flow: the play machine's start (whose
+// texture reset empties the sprite registry), the special ending's leave,
+// the boot.
+void game_start_leave_hook();
+void game_start_tex_reset();
+void sp_ending_leave_hook();
+void boot_hook_stub();
 // Counts down up to n frame waits; stops early when the field count runs
 // away from the first one by more than `limit`.
 int bounded_wait(int n, int limit);

@@ -119,3 +119,15 @@ int bounded_wait(int n, int limit) {
   }
   return n;
 }
+
+int cd_sector_read_stub() { return 0; }
+int cd_sector_sync_stub() { return 0; }
+
+void game_start_leave_hook() {}
+void game_start_tex_reset() { spr_reset(); }
+void sp_ending_leave_hook() {}
+void boot_hook_stub() {}
+void fade_obj_hook() {}
+void fade_scene_enter_hook() { fade_obj_hook(); }
+void fade_scene_update_hook() {}
+void fade_scene_leave_hook() { fade_obj_hook(); }
