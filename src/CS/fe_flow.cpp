@@ -440,5 +440,6 @@ void front_end_seam_install() {
   s.sound_error_get = sound_error_get;
   s.sound_error_poll = [] { sound_error_poll(); };
   s.sound_error_clear = [] { sound_error_clear(); };
+  s.game_start_tex_reset = game_start_tex_reset;
   play_seam_set(s);
 }

@@ -8,6 +8,10 @@
 // stand-ins in seam_modes.cpp.
 #pragma once
 
+#include "data/diet.h"   // diet_reset_all
+#include "data/info.h"   // IsNewInfoAtLeastOne
+#include "data/minfo.h"  // minfo_banner_register_msel
+#include "data/unlock.h" // minfo_menu_hook, minfo_menu_work_clear
 #include "platform/types.h"
 
 // The mode menu.
@@ -17,10 +21,6 @@ void mode_menu_term();
 // Frames since the choice (0..86), and frames without a cursor move.
 int mode_menu_exit_count();
 int mode_menu_idle_count();
-// The song table's and the information texts' menu services.
-void minfo_menu_hook();
-void minfo_menu_work_clear();
-bool IsNewInfoAtLeastOne();
 // The quit wipe (64 frames) and the tile dissolve (65 frames).
 void quit_wipe_init();
 int quit_wipe_step();
@@ -101,11 +101,9 @@ void EyeSystemRequest(int code);
 void msel_boot_init();
 // Services of the workout path, the courses and the banners that the front
 // end calls.
-void diet_reset_all();
 void diet_res_load_reset();
 int diet_res_load_step();
 void ps2dancerTypicalInit();
-void minfo_banner_register_msel();
 void onimode_load_tex_init();
 void onimode_set_course_difficulty(int course, int difficulty);
 void onimode_set_order_mode(int course, int stage);

@@ -1,8 +1,7 @@
 // Stand-ins for the modes and scenes the game flow runs that later work
 // builds: challenge, mini-games, training and edit end on their first
 // frame; the character select is finished at once; the demonstration play
-// is over at once; the music select's boot set-up and the menu services of
-// the song table and the information texts do nothing.
+// is over at once; the music select's boot set-up does nothing.
 #include "src/CS/modes.h"
 
 void ChallengeInit() {}
@@ -31,15 +30,10 @@ int sysReadAnimeInit2(int) { return 1; }
 int sysReadAnimeWait2() { return 1; }
 
 void msel_boot_init() {}
-void minfo_menu_hook() {}
-void minfo_menu_work_clear() {}
-bool IsNewInfoAtLeastOne() { return false; }
 
-void diet_reset_all() {}
 void diet_res_load_reset() {}
 int diet_res_load_step() { return 1; }
 void ps2dancerTypicalInit() {}
-void minfo_banner_register_msel() {}
 void onimode_load_tex_init() {}
 int onimode_load_tex_step() { return 1; }
 int MgFrostGetBackType() { return 0; }

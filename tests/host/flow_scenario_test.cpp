@@ -1,11 +1,12 @@
 // A whole game from power-on on a pad script, without memory cards: the
-// game-mode states and scene codes the run prints ("SCENE mode 1>2 code
-// 29 at N"), in order, and its pictures at the fields the case names,
+// game-mode and front-end states and scene codes the run prints ("SCENE
+// mode 1>2 code 29 at N"), in order, and its pictures at the fields the case names,
 // against the pictures kept in the case's folder. case.txt says
 //
 //   frames N                   fields to run
 //   shot FIELD NAME            the picture at FIELD must match NAME.png
-//   scene MACHINE STEP code C  the next change of that machine, in order
+//   scene MACHINE STEP code C  the next change of the game-mode (mode) or
+//                              front-end (fe) machine, in order
 //
 // Run with --rebaseline (or VORLANTE_REBASELINE=1) to write the pictures
 // afresh for review; a failing picture is written beside the kept one as
@@ -35,19 +36,20 @@ struct Shot {
 
 
 
-// The run's scene changes of one machine without their frame numbers.
-std::vector<std::string> scenes(const std::string& out, const std::string& machine) {
+// The run's changes of the game-mode and front-end machines, in order,
+// without their frame numbers.
+std::vector<std::string> scenes(const std::string& out) {
   std::vector<std::string> got;
   std::istringstream in(out);
   std::string line;
   while (std::getline(in, line)) {
-    if (line.rfind("SCENE " + machine + " ", 0) != 0) continue;
+    if (line.rfind("SCENE mode ", 0) != 0 && line.rfind("SCENE fe ", 0) != 0) continue;
     got.push_back(line.substr(0, line.find(" at ")));
   }
   return got;
 }
 
-TEST(FlowScenario, AnArcadeGameFromPowerOnBackToTheAttractLoop) {
+TEST(FlowScenario, AnArcadeGameOfTwoStagesFromPowerOnBackToTheAttractLoop) {
   const std::string dir = std::string(FLOW_CASES) + "/flow";
   std::ifstream in(dir + "/case.txt");
   ASSERT_TRUE(in.good());
@@ -80,7 +82,7 @@ TEST(FlowScenario, AnArcadeGameFromPowerOnBackToTheAttractLoop) {
   for (const Shot& s : shots) cmd += " --shot " + std::to_string(s.field) + ":" + (work / (s.name + ".png")).string();
   TestRun r = test_run(cmd + " -- 0 0 0 0 240 2>&1");
   ASSERT_EQ(r.status, 0) << r.out;
-  EXPECT_EQ(scenes(r.out, "mode"), want);
+  EXPECT_EQ(scenes(r.out), want);
 
   bool rebase = test_rebaseline();
   for (const Shot& s : shots) {
