@@ -1,8 +1,8 @@
 // The game-mode machine run from power-on, as the program runs it, on the
 // disc the build made and without a memory card, with a controller the
 // test holds: the menu's wrap, its held-off input, its idle time-out and
-// its 86-frame decision delay, and the paths of a normal game, a quit
-// game and the staff roll through the card save and the texture reload,
+// its 86-frame decision delay, and the paths of a quit game, the workout
+// module and the staff roll through the card save and the texture reload,
 // with the scene codes each mode writes.
 #include "src/CS/game_flow.h"
 #include "src/CS/modes.h"
@@ -135,32 +135,26 @@ TEST_F(GameFlowRun, AnIdleMenuGoesBackToTheAttractLoop) {
   });
 }
 
-TEST_F(GameFlowRun, GamesEndThroughTheCardSaveQuitGamesThroughTheWipeFirst) {
+// A whole game's normal end (2, 15, 14, 0) is the flow scenario's
+// (tests/host/flow).
+TEST_F(GameFlowRun, AQuitGameGoesThroughTheWipeAndTheCardSaveBackToTheMenu) {
   run_game([&] {
     to_menu();
     ASSERT_TRUE(until([] { return g_sys_w.u_counter >= 33; }));
     g_game_w.menu_num = 0;
     tap(PAD_CIRCLE);
-    ASSERT_TRUE(until([] { return mode_flow_state() == 0; }));
-    EXPECT_EQ(modes(), (std::vector<int>{1, 2, 15, 14, 0})) << "a game that ends normally";
-    EXPECT_EQ(trace_[1].code, 29);
-
-    // A quit game: the quit flag is up when the game ends.
-    tap(PAD_START);
-    ASSERT_TRUE(until([] { return mode_flow_state() == 1; }));
-    trace_.clear();
-    frames_ = 0;
-    ASSERT_TRUE(until([] { return g_sys_w.u_counter >= 33; }));
-    g_game_w.menu_num = 0;
-    tap(PAD_CIRCLE);
-    ASSERT_TRUE(until([] { return mode_flow_state() == 2; }));
-    g_game_w.mode_quit_flg = 1;
-    frame();
+    ASSERT_TRUE(until([] { return g_game_w.state == 9; })) << "the style select";
+    // CROSS held for more than 60 frames quits the game.
+    for (int f = 0; f < 90 && mode_flow_state() == 2; f++) frame(PAD_CROSS);
     ASSERT_EQ(mode_flow_state(), 13);
     frame();
     EXPECT_EQ(quit_wipe_strip_alpha(0), 4);
     EXPECT_EQ(quit_wipe_strip_alpha(1), 4);
     EXPECT_EQ(quit_wipe_strip_alpha(2), 0) << "strip k starts on frame k";
+    frame();
+    EXPECT_EQ(quit_wipe_strip_alpha(0), 8);
+    EXPECT_EQ(quit_wipe_strip_alpha(2), 4);
+    EXPECT_EQ(quit_wipe_strip_alpha(3), 0);
     ASSERT_TRUE(until([] { return mode_flow_state() == 1; }));
     EXPECT_EQ(modes(), (std::vector<int>{1, 2, 13, 15, 14, 1}));
     EXPECT_EQ(trace_[3].frame - trace_[2].frame, 64) << "the wipe's 64 frames";
