@@ -22,7 +22,7 @@
 #include <sys/wait.h> // WEXITSTATUS
 
 #include <cstdio>
-#include <cstdlib> // getenv, system
+#include <cstdlib> // system
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -52,7 +52,6 @@ struct Case {
   bool data_autosave = false;
   std::vector<std::string> listed;
 };
-
 
 Case load_case(const std::string& name) {
   Case c;
@@ -91,7 +90,6 @@ Case load_case(const std::string& name) {
   }
   return c;
 }
-
 
 class CardBoot : public testing::Test {
  protected:
@@ -141,7 +139,7 @@ TEST_F(CardBoot, EachCardShowsItsQuestionsAndLeavesItsFiles) {
       TestPicture a, b;
       ASSERT_TRUE(test_png_read(got, &a));
       ASSERT_TRUE(test_png_read(base, &b)) << "no baseline " << base << " (run with --rebaseline)";
-      EXPECT_LE(test_png_differing(a.rgba.data(), a.w, a.h, b), a.w * a.h / 200)
+      EXPECT_LE(test_png_differing(a, b), a.w * a.h / 200)
           << "the picture at field " << s.field << " differs from " << base;
     }
     if (card.empty()) continue;

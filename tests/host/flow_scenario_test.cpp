@@ -96,7 +96,7 @@ TEST(FlowScenario, AnArcadeGameOfTwoStagesFromPowerOnBackToTheAttractLoop) {
     TestPicture a, b;
     ASSERT_TRUE(test_png_read(got, &a));
     ASSERT_TRUE(test_png_read(kept, &b)) << "no kept picture " << kept << " (run with --rebaseline)";
-    if (test_png_differing(a.rgba.data(), a.w, a.h, b) > a.w * a.h / 200) {
+    if (test_png_differing(a, b) > a.w * a.h / 200) {
       fs::copy_file(got, dir + "/" + s.name + ".got.png", fs::copy_options::overwrite_existing);
       ADD_FAILURE() << "the picture at field " << s.field << " differs from " << kept;
     }

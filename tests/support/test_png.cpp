@@ -1,10 +1,10 @@
 // The tests' PNG reader (test_png.h), over libpng's simplified interface.
 #include "tests/support/test_png.h"
 
-#include <gtest/gtest.h> // the run's arguments
-#include <png.h>          // png_image
+#include <gtest/gtest.h> // the test program's arguments
+#include <png.h>           // png_image
 
-#include <cstdlib> // abs, getenv
+#include <cstdlib> // getenv, abs
 #include <cstring> // memset, strcmp
 
 bool test_png_read(const std::string& path, TestPicture* p) {
@@ -21,12 +21,12 @@ bool test_png_read(const std::string& path, TestPicture* p) {
   return false;
 }
 
-long test_png_differing(const unsigned char* rgba, int w, int h, const TestPicture& kept) {
-  if (w != kept.w || h != kept.h) return static_cast<long>(w) * h + 1;
+long test_png_differing(const TestPicture& a, const TestPicture& b) {
+  if (a.w != b.w || a.h != b.h) return static_cast<long>(a.w) * a.h + 1;
   long n = 0;
-  for (size_t i = 0; i + 3 < kept.rgba.size(); i += 4)
+  for (size_t i = 0; i + 3 < a.rgba.size(); i += 4)
     for (int k = 0; k < 3; k++)
-      if (std::abs(static_cast<int>(rgba[i + k]) - static_cast<int>(kept.rgba[i + k])) > 12) {
+      if (std::abs(static_cast<int>(a.rgba[i + k]) - static_cast<int>(b.rgba[i + k])) > 12) {
         n++;
         break;
       }

@@ -14,9 +14,9 @@ struct TestPicture {
 // a PNG file.
 bool test_png_read(const std::string& path, TestPicture* p);
 
-// The pixels of a picture (RGBA, w by h) whose channels differ from the
-// kept picture's by more than 12; every pixel when the sizes differ.
-long test_png_differing(const unsigned char* rgba, int w, int h, const TestPicture& kept);
-// Whether the run was asked to write its pictures afresh (--rebaseline, or
-// VORLANTE_REBASELINE set and not 0) in place of comparing them.
+// Baseline pictures: the pixels whose channels differ by more than 12
+// (every pixel and one more when the sizes differ), and whether the run
+// asks for new baselines (--rebaseline, or VORLANTE_REBASELINE set and not
+// 0).
+long test_png_differing(const TestPicture& a, const TestPicture& b);
 bool test_rebaseline();

@@ -74,7 +74,8 @@ class FrontEndRun : public FlowRunTest {
     }
     TestPicture want;
     ASSERT_TRUE(test_png_read(kept, &want)) << "no kept picture " << kept << " (run with --rebaseline)";
-    long n = test_png_differing(rgba.data(), GS_PICTURE_W, GS_PICTURE_H, want);
+    TestPicture got{GS_PICTURE_W, GS_PICTURE_H, rgba};
+    long n = test_png_differing(got, want);
     if (n > GS_PICTURE_W * GS_PICTURE_H / 200) {
       std::string got = std::string(FE_SCENES) + "/" + name + ".got.png";
       host_png_write(got.c_str(), rgba.data(), GS_PICTURE_W, GS_PICTURE_H, &error);
