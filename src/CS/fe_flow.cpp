@@ -23,6 +23,7 @@
 #include "src/AM/q840/play/game_w.h"
 #include "src/AM/q840/play/play.h"     // play_set_workout_targets
 #include "src/AM/q840/play/play_seam.h" // the play machine's upward table
+#include "select/msel.h"            // the music select
 #include "src/CS/modes.h"
 #include "src/CS/scene.h"
 

@@ -1,8 +1,7 @@
 // The front end's machine (fe_flow.cpp) and the scene bodies it runs: the
 // style select (style_sel.cpp), the pre-select (pre_select.cpp), the option
 // select (option_sel.cpp, option_rows.cpp), the stage announcement
-// (stage_intro.cpp) and, until the music select is built, the plain song
-// list in its place (seam_msel.cpp). Each body is handed the scene work
+// (stage_intro.cpp); the music select is select/'s. Each body is handed the scene work
 // area; its update returns 4 finished, 3 running, 2 a choice fixed this
 // frame, 1 waiting for input, 0 intro.
 #pragma once
@@ -29,9 +28,6 @@ int pre_select_update(void* work);
 void pre_select_finish(void* work);
 void pre_select_reset_player(int p);
 
-void msel_init(void* work);
-int msel_update(void* work);
-void msel_finish(void* work);
 
 void option_select_init(void* work);
 int option_select_update(void* work);

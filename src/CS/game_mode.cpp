@@ -23,6 +23,7 @@
 #include "render/tex.h"               // tex_clear_all
 #include "src/AM/q840/play/game_w.h"
 #include "src/AM/q840/play/play_flow.h" // the play machine
+#include "select/msel.h"             // msel_boot_init
 #include "src/CS/modes.h"
 #include "src/CS/scene.h"
 #include "src/music_all/mcsave_scene.h" // the card-save scene

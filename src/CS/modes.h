@@ -97,8 +97,6 @@ void SetPreRead_Edit();
 // The camera system's request word (4 stops it).
 void EyeSystemRequest(int code);
 
-// The music select's boot set-up.
-void msel_boot_init();
 // Services of the workout path, the courses and the banners that the front
 // end calls.
 void diet_res_load_reset();

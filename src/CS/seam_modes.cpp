@@ -1,7 +1,7 @@
 // Stand-ins for the modes and scenes the game flow runs that later work
 // builds: challenge, mini-games, training and edit end on their first
 // frame; the character select is finished at once; the demonstration play
-// is over at once; the music select's boot set-up does nothing.
+// is over at once.
 #include "src/CS/modes.h"
 
 void ChallengeInit() {}
@@ -29,7 +29,6 @@ void demo_play_finish() {}
 int sysReadAnimeInit2(int) { return 1; }
 int sysReadAnimeWait2() { return 1; }
 
-void msel_boot_init() {}
 
 void diet_res_load_reset() {}
 int diet_res_load_step() { return 1; }
