@@ -7,6 +7,7 @@
 #include "src/AM/q840/disp/lane.h"         // play_screen_seam_install
 #include "src/AM/q840/disp/movie_ending.h" // movie_seam_install
 #include "src/AM/q840/play/play_seam.h"    // play_seam_set
+#include "src/CS/fe_flow.h"                // front_end_seam_install
 
 namespace {
 
@@ -23,4 +24,5 @@ void game_seams_install() {
   spine_seam_install();
   play_screen_seam_install();
   movie_seam_install();
+  front_end_seam_install();
 }

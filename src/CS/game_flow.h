@@ -2,13 +2,22 @@
 // hooks.
 #pragma once
 
+#include "src/CS/fe_parts/fe_parts.h" // fe_bar_show and the other front-end helpers
 #include "platform/types.h"
 
 // Power-on: what the game flow keeps from one run to the next starts again.
 void game_flow_power_on();
 void game_flow_init();
 void game_flow_step();
-void fe_bar_show();
+// The game-mode machine on its context word (word 2 of the scene context).
+void mode_flow_init(s32* ctx);
+void mode_flow_step(s32* ctx);
+// The game-mode state now (0..17).
+int mode_flow_state();
+// Game-mode state 1's update: the mode menu's result as the next mode.
+int mode_menu_update(s32* ctx);
+// The mode a menu result leads to, with the flags it sets (0 stays).
+int mode_menu_next(int result);
 // 1 when the coming arcade stage is the last one.
 int fe_is_last_stage();
 

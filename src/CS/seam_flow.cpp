@@ -1,18 +1,18 @@
-// Stand-in for the scene machines and the modes until they are built. The
-// game start and the top machine's tick do what the rest of the system
-// relies on (the song table, the 2D pools, the frame counters, the text
-// overlay), and at the first game start of a power-on the tick runs the
-// opening's boot system-data mode, where the opening will run it; no other
-// scene runs.
+// Stand-ins for the parts of the flow that later work builds: the attract
+// loop and the opening, and the boot hooks of the other modes. The attract
+// stand-in runs, at the first game start of a power-on, the opening's boot
+// system-data mode (the memory-card question), as the opening will; then
+// it shows the attract picture until a player presses START.
 #include "src/CS/game_flow.h"
+#include "src/CS/modes.h"
+#include "src/CS/scene.h" // scene_ctx
 
 #include "core/busy.h"               // BUSY_SYSDATA
-#include "core/sys_w.h"              // frame counters
 #include "data/cmes.h"               // the message window
 #include "data/mc_sysdata.h"         // the icon pack
 #include "data/sysdata_mode.h"       // the boot system-data mode
-#include "data/minfo.h"              // minfo_init
-#include "render/prim.h"             // 2D pools, text overlay
+#include "render/prim.h"             // sprite_set_full
+#include "render/spr.h"              // spr_reset, spr_load
 #include "render/tex.h"              // tex_register
 #include "src/AM/q840/play/game_w.h" // g_game_w.state
 
@@ -74,27 +74,46 @@ void boot_card_step() {
 
 void game_flow_power_on() { g_boot_done = false; }
 
-void game_flow_init() {
-  g_game_w.state = 0;
-  minfo_init();
-  pobj_init_all();
-  prim_layer_init_all();
-  debug_print_clear();
+namespace {
+constexpr int SPR_ATTRACT = 44;
+constexpr int SCENE_ATTRACT_PICTURE = 31, SCENE_OPENING = 42;
+} // namespace
+
+void attract_flow_init(s32* ctx) {
+  ctx[0] = 0;
+  ctx[1] = 0;
   g_boot = BootCard{};
+  spr_reset();
+  spr_load(SPR_ATTRACT);
+  g_game_w.state = g_boot_done ? SCENE_ATTRACT_PICTURE : SCENE_OPENING;
 }
 
-void game_flow_step() {
-  g_sys_w.s_counter++;
-  g_sys_w.u_counter++;
-  g_sys_w.v_counter++;
-  boot_card_step();
-  debug_print_flush();
+void attract_flow_step(s32*) {
+  if (!g_boot_done) {
+    g_game_w.state = SCENE_OPENING;
+    boot_card_step();
+    // The card question's window picture took the attract picture's place.
+    if (g_boot_done) {
+      spr_reset();
+      spr_load(SPR_ATTRACT);
+    }
+    return;
+  }
+  g_game_w.state = SCENE_ATTRACT_PICTURE;
+  sprite_set_full(0, 15, 128, spr_use(SPR_ATTRACT));
 }
 
-void fe_bar_show() {}
+void attract_flow_term(s32*) {}
+
+int attract_loop_get() {
+  int s = g_game_w.state;
+  return s >= 31 && s <= 46 ? scene_ctx()[4] : 0;
+}
+
 void train_boot() {}
 void movie_index_build() {}
 void onimode_boot() {}
 void EyeSystemCreate() {}
 void EyeSystemFunc() {}
 void EyeSystemReset() {}
+void EyeSystemRequest(int) {}

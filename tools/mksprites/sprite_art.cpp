@@ -200,7 +200,9 @@ std::vector<u32> sixteen_palettes(const std::vector<u32>& base) {
 
 } // namespace
 
-bool sprite_art_known(const std::string& name) { return name == "black" || play_art_known(name); }
+bool sprite_art_known(const std::string& name) {
+  return name == "black" || play_art_known(name) || sprite_finish_known(name);
+}
 
 Pic sprite_canvas(const SpriteDef& d, const std::string& pack_name) {
   Pic p = pic_new(d.w, d.h, 0);
@@ -214,6 +216,7 @@ Pic sprite_canvas(const SpriteDef& d, const std::string& pack_name) {
     return p;
   }
   float hue = hue_of(d.id, pack_name);
+  if (sprite_finish_draw(d, &p, hue)) return p;
   bool sheet = !d.glyphs.empty() && d.cells.empty();
   if (!sheet && !d.clear) backdrop(&p, d, hue);
   for (const SpriteCell& c : d.cells) cell(&p, c, hue);

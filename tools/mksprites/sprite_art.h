@@ -56,3 +56,7 @@ bool sprite_art_known(const std::string& name);
 bool play_art_known(const std::string& name);
 bool play_art_indexed(const SpriteDef& def, PicIndexed* out);
 bool play_art_canvas(const SpriteDef& def, Pic* out);
+// sprite_finish.cpp: the finished pictures named by `art` lines.
+bool sprite_finish_known(const std::string& name);
+// Draws the picture when its art is one of them; false otherwise.
+bool sprite_finish_draw(const SpriteDef& def, Pic* p, float hue);

@@ -56,8 +56,10 @@ TEST(ModuleSmoke, ScreensShowTheirArtInItsColours) {
         {"the page's lines in white", 50, 262, 590, 320, 200, 255, 200, 255, 200, 255, 900}}},
       {"block game: its well and pieces", 9, "block.pad", 430, 420,
        {{"the well's frame", 236, 92, 408, 100, 140, 200, 150, 210, 200, 255, 450},
-        {"the falling piece, cyan", 244, 100, 400, 200, 40, 120, 180, 255, 200, 255, 150},
-        {"the next piece, yellow", 444, 130, 604, 200, 200, 255, 180, 240, 0, 120, 300},
+        // The pieces follow the system's random numbers, which the game
+        // flow draws from from power-on.
+        {"the falling piece, orange", 244, 100, 400, 200, 200, 255, 100, 180, 0, 90, 150},
+        {"the next piece, violet", 444, 130, 604, 200, 140, 230, 50, 140, 180, 255, 300},
         {"the well's dark inside", 244, 250, 400, 380, 0, 30, 0, 30, 0, 50, 15000}}},
       {"camera game: the held hand's target lit", 8, "camera.pad", 300, 295,
        {{"the lit left target", 80, 200, 220, 330, 200, 255, 160, 220, 40, 110, 5000},

@@ -243,11 +243,19 @@ struct _backup_w {
   _play_backup_w player[2];
 };
 
-// A line of the front end's line art.
+// One vertex of a front-end light streak.
+struct line_vertex {
+  f32 x, y;
+  s32 z;
+  u8 r, g, b, a;
+};
+
+// A light streak behind the front-end screens: three strips of eight
+// vertices, one pixel apart, of which `num` are drawn.
 struct line_w {
-  s32 line_a;
-  s32 line_b;
-  s32 line_c;
+  line_vertex line_a[8];
+  line_vertex line_b[8];
+  line_vertex line_c[8];
   s32 num;
 };
 

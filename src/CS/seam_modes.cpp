@@ -1,0 +1,43 @@
+// Stand-ins for the modes and scenes the game flow runs that later work
+// builds: challenge, mini-games, training and edit end on their first
+// frame; the character select is finished at once; the demonstration play
+// is over at once.
+#include "src/CS/modes.h"
+
+void ChallengeInit() {}
+int ChallengeStep() { return 1; }
+void ChallengeFinish() {}
+void MinigameInit() {}
+int MinigameMain() { return 1; }
+void MinigameEnd() {}
+void SetPreRead_MgSel() {}
+void train_mode_init() {}
+int train_mode_main() { return 1; }
+void train_mode_term() {}
+void SetPreRead_Train() {}
+void edit_init() {}
+int Control_Edit() { return 1; }
+void edit_term() {}
+void SetPreRead_Edit() {}
+
+void chara_select_init(void*) {}
+int chara_select_step(void*) { return 4; }
+void chara_select_finish(void*) {}
+void demo_play_init() {}
+int demo_play_step() { return 1; }
+void demo_play_finish() {}
+int sysReadAnimeInit2(int) { return 1; }
+int sysReadAnimeWait2() { return 1; }
+
+
+void diet_res_load_reset() {}
+int diet_res_load_step() { return 1; }
+void ps2dancerTypicalInit() {}
+void onimode_load_tex_init() {}
+int onimode_load_tex_step() { return 1; }
+int MgFrostGetBackType() { return 0; }
+void MgFrostSetBackType(int) {}
+int MgBehindGetEffType() { return 0; }
+void MgBehindSetEffType(int) {}
+void onimode_set_course_difficulty(int, int) {}
+void onimode_set_order_mode(int, int) {}
