@@ -3,4 +3,6 @@
 // A part not yet built keeps the table's stand-ins.
 #include "core/main/seams.h"
 
-void game_seams_install() {}
+#include "src/AM/q840/disp/hud.h" // play_hud_seam_install
+
+void game_seams_install() { play_hud_seam_install(); }

@@ -98,19 +98,6 @@ Case load_case(const std::string& name) {
   return c;
 }
 
-// Pixels whose channels differ by more than 12 from the baseline.
-long differing(const TestPicture& a, const TestPicture& b) {
-  if (a.w != b.w || a.h != b.h) return static_cast<long>(a.w) * a.h + 1;
-  long n = 0;
-  for (size_t i = 0; i + 3 < a.rgba.size(); i += 4)
-    for (int k = 0; k < 3; k++)
-      if (std::abs(static_cast<int>(a.rgba[i + k]) - static_cast<int>(b.rgba[i + k])) > 12) {
-        n++;
-        break;
-      }
-  return n;
-}
-
 class CardBoot : public testing::Test {
  protected:
   void SetUp() override {
@@ -159,7 +146,7 @@ TEST_F(CardBoot, EachCardShowsItsQuestionsAndLeavesItsFiles) {
       TestPicture a, b;
       ASSERT_TRUE(test_png_read(got, &a));
       ASSERT_TRUE(test_png_read(base, &b)) << "no baseline " << base << " (run with --rebaseline)";
-      EXPECT_LE(differing(a, b), a.w * a.h / 200) << "the picture at field " << s.field << " differs from " << base;
+      EXPECT_LE(test_png_differing(a, b, 12), a.w * a.h / 200) << "the picture at field " << s.field << " differs from " << base;
     }
     if (card.empty()) continue;
     for (const FileWant& f : c.files) {

@@ -3,6 +3,7 @@
 
 #include <png.h> // png_image
 
+#include <cstdlib> // abs
 #include <cstring> // memset
 
 bool test_png_read(const std::string& path, TestPicture* p) {
@@ -17,4 +18,16 @@ bool test_png_read(const std::string& path, TestPicture* p) {
   if (png_image_finish_read(&image, nullptr, p->rgba.data(), 0, nullptr)) return true;
   png_image_free(&image);
   return false;
+}
+
+long test_png_differing(const TestPicture& a, const TestPicture& b, int tolerance) {
+  if (a.w != b.w || a.h != b.h) return static_cast<long>(a.w) * a.h + 1;
+  long n = 0;
+  for (size_t i = 0; i + 3 < a.rgba.size(); i += 4)
+    for (int k = 0; k < 3; k++)
+      if (std::abs(static_cast<int>(a.rgba[i + k]) - static_cast<int>(b.rgba[i + k])) > tolerance) {
+        n++;
+        break;
+      }
+  return n;
 }

@@ -13,3 +13,6 @@ struct TestPicture {
 // Reads the PNG file at `path` as RGBA; false when it is missing or is not
 // a PNG file.
 bool test_png_read(const std::string& path, TestPicture* p);
+// Pixels whose red, green or blue differ by more than `tolerance` between
+// two pictures; every pixel when their sizes differ.
+long test_png_differing(const TestPicture& a, const TestPicture& b, int tolerance);

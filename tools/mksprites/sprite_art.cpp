@@ -6,7 +6,8 @@
 // Glyph sheets are drawn as real characters on a clear ground.
 #include "tools/mksprites/sprite_art.h"
 
-#include "render/tcb/tcb.h" // picture types
+#include "render/tcb/tcb.h"          // picture types
+#include "tools/mksprites/art_hud.h" // the HUD and result pictures
 
 #include <algorithm> // min, max
 #include <cmath>     // fmod
@@ -200,7 +201,7 @@ std::vector<u32> sixteen_palettes(const std::vector<u32>& base) {
 
 } // namespace
 
-bool sprite_art_known(const std::string& name) { return name == "black"; }
+bool sprite_art_known(const std::string& name) { return name == "black" || hud_art_known(name); }
 
 Pic sprite_canvas(const SpriteDef& d, const std::string& pack_name) {
   Pic p = pic_new(d.w, d.h, 0);
@@ -208,6 +209,7 @@ Pic sprite_canvas(const SpriteDef& d, const std::string& pack_name) {
     pic_fill_rect(&p, 0, 0, d.w, d.h, pic_rgba(0, 0, 0));
     return p;
   }
+  if (hud_art_draw(d.art, &p)) return p;
   float hue = hue_of(d.id, pack_name);
   bool sheet = !d.glyphs.empty() && d.cells.empty();
   if (!sheet && !d.clear) backdrop(&p, d, hue);
