@@ -3,6 +3,7 @@
 //
 //   playsim [--disc DIR] [--song N] [--difficulty NAME] [--style NAME]
 //           [--auto perfect|cpu] [--pad1 SCRIPT] [--pad2 SCRIPT] [--frames N]
+//           [--result]
 //
 // The game starts as it always does (IOP modules, sound driver, disc,
 // resident files), without a memory card; then, in place of the scenes (the
@@ -16,15 +17,18 @@
 // Prints a line per frame of the stage (scene code, the frame step's result,
 // and each player's music counter, beat counter, gauge and combo), then each
 // player's counters, score, bonus, grade and dance points and whether the
-// stage was cleared.
+// stage was cleared. With --result the stage result screen follows the
+// song, as the play machine's result state runs it, until it is done (a
+// decision on the pads or its time-out); a line tells on which frame.
 #include "host/cli.h"      // the command line
 #include "host/pad_host.h" // host_pad_setup
 
 #include "core/file.h"                   // file_read_wait
 #include "core/main.h"                   // sys_init, run_reset, frame_head, frame_tail
+#include "core/main/seams.h"             // game_seams_install: the result screen
 #include "core/mem_map.h"                // LOAD_AREA_ADDR
 #include "core/pad.h"                    // PAD_LEFT ...
-#include "core/resident.h"               // resident_game_started
+#include "core/resident.h"               // resident_game_started, tex_bank_load
 #include "core/song.h"                   // SdSongLoad, SdSongStart, SdGetBeatClock
 #include "core/sound.h"                  // bgm_stop
 #include "core/sys_w.h"                  // g_sys_w.u_counter
@@ -37,6 +41,7 @@
 #include "platform/iop/sound_driver.h"   // host_sd_install
 #include "platform/kernel/host_kernel.h" // host_kernel_run
 #include "src/AM/q840/play/play.h"
+#include "src/AM/q840/play/play_seam.h"  // result_init, result_disp
 #include "src/sys/sys_demo.h"            // sysDemoSet
 
 #include <cstdint>    // intptr_t
@@ -54,13 +59,14 @@ struct Options {
   int autoplay = 0; // 0 pads, 1 perfect, 2 cpu
   long long frames = -1;
   HostPadPortSpec pads[2];
+  bool result = false;
 };
 
 enum { AUTO_NONE, AUTO_PERFECT, AUTO_CPU };
 
 Options g_opt;
 
-enum Stage { ST_BOOT, ST_LOAD, ST_COUNT_IN, ST_PLAY, ST_SONG_END, ST_DONE };
+enum Stage { ST_BOOT, ST_LOAD, ST_COUNT_IN, ST_PLAY, ST_SONG_END, ST_RESULT_LOAD, ST_RESULT, ST_DONE };
 
 struct Driver {
   Stage stage = ST_BOOT;
@@ -68,6 +74,8 @@ struct Driver {
   int end_frames = 0;
   bool failed = false;
   long long frame = 0;
+  long long result_start = 0;
+  alignas(8) u8 result_work[256]; // the result state's scene work
 } g_drv;
 
 _tag_SYS_DEMO_WORK g_demo;
@@ -202,6 +210,27 @@ void print_results() {
   }
 }
 
+// The stage's figures as the play machine keeps them for the result
+// screen: score, bonus and grade in the stage evaluation, the game's
+// totals the same after one stage.
+void stage_results() {
+  g_game_w.failed = g_drv.failed;
+  g_game_w.final_fix = 1;
+  for (int p = 0; p < 2; p++) {
+    g_each_w& pl = g_game_w.player[p];
+    if (pl.mode.style == 0 || pl.mode.style == 7) continue;
+    eval_w& e = pl.stage_evaluation;
+    int n = pl.total_notes + pl.total_freez;
+    int score = play_calc_score(&e, n);
+    e.bonus = play_calc_bonus(&e, n, 1, p);
+    e.score = score + e.bonus;
+    e.dance_level = static_cast<s16>(play_get_dance_level(&e, n, p, e.score));
+    pl.total_evaluation = e;
+    pl.play_stage = 1;
+    pl.play_time = 100; // entered long ago: the result's pads are open
+  }
+}
+
 // One frame of the driver, after the game's own step.
 void driver_step() {
   switch (g_drv.stage) {
@@ -264,8 +293,25 @@ void driver_step() {
       play_finish();
       print_results();
       g_drv.stage = ST_DONE;
+      if (g_opt.result) {
+        stage_results();
+        enter(ST_RESULT_LOAD, 6);
+        g_drv.result_start = g_drv.frame;
+      }
       return;
     }
+    case ST_RESULT_LOAD:
+      // The result pictures are in texture bank 3.
+      if (tex_bank_load(3) != 1) return;
+      play_seam().result_init(g_drv.result_work);
+      enter(ST_RESULT, 6);
+      return;
+    case ST_RESULT:
+      if (play_seam().result_disp(g_drv.result_work) != 4) return;
+      std::printf("result screen done after %lld frames\n", g_drv.frame - g_drv.result_start);
+      play_seam().result_reset_combo();
+      g_drv.stage = ST_DONE;
+      return;
     case ST_DONE: return;
   }
 }
@@ -275,6 +321,7 @@ void run(void*) {
   g_demo.why = DEMO_WHY_NONE;
   g_demo.mode = 1;
   sysDemoSet(&g_demo);
+  game_seams_install();
   sys_init();
   run_reset();
   vsync_wait();
@@ -320,6 +367,7 @@ int main(int argc, char** argv) {
       ->type_name("SCRIPT");
   app.add_option("--pad2", g_opt.pads[1].script, "the pad script of port 2")->type_name("SCRIPT");
   cli_number(app, "--frames", g_opt.frames, "stop after N fields", 0);
+  app.add_flag("--result", g_opt.result, "run the stage result screen after the song until it is done");
   if (int status = cli_parse(app, argc, argv); status >= 0) return status;
   for (HostPadPortSpec& p : g_opt.pads) p.given = !p.script.empty();
   std::string disc = g_opt.disc.empty() ? VL_DEFAULT_DISC_DIR : g_opt.disc;
