@@ -24,9 +24,9 @@
 #include "src/AM/q840/disp/result.h"
 #include "src/AM/q840/play/game_w.h" // the records the scenes set
 
-#include "platform/ee/ee.h" // ee_ptr
+#include "platform/ee/ee.h"            // ee_ptr
+#include "platform/hostio/host_file.h" // host_file_read_at
 
-#include <cstdio>  // fopen
 #include <cstring> // memset
 #include <map>
 #include <string>
@@ -40,11 +40,7 @@ PadWork g_pads;
 result_work g_result;
 
 bool read_into(const std::string& path, u32 addr, u32 cap) {
-  FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return false;
-  size_t n = std::fread(ee_ptr(addr, cap), 1, cap, f);
-  std::fclose(f);
-  return n > 0;
+  return host_file_read_at(path, 0, ee_ptr(addr, cap), cap) > 0;
 }
 
 gs_xy at(f32 v) {
