@@ -74,3 +74,49 @@ int diet_get_weight(int player);
 int diet_get_target_time(int player);
 int diet_get_target_calorie(int player);
 int diet_get_course_flag(int player);
+
+// --- diet_calendar.cpp: day numbers (1 January of year 1 is day 1,
+// Gregorian leap years), the console clock's date, the history of days and
+// the calorie means
+struct DietDate {
+  s32 year;
+  s32 month; // 1-12
+  s32 day;   // 1-31
+};
+s32 diet_day_number(s32 year, s32 month, s32 day);
+// Day numbers below 1 give 1 January of year 1.
+void diet_date_from_day(DietDate* out, s32 day_number);
+// 0 Sunday .. 6 Saturday.
+int diet_weekday(s32 day_number);
+
+// Reads the console clock: init clears the work and names the output; one
+// step a frame, 1 once the date is written (after four failed reads the
+// date is 2002-01-01).
+void diet_clock_init(DietDate* out);
+int diet_clock_step();
+// Today's day number into diet_work.date, read once; 1 when it is known.
+int diet_update_today();
+void diet_today_reset();
+
+// At a stage's end: each workout player's stage into its history and means.
+void diet_record_stage();
+void diet_count_stage(int player);
+void diet_song_calorie_add(int player, int row, int seq_kind, u32 calories);
+void diet_program_calorie_add(int player, int program, u32 calories);
+u32 diet_get_program_calorie(int player, int program);
+// Event mode on, the work cleared, both records at their defaults.
+void diet_reset_all();
+
+// The history of player p, kept in increasing date order with the empty
+// entries after the used ones: the index of a date (1000 when absent), its
+// entry (null when absent), an entry for a new date (when the history is
+// full the oldest day makes room), the sort, the first and last dates.
+int diet_history_index(int player, s32 date);
+_tag_cDietHistory* diet_find_history(int player, s32 date);
+_tag_cDietHistory* diet_new_history(int player, s32 date);
+void diet_sort_history(int player);
+s32 diet_first_date(int player);
+s32 diet_last_date(int player);
+
+int is_diet_course_play();
+void diet_course_clamp();

@@ -137,8 +137,23 @@ int minfo_list_random(int album_filter, int difficulty_filter, int max, int* out
 u8* minfo_load_steps(const music_info* p, u32* len = nullptr);
 u8* minfo_load_bk_data(const music_info* p, u32* len = nullptr);
 
-// The play and challenge screens' sprites.
+// The sprite sets of the screens: the registry reloaded with the play and
+// challenge screens' group, the result screens' group (after the font
+// slot's reset) or the ranking's group.
 void sprset_play_load();
+void sprset_result_load();
+void sprset_rank_load();
+// The banners of the songs of the resident banner pack as sprites 172 +
+// row, decoded at `load_addr` (the bump pointer and the sprites' decode
+// address moved there for the time being); banners whose offsets do not
+// lie inside the pack are skipped. The number registered.
+int minfo_banner_register_at(u32 load_addr);
+// The registry reloaded with the banners' group (the music select's: the
+// result screens' group, and then the message-window picture as texture
+// slot 232), then the banners decoded in the song-audio area.
+void minfo_banner_register();
+void minfo_banner_register_msel();
+void minfo_attract_hook();
 
 // Asset paths: kind 0 the chart file, 4-7 pictures and the background data,
 // others the song folder's base path. dst holds MINFO_PATH_MAX characters;

@@ -3,6 +3,22 @@
 // A part not yet built keeps the table's stand-ins.
 #include "core/main/seams.h"
 
-#include "src/AM/q840/disp/hud.h" // play_hud_seam_install
+#include "core/resident.h"              // tex_bank_load
+#include "src/AM/q840/disp/hud.h"       // play_hud_seam_install
+#include "src/AM/q840/play/play_seam.h" // play_seam_set
 
-void game_seams_install() { play_hud_seam_install(); }
+namespace {
+
+// The spine's own entries: the texture-bank load.
+void spine_seam_install() {
+  PlaySeam s{};
+  s.tex_bank_load = tex_bank_load;
+  play_seam_set(s);
+}
+
+} // namespace
+
+void game_seams_install() {
+  spine_seam_install();
+  play_hud_seam_install();
+}

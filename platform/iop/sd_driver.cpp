@@ -130,6 +130,9 @@ void answer(u8* recv, int rsize) {
   for (int i = 0; i < n; i++) recv[i] = static_cast<u8>(w[i / 4] >> (8 * (i % 4)));
 }
 
+HostSdRequestTrace g_trace;
+void* g_trace_ctx;
+
 void frame_call(const u8* send, int ssize) {
   if (!g_drv.bank_ok && g_drv.started) try_load_bank();
   int words = (ssize < SD_BUFFER_BYTES ? ssize : SD_BUFFER_BYTES) / 4;
@@ -140,6 +143,7 @@ void frame_call(const u8* send, int ssize) {
       sd_log("sd: request 0x%08X refused: the driver has no sound bank\n", code);
       continue;
     }
+    if (g_trace) g_trace(code, g_trace_ctx);
     if (sd_request_run(code) == SD_REQ_DONE) g_drv.ack++;
   }
   sd_request_end_of_list();
@@ -211,3 +215,8 @@ void host_sd_reset() {
 
 int host_sd_voices_playing() { return sd_mixer_active_voices(); }
 u64 host_sd_frames_mixed() { return sd_mixer_frames(); }
+
+void host_sd_set_request_trace(HostSdRequestTrace trace, void* ctx) {
+  g_trace = trace;
+  g_trace_ctx = ctx;
+}

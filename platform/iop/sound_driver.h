@@ -101,6 +101,11 @@ void host_sd_reset();
 // of its audio: n frames, left from channel 0 and right from channel 1
 // (tests compare a captured mix with a song's decoded audio through it).
 void host_sd_song_mix(const s16* ch0, const s16* ch1, size_t n, int level, s16* out);
+// Host: `trace` is told every request code the driver receives (queries and
+// the stream's block reports included), in the order it runs them; null
+// for none.
+using HostSdRequestTrace = void (*)(u32 code, void* ctx);
+void host_sd_set_request_trace(HostSdRequestTrace trace, void* ctx);
 // Voices sounding now, and output frames mixed since power-on.
 int host_sd_voices_playing();
 u64 host_sd_frames_mixed();

@@ -20,31 +20,22 @@
 // stage was cleared. With --result the stage result screen follows the
 // song, as the play machine's result state runs it, until it is done (a
 // decision on the pads or its time-out); a line tells on which frame.
-#include "host/cli.h"      // the command line
-#include "host/pad_host.h" // host_pad_setup
+#include "host/cli.h"                 // the command line
+#include "tools/playsim/play_harness.h" // the boot, the frames and the auto-player
 
 #include "core/file.h"                   // file_read_wait
-#include "core/main.h"                   // sys_init, run_reset, frame_head, frame_tail
 #include "core/main/seams.h"             // game_seams_install: the result screen
 #include "core/mem_map.h"                // LOAD_AREA_ADDR
-#include "core/pad.h"                    // PAD_LEFT ...
-#include "core/resident.h"               // resident_game_started, tex_bank_load
-#include "core/song.h"                   // SdSongLoad, SdSongStart, SdGetBeatClock
+#include "core/resident.h"               // tex_bank_load
+#include "core/song.h"                   // SdSongLoad, SdSongStart
 #include "core/sound.h"                  // bgm_stop
 #include "core/sys_w.h"                  // g_sys_w.u_counter
-#include "core/task.h"                   // task_run
-#include "core/vsync.h"                  // vsync_wait
 #include "data/minfo.h"                  // minfo_get_by_dance
 #include "data/savedata.h"               // Option.GameOver
-#include "platform/cdvd/cdvd.h"          // host_cdvd_set_root
 #include "platform/ee/ee.h"              // ee_ptr
-#include "platform/iop/sound_driver.h"   // host_sd_install
-#include "platform/kernel/host_kernel.h" // host_kernel_run
 #include "src/AM/q840/play/play.h"
 #include "src/AM/q840/play/play_seam.h"  // result_init, result_disp
-#include "src/sys/sys_demo.h"            // sysDemoSet
 
-#include <cstdint>    // intptr_t
 #include <cstdio>     // printf
 #include <filesystem> // the disc folder check
 #include <string>
@@ -77,83 +68,6 @@ struct Driver {
   long long result_start = 0;
   alignas(8) u8 result_work[256]; // the result state's scene work
 } g_drv;
-
-_tag_SYS_DEMO_WORK g_demo;
-
-// --- the perfect auto-player: a controller source per port that reads the
-// play records and presses each row as its time comes.
-u16 g_auto_last[2];
-
-// The music counter the coming frame will have (the frame step's rule,
-// without the long catch-up).
-s32 predicted_counter(s32 mc) {
-  if (mc < 0) return mc + 5 > 0 ? 0 : mc + 5;
-  s32 pos = SdGetBeatClock();
-  if (pos > 0) pos--;
-  if (mc < pos) return mc + 15 < pos ? mc + 7 : pos;
-  return mc;
-}
-
-// The panels (0-7) player p presses in the coming frame: the rows whose
-// time has come, and the freezes still to be held.
-u32 auto_panels(int p, u32* hold) {
-  const g_each_w& pl = g_game_w.player[p];
-  const play_w& w = pl.play_work;
-  s32 mc = predicted_counter(w.music_counter);
-  u32 press = 0;
-  *hold = 0;
-  for (int i = 0; i < SEQUENCE_MAX; i++) {
-    const sequence& r = pl.sequence_buff[i];
-    if (r.kind == SEQ_KIND_END) break;
-    if (r.kind < 0) continue;
-    const note_status& row = g_game_w.note_status_table[r.kind];
-    if (r.judge_count == SEQ_NOT_JUDGED) {
-      if (i < w.cur_nct) continue;
-      if (r.music_count - mc > 24) break;
-      if (mc - r.music_count >= -1)
-        for (int j = 0; j < 8; j++)
-          if (row.state[j] == 1 || row.state[j] == 4) press |= 1u << j;
-    } else if (r.judge_count != SEQ_MISSED && r.hold_stat[0] != SEQ_NO_HOLD) {
-      for (int j = 0; j < 8; j++)
-        if (row.state[j] == 1 && row.length[j] != 0 && r.hold_length[j] == 0) *hold |= 1u << j;
-    }
-  }
-  return press;
-}
-
-bool player_plays_auto(int p) {
-  const g_each_w& pl = g_game_w.player[p];
-  return pl.mode.style != 0 && pl.mode.style != 7 && pl.select != 0;
-}
-
-void auto_poll(void* ctx, u64, HostPadInput* in) {
-  int port = static_cast<int>(reinterpret_cast<intptr_t>(ctx));
-  in->present = true;
-  in->kind = HOST_PAD_DIGITAL;
-  in->buttons = 0;
-  if (g_drv.stage < ST_COUNT_IN || g_drv.stage > ST_SONG_END) {
-    g_auto_last[port] = 0;
-    return;
-  }
-  int p = g_opt.style == 2 ? 0 : port, shift = g_opt.style == 2 ? 4 * port : 0;
-  if (!player_plays_auto(p)) return;
-  u32 hold = 0;
-  u32 tap = auto_panels(p, &hold);
-  tap = tap >> shift & 0xF;
-  hold = hold >> shift & 0xF;
-  static const u16 k_buttons[4] = {PAD_LEFT, PAD_DOWN, PAD_UP, PAD_RIGHT};
-  u16 held = 0, tapped = 0;
-  for (int i = 0; i < 4; i++) {
-    if (hold >> i & 1) held |= k_buttons[i];
-    if (tap >> i & 1) tapped |= k_buttons[i];
-  }
-  // A new tap on a button still down waits a field for it to come up.
-  in->buttons = static_cast<u16>(held | (tapped & ~g_auto_last[port]));
-  g_auto_last[port] = in->buttons;
-}
-
-HostPadSource g_auto_sources[2] = {{auto_poll, nullptr, reinterpret_cast<void*>(0)},
-                                   {auto_poll, nullptr, reinterpret_cast<void*>(1)}};
 
 // --- the stage driver: what the play machine's load, count-in, play and
 // song end do for one stage.
@@ -235,6 +149,7 @@ void stage_results() {
 void driver_step() {
   switch (g_drv.stage) {
     case ST_BOOT:
+      game_seams_install();
       g_game_w.mip = minfo_get_by_dance(g_opt.song);
       if (g_game_w.mip == nullptr) {
         std::printf("playsim: no song of dance number %d\n", g_opt.song);
@@ -316,33 +231,11 @@ void driver_step() {
   }
 }
 
-void run(void*) {
-  g_demo = {};
-  g_demo.why = DEMO_WHY_NONE;
-  g_demo.mode = 1;
-  sysDemoSet(&g_demo);
-  game_seams_install();
-  sys_init();
-  run_reset();
-  vsync_wait();
-  while (g_drv.stage != ST_DONE && (g_opt.frames < 0 || g_drv.frame < g_opt.frames)) {
-    frame_head();
-    if (!resident_game_started()) {
-      task_run();
-    } else {
-      // Where the game step would run the scene machines (and the
-      // opening's card questions), the stage runs, keeping the frame
-      // counters as the scenes do.
-      g_sys_w.s_counter++;
-      g_sys_w.u_counter++;
-      g_sys_w.v_counter++;
-      driver_step();
-    }
-    frame_tail();
-    g_drv.frame++;
-  }
-  std::fflush(stdout);
-  host_kernel_request_exit(g_drv.stage == ST_DONE ? 0 : 1);
+// One frame of the harness.
+bool harness_step(long long frame) {
+  g_drv.frame = frame;
+  driver_step();
+  return g_drv.stage != ST_DONE;
 }
 
 } // namespace
@@ -356,10 +249,9 @@ int main(int argc, char** argv) {
   cli_setup(app);
   app.add_option("--disc", g_opt.disc, "the disc folder (default: the disc the build made)")->type_name("DIR");
   cli_number(app, "--song", g_opt.song, "dance number of the song (default 1)", 1, 127);
-  cli_choice<int>(app, "--difficulty", g_opt.seq_kind, "the chart (default basic)",
-                  {{"beginner", 7}, {"basic", 1}, {"difficult", 2}, {"expert", 3}, {"challenge", 6}});
+  cli_choice<int>(app, "--difficulty", g_opt.seq_kind, "the chart (default basic)", k_play_chart_words);
   cli_choice<int>(app, "--style", g_opt.style, "how many play and on which pads (default single)",
-                  {{"single", 1}, {"double", 2}, {"versus", 5}});
+                  k_play_style_words);
   cli_choice<int>(app, "--auto", g_opt.autoplay,
                   "perfect: every row on its time and every freeze held; cpu: the play core's computer player",
                   {{"perfect", AUTO_PERFECT}, {"cpu", AUTO_CPU}});
@@ -369,25 +261,15 @@ int main(int argc, char** argv) {
   cli_number(app, "--frames", g_opt.frames, "stop after N fields", 0);
   app.add_flag("--result", g_opt.result, "run the stage result screen after the song until it is done");
   if (int status = cli_parse(app, argc, argv); status >= 0) return status;
-  for (HostPadPortSpec& p : g_opt.pads) p.given = !p.script.empty();
-  std::string disc = g_opt.disc.empty() ? VL_DEFAULT_DISC_DIR : g_opt.disc;
+  PlayHarness h;
+  h.disc = g_opt.disc.empty() ? VL_DEFAULT_DISC_DIR : g_opt.disc;
   std::error_code ec;
-  if (!std::filesystem::is_directory(disc, ec)) return cli_refuse(app, "no disc folder at " + disc);
-  std::string error;
-  if (!host_pad_setup(g_opt.pads, true, &error)) {
-    std::fprintf(stderr, "%s\n", error.c_str());
-    host_pad_shutdown();
-    return 2;
-  }
-  if (g_opt.autoplay == AUTO_PERFECT) {
-    host_pad_set_source(0, &g_auto_sources[0]);
-    if (g_opt.style != 1) host_pad_set_source(1, &g_auto_sources[1]);
-  }
-  host_cdvd_set_root(disc);
-  host_sd_install();
-  HostKernelConfig config;
-  config.clock = HOST_CLOCK_VIRTUAL;
-  int status = host_kernel_run(config, run, nullptr);
-  host_pad_shutdown();
-  return status;
+  if (!std::filesystem::is_directory(h.disc, ec)) return cli_refuse(app, "no disc folder at " + h.disc);
+  h.pads[0] = g_opt.pads[0];
+  h.pads[1] = g_opt.pads[1];
+  h.auto_perfect = g_opt.autoplay == AUTO_PERFECT;
+  h.both_ports = g_opt.style != 1;
+  h.frames = g_opt.frames;
+  h.step = harness_step;
+  return play_harness_run(h);
 }

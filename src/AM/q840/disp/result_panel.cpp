@@ -115,9 +115,11 @@ bool result_banner_register(int course_record) {
   const u8* pack = static_cast<const u8*>(ee_ptr(RES_BANNER_PACK_ADDR, pack_len));
   u32 index = 4 * static_cast<u32>(m->dance_num - 1);
   if (!pack || index + 4 > pack_len) return false;
+  // The pack's layout as the song table's banner reader has it: an item
+  // starts with the offset, from the item, of its picture.
   u32 item = le_get32(pack + index);
-  if (item < 4 || item + 8 > pack_len) return false;
-  u32 pic = le_get32(pack + item + 4);
+  if (item < 4 || item + 4 > pack_len) return false;
+  u32 pic = le_get32(pack + item);
   if (pic > pack_len - item) return false;
   banner_ok = register_at(pack, pack_len, item + pic, PIC_BANNER);
   return banner_ok;

@@ -1,8 +1,7 @@
-// Stand-ins for the front end's shared helpers and the banner cache's
-// resets, as the result screens use them: the fade, the stage result's
-// background, the guide bar of the result kinds 3 and 4 with its hints,
-// and the pad gates of entered players. They go when the front end's
-// helpers and the music select's banner cache are built.
+// Stand-ins for the front end's shared helpers as the result screens use
+// them: the fade, the stage result's background, the guide bar of the
+// result kinds 3 and 4 with its hints, and the pad gates of entered
+// players. They go when the front end's helpers are built.
 #include "src/AM/q840/disp/seam_fe.h"
 #include "src/AM/q840/disp/hud_int.h"
 
@@ -107,6 +106,3 @@ int fe_cancel_trg(int p) {
 
 int fe_right_trg(int p) { return entered(p) && (pad_trigger(p & 1) & PAD_RIGHT); }
 int fe_left_trg(int p) { return entered(p) && (pad_trigger(p & 1) & PAD_LEFT); }
-
-void banner_load_reset() {}
-void banner_slots_reset() {}

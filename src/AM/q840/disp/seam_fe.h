@@ -1,6 +1,5 @@
-// The front-end helpers the result screens call, and the banner cache's
-// resets: stand-ins in seam_fe.cpp until the front end's shared helpers
-// and the music select's banner cache are built.
+// The front-end helpers the result screens call: stand-ins in seam_fe.cpp
+// until the front end's shared helpers are built.
 #pragma once
 
 // A full-screen transition: closing covers the screen as time runs; kind 0
@@ -16,7 +15,3 @@ int fe_decide_trg(int p);
 int fe_cancel_trg(int p);
 int fe_right_trg(int p);
 int fe_left_trg(int p);
-
-// The banner cache.
-void banner_load_reset();
-void banner_slots_reset();

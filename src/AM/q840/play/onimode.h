@@ -55,3 +55,24 @@ oni_course* onimode_get_course_list(int id);
 // starts.
 int onimode_get_start_life();
 int onimode_get_add_life(int stage);
+
+// Whether course list `list` was passed in style column `style` (0 single,
+// 1 double): courses with lives (lists 0-11), and the nonstop lists 15-26
+// as the unlock rules count them.
+int is_oni_course_passed(int list, int style);
+int is_non_course_passed_for_secret(int list, int style);
+
+struct music_info;
+// The course being played: the players' charts and options of stage
+// `stage`, the song of a stage (null past the last), the stages it plays,
+// the banner of a coming song, the course's load when the front end is
+// left, and the record id (1-64) of a course at a difficulty.
+void onimode_set_playmode(int stage, int difficulty);
+music_info* onimode_get_mip(int stage);
+int onimode_get_real_stage_num(int course);
+void onimode_ta_load(int dance_num);
+void onimode_course_load(int course);
+int onimode_get_irid(int course, int difficulty);
+// The course option check of the front end's enter in nonstop and workout
+// course play.
+void onimode_nonstop_option_check();

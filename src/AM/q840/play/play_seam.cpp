@@ -20,9 +20,40 @@ void burst_all_nothing(int, int, int) {}
 void flash_nothing(int, int, int) {}
 void life_nothing(int, int) {}
 int no_sound_error() { return 0; }
+// No background picture to read: the read is taken, and at once there is
+// nothing to register.
+int read_taken(u32, int) { return 1; }
+int read_nothing() { return -1; }
+int anime_taken(int) { return 1; }
+int bank_in(int) { return 1; }
+// The beginner animation counts as in memory, as its wait would mark it.
+int anime_done(int p) {
+  (p == 0 ? g_game_w.anime1_load_flg : g_game_w.anime2_load_flg) = 1;
+  return 1;
+}
 
-// Lanes that show nothing keep no index of their own.
-int disp_nct_standin(int p) { return g_game_w.player[p].play_work.disp_nct; }
+// Lanes keep a freeze arrow on screen until it has ended, so the freeze
+// processing reaches it however fast the arrows scroll: the index these
+// lanes keep is the first record before the display cursor whose freeze
+// has not ended (a freeze's panels get their length once it has).
+int g_kept_nct[2];
+
+bool freeze_open(const sequence& r) {
+  if (r.kind < 0 || r.hold_stat[0] == SEQ_NO_HOLD || r.judge_count == SEQ_NOT_JUDGED) return false;
+  const note_status& row = g_game_w.note_status_table[r.kind < NOTE_ROWS ? r.kind : 0];
+  for (int j = 0; j < 8; j++)
+    if (row.state[j] == 1 && row.length[j] != 0 && r.hold_length[j] == 0) return true;
+  return false;
+}
+
+int disp_nct_standin(int p) {
+  const g_each_w& pl = g_game_w.player[p];
+  int disp = pl.play_work.disp_nct;
+  int& kept = g_kept_nct[p];
+  if (kept > disp || kept < 0) kept = 0;
+  while (kept < disp && kept < SEQUENCE_MAX && !freeze_open(pl.sequence_buff[kept])) kept++;
+  return kept < disp ? kept : disp;
+}
 
 // The lanes' scroll speed from the player's speed option.
 int scroll_speed_standin(int p) {
@@ -77,6 +108,12 @@ const PlaySeam k_standins = {
     .sound_error_get = no_sound_error,
     .sound_error_poll = nothing,
     .sound_error_clear = nothing,
+    .sysSetMusicBk = read_taken,
+    .sysWaitMusicBk = read_nothing,
+    .sysReadAnimeInit2 = anime_taken,
+    .sysReadAnimeWait2 = anime_done,
+    .game_start_tex_reset = nothing,
+    .tex_bank_load = bank_in,
 };
 
 PlaySeam g_seam = k_standins;

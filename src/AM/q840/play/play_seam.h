@@ -1,8 +1,9 @@
 // What the play core and the play machine ask of the parts of the game above
 // them: the play screen (lanes, HUD, the screen's start, frame and close, the
 // background and the beginner animation, the result screens, the special
-// ending) and the front end (its machine, which runs inside the play
-// machine's state 1, the game-end picture and the sound error state).
+// ending), the front end (its machine, which runs inside the play
+// machine's state 1, the game-end picture and the sound error state) and
+// the game's spine (the texture-bank load).
 //
 // Those parts are built on the play core, so they cannot be called from it
 // by name: each hands its functions in with play_seam_set when the game
@@ -75,6 +76,21 @@ struct PlaySeam {
   int (*sound_error_get)();
   void (*sound_error_poll)();
   void (*sound_error_clear)();
+  // The stage load's reads: the song's background picture (picture number
+  // = dance number - 1) into `dst`, 1 when the read was taken, -1 when
+  // refused (call again), and its wait (1 once it has arrived, -1 when
+  // there was no picture to read, 0 while it is on its way); a player's
+  // beginner animation data, its start (1 when taken) and wait (1 once in
+  // memory, which also sets that player's load flag).
+  int (*sysSetMusicBk)(u32 dst, int picture);
+  int (*sysWaitMusicBk)();
+  int (*sysReadAnimeInit2)(int p);
+  int (*sysReadAnimeWait2)(int p);
+  // The front end: resets the picture table when the dancer data loads.
+  void (*game_start_tex_reset)();
+  // The game's spine: one step of loading texture bank n into the bank
+  // area (1 once it is in).
+  int (*tex_bank_load)(int bank);
 };
 
 // The entries in use.

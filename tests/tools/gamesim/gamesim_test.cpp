@@ -1,0 +1,146 @@
+// gamesim: its values refused, a game of three perfect stages that earns
+// and plays its extra stage, and a game failed on its second stage, on the
+// built disc.
+#include "tests/support/test_dir.h" // test_dir
+#include "tests/support/test_run.h" // test_run_apart, test_lines
+
+#include "data/savedata.h"              // the save image's layout
+#include "platform/hostio/host_file.h"  // host_file_read
+
+#include <gtest/gtest.h>
+
+#include <cstring> // memcpy
+#include <string>
+#include <vector>
+
+namespace {
+
+TestRun gamesim(const std::string& args) { return test_run_apart(std::string(GAMESIM_PATH) + " " + args); }
+
+// The lines of `out` that hold `what`, in order.
+std::vector<std::string> lines_with(const std::string& out, const std::string& what) {
+  std::vector<std::string> found;
+  size_t at = 0;
+  while (at < out.size()) {
+    size_t end = out.find('\n', at);
+    if (end == std::string::npos) end = out.size();
+    std::string line = out.substr(at, end - at);
+    if (line.find(what) != std::string::npos) found.push_back(line);
+    at = end + 1;
+  }
+  return found;
+}
+
+// The field at the start of a trace line.
+long long field_of(const std::string& line) { return std::stoll(line); }
+
+// The states entered, as their numbers in order.
+std::vector<int> states(const std::string& out) {
+  std::vector<int> s;
+  for (const std::string& line : lines_with(out, " state ")) s.push_back(std::stoi(line.substr(line.find("state") + 6)));
+  return s;
+}
+
+TEST(Gamesim, WrongValues) {
+  struct Case {
+    const char* args;
+    const char* says;
+  };
+  static const Case k_cases[] = {
+      {"--songs 0", "--songs"},          {"--songs=1,x", "--songs"},
+      {"--songs 128", "--songs"},        {"--kind arcade", "--kind"},
+      {"--stages 6", "--stages"},        {"--fail-at 0", "--fail-at"},
+      {"--perfect --fail-at 2", "--fail-at"}, {"--disc=/nonexistent/disc", "no disc folder"},
+  };
+  for (const Case& c : k_cases) {
+    SCOPED_TRACE(c.args);
+    TestRun r = gamesim(c.args);
+    EXPECT_EQ(r.status, 2) << r.err;
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(test_lines(r.err), 1) << r.err;
+    EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+  }
+}
+
+TEST(Gamesim, ThreePerfectStagesAndTheExtraStage) {
+  std::string save = test_dir() + "save.bin";
+  TestRun r = gamesim("--songs 12,5,33 --stages 3 --difficulty challenge --perfect --save " + save);
+  ASSERT_EQ(r.status, 0) << r.err;
+  // Reload, dancer data, front end, then per stage the load, count-in,
+  // play, song end and result; after the last the reload, the end of game
+  // and the end picture.
+  const std::vector<int> stage = {1, 2, 3, 4, 5, 6};
+  std::vector<int> want = {16, 0};
+  for (int i = 0; i < 4; i++) want.insert(want.end(), stage.begin(), stage.end());
+  want.insert(want.end(), {16, 8, 7, 17});
+  EXPECT_EQ(states(r.out), want) << r.out.substr(0, 4000);
+  // The stage voices: stages 1 and 2, the final stage, the extra stage.
+  std::vector<std::string> fe = lines_with(r.out, "front end:");
+  ASSERT_EQ(fe.size(), 4u);
+  EXPECT_NE(fe[3].find("song 47 "), std::string::npos) << fe[3];
+  EXPECT_NE(fe[3].find("chart kind 3, extra stage"), std::string::npos) << fe[3];
+  for (const char* voice : {"sound 0x0000003F", "sound 0x00000040", "sound 0x00000043", "sound 0x000000CF"})
+    EXPECT_EQ(lines_with(r.out, voice).size(), 1u) << voice;
+  EXPECT_EQ(lines_with(r.out, "sound 0x00000041").size(), 0u);
+  // The end picture stays 241 frames, its sound on the 40th.
+  std::vector<std::string> picture = lines_with(r.out, "end picture");
+  std::vector<std::string> sound = lines_with(r.out, "sound 0x000000CE");
+  std::vector<std::string> finished = lines_with(r.out, "finished");
+  ASSERT_EQ(picture.size(), 1u);
+  ASSERT_EQ(sound.size(), 1u);
+  ASSERT_EQ(finished.size(), 1u);
+  EXPECT_EQ(field_of(sound[0]) - field_of(picture[0]), 40);
+  EXPECT_EQ(field_of(finished[0]) - field_of(picture[0]), 241);
+  EXPECT_EQ(lines_with(r.out, "bonus 3000000, grade 1,").size(), 4u);
+  EXPECT_EQ(lines_with(r.out, ", cleared").size(), 4u);
+  EXPECT_NE(r.out.find("game over: stages granted 3, extra 1, used 4, lost 0, played 4"), std::string::npos);
+
+  std::vector<u8> image;
+  ASSERT_TRUE(host_file_read(save, &image));
+  ASSERT_EQ(image.size(), SAVE_DATA_SIZE);
+  static SaveDataType s;
+  std::memcpy(&s, image.data(), sizeof s);
+  EXPECT_EQ(s.nMusic, 4u);
+  EXPECT_EQ(s.nDifficulty[3], 3u); // challenge
+  EXPECT_EQ(s.nDifficulty[2], 1u); // the extra stage's expert chart
+  // Song 12 is table row 11: its challenge slot holds the perfect stage,
+  // every row in one combo.
+  const _tag_cKMB8Record1& rec = s.MRecord[11];
+  EXPECT_EQ(rec.nPlayed, 1u);
+  EXPECT_EQ(rec.Level[3], 1);
+  EXPECT_EQ(rec.Combo[3], rec.ComboMax[3]);
+  EXPECT_GT(rec.Score[3], 0u);
+  EXPECT_EQ(s.popular.count[12][0], 1);
+}
+
+TEST(Gamesim, FailedSecondStageEndsTheGame) {
+  TestRun r = gamesim("--songs 12,5,33 --stages 3 --fail-at 2");
+  ASSERT_EQ(r.status, 0) << r.err;
+  // The failed stage goes from its song end to the end picture, without a
+  // result.
+  std::vector<int> want = {16, 0, 1, 2, 3, 4, 5, 6, 1, 2, 3, 4, 5, 7, 17};
+  EXPECT_EQ(states(r.out), want) << r.out.substr(0, 4000);
+  EXPECT_NE(r.out.find("stage 2 player 1:"), std::string::npos);
+  EXPECT_NE(r.out.find(", failed\n"), std::string::npos);
+  EXPECT_NE(r.out.find("game over: stages granted 3, extra 0, used 2, lost 3, played 2"), std::string::npos);
+  // One failure voice at the song end.
+  size_t voices = 0;
+  for (const char* v : {"56", "57", "58", "59", "5A", "5B", "5C", "5D"})
+    voices += lines_with(r.out, std::string("sound 0x047F00") + v).size();
+  EXPECT_EQ(voices, 1u);
+}
+
+TEST(Gamesim, TheFirstStageForgivesABasicChart) {
+  // Nobody steps on stage 1 of basic charts: its gauge empties but the
+  // stage is not failed, so the game goes on; stage 2 is played.
+  TestRun r = gamesim("--songs 12,5 --stages 2 --fail-at 1");
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::vector<int> want = {16, 0, 1, 2, 3, 4, 5, 6, 1, 2, 3, 4, 5, 6, 16, 8, 7, 17};
+  EXPECT_EQ(states(r.out), want) << r.out.substr(0, 4000);
+  std::vector<std::string> stages = lines_with(r.out, " player 1: score");
+  ASSERT_EQ(stages.size(), 2u);
+  EXPECT_NE(stages[0].find("gauge 0, cleared"), std::string::npos) << stages[0];
+  EXPECT_NE(stages[1].find("grade 1,"), std::string::npos) << stages[1];
+}
+
+} // namespace

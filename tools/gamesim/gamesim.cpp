@@ -1,0 +1,274 @@
+// gamesim: runs the play machine headless on the built disc, one whole
+// game from its first frame to its last, with a scripted front end that
+// chooses each stage's song and chart, and prints what happens.
+//
+//   gamesim [--disc DIR] [--songs N,N,...] [--kind standard|beginner|event]
+//           [--difficulty NAME] [--style NAME] [--stages N]
+//           [--perfect | --fail-at N] [--save FILE] [--frames N]
+//
+// The game boots as it always does, without a memory card; then, in place
+// of the scene machines, the play machine runs from its init to its final
+// state, with the screens above it as they are installed. The front end's
+// machine is replaced by a script: stage k plays the k-th song of --songs
+// (the last one again when the list is shorter), an extra stage plays the
+// song that the song table marks for it. The players step by the perfect
+// auto-player (--perfect), which stops stepping on stage N with --fail-at,
+// or not at all; on the result screens it presses START every 90 frames.
+//
+// Prints every state the machine enters with its frame number and scene
+// code, every sound request the sound driver receives (its queries and the
+// stream's block reports left out), each stage's figures, and at the end
+// the game's stage chips and the records of the songs played; --save
+// writes the system save data image after the game (as savedump reads it).
+#include "host/cli.h"                   // the command line
+#include "tools/playsim/play_harness.h" // the boot, the frames and the auto-player
+
+#include "core/main/seams.h"             // game_seams_install
+#include "data/info.h"                   // info_check_song_select
+#include "data/minfo.h"                  // minfo_get_by_dance, minfo_index_of_dance
+#include "data/popular.h"                // popular_add, popular_get
+#include "data/savedata.h"               // SaveData
+#include "platform/hostio/host_file.h"   // host_file_write
+#include "platform/iop/sound_driver.h"   // host_sd_set_request_trace
+#include "src/AM/q840/play/play.h"       // play_calc_score ...
+#include "src/AM/q840/play/play_flow.h"  // play_flow_init, play_flow_step, play_flow_finish
+#include "src/AM/q840/play/play_seam.h"  // play_seam_set
+
+#include <cstdio>     // printf
+#include <filesystem> // the disc folder check
+#include <sstream>    // the song list
+#include <string>
+#include <vector>
+
+namespace {
+
+enum { KIND_STANDARD, KIND_BEGINNER, KIND_EVENT };
+
+struct Options {
+  std::string disc;
+  std::string songs = "1";
+  int kind = KIND_STANDARD;
+  int seq_kind = 1;
+  int style = 1;
+  int stages = 0; // 0: the option's default
+  bool perfect = false;
+  int fail_at = 0;
+  std::string save;
+  long long frames = -1;
+};
+
+Options g_opt;
+std::vector<int> g_songs;
+
+s32 g_ctx[PLAY_CTX_WORDS];
+bool g_started;
+long long g_frame;
+std::vector<int> g_played; // dance numbers, stage by stage
+
+const char* state_name(int s) {
+  switch (s) {
+    case PLAY_ST_DANCER: return "dancer data";
+    case PLAY_ST_FRONT_END: return "front end";
+    case PLAY_ST_LOAD: return "stage load";
+    case PLAY_ST_COUNT_IN: return "count-in";
+    case PLAY_ST_PLAY: return "play";
+    case PLAY_ST_SONG_END: return "song end";
+    case PLAY_ST_RESULT: return "result";
+    case PLAY_ST_END_PICTURE: return "end picture";
+    case PLAY_ST_GAME_END: return "end of game";
+    case PLAY_ST_SPECIAL_ENDING: return "special ending";
+    case PLAY_ST_RELOAD: return "bank reload";
+    case PLAY_ST_FINISHED: return "finished";
+    default: return "?";
+  }
+}
+
+void print_state() {
+  std::printf("%7lld state %2d %-14s scene %d\n", g_frame, g_ctx[0], state_name(g_ctx[0]), g_game_w.state);
+}
+
+void trace_sound(u32 code, void*) {
+  if (!g_started || code == SD_CODE_ASK_PENDING || code == SD_CODE_ASK_ACK || code == SD_CODE_BLOCK_DONE) return;
+  std::printf("%7lld sound 0x%08X\n", g_frame, code);
+}
+
+// The first song the table marks for extra stage n (1 or 2).
+music_info* extra_song(int n) {
+  u32 bit = n >= 2 ? MINFO_SP_EXTRA2 : MINFO_SP_EXTRA1;
+  for (int d = 1; d < MINFO_DANCE_MAX; d++) {
+    music_info* p = minfo_get_by_dance(d);
+    if (p != nullptr && (p->special & bit)) return p;
+  }
+  return nullptr;
+}
+
+// --- the scripted front end
+
+void fe_init(s32* ctx) {
+  ctx[1] = 0;
+  G_GAME_W_& g = g_game_w;
+  int stage = g.stage;
+  music_info* p = nullptr;
+  if (g.extra_stage != 0) p = extra_song(g.extra_stage);
+  if (p == nullptr) {
+    size_t i = static_cast<size_t>(stage) < g_songs.size() ? static_cast<size_t>(stage) : g_songs.size() - 1;
+    p = minfo_get_by_dance(g_songs[i]);
+  }
+  g.mip = p;
+  g.music = static_cast<s16>(p != nullptr ? p->dance_num : 0);
+  for (int pn = 0; pn < 2; pn++) {
+    g_each_w& pl = g.player[pn];
+    if (g_opt.style == 2) pl.mode.style = pn == 0 ? 2 : 7;
+    if (g.extra_stage == 0) pl.mode.seq_kind = static_cast<u8>(g_opt.seq_kind);
+  }
+  play_auto_set_on(g_opt.perfect && g_opt.fail_at != stage + 1);
+  g_played.push_back(g.music);
+  // What the music select does with a decided song.
+  popular_add(g.music, 1);
+  info_check_song_select();
+  std::printf("%7lld front end: stage %d, song %d %.5s, chart kind %d%s\n", g_frame, stage + 1, g.music,
+              p != nullptr ? p->base_name : "-", g.player[0].mode.seq_kind,
+              g.extra_stage != 0 ? ", extra stage" : "");
+}
+
+// The choice takes a frame, as a decided menu does.
+int fe_step(s32* ctx) { return ++ctx[1] >= 2 ? 1 : 0; }
+
+void fe_term(s32*) {}
+
+void print_stage() {
+  for (int p = 0; p < 2; p++) {
+    const g_each_w& pl = g_game_w.player[p];
+    if (pl.mode.style == 0 || pl.mode.style == 7) continue;
+    const eval_w& e = pl.stage_evaluation;
+    std::printf("%7lld stage %d player %d: score %d, bonus %d, grade %d, max combo %d, missed %d, gauge %d, %s\n",
+                g_frame, g_game_w.stage + 1, p + 1, e.score, e.bonus, e.dance_level, e.max_combo_ct, e.value_ct[5],
+                pl.cur_point, g_game_w.failed ? "failed" : "cleared");
+  }
+}
+
+void print_summary() {
+  const G_GAME_W_& g = g_game_w;
+  std::printf("%7lld game over: stages granted %d, extra %d, used %d, lost %d, played %d\n", g_frame, g.start_chip,
+              g.extra_chip, g.use_chip, g.lost_chip, g.total_stage);
+  for (int p = 0; p < 2; p++) {
+    const g_each_w& pl = g.player[p];
+    std::printf("player %d: total score %d, bonus %d, max score %u, max bonus %u, stages %u\n", p + 1,
+                pl.total_evaluation.score, pl.total_evaluation.bonus, pl.max_score, pl.max_bonus, pl.play_stage);
+  }
+  std::vector<int> seen;
+  for (int d : g_played) {
+    bool again = false;
+    for (int s : seen) again = again || s == d;
+    if (again) continue;
+    seen.push_back(d);
+    int row = minfo_index_of_dance(d);
+    if (row < 0 || row >= SAVE_SONG_ROWS) continue;
+    const _tag_cKMB8Record1& r = SaveData.MRecord[row];
+    std::printf("record song %d (row %d): played %u, link %u", d, row, r.nPlayed, r.LinkNum);
+    for (int s = 0; s < SAVE_SLOTS; s++)
+      if (r.Level[s] != 0 && r.Level[s] != SAVE_LEVEL_NO_CHART)
+        std::printf(", slot %d score %u combo %u/%u grade %u", s, r.Score[s], r.Combo[s], r.ComboMax[s], r.Level[s]);
+    std::printf(", popularity %d\n", popular_get(d, 4));
+  }
+  std::printf("songs played %u, played by kind %u %u %u, by difficulty %u %u %u %u %u\n", SaveData.nMusic,
+              SaveData.nPlayerType[0], SaveData.nPlayerType[1], SaveData.nPlayerType[2], SaveData.nDifficulty[0],
+              SaveData.nDifficulty[1], SaveData.nDifficulty[2], SaveData.nDifficulty[3], SaveData.nDifficulty[4]);
+}
+
+void start_game() {
+  game_seams_install();
+  PlaySeam s{};
+  s.fe_flow_init = fe_init;
+  s.fe_flow_step = fe_step;
+  s.fe_flow_term = fe_term;
+  play_seam_set(s);
+  if (g_opt.stages > 0) SaveData.Option.MaxStage[1] = static_cast<u8>(g_opt.stages - 1);
+  if (g_opt.kind == KIND_EVENT) g_game_w.event_mode = 1;
+  g_game_w.mode_select_beginner = g_opt.kind == KIND_BEGINNER;
+  g_game_w.player[0].select = 1;
+  g_game_w.player[1].select = g_opt.style == 5 ? 1 : 0;
+  play_flow_init(g_ctx);
+  if (g_opt.kind == KIND_BEGINNER) g_game_w.beginner_mode = 1;
+  g_started = true;
+  print_state();
+}
+
+bool harness_step(long long frame) {
+  g_frame = frame;
+  if (!g_started) {
+    start_game();
+    return true;
+  }
+  // The game mode counts each entered player's frames since the entry
+  // (the result screens' pads wait for 21 of them).
+  for (g_each_w& pl : g_game_w.player)
+    if (pl.select) pl.play_time++;
+  int before = g_ctx[0];
+  int done = play_flow_step(g_ctx);
+  if (g_ctx[0] != before) {
+    if (before == PLAY_ST_SONG_END) print_stage();
+    print_state();
+  }
+  if (!done) return true;
+  play_flow_finish(g_ctx);
+  print_summary();
+  return false;
+}
+
+bool parse_songs(const std::string& text) {
+  std::stringstream in(text);
+  std::string item;
+  while (std::getline(in, item, ',')) {
+    long long n;
+    if (!cli_whole(item, 1, MINFO_DANCE_MAX - 1, &n)) return false;
+    g_songs.push_back(static_cast<int>(n));
+  }
+  return !g_songs.empty();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);
+  CLI::App app{"Runs the play machine headless on the built disc: one whole game with a scripted song choice in "
+               "place of the front end, printing the states it enters, every sound request and each stage's "
+               "figures, and optionally writing the system save data after the game.",
+               "gamesim"};
+  cli_setup(app);
+  app.add_option("--disc", g_opt.disc, "the disc folder (default: the disc the build made)")->type_name("DIR");
+  app.add_option("--songs", g_opt.songs, "dance numbers (1-127) of the stages' songs, comma-separated (default 1)")
+      ->type_name("LIST");
+  cli_choice<int>(app, "--kind", g_opt.kind, "the game (default standard)",
+                  {{"standard", KIND_STANDARD}, {"beginner", KIND_BEGINNER}, {"event", KIND_EVENT}});
+  cli_choice<int>(app, "--difficulty", g_opt.seq_kind, "the chart (default basic)", k_play_chart_words);
+  cli_choice<int>(app, "--style", g_opt.style, "how many play and on which pads (default single)",
+                  k_play_style_words);
+  cli_number(app, "--stages", g_opt.stages, "stages of a game, 1-5 (default: the option's)", 1, 5);
+  auto* perfect = app.add_flag("--perfect", g_opt.perfect, "the perfect auto-player steps on every stage");
+  cli_number(app, "--fail-at", g_opt.fail_at, "the perfect auto-player steps on no arrow of stage N", 1, 99)
+      ->excludes(perfect);
+  app.add_option("--save", g_opt.save, "write the system save data image after the game")->type_name("FILE");
+  cli_number(app, "--frames", g_opt.frames, "stop after N fields", 0);
+  if (int status = cli_parse(app, argc, argv); status >= 0) return status;
+  if (!parse_songs(g_opt.songs)) return cli_refuse(app, "--songs: dance numbers 1-127, comma-separated");
+  if (g_opt.fail_at > 0) g_opt.perfect = true;
+  PlayHarness h;
+  h.disc = g_opt.disc.empty() ? VL_DEFAULT_DISC_DIR : g_opt.disc;
+  std::error_code ec;
+  if (!std::filesystem::is_directory(h.disc, ec)) return cli_refuse(app, "no disc folder at " + h.disc);
+  h.auto_perfect = true;
+  h.both_ports = g_opt.style != 1;
+  h.frames = g_opt.frames;
+  h.step = harness_step;
+  play_auto_set_on(false);
+  play_auto_decide_results(true);
+  host_sd_set_request_trace(trace_sound, nullptr);
+  int status = play_harness_run(h);
+  host_sd_set_request_trace(nullptr, nullptr);
+  if (status == 0 && !g_opt.save.empty() && !host_file_write(g_opt.save, &SaveData, SAVE_DATA_SIZE)) {
+    std::fprintf(stderr, "gamesim: cannot write %s\n", g_opt.save.c_str());
+    return 74;
+  }
+  return status;
+}

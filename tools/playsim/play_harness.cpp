@@ -1,0 +1,178 @@
+// The headless play harness: the perfect auto-player and the game's boot
+// with the frames handed to the harness.
+#include "tools/playsim/play_harness.h"
+
+#include "core/main.h"                   // sys_init, run_reset, frame_head, frame_tail
+#include "core/pad.h"                    // PAD_LEFT ...
+#include "core/resident.h"               // resident_game_started
+#include "core/song.h"                   // SdGetBeatClock
+#include "core/sys_w.h"                  // g_sys_w frame counters
+#include "core/task.h"                   // task_run
+#include "core/vsync.h"                  // vsync_wait
+#include "platform/cdvd/cdvd.h"          // host_cdvd_set_root
+#include "platform/iop/sound_driver.h"   // host_sd_install
+#include "platform/kernel/host_kernel.h" // host_kernel_run
+#include "src/AM/q840/play/game_w.h"     // the play records
+#include "src/sys/sys_demo.h"            // sysDemoSet
+
+#include <cstdint>    // intptr_t
+#include <cstdio>     // fprintf
+
+const std::vector<std::pair<std::string, int>> k_play_chart_words = {
+    {"beginner", 7}, {"basic", 1}, {"difficult", 2}, {"expert", 3}, {"challenge", 6}};
+const std::vector<std::pair<std::string, int>> k_play_style_words = {{"single", 1}, {"double", 2}, {"versus", 5}};
+
+namespace {
+
+bool g_auto_on = true;
+bool g_auto_decides = false;
+u16 g_auto_last[2];
+
+// The music counter the coming frame will have (the frame step's rule,
+// without the long catch-up).
+s32 predicted_counter(s32 mc) {
+  if (mc < 0) return mc + 5 > 0 ? 0 : mc + 5;
+  s32 pos = SdGetBeatClock();
+  if (pos > 0) pos--;
+  if (mc < pos) return mc + 15 < pos ? mc + 7 : pos;
+  return mc;
+}
+
+// The panels (0-7) player p presses in the coming frame: the rows whose
+// time has come, and the freezes still to be held.
+u32 auto_panels(int p, u32* hold) {
+  const g_each_w& pl = g_game_w.player[p];
+  const play_w& w = pl.play_work;
+  s32 mc = predicted_counter(w.music_counter);
+  u32 press = 0;
+  *hold = 0;
+  for (int i = 0; i < SEQUENCE_MAX; i++) {
+    const sequence& r = pl.sequence_buff[i];
+    if (r.kind == SEQ_KIND_END) break;
+    if (r.kind < 0) continue;
+    const note_status& row = g_game_w.note_status_table[r.kind];
+    if (r.judge_count == SEQ_NOT_JUDGED) {
+      if (i < w.cur_nct) continue;
+      if (r.music_count - mc > 24) break;
+      if (mc - r.music_count >= -1)
+        for (int j = 0; j < 8; j++)
+          if (row.state[j] == 1 || row.state[j] == 4) press |= 1u << j;
+    } else if (r.judge_count != SEQ_MISSED && r.hold_stat[0] != SEQ_NO_HOLD) {
+      // Held to its end (freeze lengths are 1/256 beat, beats 1,024 units),
+      // even where no freeze processing reaches the row any more.
+      for (int j = 0; j < 8; j++)
+        if (row.state[j] == 1 && row.length[j] != 0 && r.hold_length[j] == 0 &&
+            w.beat_counter < r.beat_count + static_cast<s64>(row.length[j]) * 4)
+          *hold |= 1u << j;
+    }
+  }
+  return press;
+}
+
+bool player_plays_auto(int p) {
+  const g_each_w& pl = g_game_w.player[p];
+  return pl.mode.style != 0 && pl.mode.style != 7 && pl.select != 0;
+}
+
+// The scenes in which a stage is judged: count-in, play, song end.
+bool judging_scene() { return g_game_w.state == 2 || g_game_w.state == 4 || g_game_w.state == 5; }
+
+void auto_poll(void* ctx, u64, HostPadInput* in) {
+  int port = static_cast<int>(reinterpret_cast<intptr_t>(ctx));
+  in->present = true;
+  in->kind = HOST_PAD_DIGITAL;
+  in->buttons = 0;
+  // The result state: a decision now and then, on port 1.
+  if (g_auto_decides && g_game_w.state == 6) {
+    if (port == 0 && g_sys_w.s_counter % 90 == 0) in->buttons = PAD_START;
+    g_auto_last[port] = in->buttons;
+    return;
+  }
+  if (!g_auto_on || !judging_scene()) {
+    g_auto_last[port] = 0;
+    return;
+  }
+  // A double player steps on both pads: port 2 takes panels 4-7.
+  bool dbl = g_game_w.player[0].mode.style == 2;
+  int p = dbl ? 0 : port, shift = dbl ? 4 * port : 0;
+  if (!player_plays_auto(p)) return;
+  u32 hold = 0;
+  u32 tap = auto_panels(p, &hold);
+  tap = tap >> shift & 0xF;
+  hold = hold >> shift & 0xF;
+  static const u16 k_buttons[4] = {PAD_LEFT, PAD_DOWN, PAD_UP, PAD_RIGHT};
+  u16 held = 0, tapped = 0;
+  for (int i = 0; i < 4; i++) {
+    if (hold >> i & 1) held |= k_buttons[i];
+    if (tap >> i & 1) tapped |= k_buttons[i];
+  }
+  // A new tap on a button still down waits a field for it to come up.
+  in->buttons = static_cast<u16>(held | (tapped & ~g_auto_last[port]));
+  g_auto_last[port] = in->buttons;
+}
+
+HostPadSource g_auto_sources[2] = {{auto_poll, nullptr, reinterpret_cast<void*>(0)},
+                                   {auto_poll, nullptr, reinterpret_cast<void*>(1)}};
+
+_tag_SYS_DEMO_WORK g_demo;
+PlayHarness* g_harness;
+bool g_finished;
+
+void run(void*) {
+  PlayHarness& h = *g_harness;
+  g_demo = {};
+  g_demo.why = DEMO_WHY_NONE;
+  g_demo.mode = 1;
+  sysDemoSet(&g_demo);
+  sys_init();
+  run_reset();
+  vsync_wait();
+  long long frame = 0;
+  g_finished = false;
+  while (!g_finished && (h.frames < 0 || frame < h.frames)) {
+    frame_head();
+    if (!resident_game_started()) {
+      task_run();
+    } else {
+      // Where the game step would run the scene machines, the harness
+      // runs, keeping the frame counters as the top machine does.
+      g_sys_w.s_counter++;
+      g_sys_w.u_counter++;
+      g_sys_w.v_counter++;
+      g_finished = !h.step(frame);
+    }
+    frame_tail();
+    frame++;
+  }
+  std::fflush(stdout);
+  host_kernel_request_exit(g_finished ? 0 : 1);
+}
+
+} // namespace
+
+void play_auto_install(bool both_ports) {
+  host_pad_set_source(0, &g_auto_sources[0]);
+  if (both_ports) host_pad_set_source(1, &g_auto_sources[1]);
+}
+
+void play_auto_set_on(bool on) { g_auto_on = on; }
+void play_auto_decide_results(bool on) { g_auto_decides = on; }
+
+int play_harness_run(PlayHarness& h) {
+  for (HostPadPortSpec& p : h.pads) p.given = !p.script.empty();
+  std::string error;
+  if (!host_pad_setup(h.pads, true, &error)) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    host_pad_shutdown();
+    return 2;
+  }
+  if (h.auto_perfect) play_auto_install(h.both_ports);
+  host_cdvd_set_root(h.disc);
+  host_sd_install();
+  HostKernelConfig config;
+  config.clock = HOST_CLOCK_VIRTUAL;
+  g_harness = &h;
+  int status = host_kernel_run(config, run, nullptr);
+  host_pad_shutdown();
+  return status;
+}

@@ -1,0 +1,46 @@
+// What the headless play harnesses (playsim, gamesim) share: the perfect
+// auto-player, a controller source per port that presses every row of the
+// play records on its time and holds every freeze, and the run that boots
+// the game headless on the virtual clock and then hands each frame to the
+// harness in place of the scene machines.
+#pragma once
+
+#include "host/pad_host.h" // HostPadPortSpec
+
+#include <string>
+#include <utility> // pair
+#include <vector>
+
+// The words of the chart and style options both tools take: chart kinds
+// (beginner 7, basic 1, difficult 2, expert 3, challenge 6) and styles
+// (single 1, double 2, versus 5).
+extern const std::vector<std::pair<std::string, int>> k_play_chart_words;
+extern const std::vector<std::pair<std::string, int>> k_play_style_words;
+
+// The auto-player as the source of port 1, and of port 2 too when
+// `both_ports`. It presses only in the scenes that judge a stage (count-in,
+// play, song end) and only while it is on.
+void play_auto_install(bool both_ports);
+void play_auto_set_on(bool on);
+// The auto-player also decides on the result screens: START on port 1
+// every 90 frames of the result state, whether or not it steps.
+void play_auto_decide_results(bool on);
+
+// One frame of the harness after the game's own start (resident files
+// loaded): false when the harness is done.
+using PlayHarnessStep = bool (*)(long long frame);
+
+struct PlayHarness {
+  std::string disc;          // the disc folder (the caller checks it is one)
+  HostPadPortSpec pads[2];   // pad scripts (empty: none)
+  bool auto_perfect = false; // the auto-player on port 1 (and 2 with both_ports)
+  bool both_ports = false;
+  long long frames = -1;     // stop after this many fields (-1 none)
+  PlayHarnessStep step = nullptr;
+};
+
+// Sets the pads up (one line on stderr and 2 when a script is wrong), then
+// boots the game with no memory card and runs the
+// harness's frames; 0 when the harness finished, 1 when the frame limit
+// came first.
+int play_harness_run(PlayHarness& h);
