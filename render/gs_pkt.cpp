@@ -20,7 +20,6 @@
 #include "platform/ee/ee.h"       // ee_ptr, FlushCache
 #include "platform/gs/gs.h"       // register numbers, GIF tag fields
 
-#include <cmath>   // isnan
 #include <cstdio>  // fprintf
 #include <cstdlib> // abort
 #include <cstring> // memcpy
@@ -343,6 +342,20 @@ bool gs_pkt_reserve(int target, u32 n) {
   return false;
 }
 
+gs_qword* gs_pkt_take(int target, u32 n) {
+  if (!gs_pkt_reserve(target, n)) return nullptr;
+  if (target == GS_TARGET_LAYER) {
+    gs_sort_layer& l = g_pkt_w->layer[g_pkt_w->current];
+    gs_qword* q = &l.data[l.count];
+    l.count += n;
+    return q;
+  }
+  gs_pkt_chan& ch = chan(target);
+  u32 at = ch.offset + ch.pending;
+  ch.pending += n;
+  return reinterpret_cast<gs_qword*>(ram(ch.base + at * 16, n * 16));
+}
+
 void gs_set_reg(u64 value, int reg, int target) {
   if (!gs_pkt_reserve(target, 2)) return;
   gs_put_qword(target, gs_gif_tag(1, 1, 0, 0, GIF_FLG_PACKED, 1), GIF_REG_AD);
@@ -366,12 +379,3 @@ void gs_ztest_set(int method) {
 
 void gs_ztest_reset() { gs_set_reg(gs_reg_get(GS_TEST_1), GS_TEST_1, GS_TARGET_CH0); }
 
-s32 gs_ftoi(f32 v) {
-  if (std::isnan(v)) return 0;
-  if (v >= 2147483520.0f) return 0x7FFFFFFF;
-  if (v <= -2147483648.0f) return static_cast<s32>(0x80000000u);
-  return static_cast<s32>(v);
-}
-
-s32 gs_coord_x(f32 x) { return gs_ftoi((2048.0f + x) * 16.0f); }
-s32 gs_coord_y(f32 y) { return gs_ftoi((2048.0f + y) * 16.0f); }

@@ -81,6 +81,9 @@ void gs_pkt_advance(int channel, u32 n);
 // gs_pkt_reserve is true when n fit, and reports the full target otherwise.
 u32 gs_pkt_room(int target);
 bool gs_pkt_reserve(int target, u32 n);
+// n quadwords in a row of a target, taken at once for the caller to fill;
+// null (the full target reported) when they do not fit.
+gs_qword* gs_pkt_take(int target, u32 n);
 void gs_pkt_close(int channel);
 void gs_pkt_ref(u32 addr, u32 qwc, int channel);
 void gs_pkt_ref_image(u32 addr, u32 qwc, int channel);
@@ -91,6 +94,12 @@ void gs_layers_flatten();
 gs_pkt_chan* gs_pkt_chan_get(int channel);
 gs_sort_layer* gs_layer_get(int layer);
 int gs_layer_current();
+
+// A PACKED quadword of four 32-bit words, the first lowest.
+constexpr gs_qword gs_qword_ints(s32 a, s32 b, s32 c, s32 d) {
+  return {static_cast<u32>(a) | static_cast<u64>(static_cast<u32>(b)) << 32,
+          static_cast<u32>(c) | static_cast<u64>(static_cast<u32>(d)) << 32};
+}
 
 // gs_pkt.cpp: the sorted layers and the per-target quadword writers.
 void gs_set_layer(u32 priority, u32 n);
@@ -104,7 +113,12 @@ void gs_layer_blend(int mode);
 void gs_layer_blend_reset();
 void gs_ztest_set(int method);
 void gs_ztest_reset();
-s32 gs_coord_x(f32 x);
-s32 gs_coord_y(f32 y);
 // Float to integer as the vector unit converts: truncation, saturated.
-s32 gs_ftoi(f32 v);
+inline s32 gs_ftoi(f32 v) {
+  if (v != v) return 0; // NaN
+  if (v >= 2147483520.0f) return 0x7FFFFFFF;
+  if (v <= -2147483648.0f) return static_cast<s32>(0x80000000u);
+  return static_cast<s32>(v);
+}
+inline s32 gs_coord_x(f32 x) { return gs_ftoi((2048.0f + x) * 16.0f); }
+inline s32 gs_coord_y(f32 y) { return gs_ftoi((2048.0f + y) * 16.0f); }

@@ -45,7 +45,9 @@ struct Dest {
 
 Dest dest_of(s32 flg, u32 z0, u32 room, bool textured) {
   int target = flg & GS_FLG_TARGET;
-  gs_pkt_room(target); // stops on a target that does not exist
+  // Stops on a target that does not exist (untextured primitives stop as
+  // they take their room).
+  if (textured) gs_pkt_room(target);
   int pal = (flg & GS_FLG_PALETTE) >> 4;
   if (textured) tex_select_palette(tex_cur_slot(), target, pal);
   Dest d = {target, 0};
@@ -118,8 +120,8 @@ void gs_sprite_scaled(const gs_sprite_scaled_rec* r) {
 
 void gs_rect(const gs_rect_rec* r) {
   Dest d = dest_of(r->flg, r->z0, 7, false);
-  if (!gs_pkt_reserve(d.target, 7)) return;
-  int t = d.target;
+  gs_qword* q = gs_pkt_take(d.target, 7);
+  if (!q) return;
   s32 x0, y0, x1, y1;
   if (units(r->flg)) {
     x0 = r->x0.id;
@@ -132,13 +134,16 @@ void gs_rect(const gs_rect_rec* r) {
     x1 = gs_coord_x(r->x0.fd + r->w);
     y1 = gs_coord_y(r->y0.fd + r->h);
   }
-  tag(t, 1, 0, 0, 1, REGS_RGBAQ);
-  rgba(t, r->r0, r->g0, r->b0, r->a0);
-  tag(t, 4, 1, prim_of(r->flg, P_FAN, false), 1, REGS_XYZ2);
-  xyz(t, x0, y0, r->z0);
-  xyz(t, x1, y0, r->z0);
-  xyz(t, x1, y1, r->z0);
-  xyz(t, x0, y1, r->z0);
+  s32 z = static_cast<s32>(r->z0);
+  // The colour, then the four corners as a fan: written in place, the
+  // drawing the system does most (the spectrum's bars are hundreds a frame).
+  q[0] = {gs_gif_tag(1, 1, 0, 0, GIF_FLG_PACKED, 1), REGS_RGBAQ};
+  q[1] = gs_qword_ints(r->r0, r->g0, r->b0, r->a0);
+  q[2] = {gs_gif_tag(4, 1, 1, prim_of(r->flg, P_FAN, false), GIF_FLG_PACKED, 1), REGS_XYZ2};
+  q[3] = gs_qword_ints(x0, y0, z, 0);
+  q[4] = gs_qword_ints(x1, y0, z, 0);
+  q[5] = gs_qword_ints(x1, y1, z, 0);
+  q[6] = gs_qword_ints(x0, y1, z, 0);
 }
 
 void gs_quad_ft(const gs_quad_ft_rec* r) {
@@ -250,12 +255,13 @@ void gs_line_strip(const gs_line_strip_rec* r) {
   u32 n = static_cast<u32>(r->vertex_num);
   const gs_point_rec* p = r->data;
   Dest d = dest_of(r->flg, p[0].z0, n + 3, false);
-  if (!gs_pkt_reserve(d.target, n + 3)) return;
-  int t = d.target;
-  tag(t, 1, 0, 0, 1, REGS_RGBAQ);
-  rgba(t, r->r0, r->g0, r->b0, r->a0);
-  tag(t, n, 1, prim_of(r->flg, P_STRIP, false), 1, REGS_XYZ2);
-  for (u32 i = 0; i < n; i++) xyz(t, gx(p[i].x0, r->flg), gy(p[i].y0, r->flg), p[i].z0);
+  gs_qword* q = gs_pkt_take(d.target, n + 3);
+  if (!q) return;
+  q[0] = {gs_gif_tag(1, 1, 0, 0, GIF_FLG_PACKED, 1), REGS_RGBAQ};
+  q[1] = gs_qword_ints(r->r0, r->g0, r->b0, r->a0);
+  q[2] = {gs_gif_tag(n, 1, 1, prim_of(r->flg, P_STRIP, false), GIF_FLG_PACKED, 1), REGS_XYZ2};
+  for (u32 i = 0; i < n; i++)
+    q[3 + i] = gs_qword_ints(gx(p[i].x0, r->flg), gy(p[i].y0, r->flg), static_cast<s32>(p[i].z0), 0);
 }
 
 void gs_line_strip_g(const gs_vertex_list* r) { vertex_list(r, P_STRIP_G); }

@@ -5,6 +5,7 @@
 
 #include "core/resident.h"              // tex_bank_load
 #include "src/AM/q840/disp/hud.h"       // play_hud_seam_install
+#include "src/AM/q840/disp/lane.h"      // play_screen_seam_install
 #include "src/AM/q840/play/play_seam.h" // play_seam_set
 
 namespace {
@@ -20,5 +21,6 @@ void spine_seam_install() {
 
 void game_seams_install() {
   spine_seam_install();
+  play_screen_seam_install();
   play_hud_seam_install();
 }

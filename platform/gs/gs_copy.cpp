@@ -20,11 +20,8 @@ namespace {
 
 constexpr int ROW_MAX = 2048 + 16;
 
-// Texel rows of a line and the line filtered (on the stack of the thread
-// drawing it).
+// A line's texels (on the stack of the thread drawing it).
 struct CopyRows {
-  alignas(32) u32 a[ROW_MAX];
-  alignas(32) u32 c[ROW_MAX];
   alignas(32) u32 out[ROW_MAX];
 };
 
@@ -173,17 +170,16 @@ bool gs_copy_fast(const GsSpan& sp, s32 y0, s32 y1, f64 v0, f64 dv) {
       texel_row(base, yx, t0, n, w.out);
     } else {
       v -= 0x8000;
-      u32 fv = (static_cast<u32>(v) >> 12) & 15;
-      int m = n + 1;
-      gs_row(&d.trows, static_cast<u32>(gs_wrap(v >> 16, d.wmt, d.th, 0, 0)), &base, &yx);
-      texel_row(base, yx, t0, m, w.a);
-      const u32* c = w.a;
-      if (fv) {
-        gs_row(&d.trows, static_cast<u32>(gs_wrap((v >> 16) + 1, d.wmt, d.th, 0, 0)), &base, &yx);
-        texel_row(base, yx, t0, m, w.c);
-        c = w.c;
-      }
-      g_gs_vec->filter_row(w.a, c, fu, fv, n, w.out);
+      GsCopyRow cr{};
+      cr.fv = (static_cast<u32>(v) >> 12) & 15;
+      gs_row(&d.trows, static_cast<u32>(gs_wrap(v >> 16, d.wmt, d.th, 0, 0)), &cr.abase, &cr.ayx);
+      cr.cbase = cr.abase, cr.cyx = cr.ayx;
+      if (cr.fv) gs_row(&d.trows, static_cast<u32>(gs_wrap((v >> 16) + 1, d.wmt, d.th, 0, 0)), &cr.cbase, &cr.cyx);
+      cr.t0 = t0, cr.n = n, cr.fu = fu, cr.y = y, cr.x0 = x0, cr.keep = keep, cr.set = set;
+      s64 vn = std::min(std::max((gs_sprite_v(v0, dv, y + 1 - y0) - 0x8000) >> 16, s64{-1}), s64{1} << 20);
+      cr.next_row = static_cast<u32>(gs_wrap(static_cast<s32>(vn) + 1, d.wmt, d.th, 0, 0));
+      g_gs_vec->copy_row(cr);
+      return;
     }
     frame_row(y, x0, x1, w.out, keep, set);
   });

@@ -23,8 +23,28 @@ void fill_rect(const GsRows& r, s32 x0, s32 y0, s32 x1, s32 y1, u32 v) {
   if (bx0 >= bx1 || by0 >= by1) bx0 = bx1 = x1, by0 = by1 = y1;
   u32a* v32 = gs_vram32();
   u16a* v16 = gs_vram16();
+  // A whole page is 8 KiB in a row (unless it runs past the end of memory).
+  s32 pw = 1 << r.l->pw_log, ph = 1 << r.l->ph_log;
+  u32 page = GS_VRAM_SIZE; // the first byte of a page the rectangle covers whole
+  if ((x0 & (pw - 1)) == 0 && x1 == x0 + pw && (y0 & (ph - 1)) == 0 && y1 == y0 + ph) {
+    u32 base, yx;
+    gs_row(&r, static_cast<u32>(y0), &base, &yx);
+    page = ((base + r.xt[x0 & 2047]) & r.mask) << (2 - r.l->unit_log);
+  }
+  if (page + 8192 <= GS_VRAM_SIZE) {
+    __m128i w = _mm_set1_epi32(static_cast<int>(v));
+    __m128i* p = reinterpret_cast<__m128i*>(g_gs_vram + page);
+    for (int i = 0; i < 512; i += 4) {
+      _mm_store_si128(p + i, w);
+      _mm_store_si128(p + i + 1, w);
+      _mm_store_si128(p + i + 2, w);
+      _mm_store_si128(p + i + 3, w);
+    }
+    return;
+  }
   // Pixels one at a time: the ragged rows and the columns beside the blocks.
   auto pixels = [&](s32 xa, s32 xb, s32 ya, s32 yb) {
+    if (xa >= xb) return;
     for (s32 y = ya; y < yb; y++) {
       u32 base, yx;
       gs_row(&r, static_cast<u32>(y), &base, &yx);

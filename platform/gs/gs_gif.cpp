@@ -69,6 +69,20 @@ void packed(u32 desc, u64 lo, u64 hi) {
   }
 }
 
+// A tag's four PACKED XYZ2 quadwords at p (none with ADC) as a fan's
+// rectangle, when the GS takes them as one (gs_fan_rect).
+bool rect_fan(const u8* p) {
+  u64 xyz[4];
+  for (int k = 0; k < 4; k++) {
+    u64 lo, hi;
+    std::memcpy(&lo, p + 16 * k, 8);
+    std::memcpy(&hi, p + 16 * k + 8, 8);
+    if (gs_get(hi, GIFPACKED_ADC)) return false;
+    xyz[k] = (lo & 0xFFFF) | ((lo >> 32) & 0xFFFF) << 16 | (hi & 0xFFFFFFFF) << 32;
+  }
+  return gs_fan_rect(xyz);
+}
+
 void reglist(u32 desc, u64 v) {
   if (desc <= GS_XYZ3) gs_reg_write(desc, v);
 }
@@ -113,6 +127,13 @@ void gs_gif_write(const u8* data, u32 qwc) {
       g_gif.loops -= n;
       g_gif.active = g_gif.loops != 0;
       i += n;
+      continue;
+    }
+    if (g_gif.flg == GIF_FLG_PACKED && g_gif.loops == 4 && g_gif.nreg == 1 && desc_at(0) == GS_XYZ2 &&
+        qwc - i >= 4 && rect_fan(p)) {
+      i += 4;
+      g_gif.loops = 0;
+      g_gif.active = false;
       continue;
     }
     u64 lo, hi;

@@ -137,7 +137,7 @@ void gs_xfer_reset();
 
 // ---- drawing state (gs_draw.cpp) --------------------------------------------
 
-enum { GS_CHUNK = 64 };
+enum { GS_CHUNK = 256 };
 
 // Everything the pixel stages read, derived from the registers of the
 // primitive's context when it is drawn.
@@ -238,16 +238,33 @@ bool gs_fast_enabled();
 // (gs_span_tex.cpp); false otherwise.
 bool gs_texels_fast(const GsSpan& sp, int k0, int n, u32* col);
 
+// One frame row of the filtered copy stage: pixel x0 + i (i below n) is
+// the bilinear filter by fu and fv of texels t0 + i and t0 + i + 1 (after
+// the wrap mode of u) of the texel rows at (abase, ayx) and (cbase, cyx),
+// each word's bits outside `keep` replaced by `set`.
+struct GsCopyRow {
+  u32 abase, ayx, cbase, cyx;
+  u32 next_row; // a texel row the next frame row will read (fetched ahead)
+  s32 t0;
+  int n;
+  u32 fu, fv;
+  s32 y, x0;
+  u32 keep, set;
+};
+
 // The wide pixel stages (gs_vec.inc), one table per instruction set; each
 // gives the bits of its scalar twin in gs_span.cpp.
 struct GsVecOps {
   // Gouraud colours of pixels k0 .. k0 + n - 1 of a span.
   void (*colours)(const GsSpan& sp, int k0, int n, u32* out);
+  // Texel coordinates of pixels k0 .. k0 + n - 1 of an STQ span (u and v
+  // hold n rounded up to whole groups).
+  void (*stq)(const GsSpan& sp, int k0, int n, s32* u, s32* v);
   // The texture function of the drawing state on texels and vertex colours.
   void (*tfx)(const u32* tex, u32* col, int n);
   void (*fog)(const GsSpan& sp, int k0, int n, u32* col);
-  // The copy stage's bilinear filter of two texel rows.
-  void (*filter_row)(const u32* a, const u32* c, u32 fu, u32 fv, int n, u32* out);
+  // A filtered row of the copy stage (n at most 2048).
+  void (*copy_row)(const GsCopyRow& cr);
   // Tests, blend and writes into a 32- or 24-bit frame (gs_vec_write_ok).
   void (*write)(const GsSpan& sp, s32 x0, int k0, int n, const u32* col);
 };
@@ -305,9 +322,11 @@ inline bool gs_band_row(s32 y, int band, int bands) { return (y >> 3) % bands ==
 // row(y) for rows [y0, y1) of a primitive of about `pixels` pixels: on the
 // band threads when `split` (its rows touch memory of their own) and it is
 // large enough to be worth the hand-over, in order otherwise.
+// Whether gs_rows_each hands a primitive's rows to the band threads.
+inline bool gs_rows_split(s64 pixels, bool split) { return split && pixels >= 16384 && gs_band_threads() > 1; }
 template <class F>
 void gs_rows_each(s32 y0, s32 y1, s64 pixels, bool split, F&& row) {
-  if (!split || pixels < 16384 || gs_band_threads() == 1) {
+  if (!gs_rows_split(pixels, split)) {
     for (s32 y = y0; y < y1; y++) row(y);
     return;
   }
@@ -329,6 +348,18 @@ void gs_draw_point(const GsVertex* v);
 void gs_draw_line(const GsVertex* v);
 void gs_draw_triangle(const GsVertex* v);
 void gs_draw_sprite(const GsVertex* v);
+// A flat, untextured rectangle with opposite corners v[0] and v[1] (all
+// its corners one colour, depth and fog) drawn as a sprite: the pixels of
+// the two triangles either diagonal splits it into. False, with nothing
+// drawn, when its frame and depth buffer share pages (then the order of
+// its pixels could matter) and it must be drawn as the triangles.
+bool gs_draw_rect(const GsVertex* v);
+
+// Four XYZ2 writes (`xyz`, register values) of a triangle fan that begins
+// with them, a flat untextured rectangle corner by corner, drawn as one
+// rectangle with the registers and vertex queue left as the writes leave
+// them (gs_regs.cpp); false, with nothing done, when they are not that.
+bool gs_fan_rect(const u64* xyz);
 
 // Expands a 16-bit colour to RGBA with TEXA.
 inline u32 gs_expand16(u32 c, u32 ta0, u32 ta1, u32 aem) {

@@ -65,6 +65,11 @@ struct Lanes {
   static V lo8(V a) { return _mm256_unpacklo_epi8(a, _mm256_setzero_si256()); }
   static V hi8(V a) { return _mm256_unpackhi_epi8(a, _mm256_setzero_si256()); }
   static V pack16(V lo, V hi) { return _mm256_packus_epi16(lo, hi); }
+  // Packs two vectors of four pixels' 16-bit channels into eight pixels, in order.
+  static V narrow(V a, V b) { return _mm256_permute4x64_epi64(_mm256_packus_epi16(a, b), 0xD8); }
+  // The first and second half of the pixels of a as 16-bit channels, in order.
+  static V widen_lo(V a) { return _mm256_cvtepu8_epi16(_mm256_castsi256_si128(a)); }
+  static V widen_hi(V a) { return _mm256_cvtepu8_epi16(_mm256_extracti128_si256(a, 1)); }
   static V add16(V a, V b) { return _mm256_add_epi16(a, b); }
   static V sub16(V a, V b) { return _mm256_sub_epi16(a, b); }
   static V mullo16(V a, V b) { return _mm256_mullo_epi16(a, b); }
@@ -85,18 +90,38 @@ struct Lanes {
   }
   // The same for doubles z0 + dz * (k0 + i), clamped to [0, zmax] (zmax
   // below 2^32), as unsigned words.
+  // BIG: zmax may reach 2^31 (a 32-bit buffer); otherwise it lies below.
+  template <bool BIG = true>
   static V zclamp(f64 z0, f64 dz, s32 k0, f64 zmax) {
     __m256d k = _mm256_cvtepi32_pd(_mm_add_epi32(_mm_set1_epi32(k0), _mm_setr_epi32(0, 1, 2, 3)));
     __m256d k4 = _mm256_cvtepi32_pd(_mm_add_epi32(_mm_set1_epi32(k0), _mm_setr_epi32(4, 5, 6, 7)));
-    __m128i a = dz_words(_mm256_add_pd(_mm256_set1_pd(z0), _mm256_mul_pd(_mm256_set1_pd(dz), k)), zmax);
-    __m128i b = dz_words(_mm256_add_pd(_mm256_set1_pd(z0), _mm256_mul_pd(_mm256_set1_pd(dz), k4)), zmax);
+    __m128i a = dz_words<BIG>(_mm256_add_pd(_mm256_set1_pd(z0), _mm256_mul_pd(_mm256_set1_pd(dz), k)), zmax);
+    __m128i b = dz_words<BIG>(_mm256_add_pd(_mm256_set1_pd(z0), _mm256_mul_pd(_mm256_set1_pd(dz), k4)), zmax);
     return _mm256_inserti128_si256(_mm256_castsi128_si256(a), b, 1);
   }
+  // (f64)num * (q != 0 ? 1.0 / (f64)q : 0.0) * scale per lane, cut to
+  // [-2^30, 2^30] and truncated (NaN gives 0x80000000, as a conversion does).
+  static V stq_fixed(F num, F q, f64 scale) {
+    __m128i a = fixed4(_mm256_cvtps_pd(_mm256_castps256_ps128(num)), _mm256_cvtps_pd(_mm256_castps256_ps128(q)), scale);
+    __m128i b = fixed4(_mm256_cvtps_pd(_mm256_extractf128_ps(num, 1)), _mm256_cvtps_pd(_mm256_extractf128_ps(q, 1)), scale);
+    return _mm256_inserti128_si256(_mm256_castsi128_si256(a), b, 1);
+  }
+  static __m128i fixed4(__m256d num, __m256d q, f64 scale) {
+    __m256d nz = _mm256_cmp_pd(q, _mm256_setzero_pd(), _CMP_NEQ_UQ);
+    __m256d iq = _mm256_and_pd(_mm256_div_pd(_mm256_set1_pd(1.0), q), nz);
+    __m256d x = _mm256_mul_pd(_mm256_mul_pd(num, iq), _mm256_set1_pd(scale));
+    __m256d hi = _mm256_set1_pd(1073741824.0), lo = _mm256_set1_pd(-1073741824.0);
+    x = _mm256_blendv_pd(x, hi, _mm256_cmp_pd(x, hi, _CMP_GT_OQ));
+    x = _mm256_blendv_pd(x, lo, _mm256_cmp_pd(x, lo, _CMP_LT_OQ));
+    return _mm256_cvttpd_epi32(x);
+  }
+  template <bool BIG>
   static __m128i dz_words(__m256d z, f64 zmax) {
     // v <= 0 ? 0 : v > zmax ? zmax : v (a NaN stays as the scalar code leaves it: zero).
     __m256d zero = _mm256_setzero_pd(), top = _mm256_set1_pd(zmax);
     __m256d v = _mm256_blendv_pd(z, zero, _mm256_cmp_pd(z, zero, _CMP_LE_OQ));
     v = _mm256_blendv_pd(v, top, _mm256_cmp_pd(v, top, _CMP_GT_OQ));
+    if constexpr (!BIG) return _mm256_cvttpd_epi32(v);
     // Truncation of values up to 2^32 - 1: those from 2^31 are taken down
     // by 2^31 first (they are whole or positive, so truncation is exact).
     __m256d big = _mm256_cmp_pd(v, _mm256_set1_pd(2147483648.0), _CMP_GE_OQ);
@@ -155,6 +180,9 @@ struct Lanes {
   static V lo8(V a) { return _mm_unpacklo_epi8(a, _mm_setzero_si128()); }
   static V hi8(V a) { return _mm_unpackhi_epi8(a, _mm_setzero_si128()); }
   static V pack16(V lo, V hi) { return _mm_packus_epi16(lo, hi); }
+  static V narrow(V a, V b) { return _mm_packus_epi16(a, b); }
+  static V widen_lo(V a) { return lo8(a); }
+  static V widen_hi(V a) { return hi8(a); }
   static V add16(V a, V b) { return _mm_add_epi16(a, b); }
   static V sub16(V a, V b) { return _mm_sub_epi16(a, b); }
   static V mullo16(V a, V b) { return _mm_mullo_epi16(a, b); }
@@ -169,20 +197,38 @@ struct Lanes {
   static V fclamp255(F v) {
     return _mm_cvttps_epi32(_mm_min_ps(_mm_max_ps(v, _mm_setzero_ps()), _mm_set1_ps(255.0f)));
   }
+  template <bool BIG = true>
   static V zclamp(f64 z0, f64 dz, s32 k0, f64 zmax) {
     __m128d a = _mm_cvtepi32_pd(_mm_setr_epi32(k0, k0 + 1, 0, 0));
     __m128d b = _mm_cvtepi32_pd(_mm_setr_epi32(k0 + 2, k0 + 3, 0, 0));
     __m128d vz = _mm_set1_pd(z0), vd = _mm_set1_pd(dz);
-    __m128i lo = dz_words(_mm_add_pd(vz, _mm_mul_pd(vd, a)), zmax);
-    __m128i hi = dz_words(_mm_add_pd(vz, _mm_mul_pd(vd, b)), zmax);
+    __m128i lo = dz_words<BIG>(_mm_add_pd(vz, _mm_mul_pd(vd, a)), zmax);
+    __m128i hi = dz_words<BIG>(_mm_add_pd(vz, _mm_mul_pd(vd, b)), zmax);
     return _mm_unpacklo_epi64(lo, hi);
   }
+  static V stq_fixed(F num, F q, f64 scale) {
+    __m128i a = fixed2(_mm_cvtps_pd(num), _mm_cvtps_pd(q), scale);
+    __m128i b = fixed2(_mm_cvtps_pd(_mm_movehl_ps(num, num)), _mm_cvtps_pd(_mm_movehl_ps(q, q)), scale);
+    return _mm_unpacklo_epi64(a, b);
+  }
+  static __m128i fixed2(__m128d num, __m128d q, f64 scale) {
+    __m128d iq = _mm_and_pd(_mm_div_pd(_mm_set1_pd(1.0), q), _mm_cmpneq_pd(q, _mm_setzero_pd()));
+    __m128d x = _mm_mul_pd(_mm_mul_pd(num, iq), _mm_set1_pd(scale));
+    __m128d hi = _mm_set1_pd(1073741824.0), lo = _mm_set1_pd(-1073741824.0);
+    __m128d gt = _mm_cmpgt_pd(x, hi);
+    x = _mm_or_pd(_mm_and_pd(gt, hi), _mm_andnot_pd(gt, x));
+    __m128d lt = _mm_cmplt_pd(x, lo);
+    x = _mm_or_pd(_mm_and_pd(lt, lo), _mm_andnot_pd(lt, x));
+    return _mm_cvttpd_epi32(x);
+  }
+  template <bool BIG>
   static __m128i dz_words(__m128d z, f64 zmax) {
     __m128d zero = _mm_setzero_pd(), top = _mm_set1_pd(zmax);
     __m128d le = _mm_cmple_pd(z, zero);
     __m128d v = _mm_or_pd(_mm_andnot_pd(le, z), _mm_and_pd(le, zero));
     __m128d gt = _mm_cmpgt_pd(v, top);
     v = _mm_or_pd(_mm_andnot_pd(gt, v), _mm_and_pd(gt, top));
+    if constexpr (!BIG) return _mm_cvttpd_epi32(v);
     __m128d big = _mm_cmpge_pd(v, _mm_set1_pd(2147483648.0));
     __m128d w = _mm_sub_pd(v, _mm_and_pd(big, _mm_set1_pd(2147483648.0)));
     __m128i t = _mm_cvttpd_epi32(w);

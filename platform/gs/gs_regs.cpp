@@ -60,9 +60,8 @@ void draw(u64 prim, const GsVertex* q) {
   }
 }
 
-// A vertex register write: XYZ2 and XYZF2 may draw, XYZ3 and XYZF3 (and a
-// PACKED vertex with ADC set) only queue the vertex.
-void vertex(u32 reg, u64 v) {
+// The vertex a write of `v` to vertex register `reg` queues.
+GsVertex make_vertex(u32 reg, u64 v) {
   bool with_fog = reg == GS_XYZF2 || reg == GS_XYZF3;
   GsVertex x;
   x.x = static_cast<s32>(gs_get(v, XYZ_X));
@@ -76,7 +75,13 @@ void vertex(u32 reg, u64 v) {
   x.t = bits_float(gs_get(g_gs.r[GS_ST], ST_T));
   x.u = gs_get(g_gs.r[GS_UV], UV_U);
   x.v = gs_get(g_gs.r[GS_UV], UV_V);
+  return x;
+}
 
+// A vertex register write: XYZ2 and XYZF2 may draw, XYZ3 and XYZF3 (and a
+// PACKED vertex with ADC set) only queue the vertex.
+void vertex(u32 reg, u64 v) {
+  GsVertex x = make_vertex(reg, v);
   u64 prim = effective_prim();
   u32 type = gs_get(prim, PRIM_PRIM);
   const KickRule& rule = k_rules[type];
@@ -146,6 +151,32 @@ void gs_reg_write(u32 reg, u64 v) {
     g_gs.state_dirty = true;
     return;
   }
+}
+
+bool gs_fan_rect(const u64* xyz) {
+  u64 prim = effective_prim();
+  if (!gs_fast_enabled() || gs_get(prim, PRIM_PRIM) != GS_PRIM_TRIFAN || g_gs.nqueue != 0) return false;
+  if (gs_get(prim, PRIM_IIP) || gs_get(prim, PRIM_TME)) return false;
+  GsVertex w[4];
+  for (int k = 0; k < 4; k++) w[k] = make_vertex(GS_XYZ2, xyz[k]);
+  // Corners 0 and 2 opposite, 1 and 3 beside them across or down first,
+  // all at one depth.
+  bool across = w[1].y == w[0].y && w[1].x == w[2].x && w[3].x == w[0].x && w[3].y == w[2].y;
+  bool down = w[1].x == w[0].x && w[1].y == w[2].y && w[3].y == w[0].y && w[3].x == w[2].x;
+  if (!(across || down) || w[1].z != w[0].z || w[2].z != w[0].z || w[3].z != w[0].z) return false;
+  gs_draw_prepare(prim);
+  const GsVertex corners[2] = {w[0], w[2]};
+  if (!gs_draw_rect(corners)) {
+    const GsVertex t1[3] = {w[0], w[1], w[2]}, t2[3] = {w[0], w[2], w[3]};
+    gs_draw_triangle(t1);
+    gs_draw_triangle(t2);
+  }
+  // What the four writes leave: the register, and the fan's first and last
+  // vertex queued.
+  g_gs.r[GS_XYZ2] = xyz[3];
+  g_gs.queue[0] = w[0], g_gs.queue[1] = w[3], g_gs.queue[2] = w[3];
+  g_gs.nqueue = 2;
+  return true;
 }
 
 GsRegs g_gs = power_on();

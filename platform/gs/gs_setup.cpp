@@ -32,6 +32,29 @@ struct WinVertex {
   f64 u, v;         // texels
 };
 
+// An edge's first pixel at or after it on each row in turn:
+// x = ceil(n / d) with n = ax h + (ys - ay)(bx - ax) and d = 16 h, kept as
+// x and the remainder r = x d - n in [0, d); a row down adds 16 (bx - ax)
+// to n, which is s_q d + s_r with s_r in [0, d).
+struct EdgeStep {
+  s64 x, r, d, sq, sr;
+  void start(s32 ax, s32 ay, s32 bx, s32 by, s64 ys) {
+    s64 h = by - ay;
+    d = h * 16;
+    s64 n = static_cast<s64>(ax) * h + (ys - ay) * (bx - ax);
+    x = ceil_div(n, d);
+    r = x * d - n;
+    s64 step = 16 * static_cast<s64>(bx - ax);
+    sq = floor_div(step, d);
+    sr = step - sq * d;
+  }
+  void next() {
+    x += sq;
+    if (sr > r) x++, r += d;
+    r -= sr;
+  }
+};
+
 WinVertex window(const GsVertex& v) {
   WinVertex w;
   w.x = v.x - g_draw.ofx;
@@ -140,10 +163,29 @@ void gs_draw_sprite(const GsVertex* v) {
   });
 }
 
+bool gs_draw_rect(const GsVertex* v) {
+  const GsDraw& d = g_draw;
+  WinVertex a = window(v[0]), b = window(v[1]);
+  if (a.x > b.x) std::swap(a.x, b.x);
+  if (a.y > b.y) std::swap(a.y, b.y);
+  s32 px0 = ceil16(a.x), px1 = ceil16(b.x), py0 = std::max(ceil16(a.y), d.scy0), py1 = std::min(ceil16(b.y), d.scy1 + 1);
+  if (px0 >= px1 || py0 >= py1) return true;
+  gs_draw_bounds(px0, py0, px1, py1);
+  if (!d.apart) return false;
+  gs_draw_sprite(v);
+  return true;
+}
+
 void gs_draw_triangle(const GsVertex* vq) {
   const GsDraw& d = g_draw;
   WinVertex w[3] = {window(vq[0]), window(vq[1]), window(vq[2])};
-  std::stable_sort(w, w + 3, [](const WinVertex& p, const WinVertex& q) { return p.y < q.y; });
+  // Top first, vertices of one height kept in queue order (a stable sort
+  // of three, with no buffer to take).
+  if (w[1].y < w[0].y) std::swap(w[0], w[1]);
+  if (w[2].y < w[1].y) {
+    std::swap(w[1], w[2]);
+    if (w[1].y < w[0].y) std::swap(w[0], w[1]);
+  }
   s64 cross = static_cast<s64>(w[1].x - w[0].x) * (w[2].y - w[0].y) - static_cast<s64>(w[2].x - w[0].x) * (w[1].y - w[0].y);
   if (cross == 0) return;
 
@@ -186,11 +228,8 @@ void gs_draw_triangle(const GsVertex* vq) {
   s32 bx0 = std::min({w[0].x, w[1].x, w[2].x}) >> 4, bx1 = (std::max({w[0].x, w[1].x, w[2].x}) >> 4) + 2;
   gs_draw_bounds(bx0, ya, bx1, yb);
   s64 pixels = (static_cast<s64>(bx1 - bx0) * (yb - ya)) / 2;
-  gs_rows_each(ya, yb, pixels, d.bands, [&](s32 y) {
+  auto row = [&](s32 y, s32 xl, s32 xs) {
     GsSpan sp = proto;
-    s64 ys = static_cast<s64>(y) * 16;
-    s32 xl = edge(w[0], w[2], ys);
-    s32 xs = ys < w[1].y ? edge(w[0], w[1], ys) : edge(w[1], w[2], ys);
     s32 xr = xs;
     if (!long_left) std::swap(xl, xr);
     if (xl >= xr) return;
@@ -211,5 +250,28 @@ void gs_draw_triangle(const GsVertex* vq) {
       sp.v = static_cast<s64>(std::floor(pv.at(fx, fy, x0, y0) * 65536.0));
     }
     gs_span_draw(sp);
-  });
+  };
+  if (gs_rows_split(pixels, d.bands)) {
+    gs_rows_each(ya, yb, pixels, d.bands, [&](s32 y) {
+      s64 ys = static_cast<s64>(y) * 16;
+      row(y, edge(w[0], w[2], ys), ys < w[1].y ? edge(w[0], w[1], ys) : edge(w[1], w[2], ys));
+    });
+    return;
+  }
+  // On one thread the rows come in order: each edge steps from row to row
+  // with the same integers as the division (EdgeStep).
+  EdgeStep el{}, es{};
+  bool upper = true;
+  for (s32 y = ya; y < yb; y++) {
+    s64 ys = static_cast<s64>(y) * 16;
+    if (y == ya) el.start(w[0].x, w[0].y, w[2].x, w[2].y, ys);
+    if (ys < w[1].y) {
+      if (y == ya) es.start(w[0].x, w[0].y, w[1].x, w[1].y, ys);
+    } else if (upper || y == ya) {
+      es.start(w[1].x, w[1].y, w[2].x, w[2].y, ys);
+    }
+    upper = ys < w[1].y;
+    row(y, el.x, es.x);
+    el.next(), es.next();
+  }
 }

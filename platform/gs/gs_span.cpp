@@ -1,4 +1,4 @@
-// The pixel stages of a span, run over chunks of up to 64 pixels: texture
+// The pixel stages of a span, run over chunks of up to 256 pixels: texture
 // coordinates, texel fetch (nearest or bilinear, every texture format),
 // the texture function with the vertex colour, fog, then the tests, the
 // blend and the writes to the frame and depth buffers. Each stage is a
@@ -6,9 +6,11 @@
 // the common case (a textured, alpha-blended sprite into a 32-bit frame
 // with a 16-bit depth buffer) runs loops with no per-pixel decisions but
 // its tests. These loops are the reference the fast stages match: a span
-// they draw whole (gs_span_fast.cpp), texels of a span stepping by whole
-// texels (gs_span_tex.cpp) and tests and writes (gs_span_fast.cpp) are
-// taken from them when the fast path is on.
+// they draw whole (gs_span_fast.cpp), texels of a span stepping along one
+// texel row (gs_span_tex.cpp), STQ coordinates, colours, fog and the tests
+// and writes (the wide stages, gs_vec.inc) are taken from them when the
+// fast path is on, and so are fetches with the wrap modes chosen once per
+// primitive (below).
 //
 // Needs: the drawing state and local memory.
 // Leaves out: antialiasing coverage (AA1 draws as without it).
@@ -32,6 +34,11 @@ inline s32 clamp_fixed(f64 x) {
 }
 
 void coords(const GsSpan& sp, int k0, int n, Coords* c) {
+  if (sp.stq && gs_fast_enabled()) {
+    g_gs_vec->stq(sp, k0, n, c->u, c->v);
+    c->flat_v = false;
+    return;
+  }
   if (sp.stq) {
     f64 su = static_cast<f64>(1u << g_draw.tw) * 65536.0, sv = static_cast<f64>(1u << g_draw.th) * 65536.0;
     for (int i = 0; i < n; i++) {
@@ -93,7 +100,7 @@ void fetch_nearest(const Coords& c, int n, u32* out) {
 // Bilinear filtering samples half a texel up and to the left of the
 // coordinate and weighs the four texels around it by the coordinate's
 // four fraction bits.
-inline u32 mix4(u32 t00, u32 t10, u32 t01, u32 t11, u32 fu, u32 fv) {
+__attribute__((always_inline)) inline u32 mix4(u32 t00, u32 t10, u32 t01, u32 t11, u32 fu, u32 fv) {
   u32 w00 = (16 - fu) * (16 - fv), w10 = fu * (16 - fv), w01 = (16 - fu) * fv, w11 = fu * fv;
   // Two channels per multiply: the weights sum to 256, so no lane carries
   // into the next (255 x 256 < 65,536).
@@ -143,7 +150,76 @@ void fetch_bilinear(const Coords& c, int n, u32* out) {
   }
 }
 
+// The fetches (filtered, BL, or nearest) for wrap modes repeat (R) or
+// clamp on each axis: the texels and weights of fetch_bilinear and
+// fetch_nearest with the wrap and row chosen once per primitive.
+template <int F, bool BL, bool RU, bool RV>
+void fetch_rc(const Coords& c, int n, u32* out) {
+  if (!BL && c.flat_v) {
+    fetch_nearest<F>(c, n, out);
+    return;
+  }
+  const GsDraw& d = g_draw;
+  const GsRows& tr = d.trows;
+  const GsLayout* l = tr.l;
+  const u32* xt = tr.xt;
+  u32 mask = tr.mask, ppr = tr.ppr, ph = l->ph_log, phm = (1u << ph) - 1, psh = 11u + l->unit_log;
+  u32 b0 = tr.bp << (6 + l->unit_log);
+  s32 um = (1 << d.tw) - 1, vm = (1 << d.th) - 1;
+  auto wrap = [](s32 t, bool repeat, s32 m) { return repeat ? t & m : std::min(std::max(t, 0), m); };
+  if constexpr (!BL) {
+    // Nearest, v stepping (STQ quads, rotated sprites).
+    for (int i = 0; i < n; i++) {
+      u32 v = static_cast<u32>(wrap(c.v[i] >> 16, RV, vm));
+      u32 a = b0 + (((v >> ph) * ppr) << psh) + (xt[wrap(c.u[i] >> 16, RU, um)] ^ l->ipy[v & phm]);
+      out[i] = gs_texel_at<F>(a & mask);
+    }
+    return;
+  }
+  if (c.flat_v) {
+    // One pair of rows for the whole span.
+    s32 v = c.v[0] - 0x8000;
+    u32 fv = (static_cast<u32>(v) >> 12) & 15;
+    u32 v0 = static_cast<u32>(wrap(v >> 16, RV, vm)), v1 = static_cast<u32>(wrap((v >> 16) + 1, RV, vm));
+    u32 r0 = b0 + (((v0 >> ph) * ppr) << psh), y0 = l->ipy[v0 & phm];
+    u32 r1 = b0 + (((v1 >> ph) * ppr) << psh), y1 = l->ipy[v1 & phm];
+    for (int i = 0; i < n; i++) {
+      s32 u = c.u[i] - 0x8000;
+      u32 fu = (static_cast<u32>(u) >> 12) & 15;
+      u32 x0 = xt[wrap(u >> 16, RU, um)], x1 = xt[wrap((u >> 16) + 1, RU, um)];
+      out[i] = mix4(gs_texel_at<F>((r0 + (x0 ^ y0)) & mask), gs_texel_at<F>((r0 + (x1 ^ y0)) & mask),
+                    gs_texel_at<F>((r1 + (x0 ^ y1)) & mask), gs_texel_at<F>((r1 + (x1 ^ y1)) & mask), fu, fv);
+    }
+    return;
+  }
+  for (int i = 0; i < n; i++) {
+    s32 u = c.u[i] - 0x8000, v = c.v[i] - 0x8000;
+    u32 fu = (static_cast<u32>(u) >> 12) & 15, fv = (static_cast<u32>(v) >> 12) & 15;
+    u32 x0 = xt[wrap(u >> 16, RU, um)], x1 = xt[wrap((u >> 16) + 1, RU, um)];
+    u32 v0 = static_cast<u32>(wrap(v >> 16, RV, vm)), v1 = static_cast<u32>(wrap((v >> 16) + 1, RV, vm));
+    u32 r0 = b0 + (((v0 >> ph) * ppr) << psh), y0 = l->ipy[v0 & phm];
+    u32 r1 = b0 + (((v1 >> ph) * ppr) << psh), y1 = l->ipy[v1 & phm];
+    out[i] = mix4(gs_texel_at<F>((r0 + (x0 ^ y0)) & mask), gs_texel_at<F>((r0 + (x1 ^ y0)) & mask),
+                  gs_texel_at<F>((r1 + (x0 ^ y1)) & mask), gs_texel_at<F>((r1 + (x1 ^ y1)) & mask), fu, fv);
+  }
+}
+
 typedef void (*FetchFn)(const Coords&, int, u32*);
+template <int F>
+constexpr FetchFn k_fetch_nearest_rc_f[2][2] = {{fetch_rc<F, false, true, true>, fetch_rc<F, false, true, false>},
+                                                {fetch_rc<F, false, false, true>, fetch_rc<F, false, false, false>}};
+const FetchFn (*const k_fetch_nearest_rc[GS_TEX_COUNT])[2] = {
+    k_fetch_nearest_rc_f<GS_TEX_32>, k_fetch_nearest_rc_f<GS_TEX_24>, k_fetch_nearest_rc_f<GS_TEX_16>,
+    k_fetch_nearest_rc_f<GS_TEX_8>,  k_fetch_nearest_rc_f<GS_TEX_4>,  k_fetch_nearest_rc_f<GS_TEX_8H>,
+    k_fetch_nearest_rc_f<GS_TEX_4HL>, k_fetch_nearest_rc_f<GS_TEX_4HH>};
+template <int F>
+constexpr FetchFn k_fetch_rc_f[2][2] = {{fetch_rc<F, true, true, true>, fetch_rc<F, true, true, false>},
+                                        {fetch_rc<F, true, false, true>, fetch_rc<F, true, false, false>}};
+// Indexed by format, then WMS and WMT (0 repeat, 1 clamp).
+const FetchFn (*const k_fetch_rc[GS_TEX_COUNT])[2] = {
+    k_fetch_rc_f<GS_TEX_32>, k_fetch_rc_f<GS_TEX_24>, k_fetch_rc_f<GS_TEX_16>,  k_fetch_rc_f<GS_TEX_8>,
+    k_fetch_rc_f<GS_TEX_4>,  k_fetch_rc_f<GS_TEX_8H>, k_fetch_rc_f<GS_TEX_4HL>, k_fetch_rc_f<GS_TEX_4HH>};
+
 template <int F>
 constexpr FetchFn k_fetch_pair[2] = {fetch_nearest<F>, fetch_bilinear<F>};
 const FetchFn* const k_fetch[GS_TEX_COUNT] = {
@@ -339,6 +415,8 @@ void gs_span_draw(const GsSpan& sp) {
   int zb = !d.zon ? ZNONE : (d.zpsm == GS_PSMZ16 || d.zpsm == GS_PSMZ16S) ? Z16 : Z32;
   WriteFn write = k_write[frame_class(d.fpsm)][zb][d.blend ? 1 : 0];
   FetchFn fetch = d.tme ? k_fetch[gs_tex_class(d.tpsm)][d.bilinear ? 1 : 0] : nullptr;
+  if (fetch && gs_fast_enabled() && d.wms <= GS_WM_CLAMP && d.wmt <= GS_WM_CLAMP)
+    fetch = (d.bilinear ? k_fetch_rc : k_fetch_nearest_rc)[gs_tex_class(d.tpsm)][d.wms][d.wmt];
   TfxFn tf = k_tfx[d.tfx][d.tcc];
   // The wide stages where the fast path is on (the same bits as these).
   bool wide = gs_fast_enabled(), wide_write = gs_vec_write_ok();

@@ -1,6 +1,7 @@
 // The fast pixel stage for the system's common case: a flat-coloured span
 // at one depth (a sprite), untextured or with a nearest-sampled PSMCT32,
-// PSMT8 or PSMT4 texture on a row of constant v, modulate or decal, into a
+// PSMT8 or PSMT4 texture on a row of constant v, modulate or decal (when
+// the wide write stage cannot take the frame), into a
 // PSMCT32 frame without a mask, with an optional 16-bit depth test and the
 // (Cs - Cd) * As + Cd or fixed-alpha blend, clamped. The same tests, blend
 // and writes serve any span whose colours the general stages made (Gouraud
@@ -292,6 +293,9 @@ bool gs_span_fast(const GsSpan& sp, s32 x0, s32 x1) {
   if (sp.gouraud || sp.stq || sp.zstep || sp.dv != 0 || d.fge || !fast_state(d)) return false;
   int tf = fast_texture(d);
   if (tf < 0) return false;
+  // Textures into a frame the wide write stage draws go through it, their
+  // texels from the texel stage: that takes fewer steps per pixel.
+  if (tf != TNONE && gs_vec_write_ok()) return false;
   k_fast[tf][d.blend][d.zon](sp, x0, x1, nullptr, 0);
   return true;
 }

@@ -1,18 +1,22 @@
 // The fast texel stage: the texels and texture function of a flat span
 // whose texture coordinate steps by whole texels along one row of constant
 // v (sprites drawn one texel per pixel or at whole multiples, and the field
-// copy of the display step, filtered or not). The texels of the span's row,
-// or of its two rows when filtered, are read as one run each: the wrap mode
+// copy of the display step, filtered or not), or, unfiltered, by a fraction
+// of a texel (scaled sprites, and sprites drawn from a texel offset: each
+// pixel takes its texel from the run the chunk covers). The texels of the
+// span's row, or of its two rows when filtered, are read as one run each:
+// the wrap mode
 // is applied only where the run leaves the part of the texture it keeps as
 // it is, and inside it a group of eight texels of a 32-bit layout is four
-// word pairs read at once. The bilinear weights are the same for every
+// word pairs read at once (of an 8- or 4-bit layout, eight indices at one
+// place of eight words). The bilinear weights are the same for every
 // pixel, so the blend and the texture function run on four pixels at a
 // time in SSE2; a vertex colour with which the function leaves the texels
 // as they are (modulate by 128, decal) skips the multiply.
 //
 // Needs: the drawing state and local memory.
-// Leaves out: STQ and Gouraud spans, steps with a fraction and rows whose v
-// steps, which the general stage in gs_span.cpp draws.
+// Leaves out: STQ and Gouraud spans, filtered steps with a fraction and
+// rows whose v steps, which the general stage in gs_span.cpp draws.
 #include "platform/gs/gs_int.h"
 
 #include <emmintrin.h> // SSE2
@@ -32,6 +36,9 @@ constexpr bool word_texels(int f) {
 
 // Texels t0, t0 + step, ... (n of them) of the row at (base, yx) after the
 // wrap mode of u.
+// Words of a column row's eight pixels from its first.
+constexpr u32 k_word[8] = {0, 1, 4, 5, 8, 9, 12, 13};
+
 template <int F>
 void fetch_run(u32 base, u32 yx, s32 t0, s32 step, int n, u32* out) {
   const GsDraw& d = g_draw;
@@ -49,7 +56,7 @@ void fetch_run(u32 base, u32 yx, s32 t0, s32 step, int n, u32* out) {
     // Whole groups of eight from a multiple of eight while they stay
     // inside: texels t .. t + 7 of a row of a column are words 0, 1, 4, 5,
     // 8, 9, 12 and 13 from the first.
-    bool whole = word_texels(F) && step == 1 && (t & 7) == 0 && t >= lo && t < hi;
+    bool whole = (word_texels(F) || F == GS_TEX_8 || F == GS_TEX_4) && step == 1 && (t & 7) == 0 && t >= lo && t < hi;
     int g = whole ? std::min(hi + 1 - t, n - i) >> 3 : 0;
     for (int k = 0; k < g; k++, i += 8, t += 8) {
       u32 a = (base + (xt[t] ^ yx)) & mask;
@@ -59,8 +66,15 @@ void fetch_run(u32 base, u32 yx, s32 t0, s32 step, int n, u32* out) {
         __m128i g1 = _mm_unpacklo_epi64(_mm_loadl_epi64(p + 2), _mm_loadl_epi64(p + 3));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), g0);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i + 4), g1);
+      } else if constexpr (F == GS_TEX_8 || F == GS_TEX_4) {
+        // The eight indices lie at one place of words 0, 1, 4, 5, 8, 9, 12
+        // and 13 of the column (in the order the row's rotation gives).
+        constexpr u32 per_word_log = F == GS_TEX_8 ? 2 : 3; // units per word, log2
+        u32 w0 = a >> per_word_log, sh = (a & ((1u << per_word_log) - 1)) << (5 - per_word_log);
+        constexpr u32 m = F == GS_TEX_8 ? 0xFF : 0xF;
+        const u32* pal = g_draw.pal;
+        for (int j = 0; j < 8; j++) out[i + j] = pal[(v32[w0 ^ k_word[j]] >> sh) & m];
       } else {
-        static constexpr u32 k_word[8] = {0, 1, 4, 5, 8, 9, 12, 13};
         for (int j = 0; j < 8; j++) out[i + j] = gs_texel_at<F>(a + k_word[j]);
       }
     }
@@ -155,11 +169,35 @@ void texture_function(u32 f, int n, u32* col) {
   }
 }
 
+// Nearest texels of a span whose u steps by a fraction of a texel (a
+// sprite scaled or drawn from a texel offset): the texels the chunk covers
+// are read as one run, and each pixel takes its own from the run.
+bool texels_stepped(const GsSpan& sp, int k0, int n, u32* col) {
+  const GsDraw& d = g_draw;
+  // At most two texels per pixel, and every u a 32-bit value.
+  if (sp.du < -2 * 65536 || sp.du > 2 * 65536) return false;
+  s64 ua = sp.u + sp.du * k0, ub = ua + sp.du * (n - 1);
+  if (std::min(ua, ub) < s64{INT32_MIN} || std::max(ua, ub) > INT32_MAX) return false;
+  s32 tlo = static_cast<s32>(std::min(ua, ub) >> 16), thi = static_cast<s32>(std::max(ua, ub) >> 16);
+  alignas(16) u32 texels[2 * GS_CHUNK + 16];
+  int m = thi - tlo + 1;
+  s32 v = static_cast<s32>(sp.v);
+  u32 base, yx;
+  gs_row(&d.trows, static_cast<u32>(gs_wrap(v >> 16, d.wmt, d.th, d.minv, d.maxv)), &base, &yx);
+  k_run[gs_tex_class(d.tpsm)](base, yx, tlo, 1, m, texels);
+  s64 u = ua - (s64{tlo} << 16);
+  for (int i = 0; i < n; i++, u += sp.du) col[i] = texels[u >> 16];
+  for (int i = n; i < groups(n); i++) col[i] = 0;
+  texture_function(sp.rgba, n, col);
+  return true;
+}
+
 } // namespace
 
 bool gs_texels_fast(const GsSpan& sp, int k0, int n, u32* col) {
   const GsDraw& d = g_draw;
-  if (!gs_fast_enabled() || sp.stq || sp.gouraud || sp.dv != 0 || (sp.du & 0xFFFF) != 0) return false;
+  if (!gs_fast_enabled() || sp.stq || sp.gouraud || sp.dv != 0) return false;
+  if ((sp.du & 0xFFFF) != 0) return !d.bilinear && texels_stepped(sp, k0, n, col);
   // Every u of the chunk, and every u half a texel before it, is a 32-bit
   // value; the steps are whole texels, so the fraction is the first one's.
   constexpr s64 STEP_MAX = s64{1} << 40;

@@ -22,7 +22,7 @@
 #include <sys/wait.h> // WEXITSTATUS
 
 #include <cstdio>
-#include <cstdlib> // getenv, system
+#include <cstdlib> // system
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -52,13 +52,6 @@ struct Case {
   bool data_autosave = false;
   std::vector<std::string> listed;
 };
-
-bool rebaseline() {
-  if (const char* e = std::getenv("VORLANTE_REBASELINE"); e && *e && std::strcmp(e, "0") != 0) return true;
-  for (const std::string& a : testing::internal::GetArgvs())
-    if (a == "--rebaseline") return true;
-  return false;
-}
 
 Case load_case(const std::string& name) {
   Case c;
@@ -130,7 +123,7 @@ class CardBoot : public testing::Test {
 };
 
 TEST_F(CardBoot, EachCardShowsItsQuestionsAndLeavesItsFiles) {
-  bool rebase = rebaseline();
+  bool rebase = test_rebaseline();
   for (const char* name : {"nocard", "blank", "withdata"}) {
     SCOPED_TRACE(name);
     Case c = load_case(name);
@@ -146,7 +139,8 @@ TEST_F(CardBoot, EachCardShowsItsQuestionsAndLeavesItsFiles) {
       TestPicture a, b;
       ASSERT_TRUE(test_png_read(got, &a));
       ASSERT_TRUE(test_png_read(base, &b)) << "no baseline " << base << " (run with --rebaseline)";
-      EXPECT_LE(test_png_differing(a, b, 12), a.w * a.h / 200) << "the picture at field " << s.field << " differs from " << base;
+      EXPECT_LE(test_png_differing(a, b), a.w * a.h / 200)
+          << "the picture at field " << s.field << " differs from " << base;
     }
     if (card.empty()) continue;
     for (const FileWant& f : c.files) {

@@ -2,8 +2,9 @@
 // fill rates of sprites (the system's 2D layers) and triangles (the
 // dancers) per primitive kind and state in megapixels per second, uploads
 // in megatexels per second per format, the display step every frame ends
-// with (field copy and clear) in milliseconds, and today's boot frame
-// (the system font sheets sent again, then the display step) replayed.
+// with (field copy and clear) in milliseconds, flat rectangles as the
+// renderer sends them, and today's boot frame (the system font sheets sent
+// again, then the display step) replayed.
 // Each fill benchmark runs with the wide stages in AVX2 (where the
 // processor has it) and in SSE2 (suffix /sse2 through the second argument).
 #include "platform/gs/gs.h"
@@ -177,6 +178,41 @@ void BM_FlatTriangles(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(state.iterations()) * 640 * 448 / 1e6, benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_FlatTriangles)->ArgNames({"tris", "sse2"})->ArgsProduct({{2, 64}, {0, 1}})->Unit(benchmark::kMillisecond);
+
+// Flat rectangles as the renderer sends them (the spectrum's bars): 1,600
+// rectangles of 4 by 12 pixels a frame, each its colour and a four-corner
+// triangle fan, blended, through the GIF; with the argument 1 the same
+// corners as a list of two triangles (drawn as triangles). Rectangles per
+// second in the counter.
+void BM_FlatRects(benchmark::State& state) {
+  frame_setup();
+  gs_reg_write(GS_TEST_1, 0);
+  bool tris = state.range(0) != 0;
+  std::vector<u64> q;
+  auto qword = [&q](u64 lo, u64 hi) { q.push_back(lo), q.push_back(hi); };
+  for (u32 i = 0; i < 1600; i++) {
+    u32 x = 1728 * 16 + (i % 80) * 8 * 16, y = 1824 * 16 + (i / 80) * 16 * 16, w = 4 * 16, h = 12 * 16;
+    qword(gs_val(GIFTAG_NLOOP, 1) | gs_val(GIFTAG_EOP, 1), GS_RGBAQ);
+    qword(i & 0xFF, 0x80ull << 32 | 0x40);
+    u32 prim = (tris ? GS_PRIM_TRI : GS_PRIM_TRIFAN) | gs_val(PRIM_ABE, 1);
+    qword(gs_val(GIFTAG_NLOOP, tris ? 6 : 4) | gs_val(GIFTAG_EOP, 1) | gs_val(GIFTAG_PRE, 1) | gs_val(GIFTAG_PRIM, prim) |
+              gs_val(GIFTAG_NREG, 1),
+          GS_XYZ2);
+    const u32 fan[4][2] = {{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}};
+    const int order[6] = {0, 1, 2, 0, 2, 3};
+    for (int k = 0; k < (tris ? 6 : 4); k++) {
+      const u32* c = fan[tris ? order[k] : k];
+      qword(c[0] | static_cast<u64>(c[1]) << 32, 1);
+    }
+  }
+  for (auto _ : state) {
+    gs_gif_write(reinterpret_cast<const u8*>(q.data()), static_cast<u32>(q.size() / 2));
+    benchmark::ClobberMemory();
+  }
+  state.counters["rects/s"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * 1600, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_FlatRects)->ArgName("triangles")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // Host-to-local uploads of a 256 by 128 rectangle through the GIF's IMAGE
 // mode, per destination format; with the second argument 1 one texel at a

@@ -1,6 +1,6 @@
 // Texel copies drawn by the copy stage and by the span stages must leave
 // local memory byte for byte the same: the display step's field copy of
-// either field, filtered or not, and 1:1 sprites, with the wrap modes,
+// either field, filtered or not (in AVX2 and SSE2), and 1:1 sprites, with the wrap modes,
 // texel fractions, depth formats, the alpha bit, the vertex alpha and the
 // scissor, textures that share pages with the frame (drawn by the span
 // stages in both runs), and textures cleared to one colour, as they are
@@ -32,9 +32,10 @@ struct Case {
 
 enum { NOISE, CLEARED, DRAWN_ON };
 
-std::vector<u8> draw(const Case& c, bool fast, int threads = 1, int source = NOISE) {
+std::vector<u8> draw(const Case& c, bool fast, int threads = 1, int source = NOISE, bool avx2 = true) {
   gs_test_setup();
   host_gs_set_fast_path(fast);
+  host_gs_set_avx2(avx2);
   host_gs_set_threads(threads);
   gs_test_noise(31);
   if (source != NOISE) {
@@ -59,6 +60,7 @@ std::vector<u8> draw(const Case& c, bool fast, int threads = 1, int source = NOI
                  c.v1);
   host_gs_set_fast_path(true);
   host_gs_set_threads(1);
+  host_gs_set_avx2(true);
   return gs_test_vram();
 }
 
@@ -96,6 +98,7 @@ TEST(GsCopy, CopiesMatchSpanStages) {
     std::vector<u8> general = draw(c, false);
     EXPECT_EQ(gs_test_first_difference(general, draw(c, true)), general.size());
     EXPECT_EQ(gs_test_first_difference(general, draw(c, true, 4)), general.size()) << "four threads";
+    EXPECT_EQ(gs_test_first_difference(general, draw(c, true, 1, NOISE, false)), general.size()) << "SSE2";
   }
 }
 

@@ -28,8 +28,45 @@ struct Rng {
   float unit() { return static_cast<float>(next() & 0xFFFF) / 65536.0f; }
 };
 
-// One round: a random state and random primitives; local memory after.
-std::vector<u8> draw(u32 seed, bool fast, bool avx2, int threads = 1) {
+// The registers of one drawing state.
+struct State {
+  u32 fpsm, fbmsk, zpsm;
+  bool zmsk;
+  u64 test, alpha;
+  bool colclamp, pabe, fba;
+  u32 tpsm, tcc, tfx, wms, wmt;
+  bool bilinear;
+  u64 attrs; // PRIM's IIP, TME, FGE, ABE and FST
+};
+
+State random_state(Rng& r) {
+  static const u32 k_tex[] = {GS_PSMCT32, GS_PSMCT24, GS_PSMCT16, GS_PSMT8, GS_PSMT4, GS_PSMT8H, GS_PSMT4HL, GS_PSMT4HH};
+  static const u32 k_z[] = {GS_PSMZ16S, GS_PSMZ16, GS_PSMZ32, GS_PSMZ24};
+  State st{};
+  st.fpsm = r.below(4) == 0 ? GS_PSMCT24 : GS_PSMCT32;
+  st.fbmsk = r.below(5) == 0 ? r.next() : 0;
+  st.zpsm = k_z[r.below(4)];
+  st.zmsk = r.below(4) == 0;
+  st.test = gs_val(TEST_ATE, r.below(2)) | gs_val(TEST_ATST, r.below(8)) | gs_val(TEST_AREF, r.below(256)) |
+            gs_val(TEST_AFAIL, r.below(4)) | gs_val(TEST_DATE, r.below(4) == 0) | gs_val(TEST_DATM, r.below(2)) |
+            gs_val(TEST_ZTE, 1) | gs_val(TEST_ZTST, r.below(4));
+  st.alpha = gs_val(ALPHA_A, r.below(3)) | gs_val(ALPHA_B, r.below(3)) | gs_val(ALPHA_C, r.below(3)) |
+             gs_val(ALPHA_D, r.below(3)) | gs_val(ALPHA_FIX, r.below(256));
+  st.colclamp = r.below(3) != 0;
+  st.pabe = r.below(4) == 0;
+  st.fba = r.below(4) == 0;
+  st.tpsm = k_tex[r.below(8)];
+  st.tcc = r.below(2), st.tfx = r.below(4);
+  st.wms = r.below(4), st.wmt = r.below(4);
+  st.bilinear = r.below(2);
+  st.attrs = gs_val(PRIM_IIP, r.below(2)) | gs_val(PRIM_TME, r.below(3) != 0) | gs_val(PRIM_FGE, r.below(3) == 0) |
+             gs_val(PRIM_ABE, r.below(2)) | gs_val(PRIM_FST, r.below(2));
+  return st;
+}
+
+// One round: random primitives (from `seed`) in drawing state `st` on
+// local memory of noise; local memory after.
+std::vector<u8> draw_state(const State& st, u32 seed, bool fast, bool avx2, int threads = 1) {
   host_gs_reset();
   host_gs_set_fast_path(fast);
   host_gs_set_avx2(avx2);
@@ -40,44 +77,31 @@ std::vector<u8> draw(u32 seed, bool fast, bool avx2, int threads = 1) {
     u32 v = r.next();
     std::memcpy(vram + i, &v, 4);
   }
-  static const u32 k_tex[] = {GS_PSMCT32, GS_PSMCT24, GS_PSMCT16, GS_PSMT8, GS_PSMT4, GS_PSMT8H, GS_PSMT4HL, GS_PSMT4HH};
-  static const u32 k_z[] = {GS_PSMZ16S, GS_PSMZ16, GS_PSMZ32, GS_PSMZ24};
-  u32 fpsm = r.below(4) == 0 ? GS_PSMCT24 : GS_PSMCT32;
-  gs_reg_write(GS_FRAME_1, gs_val(FRAME_FBW, 10) | gs_val(FRAME_PSM, fpsm) |
-                               gs_val(FRAME_FBMSK, r.below(5) == 0 ? r.next() : 0));
-  u32 zpsm = k_z[r.below(4)];
-  gs_reg_write(GS_ZBUF_1, gs_val(ZBUF_ZBP, 140) | gs_val(ZBUF_PSM, zpsm & 0xF) | gs_val(ZBUF_ZMSK, r.below(4) == 0));
+  gs_reg_write(GS_FRAME_1, gs_val(FRAME_FBW, 10) | gs_val(FRAME_PSM, st.fpsm) | gs_val(FRAME_FBMSK, st.fbmsk));
+  gs_reg_write(GS_ZBUF_1, gs_val(ZBUF_ZBP, 140) | gs_val(ZBUF_PSM, st.zpsm & 0xF) | gs_val(ZBUF_ZMSK, st.zmsk));
   gs_reg_write(GS_XYOFFSET_1, 0);
   gs_reg_write(GS_SCISSOR_1, gs_val(SCISSOR_SCAX0, r.below(8)) | gs_val(SCISSOR_SCAX1, 200 + r.below(100)) |
                                  gs_val(SCISSOR_SCAY0, r.below(8)) | gs_val(SCISSOR_SCAY1, 150 + r.below(60)));
-  gs_reg_write(GS_TEST_1, gs_val(TEST_ATE, r.below(2)) | gs_val(TEST_ATST, r.below(8)) |
-                              gs_val(TEST_AREF, r.below(256)) | gs_val(TEST_AFAIL, r.below(4)) |
-                              gs_val(TEST_DATE, r.below(4) == 0) | gs_val(TEST_DATM, r.below(2)) |
-                              gs_val(TEST_ZTE, 1) | gs_val(TEST_ZTST, r.below(4)));
-  gs_reg_write(GS_ALPHA_1, gs_val(ALPHA_A, r.below(3)) | gs_val(ALPHA_B, r.below(3)) | gs_val(ALPHA_C, r.below(3)) |
-                               gs_val(ALPHA_D, r.below(3)) | gs_val(ALPHA_FIX, r.below(256)));
-  gs_reg_write(GS_COLCLAMP, r.below(3) != 0);
-  gs_reg_write(GS_PABE, r.below(4) == 0);
-  gs_reg_write(GS_FBA_1, r.below(4) == 0);
+  gs_reg_write(GS_TEST_1, st.test);
+  gs_reg_write(GS_ALPHA_1, st.alpha);
+  gs_reg_write(GS_COLCLAMP, st.colclamp);
+  gs_reg_write(GS_PABE, st.pabe);
+  gs_reg_write(GS_FBA_1, st.fba);
   gs_reg_write(GS_FOGCOL, r.next() & 0xFFFFFF);
   // A 64 by 64 texture and a CLUT of noise.
-  u32 tpsm = k_tex[r.below(8)];
-  gs_reg_write(GS_TEX0_1, gs_val(TEX0_TBP0, TEX_BLOCK) | gs_val(TEX0_TBW, 2) | gs_val(TEX0_PSM, tpsm) |
-                              gs_val(TEX0_TW, 6) | gs_val(TEX0_TH, 6) | gs_val(TEX0_TCC, r.below(2)) |
-                              gs_val(TEX0_TFX, r.below(4)) | gs_val(TEX0_CBP, CLUT_BLOCK) | gs_val(TEX0_CLD, 1));
+  gs_reg_write(GS_TEX0_1, gs_val(TEX0_TBP0, TEX_BLOCK) | gs_val(TEX0_TBW, 2) | gs_val(TEX0_PSM, st.tpsm) |
+                              gs_val(TEX0_TW, 6) | gs_val(TEX0_TH, 6) | gs_val(TEX0_TCC, st.tcc) |
+                              gs_val(TEX0_TFX, st.tfx) | gs_val(TEX0_CBP, CLUT_BLOCK) | gs_val(TEX0_CLD, 1));
   gs_reg_write(GS_TEXA, gs_val(TEXA_TA0, r.below(256)) | gs_val(TEXA_TA1, r.below(256)) | gs_val(TEXA_AEM, r.below(2)));
-  gs_reg_write(GS_CLAMP_1, gs_val(CLAMP_WMS, r.below(4)) | gs_val(CLAMP_WMT, r.below(4)) | gs_val(CLAMP_MINU, 3) |
+  gs_reg_write(GS_CLAMP_1, gs_val(CLAMP_WMS, st.wms) | gs_val(CLAMP_WMT, st.wmt) | gs_val(CLAMP_MINU, 3) |
                                gs_val(CLAMP_MAXU, 40) | gs_val(CLAMP_MINV, 5) | gs_val(CLAMP_MAXV, 33));
-  bool bilinear = r.below(2);
-  gs_reg_write(GS_TEX1_1, gs_val(TEX1_MMAG, bilinear) | gs_val(TEX1_MMIN, bilinear));
-  u64 attrs = gs_val(PRIM_IIP, r.below(2)) | gs_val(PRIM_TME, r.below(3) != 0) | gs_val(PRIM_FGE, r.below(3) == 0) |
-              gs_val(PRIM_ABE, r.below(2)) | gs_val(PRIM_FST, r.below(2));
+  gs_reg_write(GS_TEX1_1, gs_val(TEX1_MMAG, st.bilinear) | gs_val(TEX1_MMIN, st.bilinear));
   GifPacket p;
   for (int t = 0; t < 24; t++) {
     // Triangles from a pixel or two across to most of the frame.
     float size = t < 8 ? 3.0f : t < 20 ? 30.0f : 250.0f;
     float cx = 20 + r.unit() * 260, cy = 20 + r.unit() * 180;
-    u32 prim = (t % 6 == 5 ? GS_PRIM_SPRITE : GS_PRIM_TRI) | attrs;
+    u32 prim = (t % 6 == 5 ? GS_PRIM_SPRITE : GS_PRIM_TRI) | st.attrs;
     int nv = (prim & 7) == GS_PRIM_SPRITE ? 2 : 3;
     p.tag(static_cast<u32>(nv), true, GIF_FLG_PACKED, 4, GS_ST | GS_UV << 4 | GS_RGBAQ << 8 | GS_XYZF2 << 12, prim, true);
     for (int k = 0; k < nv; k++) {
@@ -97,6 +121,12 @@ std::vector<u8> draw(u32 seed, bool fast, bool avx2, int threads = 1) {
   return gs_test_vram();
 }
 
+// One round in a random state.
+std::vector<u8> draw(u32 seed, bool fast, bool avx2, int threads = 1) {
+  Rng r{seed ^ 0x5EEDu};
+  return draw_state(random_state(r), seed, fast, avx2, threads);
+}
+
 TEST(GsVec, RandomPrimitivesMatchGeneralStage) {
   for (u32 round = 0; round < 60; round++) {
     SCOPED_TRACE(round);
@@ -104,6 +134,107 @@ TEST(GsVec, RandomPrimitivesMatchGeneralStage) {
     EXPECT_EQ(gs_test_first_difference(general, draw(round, true, false)), general.size()) << "SSE2";
     EXPECT_EQ(gs_test_first_difference(general, draw(round, true, true)), general.size()) << "AVX2";
     EXPECT_EQ(gs_test_first_difference(general, draw(round, true, true, 3)), general.size()) << "three threads";
+  }
+}
+
+} // namespace
+
+namespace {
+
+// The states the system draws most, which the stages serve with loops of
+// their own: each with random primitives must match the general stage.
+TEST(GsVec, CommonStatesMatchGeneralStage) {
+  const u64 atest = gs_val(TEST_ATE, 1) | gs_val(TEST_ATST, GS_ATST_GREATER);
+  const u64 z_geq = gs_val(TEST_ZTE, 1) | gs_val(TEST_ZTST, GS_ZTST_GEQUAL);
+  const u64 z_gt = gs_val(TEST_ZTE, 1) | gs_val(TEST_ZTST, GS_ZTST_GREATER);
+  const u64 z_always = gs_val(TEST_ZTE, 1) | gs_val(TEST_ZTST, GS_ZTST_ALWAYS);
+  const u64 blend_as = gs_val(ALPHA_B, 1) | gs_val(ALPHA_D, 1);
+  const u64 blend_fix = blend_as | gs_val(ALPHA_C, 2) | gs_val(ALPHA_FIX, 0x58);
+  const u64 tme = gs_val(PRIM_TME, 1), fst = gs_val(PRIM_FST, 1), abe = gs_val(PRIM_ABE, 1), iip = gs_val(PRIM_IIP, 1);
+  struct Case {
+    const char* name;
+    State st;
+  };
+  const Case k_cases[] = {
+      {"sprites: 32-bit texture, blend, alpha and depth test",
+       {GS_PSMCT32, 0, GS_PSMZ16S, false, atest | z_geq, blend_as, true, false, false, GS_PSMCT32, 1, 0, 0, 0, false,
+        tme | fst | abe}},
+      {"4-bit texture, fixed blend, depth greater, no depth write",
+       {GS_PSMCT32, 0, GS_PSMZ16S, true, atest | z_gt, blend_fix, true, false, false, GS_PSMT4, 1, 0, 0, 1, false,
+        tme | fst | abe}},
+      {"8-bit texture decal, no blend, 32-bit depth",
+       {GS_PSMCT32, 0, GS_PSMZ32, false, z_geq, 0, true, false, true, GS_PSMT8, 0, 1, 1, 0, false, tme | fst}},
+      {"Gouraud, depth greater or equal written",
+       {GS_PSMCT32, 0, GS_PSMZ16S, false, z_geq, 0, true, false, false, GS_PSMCT32, 1, 0, 0, 0, false, iip}},
+      {"Gouraud blended with a frame mask, depth always",
+       {GS_PSMCT32, 0xFF00FF00u, GS_PSMZ16, false, z_always, blend_as, true, false, false, GS_PSMCT32, 1, 0, 0, 0,
+        false, iip | abe}},
+      {"textured filtered STQ, depth tested, Gouraud",
+       {GS_PSMCT32, 0, GS_PSMZ16S, false, z_geq, 0, true, false, false, GS_PSMCT32, 1, 0, 0, 0, true, tme | iip}},
+      {"textured filtered UV 4-bit, depth tested, clamped",
+       {GS_PSMCT32, 0, GS_PSMZ32, false, z_geq, 0, true, false, false, GS_PSMT4, 1, 0, 1, 1, true, tme | fst | iip}},
+      {"textured nearest STQ, blend, repeat",
+       {GS_PSMCT32, 0, GS_PSMZ16S, false, atest | z_geq, blend_as, true, false, false, GS_PSMCT32, 1, 0, 0, 0, false,
+        tme | abe}},
+      {"flat, blend, depth tested",
+       {GS_PSMCT32, 0, GS_PSMZ16S, false, z_geq, blend_as, true, false, false, GS_PSMCT32, 1, 0, 0, 0, false, abe}},
+  };
+  for (const Case& c : k_cases) {
+    SCOPED_TRACE(c.name);
+    for (u32 round = 0; round < 6; round++) {
+      SCOPED_TRACE(round);
+      std::vector<u8> general = draw_state(c.st, round, false, false);
+      EXPECT_EQ(gs_test_first_difference(general, draw_state(c.st, round, true, false)), general.size()) << "SSE2";
+      EXPECT_EQ(gs_test_first_difference(general, draw_state(c.st, round, true, true)), general.size()) << "AVX2";
+    }
+  }
+}
+
+} // namespace
+
+namespace {
+
+// Flat rectangles sent as four-corner triangle fans (as the renderer's
+// rectangles are) are drawn as one rectangle: in random states, corner
+// orders, fractional corners and scissors, with a fan vertex after them
+// (the queue they leave) and with the depth buffer in the frame's pages
+// (drawn as the two triangles), local memory must match the general stage.
+TEST(GsVec, RectangleFansMatchGeneralStage) {
+  auto draw_rects = [](u32 seed, bool fast, u32 zbp) {
+    Rng r{seed ^ 0xFA4u};
+    State st = random_state(r);
+    st.attrs &= ~(gs_val(PRIM_TME, 1) | gs_val(PRIM_IIP, 1));
+    draw_state(st, seed, fast, true);
+    host_gs_set_fast_path(fast);
+    gs_reg_write(GS_ZBUF_1, gs_val(ZBUF_ZBP, zbp) | gs_val(ZBUF_PSM, st.zpsm & 0xF) | gs_val(ZBUF_ZMSK, st.zmsk));
+    GifPacket p;
+    for (int k = 0; k < 30; k++) {
+      float x0 = r.unit() * 300, y0 = r.unit() * 200, w = 1 + r.unit() * 60, h = 1 + r.unit() * 40;
+      if (k % 5 == 0) x0 = static_cast<float>(static_cast<int>(x0)), w = static_cast<float>(static_cast<int>(w));
+      u32 z = r.below(1u << 16);
+      p.tag(1, true, GIF_FLG_PACKED, 1, GS_RGBAQ);
+      p.rgba(r.below(256), r.below(256), r.below(256), r.below(256));
+      p.tag(4, true, GIF_FLG_PACKED, 1, GS_XYZ2, GS_PRIM_TRIFAN | st.attrs, true);
+      bool down = r.below(2);
+      const float c[4][2] = {{x0, y0}, {down ? x0 : x0 + w, down ? y0 + h : y0}, {x0 + w, y0 + h},
+                             {down ? x0 + w : x0, down ? y0 : y0 + h}};
+      for (const auto& v : c) p.xyz(fx(v[0]), fx(v[1]), z);
+      if (k % 7 == 3) {
+        // One more fan vertex: a triangle from the first and last corners.
+        p.tag(1, true, GIF_FLG_PACKED, 1, GS_XYZ2);
+        p.xyz(fx(x0 + w * 1.5f), fx(y0 + h * 0.5f), z);
+      }
+    }
+    p.send();
+    host_gs_set_fast_path(true);
+    return gs_test_vram();
+  };
+  for (u32 round = 0; round < 20; round++) {
+    SCOPED_TRACE(round);
+    for (u32 zbp : {140u, 0u}) {
+      std::vector<u8> general = draw_rects(round, false, zbp);
+      EXPECT_EQ(gs_test_first_difference(general, draw_rects(round, true, zbp)), general.size()) << "depth at " << zbp;
+    }
   }
 }
 

@@ -5,25 +5,17 @@
 // as the kept ones, for review; a picture that differs is written beside
 // the kept one as NAME.got.png.
 #include "tests/support/test_dir.h" // the test's own folder
-#include "tests/support/test_png.h" // test_png_read, test_png_differing
+#include "tests/support/test_png.h" // test_png_read, test_png_differing, test_rebaseline
 
 #include <gtest/gtest.h>
 
-#include <cstdlib> // getenv, system
-#include <cstring> // strcmp
+#include <cstdlib> // system
 #include <filesystem>
 #include <string>
 
 namespace fs = std::filesystem;
 
 namespace {
-
-bool rebaseline() {
-  if (const char* e = std::getenv("VORLANTE_REBASELINE"); e && *e && std::strcmp(e, "0") != 0) return true;
-  for (const std::string& a : testing::internal::GetArgvs())
-    if (a == "--rebaseline") return true;
-  return false;
-}
 
 // Pixels that are not near black: a scene that drew nothing would pass a
 // comparison with a blank picture.
@@ -49,7 +41,7 @@ TEST(HudScene, EachSceneLooksAsKept) {
       {"result", 140},   // the stage result: grades, table, score counting up
       {"course_result", 240}, // the course result: points and the ring filling
   };
-  bool rebase = rebaseline();
+  bool rebase = test_rebaseline();
   const std::string dir = SPR_PACK_DIR;
   for (const Case& c : k_cases) {
     SCOPED_TRACE(c.scene);
@@ -68,7 +60,7 @@ TEST(HudScene, EachSceneLooksAsKept) {
     }
     TestPicture b;
     ASSERT_TRUE(test_png_read(kept, &b)) << "no kept picture " << kept << " (run with --rebaseline)";
-    long n = test_png_differing(a, b, 12);
+    long n = test_png_differing(a, b);
     EXPECT_LE(n, a.w * a.h / 200) << "the picture differs from " << kept;
     if (n > a.w * a.h / 200) {
       std::error_code ec;
