@@ -343,7 +343,8 @@ void closing_picture(Pic* p) {
     float x = static_cast<float>((i * 173) % 640), y = static_cast<float>((i * 97) % 236);
     pic_star(p, x, y, 1.5f + (i % 3), pic_rgba(255, 255, 220, 200));
   }
-  fancy(p, PIC_SANS_BOLD, 58, 320, 150, "SEE YOU AGAIN!", pic_rgba(255, 255, 255), pic_rgba(255, 180, 240), k_ink, 4);
+  cell_text(p, 40, 60, 560, 84, "THANK YOU", pic_rgba(255, 255, 255), pic_rgba(255, 180, 240), 4);
+  cell_text(p, 40, 150, 560, 72, "FOR PLAYING", pic_rgba(255, 255, 255), pic_rgba(255, 180, 240), 4);
   pic_gradient(p, 0, 240, 640, 208, pic_rgba(30, 8, 30), pic_rgba(6, 4, 10));
   fancy(p, PIC_SANS_BOLD, 54, 255, 296, "EXTRA STAGE", pic_rgba(255, 250, 190), pic_rgba(255, 90, 40), k_ink, 4);
   fancy(p, PIC_SANS_BOLD, 46, 255, 368, "ONE MORE EXTRA STAGE", pic_rgba(255, 220, 255), pic_rgba(230, 40, 120),

@@ -10,7 +10,7 @@
 #include "src/AM/q840/disp/result.h"
 #include "src/AM/q840/disp/hud.h"
 #include "src/AM/q840/disp/hud_int.h"
-#include "src/AM/q840/disp/seam_banner.h"
+#include "select/banner.h"             // banner_load_reset, banner_slots_reset
 #include "src/AM/q840/disp/seam_fe.h"
 
 #include "core/sound.h"              // SdRequest

@@ -15,7 +15,7 @@
 // (result_course.cpp).
 #include "src/AM/q840/disp/result.h"
 #include "src/AM/q840/disp/hud_int.h"
-#include "src/AM/q840/disp/seam_banner.h"
+#include "select/banner.h"             // banner_load_reset, banner_slots_reset
 #include "src/AM/q840/disp/seam_fe.h"
 
 #include "core/mem_map.h"            // RES_MODULE_DATA_ADDR
