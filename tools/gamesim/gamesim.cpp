@@ -13,7 +13,7 @@
 // (the last one again when the list is shorter), an extra stage plays the
 // song that the song table marks for it. The players step by the perfect
 // auto-player (--perfect), which stops stepping on stage N with --fail-at,
-// or not at all.
+// or not at all; on the result screens it presses START every 90 frames.
 //
 // Prints every state the machine enters with its frame number and scene
 // code, every sound request the sound driver receives (its queries and the
@@ -200,6 +200,10 @@ bool harness_step(long long frame) {
     start_game();
     return true;
   }
+  // The game mode counts each entered player's frames since the entry
+  // (the result screens' pads wait for 21 of them).
+  for (g_each_w& pl : g_game_w.player)
+    if (pl.select) pl.play_time++;
   int before = g_ctx[0];
   int done = play_flow_step(g_ctx);
   if (g_ctx[0] != before) {
@@ -258,6 +262,7 @@ int main(int argc, char** argv) {
   h.frames = g_opt.frames;
   h.step = harness_step;
   play_auto_set_on(false);
+  play_auto_decide_results(true);
   host_sd_set_request_trace(trace_sound, nullptr);
   int status = play_harness_run(h);
   host_sd_set_request_trace(nullptr, nullptr);

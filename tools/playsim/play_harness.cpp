@@ -28,6 +28,7 @@ const std::vector<std::pair<std::string, int>> k_play_style_words = {{"single", 
 namespace {
 
 bool g_auto_on = true;
+bool g_auto_decides = false;
 u16 g_auto_last[2];
 
 // The music counter the coming frame will have (the frame step's rule,
@@ -84,6 +85,12 @@ void auto_poll(void* ctx, u64, HostPadInput* in) {
   in->present = true;
   in->kind = HOST_PAD_DIGITAL;
   in->buttons = 0;
+  // The result state: a decision now and then, on port 1.
+  if (g_auto_decides && g_game_w.state == 6) {
+    if (port == 0 && g_sys_w.s_counter % 90 == 0) in->buttons = PAD_START;
+    g_auto_last[port] = in->buttons;
+    return;
+  }
   if (!g_auto_on || !judging_scene()) {
     g_auto_last[port] = 0;
     return;
@@ -157,6 +164,7 @@ void play_auto_install(bool both_ports) {
 }
 
 void play_auto_set_on(bool on) { g_auto_on = on; }
+void play_auto_decide_results(bool on) { g_auto_decides = on; }
 
 int play_harness_run(PlayHarness& h) {
   for (HostPadPortSpec& p : h.pads) p.given = !p.script.empty();

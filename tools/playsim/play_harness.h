@@ -22,6 +22,9 @@ extern const std::vector<std::pair<std::string, int>> k_play_style_words;
 // play, song end) and only while it is on.
 void play_auto_install(bool both_ports);
 void play_auto_set_on(bool on);
+// The auto-player also decides on the result screens: START on port 1
+// every 90 frames of the result state, whether or not it steps.
+void play_auto_decide_results(bool on);
 
 // One frame of the harness after the game's own start (resident files
 // loaded): false when the harness is done.

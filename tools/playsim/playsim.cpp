@@ -3,7 +3,7 @@
 //
 //   playsim [--disc DIR] [--song N] [--difficulty NAME] [--style NAME]
 //           [--auto perfect|cpu] [--pad1 SCRIPT] [--pad2 SCRIPT] [--frames N]
-//           [--colours ramp|vivid|note] [--shots-every N:DIR]
+//           [--colours ramp|vivid|note] [--shots-every N:DIR] [--result]
 //
 // The game starts as it always does (IOP modules, sound driver, disc,
 // resident files), without a memory card; then, in place of the scenes (the
@@ -19,7 +19,9 @@
 // Prints a line per frame of the stage (scene code, the frame step's result,
 // and each player's music counter, beat counter, gauge and combo), then each
 // player's counters, score, bonus, grade and dance points and whether the
-// stage was cleared.
+// stage was cleared. With --result the stage result screen follows the
+// song, as the play machine's result state runs it, until it is done (a
+// decision on the pads or its time-out); a line tells on which frame.
 #include "host/cli.h"                 // the command line
 #include "tools/playsim/play_harness.h" // the boot, the frames and the auto-player
 
@@ -29,12 +31,12 @@
 #include "core/song.h"                   // SdSongLoad, SdSongStart
 #include "core/sound.h"                  // bgm_stop
 #include "core/sys_w.h"                  // g_sys_w.u_counter
-#include "data/minfo.h"                  // minfo_get_by_dance
+#include "data/minfo.h"                  // minfo_get_by_dance, sprset_result_load
 #include "data/savedata.h"               // Option.GameOver
 #include "platform/ee/ee.h"              // ee_ptr
 #include "render/spr.h"                  // spr_reset_load_set
 #include "src/AM/q840/play/play.h"
-#include "src/AM/q840/play/play_seam.h"  // the play screen
+#include "src/AM/q840/play/play_seam.h"  // the play screen, the result screen
 
 #include <cstdio>     // printf
 #include <filesystem> // the disc folder check
@@ -53,13 +55,14 @@ struct Options {
   HostPadPortSpec pads[2];
   unsigned long long shots_every = 0;
   std::string shots_dir;
+  bool result = false;
 };
 
 enum { AUTO_NONE, AUTO_PERFECT, AUTO_CPU };
 
 Options g_opt;
 
-enum Stage { ST_BOOT, ST_TEXTURES, ST_LOAD, ST_COUNT_IN, ST_PLAY, ST_SONG_END, ST_DONE };
+enum Stage { ST_BOOT, ST_TEXTURES, ST_LOAD, ST_COUNT_IN, ST_PLAY, ST_SONG_END, ST_RESULT_LOAD, ST_RESULT, ST_DONE };
 
 struct Driver {
   Stage stage = ST_BOOT;
@@ -67,6 +70,8 @@ struct Driver {
   int end_frames = 0;
   bool failed = false;
   long long frame = 0;
+  long long result_start = 0;
+  alignas(8) u8 result_work[256]; // the result state's scene work
 } g_drv;
 
 // --- the stage driver: what the play machine's load, count-in, play and
@@ -123,6 +128,27 @@ void print_results() {
     std::printf("player %d: score %d, bonus %d, grade %d, dance points %d, gauge %d, %s\n", p + 1, score, bonus,
                 grade, play_calc_dance_points(&e, pl.total_notes, pl.total_freez), pl.cur_point,
                 pl.play_work.dead ? "failed" : "cleared");
+  }
+}
+
+// The stage's figures as the play machine keeps them for the result
+// screen: score, bonus and grade in the stage evaluation, the game's
+// totals the same after one stage.
+void stage_results() {
+  g_game_w.failed = g_drv.failed;
+  g_game_w.final_fix = 1;
+  for (int p = 0; p < 2; p++) {
+    g_each_w& pl = g_game_w.player[p];
+    if (pl.mode.style == 0 || pl.mode.style == 7) continue;
+    eval_w& e = pl.stage_evaluation;
+    int n = pl.total_notes + pl.total_freez;
+    int score = play_calc_score(&e, n);
+    e.bonus = play_calc_bonus(&e, n, 1, p);
+    e.score = score + e.bonus;
+    e.dance_level = static_cast<s16>(play_get_dance_level(&e, n, p, e.score));
+    pl.total_evaluation = e;
+    pl.play_stage = 1;
+    pl.play_time = 100; // entered long ago: the result's pads are open
   }
 }
 
@@ -200,8 +226,27 @@ void driver_step() {
       play_finish();
       print_results();
       g_drv.stage = ST_DONE;
+      if (g_opt.result) {
+        stage_results();
+        enter(ST_RESULT_LOAD, 6);
+        g_drv.result_start = g_drv.frame;
+      }
       return;
     }
+    case ST_RESULT_LOAD:
+      // The result pictures are in texture bank 3; the result state's entry
+      // reloads the result screens' sprite set.
+      if (tex_bank_load(3) != 1) return;
+      sprset_result_load();
+      play_seam().result_init(g_drv.result_work);
+      enter(ST_RESULT, 6);
+      return;
+    case ST_RESULT:
+      if (play_seam().result_disp(g_drv.result_work) != 4) return;
+      std::printf("result screen done after %lld frames\n", g_drv.frame - g_drv.result_start);
+      play_seam().result_reset_combo();
+      g_drv.stage = ST_DONE;
+      return;
     case ST_DONE: return;
   }
 }
@@ -250,6 +295,7 @@ int main(int argc, char** argv) {
          },
          "write the picture every N fields as DIR/NNNNNN.png")
       ->type_name("N:DIR");
+  app.add_flag("--result", g_opt.result, "run the stage result screen after the song until it is done");
   if (int status = cli_parse(app, argc, argv); status >= 0) return status;
   PlayHarness h;
   h.disc = g_opt.disc.empty() ? VL_DEFAULT_DISC_DIR : g_opt.disc;

@@ -13,7 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>     // snprintf
-#include <cstdlib>    // abs
+#include <cstdlib>    // abs, atoi
 #include <filesystem> // the baselines
 #include <string>
 
@@ -54,6 +54,19 @@ TEST(Playsim, PerfectStage) {
   // the frames of play (scene 4).
   EXPECT_NE(r.out.find("   2  -1 |     -5        0   500    0\n"), std::string::npos);
   EXPECT_NE(r.out.find("   4   0 |"), std::string::npos);
+}
+
+// The result screen after the song ends by its time-out when nobody
+// decides: 900 frames of the page, then its 65 frames of closing (and the
+// frames the result pictures take to load).
+TEST(Playsim, TheResultScreenFollowsTheSong) {
+  TestRun r = playsim("--song=1 --auto=perfect --result");
+  ASSERT_EQ(r.status, 0) << r.err;
+  size_t at = r.out.find("result screen done after ");
+  ASSERT_NE(at, std::string::npos) << r.out.substr(r.out.size() > 800 ? r.out.size() - 800 : 0);
+  int frames = std::atoi(r.out.c_str() + at + 25);
+  EXPECT_GE(frames, 965);
+  EXPECT_LT(frames, 1100);
 }
 
 TEST(Playsim, NobodySteps) {
