@@ -270,9 +270,6 @@ struct GsVecOps {
   void (*copy_row)(const GsCopyRow& cr);
   // Tests, blend and writes into a 32- or 24-bit frame (gs_vec_write_ok).
   void (*write)(const GsSpan& sp, s32 x0, int k0, int n, const u32* col);
-  // Bilinear mixes of four texels per pixel by fu | fv << 16 (fw), n
-  // rounded up to whole groups.
-  void (*bilerp)(const u32* t00, const u32* t10, const u32* t01, const u32* t11, const u32* fw, int n, u32* out);
   // The colours after the texture function of pixels k0 .. k0 + n - 1 of
   // a span filtered from the texel cache, by STQ (or UV), then WMS and WMT
   // (0 repeat, 1 clamp): the coordinate, fetch, colour and texture
