@@ -330,7 +330,7 @@ struct GsTexLin {
 };
 // The texel cache of the current texture (from bytes [lo, hi) of local
 // memory), begun anew when it was of another; null when the fast path is
-// off or a wrap mode is neither repeat nor clamp.
+// off, band threads draw, or a wrap mode is neither repeat nor clamp.
 const GsTexLin* gs_texcache_get(u32 lo, u32 hi);
 // Makes row v of the texel cache from local memory.
 void gs_texcache_make(u32 v);

@@ -58,7 +58,9 @@ void gs_texcache_forget_all() {
 
 const GsTexLin* gs_texcache_get(u32 lo, u32 hi) {
   const GsDraw& d = g_draw;
-  if (!gs_fast_enabled() || d.wms > GS_WM_CLAMP || d.wmt > GS_WM_CLAMP) return nullptr;
+  // Rows are made while spans are drawn, so band threads (which would
+  // make them at once) read the texture through its layout.
+  if (!gs_fast_enabled() || gs_band_threads() > 1 || d.wms > GS_WM_CLAMP || d.wmt > GS_WM_CLAMP) return nullptr;
   int cls = gs_tex_class(d.tpsm);
   int npal = cls == GS_TEX_8 || cls == GS_TEX_8H ? 256 : cls >= GS_TEX_4 ? 16 : 0;
   auto same = [&](const TexCache& c) {
@@ -86,10 +88,6 @@ const GsTexLin* gs_texcache_get(u32 lo, u32 hi) {
   }
   c->used = ++g_clock;
   g_cur = c;
-  // Band threads read the rows at once: they are all made here first.
-  if (gs_band_threads() > 1)
-    for (u32 v = 0; v < (1u << d.th); v++)
-      if (!c->row_made[v]) gs_texcache_make(v);
   return &c->lin;
 }
 
