@@ -270,11 +270,6 @@ struct GsVecOps {
   void (*copy_row)(const GsCopyRow& cr);
   // Tests, blend and writes into a 32- or 24-bit frame (gs_vec_write_ok).
   void (*write)(const GsSpan& sp, s32 x0, int k0, int n, const u32* col);
-  // The colours after the texture function of pixels k0 .. k0 + n - 1 of
-  // a span filtered from the texel cache, by STQ (or UV), then WMS and WMT
-  // (0 repeat, 1 clamp): the coordinate, fetch, colour and texture
-  // function stages in one pass.
-  void (*tex_lin[2][2][2])(const GsSpan& sp, int k0, int n, u32* col);
 };
 extern const GsVecOps k_gs_vec_sse2, k_gs_vec_avx2;
 // The table in force: AVX2 where the processor has it (host_gs_set_avx2).

@@ -61,8 +61,6 @@ struct Lanes {
   static V cmpeq32(V a, V b) { return _mm256_cmpeq_epi32(a, b); }
   template <int K> static V srli32(V a) { return _mm256_srli_epi32(a, K); }
   template <int K> static V slli32(V a) { return _mm256_slli_epi32(a, K); }
-  template <int K> static V srai32(V a) { return _mm256_srai_epi32(a, K); }
-  static V sll32(V a, u32 k) { return _mm256_sll_epi32(a, _mm_cvtsi32_si128(static_cast<int>(k))); }
   static u32 mask(V a) { return static_cast<u32>(_mm256_movemask_ps(_mm256_castsi256_ps(a))); }
   static V lo8(V a) { return _mm256_unpacklo_epi8(a, _mm256_setzero_si256()); }
   static V hi8(V a) { return _mm256_unpackhi_epi8(a, _mm256_setzero_si256()); }
@@ -178,8 +176,6 @@ struct Lanes {
   static V cmpeq32(V a, V b) { return _mm_cmpeq_epi32(a, b); }
   template <int K> static V srli32(V a) { return _mm_srli_epi32(a, K); }
   template <int K> static V slli32(V a) { return _mm_slli_epi32(a, K); }
-  template <int K> static V srai32(V a) { return _mm_srai_epi32(a, K); }
-  static V sll32(V a, u32 k) { return _mm_sll_epi32(a, _mm_cvtsi32_si128(static_cast<int>(k))); }
   static u32 mask(V a) { return static_cast<u32>(_mm_movemask_ps(_mm_castsi128_ps(a))); }
   static V lo8(V a) { return _mm_unpacklo_epi8(a, _mm_setzero_si128()); }
   static V hi8(V a) { return _mm_unpackhi_epi8(a, _mm_setzero_si128()); }
