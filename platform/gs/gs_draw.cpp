@@ -110,6 +110,7 @@ void gs_draw_prepare(u64 prim) {
   d.abe = gs_get(prim, PRIM_ABE);
   d.fst = gs_get(prim, PRIM_FST);
   d.ctxt = gs_get(prim, PRIM_CTXT);
+  d.lin = nullptr;
   frame_state(d, d.ctxt);
   blend_state(d, d.ctxt);
   d.blend = d.abe;
@@ -121,6 +122,7 @@ void gs_draw_bounds(s32 x0, s32 y0, s32 x1, s32 y1) {
   x0 = std::max(x0, d.scx0), x1 = std::min(x1, d.scx1 + 1);
   y0 = std::max(y0, d.scy0), y1 = std::min(y1, d.scy1 + 1);
   d.apart = d.bands = false;
+  d.lin = nullptr;
   if (x0 >= x1 || y0 >= y1) return;
   u32 flo, fhi, zlo = 0, zhi = 0, tlo = 0, thi = 0;
   // The primitive may write the frame and depth pages of its rectangle.
@@ -146,4 +148,5 @@ void gs_draw_bounds(s32 x0, s32 y0, s32 x1, s32 y1) {
   bool tf = !d.tme || (apart(tlo, thi, flo, fhi) && (!d.zon || apart(tlo, thi, zlo, zhi)));
   d.apart = fz && tf;
   d.bands = d.apart && gs_rows_inside(&d.frows, x1) && (!d.zon || gs_rows_inside(&d.zrows, x1));
+  if (d.tme && d.apart) d.lin = gs_texcache_get(tlo, thi);
 }

@@ -174,6 +174,9 @@ struct GsDraw {
   // `bands`: and its rows lie inside the buffers' width, so no row touches
   // another's memory.
   bool apart, bands;
+  // The texel cache's rows for the current primitive (gs_texcache_get),
+  // or null when its texels are read through the layout.
+  const struct GsTexLin* lin;
 };
 extern GsDraw g_draw;
 // Brings g_draw up to date with the registers for a primitive of `prim`.
@@ -309,6 +312,32 @@ void gs_fill_rows(const GsRows& r, s32 x0, s32 y0, s32 x1, s32 y1, u32 v);
 bool gs_copy_fast(const GsSpan& sp, s32 y0, s32 y1, f64 v0, f64 dv);
 // The v (16 fraction bits) of row i of a sprite whose first row has v0.
 inline s64 gs_sprite_v(f64 v0, f64 dv, s32 i) { return static_cast<s64>(std::floor((v0 + i * dv) * 65536.0)); }
+
+// ---- the texel cache (gs_texcache.cpp) -------------------------------------------
+
+// The cached texels of a texture: texel (u, v) is texels[v << tw | u] once
+// made[v] is set (gs_texcache_make).
+struct GsTexLin {
+  u32* texels;
+  u8* made;
+  u32 tw;
+  bool all; // every row is made
+};
+// The texel cache of the current texture (from bytes [lo, hi) of local
+// memory), begun anew when it was of another; null when the fast path is
+// off, band threads draw, or a wrap mode is neither repeat nor clamp.
+const GsTexLin* gs_texcache_get(u32 lo, u32 hi);
+// Makes row v of the texel cache from local memory.
+void gs_texcache_make(u32 v);
+// Row v of the cache, made the first time it is read.
+inline const u32* gs_texcache_row(const GsTexLin* t, u32 v) {
+  if (!t->made[v]) gs_texcache_make(v);
+  return t->texels + (static_cast<size_t>(v) << t->tw);
+}
+// Writes to bytes [lo, hi) of local memory (or to all of it) drop the
+// cache when it was made from them.
+void gs_texcache_forget(u32 lo, u32 hi);
+void gs_texcache_forget_all();
 
 // ---- band threads (gs_band.cpp) ------------------------------------------------
 

@@ -167,11 +167,13 @@ FillPages g_fills;
 } // namespace
 
 void gs_mem_touch(u32 lo, u32 hi) {
+  gs_texcache_forget(lo, hi);
   if (!g_fills.any) return;
   for (u32 p = lo / PAGE_BYTES; p < PAGES && p * PAGE_BYTES < hi; p++) g_fills.known[p] = false;
 }
 
 void gs_mem_touch_all() {
+  gs_texcache_forget_all();
   if (!g_fills.any) return;
   std::memset(g_fills.known, 0, sizeof g_fills.known);
   g_fills.any = false;
@@ -206,6 +208,7 @@ bool gs_mem_fill_known(const GsRows& r, s32 x0, s32 y0, s32 x1, s32 y1, u32 v) {
     gs_mem_touch(lo, hi);
     return false;
   }
+  gs_texcache_forget(lo, hi);
   const GsLayout* l = r.l;
   s32 pw = 1 << l->pw_log, ph = 1 << l->ph_log;
   s32 px0 = x0 >> l->pw_log, px1 = (x1 - 1) >> l->pw_log, py0 = y0 >> l->ph_log, py1 = (y1 - 1) >> l->ph_log;

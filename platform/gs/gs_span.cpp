@@ -204,6 +204,33 @@ void fetch_rc(const Coords& c, int n, u32* out) {
   }
 }
 
+// The fetches of fetch_rc with the texels taken from the texel cache
+// (g_draw.lin): the same texels and weights, without the layout tables.
+template <bool BL, bool RU, bool RV>
+void fetch_lin(const Coords& c, int n, u32* out) {
+  const GsDraw& d = g_draw;
+  const GsTexLin* t = d.lin;
+  s32 um = (1 << d.tw) - 1, vm = (1 << d.th) - 1;
+  auto wrap = [](s32 x, bool repeat, s32 m) { return repeat ? x & m : std::min(std::max(x, 0), m); };
+  auto row = [t](s32 v) { return gs_texcache_row(t, static_cast<u32>(v)); };
+  if constexpr (!BL) {
+    if (c.flat_v) {
+      const u32* r = row(wrap(c.v[0] >> 16, RV, vm));
+      for (int i = 0; i < n; i++) out[i] = r[wrap(c.u[i] >> 16, RU, um)];
+      return;
+    }
+    for (int i = 0; i < n; i++) out[i] = row(wrap(c.v[i] >> 16, RV, vm))[wrap(c.u[i] >> 16, RU, um)];
+    return;
+  }
+  for (int i = 0; i < n; i++) {
+    s32 u = c.u[i] - 0x8000, v = c.v[i] - 0x8000;
+    u32 fu = (static_cast<u32>(u) >> 12) & 15, fv = (static_cast<u32>(v) >> 12) & 15;
+    s32 x0 = wrap(u >> 16, RU, um), x1 = wrap((u >> 16) + 1, RU, um);
+    const u32 *r0 = row(wrap(v >> 16, RV, vm)), *r1 = row(wrap((v >> 16) + 1, RV, vm));
+    out[i] = mix4(r0[x0], r0[x1], r1[x0], r1[x1], fu, fv);
+  }
+}
+
 typedef void (*FetchFn)(const Coords&, int, u32*);
 template <int F>
 constexpr FetchFn k_fetch_nearest_rc_f[2][2] = {{fetch_rc<F, false, true, true>, fetch_rc<F, false, true, false>},
@@ -219,6 +246,13 @@ constexpr FetchFn k_fetch_rc_f[2][2] = {{fetch_rc<F, true, true, true>, fetch_rc
 const FetchFn (*const k_fetch_rc[GS_TEX_COUNT])[2] = {
     k_fetch_rc_f<GS_TEX_32>, k_fetch_rc_f<GS_TEX_24>, k_fetch_rc_f<GS_TEX_16>,  k_fetch_rc_f<GS_TEX_8>,
     k_fetch_rc_f<GS_TEX_4>,  k_fetch_rc_f<GS_TEX_8H>, k_fetch_rc_f<GS_TEX_4HL>, k_fetch_rc_f<GS_TEX_4HH>};
+
+// Indexed by filter, then WMS and WMT (0 repeat, 1 clamp).
+constexpr FetchFn k_fetch_lin[2][2][2] = {
+    {{fetch_lin<false, true, true>, fetch_lin<false, true, false>},
+     {fetch_lin<false, false, true>, fetch_lin<false, false, false>}},
+    {{fetch_lin<true, true, true>, fetch_lin<true, true, false>},
+     {fetch_lin<true, false, true>, fetch_lin<true, false, false>}}};
 
 template <int F>
 constexpr FetchFn k_fetch_pair[2] = {fetch_nearest<F>, fetch_bilinear<F>};
@@ -416,7 +450,8 @@ void gs_span_draw(const GsSpan& sp) {
   WriteFn write = k_write[frame_class(d.fpsm)][zb][d.blend ? 1 : 0];
   FetchFn fetch = d.tme ? k_fetch[gs_tex_class(d.tpsm)][d.bilinear ? 1 : 0] : nullptr;
   if (fetch && gs_fast_enabled() && d.wms <= GS_WM_CLAMP && d.wmt <= GS_WM_CLAMP)
-    fetch = (d.bilinear ? k_fetch_rc : k_fetch_nearest_rc)[gs_tex_class(d.tpsm)][d.wms][d.wmt];
+    fetch = d.lin ? k_fetch_lin[d.bilinear][d.wms][d.wmt]
+                  : (d.bilinear ? k_fetch_rc : k_fetch_nearest_rc)[gs_tex_class(d.tpsm)][d.wms][d.wmt];
   TfxFn tf = k_tfx[d.tfx][d.tcc];
   // The wide stages where the fast path is on (the same bits as these).
   bool wide = gs_fast_enabled(), wide_write = gs_vec_write_ok();

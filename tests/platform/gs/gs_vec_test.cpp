@@ -64,9 +64,39 @@ State random_state(Rng& r) {
   return st;
 }
 
+// Random triangles and sprites with PRIM attributes `attrs`, from a pixel
+// or two across to most of the frame.
+void send_primitives(Rng& r, u64 attrs) {
+  GifPacket p;
+  for (int t = 0; t < 24; t++) {
+    // Triangles from a pixel or two across to most of the frame.
+    float size = t < 8 ? 3.0f : t < 20 ? 30.0f : 250.0f;
+    float cx = 20 + r.unit() * 260, cy = 20 + r.unit() * 180;
+    u32 prim = (t % 6 == 5 ? GS_PRIM_SPRITE : GS_PRIM_TRI) | attrs;
+    int nv = (prim & 7) == GS_PRIM_SPRITE ? 2 : 3;
+    p.tag(static_cast<u32>(nv), true, GIF_FLG_PACKED, 4, GS_ST | GS_UV << 4 | GS_RGBAQ << 8 | GS_XYZF2 << 12, prim, true);
+    for (int k = 0; k < nv; k++) {
+      float q = 0.25f + r.unit() * 2;
+      p.st(r.unit() * 1.5f * q, r.unit() * 1.5f * q, q);
+      p.uv(r.below(96 * 16), r.below(96 * 16));
+      p.rgba(r.below(256), r.below(256), r.below(256), r.below(256));
+      u32 x = fx(cx + (r.unit() - 0.5f) * size), y = fx(cy + (r.unit() - 0.5f) * size);
+      // XYZF2 packed: Z in bits 4-27 of the high half, F in 36-43.
+      p.qword(x | static_cast<u64>(y) << 32, static_cast<u64>(r.below(1u << 24)) << 4 | static_cast<u64>(r.below(256)) << 36);
+    }
+  }
+  p.send();
+}
+
 // One round: random primitives (from `seed`) in drawing state `st` on
 // local memory of noise; local memory after.
-std::vector<u8> draw_state(const State& st, u32 seed, bool fast, bool avx2, int threads = 1) {
+u64 texture_tex0(const State& st, u32 tbp) {
+  return gs_val(TEX0_TBP0, tbp) | gs_val(TEX0_TBW, 2) | gs_val(TEX0_PSM, st.tpsm) | gs_val(TEX0_TW, 6) |
+         gs_val(TEX0_TH, 6) | gs_val(TEX0_TCC, st.tcc) | gs_val(TEX0_TFX, st.tfx) | gs_val(TEX0_CBP, CLUT_BLOCK) |
+         gs_val(TEX0_CLD, 1);
+}
+
+void draw_state_only(const State& st, u32 seed, bool fast, bool avx2, int threads = 1) {
   host_gs_reset();
   host_gs_set_fast_path(fast);
   host_gs_set_avx2(avx2);
@@ -89,32 +119,17 @@ std::vector<u8> draw_state(const State& st, u32 seed, bool fast, bool avx2, int 
   gs_reg_write(GS_FBA_1, st.fba);
   gs_reg_write(GS_FOGCOL, r.next() & 0xFFFFFF);
   // A 64 by 64 texture and a CLUT of noise.
-  gs_reg_write(GS_TEX0_1, gs_val(TEX0_TBP0, TEX_BLOCK) | gs_val(TEX0_TBW, 2) | gs_val(TEX0_PSM, st.tpsm) |
-                              gs_val(TEX0_TW, 6) | gs_val(TEX0_TH, 6) | gs_val(TEX0_TCC, st.tcc) |
-                              gs_val(TEX0_TFX, st.tfx) | gs_val(TEX0_CBP, CLUT_BLOCK) | gs_val(TEX0_CLD, 1));
+  gs_reg_write(GS_TEX0_1, texture_tex0(st, TEX_BLOCK));
   gs_reg_write(GS_TEXA, gs_val(TEXA_TA0, r.below(256)) | gs_val(TEXA_TA1, r.below(256)) | gs_val(TEXA_AEM, r.below(2)));
   gs_reg_write(GS_CLAMP_1, gs_val(CLAMP_WMS, st.wms) | gs_val(CLAMP_WMT, st.wmt) | gs_val(CLAMP_MINU, 3) |
                                gs_val(CLAMP_MAXU, 40) | gs_val(CLAMP_MINV, 5) | gs_val(CLAMP_MAXV, 33));
   gs_reg_write(GS_TEX1_1, gs_val(TEX1_MMAG, st.bilinear) | gs_val(TEX1_MMIN, st.bilinear));
-  GifPacket p;
-  for (int t = 0; t < 24; t++) {
-    // Triangles from a pixel or two across to most of the frame.
-    float size = t < 8 ? 3.0f : t < 20 ? 30.0f : 250.0f;
-    float cx = 20 + r.unit() * 260, cy = 20 + r.unit() * 180;
-    u32 prim = (t % 6 == 5 ? GS_PRIM_SPRITE : GS_PRIM_TRI) | st.attrs;
-    int nv = (prim & 7) == GS_PRIM_SPRITE ? 2 : 3;
-    p.tag(static_cast<u32>(nv), true, GIF_FLG_PACKED, 4, GS_ST | GS_UV << 4 | GS_RGBAQ << 8 | GS_XYZF2 << 12, prim, true);
-    for (int k = 0; k < nv; k++) {
-      float q = 0.25f + r.unit() * 2;
-      p.st(r.unit() * 1.5f * q, r.unit() * 1.5f * q, q);
-      p.uv(r.below(96 * 16), r.below(96 * 16));
-      p.rgba(r.below(256), r.below(256), r.below(256), r.below(256));
-      u32 x = fx(cx + (r.unit() - 0.5f) * size), y = fx(cy + (r.unit() - 0.5f) * size);
-      // XYZF2 packed: Z in bits 4-27 of the high half, F in 36-43.
-      p.qword(x | static_cast<u64>(y) << 32, static_cast<u64>(r.below(1u << 24)) << 4 | static_cast<u64>(r.below(256)) << 36);
-    }
-  }
-  p.send();
+  send_primitives(r, st.attrs);
+}
+
+// The same, then local memory after.
+std::vector<u8> draw_state(const State& st, u32 seed, bool fast, bool avx2, int threads = 1) {
+  draw_state_only(st, seed, fast, avx2, threads);
   host_gs_set_fast_path(true);
   host_gs_set_avx2(true);
   host_gs_set_threads(1);
@@ -234,6 +249,97 @@ TEST(GsVec, RectangleFansMatchGeneralStage) {
     for (u32 zbp : {140u, 0u}) {
       std::vector<u8> general = draw_rects(round, false, zbp);
       EXPECT_EQ(gs_test_first_difference(general, draw_rects(round, true, zbp)), general.size()) << "depth at " << zbp;
+    }
+  }
+}
+
+} // namespace
+
+namespace {
+
+// Filtered textures keep their texels from primitive to primitive: every
+// way of changing what a texture reads between two batches of triangles
+// (writes into its pages by upload, drawing, filling or a local copy; a new
+// palette or TEXA; another texture between) must leave local memory as the
+// general stage does.
+TEST(GsVec, TextureChangesBetweenPrimitivesMatchGeneralStage) {
+  enum Change { UPLOAD, DRAW_INTO, FILL_INTO, COPY_INTO, CLUT, TEXA, OTHER_TEXTURE };
+  struct Case {
+    const char* name;
+    Change change;
+    u32 tpsm, wms;
+  };
+  static const Case k_cases[] = {
+      {"an upload into the texture", UPLOAD, GS_PSMCT32, GS_WM_REPEAT},
+      {"a Gouraud triangle drawn into it", DRAW_INTO, GS_PSMCT32, GS_WM_CLAMP},
+      {"a flat sprite filled into it", FILL_INTO, GS_PSMT8, GS_WM_REPEAT},
+      {"a local copy into it", COPY_INTO, GS_PSMT4, GS_WM_CLAMP},
+      {"a new palette, 4-bit", CLUT, GS_PSMT4, GS_WM_REPEAT},
+      {"a new palette, 8-bit", CLUT, GS_PSMT8, GS_WM_REPEAT},
+      {"new TEXA, 16-bit", TEXA, GS_PSMCT16, GS_WM_REPEAT},
+      {"another texture between", OTHER_TEXTURE, GS_PSMT8H, GS_WM_CLAMP},
+  };
+  auto run = [](const Case& c, u32 seed, bool fast, bool avx2) {
+    const u64 z_geq = gs_val(TEST_ZTE, 1) | gs_val(TEST_ZTST, GS_ZTST_GEQUAL);
+    State st = {GS_PSMCT32, 0, GS_PSMZ16S, false, z_geq, 0, true, false, false, c.tpsm, 1, 0, c.wms, GS_WM_REPEAT,
+                true, gs_val(PRIM_TME, 1) | gs_val(PRIM_IIP, 1) | gs_val(PRIM_FST, seed & 1)};
+    draw_state_only(st, seed, fast, avx2);
+    Rng r{seed * 77u + 5u};
+    // Context 2 draws into the texture's pages.
+    gs_reg_write(GS_FRAME_2, gs_val(FRAME_FBP, TEX_BLOCK / 32) | gs_val(FRAME_FBW, 2) | gs_val(FRAME_PSM, GS_PSMCT32));
+    gs_reg_write(GS_ZBUF_2, gs_val(ZBUF_ZMSK, 1));
+    gs_reg_write(GS_TEST_2, gs_val(TEST_ZTE, 1) | gs_val(TEST_ZTST, GS_ZTST_ALWAYS));
+    gs_reg_write(GS_SCISSOR_2, gs_val(SCISSOR_SCAX1, 127) | gs_val(SCISSOR_SCAY1, 63));
+    gs_reg_write(GS_XYOFFSET_2, 0);
+    const u64 ctxt2 = gs_val(PRIM_CTXT, 1);
+    switch (c.change) {
+    case UPLOAD: {
+      std::vector<u8> bytes(16 * 16 * 4);
+      for (u8& b : bytes) b = static_cast<u8>(r.next());
+      gs_test_upload(GS_PSMCT32, TEX_BLOCK, 2, 8, 8, 16, 16, bytes);
+      break;
+    }
+    case DRAW_INTO:
+      gs_reg_write(GS_PRIM, GS_PRIM_TRI | gs_val(PRIM_IIP, 1) | ctxt2);
+      for (int k = 0; k < 3; k++) {
+        gs_reg_write(GS_RGBAQ, r.next());
+        gs_reg_write(GS_XYZ2, fx(r.unit() * 128) | fx(r.unit() * 64) << 16);
+      }
+      break;
+    case FILL_INTO: gs_test_sprite(ctxt2, 0, 0, 128, 64, r.next()); break;
+    case COPY_INTO:
+      gs_reg_write(GS_BITBLTBUF, gs_val(BITBLTBUF_SBP, 0) | gs_val(BITBLTBUF_SBW, 10) | gs_val(BITBLTBUF_DBP, TEX_BLOCK) |
+                                     gs_val(BITBLTBUF_DBW, 2) | gs_val(BITBLTBUF_DPSM, GS_PSMCT32));
+      gs_reg_write(GS_TRXPOS, gs_val(TRXPOS_SSAX, 40) | gs_val(TRXPOS_SSAY, 30) | gs_val(TRXPOS_DSAX, 4));
+      gs_reg_write(GS_TRXREG, gs_val(TRXREG_RRW, 50) | gs_val(TRXREG_RRH, 20));
+      gs_reg_write(GS_TRXDIR, 2);
+      break;
+    case CLUT: {
+      std::vector<u8> bytes(16 * 16 * 4);
+      for (u8& b : bytes) b = static_cast<u8>(r.next());
+      gs_test_upload(GS_PSMCT32, CLUT_BLOCK, 1, 0, 0, 16, 16, bytes);
+      gs_reg_write(GS_TEX0_1, texture_tex0(st, TEX_BLOCK));
+      break;
+    }
+    case TEXA: gs_reg_write(GS_TEXA, gs_val(TEXA_TA0, r.below(256)) | gs_val(TEXA_TA1, r.below(256))); break;
+    case OTHER_TEXTURE:
+      gs_reg_write(GS_TEX0_1, texture_tex0(st, TEX_BLOCK + 128));
+      send_primitives(r, st.attrs);
+      gs_reg_write(GS_TEX0_1, texture_tex0(st, TEX_BLOCK));
+      break;
+    }
+    send_primitives(r, st.attrs);
+    host_gs_set_fast_path(true);
+    host_gs_set_avx2(true);
+    return gs_test_vram();
+  };
+  for (const Case& c : k_cases) {
+    SCOPED_TRACE(c.name);
+    for (u32 round = 0; round < 3; round++) {
+      SCOPED_TRACE(round);
+      std::vector<u8> general = run(c, round, false, false);
+      EXPECT_EQ(gs_test_first_difference(general, run(c, round, true, false)), general.size()) << "SSE2";
+      EXPECT_EQ(gs_test_first_difference(general, run(c, round, true, true)), general.size()) << "AVX2";
     }
   }
 }
