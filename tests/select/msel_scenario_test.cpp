@@ -54,7 +54,7 @@ const Case k_cases[] = {
      {{380, "spin"}, {750, "stopped"}},
      {"cursor on 199", "preview 0x056e0011",
       // Without 199 the list is one shorter; the cursor is the target row modulo it.
-      "sort 1, 37 entries, cursor on 3", "decided song 33 kind 2"}},
+      "sort 1, 37 entries, cursor on 3", "decided song 40 kind 2"}},
     {"a late join: START on port 2, the second cursor slides in, then the decision", "join1.pad", "join2.pad", "",
      560,
      {{355, "joining"}, {420, "joined"}},

@@ -11,7 +11,7 @@
 #include "src/AM/q840/disp/hud.h"
 #include "src/AM/q840/disp/hud_int.h"
 #include "select/banner.h"             // banner_load_reset, banner_slots_reset
-#include "src/AM/q840/disp/seam_fe.h"
+#include "src/CS/fe_parts/fe_parts.h"
 
 #include "core/sound.h"              // SdRequest
 #include "core/sys_w.h"              // s_counter, u_counter

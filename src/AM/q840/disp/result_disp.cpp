@@ -16,7 +16,7 @@
 #include "src/AM/q840/disp/result.h"
 #include "src/AM/q840/disp/hud_int.h"
 #include "select/banner.h"             // banner_load_reset, banner_slots_reset
-#include "src/AM/q840/disp/seam_fe.h"
+#include "src/CS/fe_parts/fe_parts.h"
 
 #include "core/mem_map.h"            // RES_MODULE_DATA_ADDR
 #include "core/sound.h"              // SdRequest

@@ -10,7 +10,7 @@
 #include "src/AM/q840/disp/result.h"
 #include "src/AM/q840/disp/hud.h"
 #include "src/AM/q840/disp/hud_int.h"
-#include "src/AM/q840/disp/seam_fe.h"
+#include "src/CS/fe_parts/fe_parts.h"
 
 #include "core/mem_map.h"            // the banner pack's area
 #include "core/sys_w.h"              // s_counter
