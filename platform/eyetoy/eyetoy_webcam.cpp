@@ -24,7 +24,9 @@
 #include <mutex>   // the newest buffer
 #include <poll.h>  // poll
 #include <sys/mman.h>
-#include <sys/stat.h> // stat
+#include <sys/ioctl.h> // ioctl
+#include <sys/stat.h>  // stat
+#include <unistd.h>    // close
 #include <thread>
 
 namespace {
@@ -61,24 +63,34 @@ int xioctl(int fd, unsigned long req, void* arg) {
   return r;
 }
 
-// Opens the device and checks it captures video; -1 with the reason.
+// Opens the device and checks it captures video; -1 with the reason. The
+// check is made on the plain device first, so that a file that is no video
+// device is refused without the conversion library's own complaints.
 int open_capture(const std::string& path, std::string* why) {
   struct stat st;
   if (stat(path.c_str(), &st) != 0) {
     *why = "camera " + path + ": no such device";
     return -1;
   }
-  int fd = v4l2_open(path.c_str(), O_RDWR | O_NONBLOCK);
-  if (fd < 0) {
+  int plain = open(path.c_str(), O_RDWR | O_NONBLOCK);
+  if (plain < 0) {
     *why = "camera " + path + ": cannot open it (" + std::strerror(errno) + ")";
     return -1;
   }
   v4l2_capability cap;
   std::memset(&cap, 0, sizeof cap);
-  if (xioctl(fd, VIDIOC_QUERYCAP, &cap) != 0 || !(cap.capabilities & V4L2_CAP_VIDEO_CAPTURE) ||
-      !(cap.capabilities & V4L2_CAP_STREAMING)) {
+  int r;
+  do r = ioctl(plain, VIDIOC_QUERYCAP, &cap);
+  while (r == -1 && errno == EINTR);
+  close(plain);
+  u32 caps = (cap.capabilities & V4L2_CAP_DEVICE_CAPS) ? cap.device_caps : cap.capabilities;
+  if (r != 0 || !(caps & V4L2_CAP_VIDEO_CAPTURE) || !(caps & V4L2_CAP_STREAMING)) {
     *why = "camera " + path + ": not a video capture device";
-    v4l2_close(fd);
+    return -1;
+  }
+  int fd = v4l2_open(path.c_str(), O_RDWR | O_NONBLOCK);
+  if (fd < 0) {
+    *why = "camera " + path + ": cannot open it (" + std::strerror(errno) + ")";
     return -1;
   }
   return fd;

@@ -1,6 +1,6 @@
 // camtrace: runs the camera system on the synthetic camera over a camera
-// script on the virtual clock, with requests at chosen fields, and prints,
-// frame by frame, the status, the step and sub-step, the ring index, the
+// script on the virtual clock, with requests at chosen frames, and prints,
+// frame by frame, the field the camera saw, the status, the step and sub-step, the ring index, the
 // alpha, the screens' cross-fade alpha and the strike of each hit area;
 // on request it draws each frame through the GS stand-in as a PNG.
 //
@@ -28,6 +28,7 @@
 #include <cstdio>
 #include <sstream>
 #include <string>
+#include <sys/stat.h> // mkdir
 #include <vector>
 
 namespace {
@@ -187,12 +188,13 @@ void trace(void*) {
       EyeSystemFunc();
     });
     const _EYETOY_W& w = *EYETOYW;
-    std::printf("%7lld %2d %4d %3d %4d %5d %4d |", f, EyeRegGetSystemStatus(), w.step[0], w.step[1], w.imagenum,
+    std::printf("%7llu %2d %4d %3d %4d %5d %4d |", static_cast<unsigned long long>(host_vblank_count()),
+                EyeRegGetSystemStatus(), w.step[0], w.step[1], w.imagenum,
                 w.alpha, w.dual_alpha);
     for (const auto& r : g_t.areas) std::printf(" %5d", EyeRefGetCheckStrike(r[0], r[1], r[2], r[3], 0));
     for (const auto& c : g_t.circles) std::printf(" %5d", EyeRefGetCircleCheckStrike(c[0], c[1], c[2], 0));
     std::printf("%s\n", (w.status & EYE_ST_LOST) ? " lost" : "");
-    if (!g_t.shots.empty() && f % g_t.every == 0 && !shoot(f)) break;
+    if (!g_t.shots.empty() && f % g_t.every == 0 && !shoot(static_cast<long long>(host_vblank_count()))) break;
     sceGsSyncV(0);
   }
   EyeSystemReset();
@@ -211,9 +213,10 @@ int main(int argc, char** argv) {
   cli_number(app, "--frames", g_t.frames, "frames to trace (default 300)", 1, 100000);
   std::vector<std::string> dos, areas, circles;
   app.add_option("--do", dos, "an action at a field: FIELD:ACTION[:ARGS] (repeatable; see the head of camtrace.cpp)")
-      ->type_name("FIELD:ACTION");
-  app.add_option("--area", areas, "a hit rectangle X,Y,W,H in screen units (repeatable)")->type_name("X,Y,W,H");
-  app.add_option("--circle", circles, "a hit circle X,Y,R in screen units (repeatable)")->type_name("X,Y,R");
+      ->type_name("FIELD:ACTION")
+      ->allow_extra_args(false);
+  app.add_option("--area", areas, "a hit rectangle X,Y,W,H in screen units (repeatable)")->type_name("X,Y,W,H")->allow_extra_args(false);
+  app.add_option("--circle", circles, "a hit circle X,Y,R in screen units (repeatable)")->type_name("X,Y,R")->allow_extra_args(false);
   app.add_option("--shots", g_t.shots, "write the frames as DIR/FIELD.png")->type_name("DIR");
   cli_number(app, "--every", g_t.every, "write every N-th frame (default 1)", 1, 100000);
   app.add_option("SCRIPT", g_t.script, "the camera script (default: the built-in dance)");
@@ -235,6 +238,7 @@ int main(int argc, char** argv) {
     if (!parse_numbers(s, 3, &n)) return cli_refuse(app, "--circle is X,Y,R, not \"" + s + "\"");
     g_t.circles.push_back(n);
   }
+  if (!g_t.shots.empty()) mkdir(g_t.shots.c_str(), 0777);
   HostCamScript* script = nullptr;
   if (!g_t.script.empty()) {
     std::vector<std::string> errors;

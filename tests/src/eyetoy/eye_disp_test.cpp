@@ -21,7 +21,7 @@ TEST_F(EyeTest, SplitTilesAndTheirMends) {
   };
   for (const Case& c : k_cases) {
     SCOPED_TRACE(c.name);
-    EYETOYW->di_flg = c.split ? EYE_DI_SPLIT : 0;
+    EYETOYW->di_flg = c.split ? static_cast<u32>(EYE_DI_SPLIT) : 0u;
     EYETOYW->split_num = c.num;
     EXPECT_EQ(eye_split_tiles(EYETOYW), c.tiles);
   }

@@ -12,6 +12,9 @@
 #include <string>
 
 class EyeTest : public ::testing::Test {
+public:
+  static u64 field; // the test clock
+
 protected:
   void SetUp() override;
   void TearDown() override;
@@ -21,7 +24,6 @@ protected:
   void frame();
   // EyeSystemInit, then frames until the status is 4 (at most 10).
   void start_steady();
-  static u64 field;
   HostCamScript* script_ = nullptr;
   const HostCamSource* source_ = nullptr;
 };

@@ -72,7 +72,7 @@ TEST_F(EyeTest, StepsRunTheirFadesAndEndWhereTheRequestSays) {
     EXPECT_EQ(EyeRegGetSystemStatus(), c.end_status);
     if (c.end_status == 4) {
       EXPECT_EQ(EYETOYW->alpha, 0);
-      EXPECT_EQ(eyetoy_get_state(0), EYETOY_PORT_OPENED); // the capture stopped
+      EXPECT_FALSE(EYETOYW->status & EYE_ST_SHOWN); // back in Set, the picture gone
     } else {
       EXPECT_EQ(EYETOYW->status, 0u); // as after creation
       EXPECT_EQ(EYETOYW->mem_last_addr, EYE_AREA_TOP);
