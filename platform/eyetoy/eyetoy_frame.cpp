@@ -4,21 +4,25 @@
 // request, so that the player sees the picture as a mirror shows them.
 #include "platform/eyetoy/eyetoy.h"
 
-#include "platform/le.h" // le_put16, le_put32
+#include "platform/le.h" // le_get32, le_put16, le_put32
 
 #include <algorithm> // clamp
 #include <cstring>   // memcpy
 
 namespace {
 
+// The reflected CRC-32 (polynomial 0xEDB88320), eight bytes a step: table
+// k gives the CRC of a byte followed by k zero bytes.
 struct CrcTable {
-  u32 t[256];
+  u32 t[8][256];
   CrcTable() {
     for (u32 i = 0; i < 256; i++) {
       u32 c = i;
       for (int k = 0; k < 8; k++) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-      t[i] = c;
+      t[0][i] = c;
     }
+    for (u32 i = 0; i < 256; i++)
+      for (int k = 1; k < 8; k++) t[k][i] = (t[k - 1][i] >> 8) ^ t[0][t[k - 1][i] & 0xFF];
   }
 };
 const CrcTable k_crc;
@@ -45,7 +49,13 @@ void scale_plane(const u8* src, int stride, int x0, int y0, int cw, int ch, bool
 
 u32 eyetoy_crc32(const u8* data, size_t n) {
   u32 c = 0xFFFFFFFFu;
-  for (size_t i = 0; i < n; i++) c = k_crc.t[(c ^ data[i]) & 0xFF] ^ (c >> 8);
+  size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    u32 a = c ^ le_get32(data + i), b = le_get32(data + i + 4);
+    c = k_crc.t[7][a & 0xFF] ^ k_crc.t[6][(a >> 8) & 0xFF] ^ k_crc.t[5][(a >> 16) & 0xFF] ^ k_crc.t[4][a >> 24] ^
+        k_crc.t[3][b & 0xFF] ^ k_crc.t[2][(b >> 8) & 0xFF] ^ k_crc.t[1][(b >> 16) & 0xFF] ^ k_crc.t[0][b >> 24];
+  }
+  for (; i < n; i++) c = k_crc.t[0][(c ^ data[i]) & 0xFF] ^ (c >> 8);
   return c ^ 0xFFFFFFFFu;
 }
 

@@ -10,9 +10,13 @@
 
 namespace {
 
+// The colour terms, and a clamp to 0..255 of every sum they can make
+// (index + CLAMP_BIAS).
+constexpr int CLAMP_BIAS = 512;
 struct Tables {
   bool ready = false;
   s32 r_cr[256], g_cb[256], g_cr[256], b_cb[256];
+  u8 clamp[1280];
 } g_tab;
 
 u8 clamp8(s32 v) { return static_cast<u8>(v < 0 ? 0 : v > 255 ? 255 : v); }
@@ -28,6 +32,7 @@ void image_convert_init() {
     g_tab.g_cr[i] = static_cast<s32>(0.714136 * 65536) * c;
     g_tab.b_cb[i] = static_cast<s32>(1.772 * 65536) * c;
   }
+  for (int i = 0; i < 1280; i++) g_tab.clamp[i] = clamp8(i - CLAMP_BIAS);
   g_tab.ready = true;
 }
 
@@ -48,16 +53,23 @@ int image_to_rgba(const sceImage& lum, const sceImage& cb, const sceImage& cr, b
   const u16* v = image_pixels16(cr);
   if (!u || !v || cb.width * 2 != w || cb.height * 2 != h || cr.width != cb.width || cr.height != cb.height) return 0;
   int cw = cb.width;
-  for (int j = 0; j < h; j++)
-    for (int i = 0; i < w; i++) {
-      int c = (j / 2) * cw + i / 2;
-      s32 Y = static_cast<s32>(clamp8(y[j * w + i])) << 16;
-      u8 U = clamp8(u[c]), V = clamp8(v[c]);
-      u32 r = clamp8((Y + g_tab.r_cr[V] + 0x8000) >> 16);
-      u32 g = clamp8((Y - g_tab.g_cb[U] - g_tab.g_cr[V] + 0x8000) >> 16);
-      u32 b = clamp8((Y + g_tab.b_cb[U] + 0x8000) >> 16);
-      out[j * w + i] = r | g << 8 | b << 16 | 0x80u << 24;
+  const u8* cl = g_tab.clamp + CLAMP_BIAS;
+  for (int j = 0; j < h; j++) {
+    const u16* yr = y + j * w;
+    const u16* ur = u + (j / 2) * cw;
+    const u16* vr = v + (j / 2) * cw;
+    u32* o = out + j * w;
+    for (int i = 0; i < w; i += 2) {
+      // One chroma pair serves two pixels.
+      u8 U = clamp8(ur[i / 2]), V = clamp8(vr[i / 2]);
+      s32 dr = g_tab.r_cr[V] + 0x8000, dg = 0x8000 - g_tab.g_cb[U] - g_tab.g_cr[V], db = g_tab.b_cb[U] + 0x8000;
+      for (int k = 0; k < 2; k++) {
+        s32 Y = static_cast<s32>(clamp8(yr[i + k])) << 16;
+        o[i + k] = static_cast<u32>(cl[(Y + dr) >> 16]) | static_cast<u32>(cl[(Y + dg) >> 16]) << 8 |
+                   static_cast<u32>(cl[(Y + db) >> 16]) << 16 | 0x80u << 24;
+      }
     }
+  }
   return 1;
 }
 
