@@ -3,7 +3,7 @@
 //
 // Four layers, drawn with soft (anti-aliased) edges from distance fields:
 // the room (a lit wall, its corner, a shelf and a framed print), the body
-// (shirt, neck, head, hair, face), the arms (sleeves and bare forearms,
+// (shirt, neck, head, hair, face, with its soft shadow on the wall), the arms (sleeves and bare forearms,
 // bent at the elbow towards the hands) and the hands (palms, fingers and
 // thumbs). The picture is the layers laid over each other, softened a
 // little, darkened towards the corners, scaled by the room's light and
@@ -196,6 +196,32 @@ void draw_hands(u8* rgba, const HostCamPose& pose) {
   }
 }
 
+// The body's soft shadow on the wall behind it, cast by the lamp at the
+// upper left: the body's outline moved right and down, blurred, darkening
+// the wall by up to a fifth.
+void cast_shadow(u8* room, const u8* body) {
+  constexpr int DX = 9, DY = 5, R = 7;
+  std::vector<float> a(W * H, 0.0f), b(W * H, 0.0f);
+  for (int y = 0; y < H; y++)
+    for (int x = 0; x < W; x++) {
+      int sx = x - DX, sy = y - DY;
+      a[y * W + x] = sx >= 0 && sy >= 0 ? body[(sy * W + sx) * 4 + 3] / 255.0f : 0.0f;
+    }
+  for (int y = 0; y < H; y++)
+    for (int x = 0; x < W; x++) {
+      float sum = 0;
+      for (int k = -R; k <= R; k++) sum += a[y * W + std::clamp(x + k, 0, W - 1)];
+      b[y * W + x] = sum / (2 * R + 1);
+    }
+  for (int y = 0; y < H; y++)
+    for (int x = 0; x < W; x++) {
+      float sum = 0;
+      for (int k = -R; k <= R; k++) sum += b[std::clamp(y + k, 0, H - 1) * W + x];
+      float k = 1.0f - 0.2f * sum / (2 * R + 1);
+      for (int c = 0; c < 3; c++) room[(y * W + x) * 4 + c] = static_cast<u8>(room[(y * W + x) * 4 + c] * k);
+    }
+}
+
 struct Cache {
   bool ready = false;
   std::vector<u8> base; // room and body
@@ -227,6 +253,9 @@ void host_cam_scene_draw(const HostCamPose& pose, u32 seed, u64 field, HostCamPi
   if (!g_cache.ready) {
     g_cache.base.assign(W * H * 4, 0);
     draw_room(g_cache.base.data());
+    std::vector<u8> body(W * H * 4, 0);
+    draw_body(body.data());
+    cast_shadow(g_cache.base.data(), body.data());
     draw_body(g_cache.base.data());
     g_cache.ready = true;
   }
