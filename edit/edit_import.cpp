@@ -103,7 +103,7 @@ bool walk(const u8* chart, u32 len, Chart* ch) {
     if (r == CHART_READ_END) return true;
     if (r != CHART_READ_CHUNK) return false;
     if (c.type == CHART_CHUNK_TEMPO) read_tempo(c, ch);
-    else if (c.type == CHART_CHUNK_EVENTS && c.param == 1) read_events(c, ch);
+    else if (c.type == CHART_CHUNK_EVENTS) read_events(c, ch);
     else if (c.type == CHART_CHUNK_STEPS && (c.param & 0x0F) == panels && (c.param >> 8) == code) read_steps(c, ch);
     at += c.size;
   }
