@@ -43,10 +43,6 @@ u8 edit_play_remap(u8 v);
 u32 edit_cue_take();
 void edit_cue(u32 code);
 
-// --- edit_work.cpp
-// edit_init: clears the work record, the undo block and both arrays.
-void edit_init();
-
 // --- edit_step.cpp: single-row operations
 int edit_used_rows(); // measures x 16, at most EDIT_ROWS
 u32 edit_step_nibble(int row, int side);

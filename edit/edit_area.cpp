@@ -288,7 +288,7 @@ void edit_area_mark() {
   } else if (w.area_end == 0) {
     if (c == w.area_start) {
       if (single || w.area_start_side == s) {
-        w.area_start = 0;
+        w.area_start = 0, w.area_start_side = 0;
         edit_cue(EDIT_CUE_OFF);
       } else {
         w.area_start_side = s;

@@ -27,7 +27,6 @@ void edit_work_clear() {
   std::memset(edit_freeze_seq, 0, sizeof edit_freeze_seq);
 }
 
-void edit_init() { edit_work_clear(); }
 
 u8 edit_play_remap(u8 v) {
   if (v == 0) return 0;

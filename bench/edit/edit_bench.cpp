@@ -11,7 +11,7 @@
 namespace {
 
 void full_double_chart() {
-  edit_init();
+  edit_work_clear();
   EditWork& w = *edit_get_work();
   w.style = 2;
   w.measures = EDIT_MEASURES_MAX;

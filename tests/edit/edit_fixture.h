@@ -14,7 +14,7 @@
 class EditTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    edit_init();
+    edit_work_clear();
     W().measures = 20;
     W().width = 1;
     W().first_step = 16;

@@ -15,7 +15,8 @@
 #include "platform/le.h"               // le_put32
 #include "src/AM/q840/play/play.h"     // seq_set_steps
 
-#include <bit> // popcount
+#include <bit>    // popcount
+#include <cstdio> // printf
 
 namespace {
 
@@ -106,6 +107,7 @@ TEST_F(EditTest, ImportStaysInsideItsBuffers) {
   m.event(0, CHART_EV_ORIGIN).event(200 * 4 * BEAT, CHART_EV_FINISH).event(201 * 4 * BEAT, CHART_EV_END);
   m.steps().arrow(8 * BEAT, 0x01).arrow(170 * 4 * BEAT, 0x01).freeze(171 * 4 * BEAT, 0x01);
   std::vector<u8> c = m.bytes();
+  W().base_difficulty = 1;
   EXPECT_TRUE(edit_base_chart_convert(c.data(), static_cast<u32>(c.size())));
   EXPECT_EQ(W().measures, EDIT_MEASURES_MAX);
   EXPECT_EQ(edit_tempo_count, EDIT_TEMPO_MAX - 1);
@@ -128,6 +130,34 @@ TEST_F(EditTest, ImportStaysInsideItsBuffers) {
   EXPECT_FALSE(edit_base_chart_convert(bad.data(), 20));
   EXPECT_FALSE(edit_base_chart_convert(nullptr, 0));
   EXPECT_EQ(W().measures, 0);
+}
+
+// The records before a run's start are skipped: the limit is the start's
+// chart beat itself (at least 1), whatever row the chart begins on.
+TEST_F(EditTest, RecordsBeforeTheStartAreSkipped) {
+  struct Case {
+    s32 play_pos, begin_ofs;
+    s16 want[4];
+  };
+  static const Case k_cases[] = {
+      {8192, 4096, {SEQ_KIND_THINNED, SEQ_KIND_THINNED, 0, 1}},
+      {8193, 0, {SEQ_KIND_THINNED, SEQ_KIND_THINNED, SEQ_KIND_THINNED, 1}},
+      {0, 0, {SEQ_KIND_THINNED, 2, 0, 1}},
+  };
+  for (const Case& c : k_cases) {
+    SCOPED_TRACE(testing::Message() << "start " << c.play_pos);
+    W().play_pos = c.play_pos, W().begin_ofs = c.begin_ofs;
+    for (g_each_w& pl : g_game_w.player) {
+      static const s32 k_beats[5] = {0, 4096, 8192, 12288, 16384};
+      static const s16 k_kinds[5] = {SEQ_KIND_BEGIN, 2, 0, 1, SEQ_KIND_END};
+      for (int i = 0; i < 5; i++) pl.sequence_buff[i].beat_count = k_beats[i], pl.sequence_buff[i].kind = k_kinds[i];
+    }
+    edit_test_skip_before();
+    for (const g_each_w& pl : g_game_w.player) {
+      for (int i = 0; i < 4; i++) EXPECT_EQ(pl.sequence_buff[i].kind, c.want[i]) << "record " << i;
+      EXPECT_EQ(pl.sequence_buff[4].kind, SEQ_KIND_END);
+    }
+  }
 }
 
 // The songs of the built disc: each chart the song has, in each style, as
@@ -185,7 +215,8 @@ TEST_F(EditTest, EverySongImportsInEachStyle) {
       }
   }
   EXPECT_EQ(songs, 66);
-  EXPECT_GE(charts, 66 * 2);
+  EXPECT_GE(charts, 66 * 3);
+  std::printf("imported %d charts of %d songs\n", charts, songs);
 }
 
 } // namespace

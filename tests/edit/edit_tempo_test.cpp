@@ -4,8 +4,11 @@
 // the editable songs' list.
 #include "tests/edit/edit_fixture.h"
 
-#include "core/util.h"  // str_sort_compare
-#include "data/minfo.h" // minfo_init
+#include "core/mem_map.h"    // the banner pack's area
+#include "core/util.h"       // str_sort_compare
+#include "data/minfo.h"      // minfo_init
+#include "platform/ee/ee.h"  // ee_ptr
+#include "platform/le.h"     // le_put32
 
 #include <set>
 
@@ -95,6 +98,29 @@ TEST_F(EditTest, SongListIsSortedByTitle) {
   }
   EXPECT_EQ(edit_song_list_get(-1), -1);
   EXPECT_EQ(edit_song_list_get(EDIT_SONG_SLOTS), -1);
+}
+
+// The banner pack is outside input: offsets that leave the pack are
+// refused before anything is decoded or registered.
+TEST_F(EditTest, BannerOffsetsStayInsideThePack) {
+  constexpr u32 pack_bytes = RES_CHART_PACK_ADDR - RES_BANNER_PACK_ADDR;
+  u8* pack = ee_ptr(RES_BANNER_PACK_ADDR, pack_bytes);
+  ASSERT_NE(pack, nullptr);
+  std::memset(pack, 0, 64);
+  le_put32(pack + 0, pack_bytes - 4);  // an item whose head leaves the pack
+  le_put32(pack + 4, 16);              // an item whose picture offset leaves the pack
+  le_put32(pack + 16 + 4, pack_bytes);
+  u8* banner = ee_ptr(EDIT_BANNER_ADDR, EDIT_BANNER_BYTES);
+  banner[0] = 0xA5;
+  EXPECT_EQ(edit_banner_load(0), -1);
+  EXPECT_EQ(edit_banner_load(1), -1);
+  EXPECT_EQ(edit_banner_load(-1), -1);
+  EXPECT_EQ(edit_banner_load(67), -1);
+  EXPECT_EQ(banner[0], 0xA5) << "nothing decoded";
+  minfo_init();
+  edit_banner_flag = 1;
+  EXPECT_EQ(edit_banner_load_by_verm(30000), 0) << "no song has it";
+  EXPECT_EQ(edit_banner_flag, 0);
 }
 
 } // namespace

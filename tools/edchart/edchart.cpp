@@ -108,7 +108,7 @@ bool write_out() {
 
 // The chart to work on: the song's import, emptied for new data.
 bool chart_start() {
-  edit_init();
+  edit_work_clear();
   EditWork& w = *edit_get_work();
   w.song_slot = static_cast<s16>(slot_of_dance(g_opt.song));
   if (w.song_slot < 0) {
@@ -271,6 +271,7 @@ int main(int argc, char** argv) {
   for (CLI::App* sub : {test, play, tempo}) {
     cli_setup(*sub);
     common_options(*sub);
+    sub->add_option("script", g_opt.script, "a script of editor operations")->type_name("SCRIPT");
   }
   tempo->add_option("--time", g_opt.times, "a time to convert (repeatable)")->type_name("T")
       ->check(cli_range(-32768, 32767));

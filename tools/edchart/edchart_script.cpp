@@ -82,7 +82,7 @@ bool ed_script_read(const std::string& text, std::vector<EdOp>* ops, std::string
       return fail(w[0] + " takes " + std::to_string(found->numbers) + " value(s)");
     EdOp op;
     op.word = w[0];
-    op.text = body;
+    op.text = body.substr(0, body.find_last_not_of(" \t\r") + 1);
     if (found->numbers >= 1 && !value(op.word, w[1], found->lo, found->hi, &op.a))
       return fail("\"" + w[1] + "\" is no value of " + op.word);
     if (found->numbers == 2 && !value("", w[2], 0, EDIT_ROWS - 1, &op.b))
