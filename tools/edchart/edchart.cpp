@@ -192,9 +192,11 @@ void edit_frame() {
       enter(ST_LOAD, 1);
       SdStreamInit(1);
       stage_start_init();
-      // The judged run's own set-up over the stage's: the test chart built
-      // and set up again, the players' marks taken from its records.
-      edit_play_chart_setup();
+      // The editor's judged run over the stage's start: the test chart
+      // built and set up again, the players' marks taken from its records,
+      // the lanes started (the freezes are followed from the lanes'
+      // lowest shown record).
+      edit_play_setup();
       SdSetSongInfo(SD_SONG_HEAD_ADDR);
       return;
     }
@@ -214,17 +216,21 @@ void driver_step() {
       return;
     }
     case ST_COUNT_IN:
+      edit_play_lane_disp();
       if (play_step_main() != -1) enter(ST_PLAY, 4);
       else if (g_sys_w.u_counter >= 1801) enter(ST_SONG_END, 5);
       return;
     case ST_PLAY: {
+      edit_play_lane_disp();
       int r = play_step_main();
       if (r == 1 || r == 2 || r == -2) enter(ST_SONG_END, 5);
       return;
     }
     case ST_SONG_END:
+      edit_play_lane_disp();
       play_step_main();
       if (++g_drv.end_frames < 240) return;
+      edit_play_end();
       play_finish();
       bgm_stop();
       print_play();
