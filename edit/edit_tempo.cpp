@@ -14,7 +14,7 @@
 #include "platform/ee/ee.h"     // ee_ptr
 #include "platform/le.h"        // le_get32
 #include "render/tex.h"         // tex_register
-#include "select/banner_pack.h" // the banner pack's layout
+#include "data/banner_pack.h"   // the banner pack's layout
 
 #include <algorithm> // swap
 #include <cstring>   // memset
