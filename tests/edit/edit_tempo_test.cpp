@@ -100,6 +100,27 @@ TEST_F(EditTest, SongListIsSortedByTitle) {
   EXPECT_EQ(edit_song_list_get(EDIT_SONG_SLOTS), -1);
 }
 
+TEST(EditSongs, ChartKind) {
+  struct Case {
+    u32 single, dbl;
+    int want;
+  };
+  static const Case k_cases[] = {
+      {0x00000, 0x00000, 1}, // no LIGHT to HEAVY chart in either style
+      {0x10000, 0x00000, 1}, // a beginner chart alone
+      {0x00321, 0x00000, 0}, // no fourth chart
+      {0x04321, 0x00000, 2},
+      {0x00000, 0x05000, 1}, // only the fourth in double
+      {0x00000, 0x05400, 2},
+  };
+  for (const Case& c : k_cases) {
+    SCOPED_TRACE(testing::Message() << std::hex << c.single << " " << c.dbl);
+    music_info m{};
+    m.difficulty[0] = c.single, m.difficulty[1] = c.dbl;
+    EXPECT_EQ(edit_song_chart_kind(&m), c.want);
+  }
+}
+
 // The banner pack is outside input: offsets that leave the pack are
 // refused before anything is decoded or registered.
 TEST_F(EditTest, BannerOffsetsStayInsideThePack) {
