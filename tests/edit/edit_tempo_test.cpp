@@ -94,7 +94,9 @@ TEST_F(EditTest, SongListIsSortedByTitle) {
     EXPECT_NE(edit_song_verm(slot), 487);
     EXPECT_TRUE(seen.insert(slot).second);
     ASSERT_NE(edit_song_title(slot), nullptr);
-    if (i > 0) EXPECT_LE(str_sort_compare(edit_song_title(edit_song_list_get(i - 1)), edit_song_title(slot)), 0);
+    if (i > 0) {
+      EXPECT_LE(str_sort_compare(edit_song_title(edit_song_list_get(i - 1)), edit_song_title(slot)), 0);
+    }
   }
   EXPECT_EQ(edit_song_list_get(-1), -1);
   EXPECT_EQ(edit_song_list_get(EDIT_SONG_SLOTS), -1);
