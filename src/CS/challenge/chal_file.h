@@ -16,7 +16,8 @@
 // past the table, an offset past the block and a text without its end.
 #pragma once
 
-#include "core/lz/pack.h" // ofs_pack_item
+#include "core/lz/pack.h"    // ofs_pack_item
+#include "render/tcb/tcb.h" // picture types
 #include "platform/types.h"
 
 constexpr int CHAL_FILE_NUMBER = 417;
@@ -117,11 +118,61 @@ inline bool chal_message_find(const u8* block, u32 block_len, int id, const char
   return false;
 }
 
-// The pictures: size and picture type of each item 1 to 47.
+// The pictures, items 1 to 47: item, sprite, size, picture type, what it
+// shows.
 struct ChalPicture {
   int item;
+  int sprite;
   int w, h;
   u32 type; // render/tcb picture type
   const char* name;
 };
-extern const ChalPicture k_chal_pictures[CHAL_PICTURES];
+inline constexpr ChalPicture k_chal_pictures[CHAL_PICTURES] = {
+    {1, 173, 288, 32, TCB_T8, "title plate"},
+    {2, 174, 256, 96, TCB_T8, "style menu frame"},
+    {3, 175, 256, 96, TCB_T8, "level menu frame"},
+    {4, 176, 192, 256, TCB_T8, "menu items, 32-pixel rows"},
+    {5, 177, 256, 48, TCB_T8, "18-pixel digits and the board's arrows"},
+    {6, 178, 640, 448, TCB_T4, "select background"},
+    {7, 179, 640, 448, TCB_T4, "select background, second colourway"},
+    {8, 180, 640, 448, TCB_T4, "versus play background"},
+    {9, 181, 304, 448, TCB_T4, "style menu panel"},
+    {10, 182, 330, 320, TCB_T8, "board frame"},
+    {11, 183, 640, 118, TCB_T4, "task text strip"},
+    {12, 184, 66, 66, TCB_T8, "cursor frame"},
+    {13, 185, 304, 232, TCB_T8, "information panel"},
+    {14, 186, 304, 232, TCB_T8, "versus information panel"},
+    {15, 187, 48, 200, TCB_T8, "locked faces"},
+    {16, 188, 250, 250, TCB_T8, "open faces 1-25"},
+    {17, 189, 250, 250, TCB_T8, "open faces 26-50"},
+    {18, 190, 250, 250, TCB_T8, "open faces 1-25, second side"},
+    {19, 191, 250, 250, TCB_T8, "open faces 26-50, second side"},
+    {20, 192, 250, 250, TCB_T8, "cleared board, upper half"},
+    {21, 193, 250, 250, TCB_T8, "cleared board, lower half"},
+    {22, 194, 250, 250, TCB_T8, "cleared board upper half, second side"},
+    {23, 195, 250, 250, TCB_T8, "cleared board lower half, second side"},
+    {24, 196, 256, 160, TCB_T8, "blind plate"},
+    {25, 197, 232, 188, TCB_T8, "the two players' characters"},
+    {26, 198, 256, 128, TCB_T8, "style menu backdrop"},
+    {27, 199, 248, 48, TCB_T8, "wide panel, a line still closed"},
+    {28, 200, 248, 48, TCB_T8, "wide panel, second side"},
+    {29, 201, 248, 48, TCB_T8, "wide panel, records"},
+    {30, 202, 248, 48, TCB_T8, "wide panel, erase"},
+    {31, 203, 136, 96, TCB_T8, "button words"},
+    {32, 204, 640, 144, TCB_T8, "subject banner and 48-pixel digits"},
+    {33, 205, 256, 64, TCB_T8, "stars and the length bar"},
+    {34, 206, 192, 240, TCB_T8, "state, style and chart labels"},
+    {35, 207, 256, 64, TCB_T8, "result plate"},
+    {36, 208, 176, 144, TCB_T8, "win, lose and draw plates"},
+    {37, 209, 128, 128, TCB_T8, "player 2 failed"},
+    {38, 210, 128, 128, TCB_T8, "player 2 passed"},
+    {39, 211, 128, 128, TCB_T8, "player 1 failed"},
+    {40, 212, 128, 128, TCB_T8, "player 1 passed"},
+    {41, 213, 256, 128, TCB_T8, "CLEAR stamp"},
+    {42, 214, 256, 128, TCB_T8, "FAILED stamp"},
+    {43, 215, 128, 160, TCB_T8, "set length labels"},
+    {44, 216, 128, 24, TCB_T8, "stage cells"},
+    {45, 217, 320, 96, TCB_T8, "set won by player 1"},
+    {46, 218, 320, 96, TCB_T8, "set won by player 2"},
+    {47, 219, 320, 96, TCB_T8, "set drawn"},
+};
