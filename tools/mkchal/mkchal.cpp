@@ -74,23 +74,24 @@ int main(int argc, char** argv) {
   if (out.empty() && preview.empty()) return 0;
 
   std::vector<Pic> pictures = chal_pictures();
-  if (!preview.empty()) {
-    fs::create_directories(preview);
-    for (int k = 1; k <= CHAL_PICTURES; k++) {
-      char name[64];
-      std::snprintf(name, sizeof name, "/item%02d_spr%03d.png", k, k_chal_pictures[k - 1].sprite);
-      if (!pic_png_write(preview + name, pictures[k - 1], &err)) fail(err);
-    }
-  }
-  if (out.empty()) return 0;
+  if (!preview.empty()) fs::create_directories(preview);
   PackItems streams;
   streams.push_back(lzb_encode(chal_texts_block(texts)));
   for (int k = 1; k <= CHAL_PICTURES; k++) {
     const ChalPicture& d = k_chal_pictures[k - 1];
     const Pic& p = pictures[k - 1];
     if (p.w != d.w || p.h != d.h) fail(std::string("picture ") + d.name + " is not the size its screen cuts");
-    streams.push_back(lzb_encode(pic_tcb_from(p, d.type)));
+    std::vector<u8> tcb = pic_tcb_from(p, d.type);
+    streams.push_back(lzb_encode(tcb));
+    if (preview.empty()) continue;
+    // The preview shows the picture as the disc holds it, colours reduced.
+    Pic shown;
+    if (!pic_tcb_decode(tcb.data(), static_cast<u32>(tcb.size()), 0, &shown, &err)) fail(err);
+    char name[64];
+    std::snprintf(name, sizeof name, "/item%02d_spr%03d.png", k, d.sprite);
+    if (!pic_png_write(preview + name, shown, &err)) fail(err);
   }
+  if (out.empty()) return 0;
   for (int n = 0; n < CHAL_CHARTS; n++)
     streams.push_back(lzb_encode(chal_special_edit(specials[n], songs.at(specials[n].dance).head)));
   std::vector<u8> file = ofs_pack_build(streams);

@@ -119,7 +119,9 @@ Pic illustration(const Way& w) {
   stage(&p, w, 77);
   // A big spotlight pool and the crowd's glow sticks.
   for (int r = 110; r > 0; r -= 10) pic_circle(&p, 125, 392, static_cast<float>(r), pic_fade(w.gold, 14));
-  pic_circle(&p, 125, 140, 70, pic_fade(w.glow, 40));
+  // The halo the dancer turns in front of.
+  for (int r = 120; r > 0; r -= 6)
+    pic_circle(&p, 125, 270, static_cast<float>(r), pic_fade(pic_mix(w.gold, WHITE, 1.0f - r / 120.0f), 22));
   for (int i = 0; i < 26; i++) {
     u32 h = hash(400u + i);
     float x = static_cast<float>(h % 250), y = 470 + static_cast<float>((h >> 8) % 26);
@@ -128,12 +130,9 @@ Pic illustration(const Way& w) {
   Pic shadow = pic_new(250, 500);
   dancer(&shadow, 132, 396, 2.2f, SHADOW, SHADOW, 4);
   pic_blit(&p, shadow, 4, 6);
-  dancer(&p, 128, 392, 2.2f, pic_mix(w.deep, INK, 0.5f), w.gold, 4);
-  // Rim light on the figure.
-  Pic rim = pic_new(250, 500);
-  dancer(&rim, 126, 390, 2.2f, pic_fade(w.glow, 110), pic_fade(WHITE, 160), 4);
-  pic_blit(&p, rim, 0, 0);
-  dancer(&p, 129, 393, 2.05f, pic_mix(w.deep, INK, 0.6f), w.gold, 4);
+  // Rim light, then the figure itself, dark against the halo.
+  dancer(&p, 128, 392, 2.3f, w.gold, WHITE, 4);
+  dancer(&p, 128, 392, 2.1f, INK, w.accent, 4);
   // Confetti.
   for (int i = 0; i < 90; i++) {
     u32 h = hash(900u + i);
@@ -461,7 +460,6 @@ Pic draw(int item) {
         sel_gloss(&p, 24.0f * i + 1, 1, 22, 22, 6, w.mid, w.deep, w.gold);
         sel_text_box(&p, PIC_SANS_BOLD, words[i], 24 * i + 2, 2, 20, 20, 16, WHITE, w.gold, 1);
       }
-      sel_text_box(&p, PIC_SANS_BOLD, "!", 120, 2, 8, 20, 16, w.gold, w.gold_dark, 1);
       return p;
     }
     case 217: return result_title("PLAYER 1 WINS", pic_rgba(255, 120, 60), w);
