@@ -15,7 +15,7 @@
 #include "platform/ee/ee.h"          // ee_ptr, ee_range_ok, ee_addr
 #include "platform/le.h"             // le_get32
 #include "render/spr.h"              // spr_register, spr_pop, spr_set_load_addr
-#include "select/banner_pack.h"      // the banner items' layout
+#include "data/banner_pack.h"        // the banner items' layout
 
 #include <cstdio> // printf
 
