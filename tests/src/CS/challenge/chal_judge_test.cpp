@@ -80,20 +80,7 @@ void run(const CondCase& c) {
   std::vector<ChalJudgeItem> list = c.list;
   list.push_back(END);
   chal_fixture_subject(list.data());
-  // The steps, written one by one (initializer lists cannot come from a vector).
-  for (size_t i = 0; i < c.steps.size(); i++) {
-    const ChalStep& s = c.steps[i];
-    note_status& n = g_game_w.note_status_table[i];
-    for (int k = 0; k < 8; k++) n.state[k] = (s.panels >> k & 1) ? 1 : 0;
-    sequence& r = g_game_w.player[0].sequence_buff[i];
-    r = sequence{};
-    r.beat_count = s.beat;
-    r.kind = static_cast<s16>(i);
-    r.music_count = 1000;
-    r.judge_count = s.error == CHAL_MISS ? SEQ_MISSED : static_cast<s16>(1000 + s.error);
-  }
-  g_game_w.player[0].sequence_buff[c.steps.size()] = sequence{};
-  g_game_w.player[0].sequence_buff[c.steps.size()].kind = SEQ_KIND_END;
+  chal_fixture_chart(0, c.steps);
   g_each_w& pl = g_game_w.player[0];
   for (int j = 0; j < 6; j++) pl.stage_evaluation.value_ct[j] = c.fig.ct[j];
   pl.stage_evaluation.max_combo_ct = c.fig.max_combo;

@@ -23,7 +23,7 @@ void chal_fixture_reset() {
   chal_fixture_chart(1, {});
 }
 
-void chal_fixture_chart(int player, std::initializer_list<ChalStep> steps) {
+void chal_fixture_chart(int player, const std::vector<ChalStep>& steps) {
   sequence* seq = g_game_w.player[player].sequence_buff;
   int i = 0;
   for (const ChalStep& s : steps) {

@@ -5,7 +5,6 @@
 
 #include "src/CS/challenge/chal.h"
 
-#include <initializer_list>
 #include <vector>
 
 // One step of a fixture chart: its panels (bit k panel k), its beat
@@ -23,7 +22,7 @@ constexpr s32 CHAL_UNJUDGED = 200000;
 // player 1 plays alone.
 void chal_fixture_reset();
 // Writes the steps as player 1's chart (records 0.. then the END record).
-void chal_fixture_chart(int player, std::initializer_list<ChalStep> steps);
+void chal_fixture_chart(int player, const std::vector<ChalStep>& steps);
 // Makes the versus slot's condition list the given one and plays it.
 void chal_fixture_subject(const ChalJudgeItem* list);
 // The sound requests since the last reset.
