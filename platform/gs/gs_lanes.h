@@ -45,6 +45,16 @@ struct Lanes {
   static V load_shifted(const u32* p, int off) {
     return _mm256_permutevar8x32_epi32(load(p), _mm256_sub_epi32(iota(), _mm256_set1_epi32(off)));
   }
+  // Lane i of p[idx[i]] (p in memory the caller owns).
+  static V gather(const u32* p, V idx) { return _mm256_i32gather_epi32(reinterpret_cast<const int*>(p), idx, 4); }
+  // Lane i of the N words from p picked by sel[i] (0 to N - 1).
+  static V pick(const u32* p, V sel) { return _mm256_permutevar8x32_epi32(load(p), sel); }
+  static V sub32(V a, V b) { return _mm256_sub_epi32(a, b); }
+  static V min32(V a, V b) { return _mm256_min_epi32(a, b); }
+  static V max32(V a, V b) { return _mm256_max_epi32(a, b); }
+  template <int K> static V srai32(V a) { return _mm256_srai_epi32(a, K); }
+  static V sll32(V a, u32 k) { return _mm256_sll_epi32(a, _mm_cvtsi32_si128(static_cast<int>(k))); }
+  static V load_lo(const u32* p) { return _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p))); }
   static V set1(u32 v) { return _mm256_set1_epi32(static_cast<int>(v)); }
   static V set1_16(u32 v) { return _mm256_set1_epi16(static_cast<s16>(v)); }
   static V set1_64(u64 v) { return _mm256_set1_epi64x(static_cast<long long>(v)); }
@@ -160,6 +170,23 @@ struct Lanes {
     default: return _mm_slli_si128(v, 12);
     }
   }
+  static V gather(const u32* p, V idx) {
+    alignas(16) u32 i[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(i), idx);
+    return _mm_setr_epi32(static_cast<int>(p[i[0]]), static_cast<int>(p[i[1]]), static_cast<int>(p[i[2]]),
+                          static_cast<int>(p[i[3]]));
+  }
+  static V sub32(V a, V b) { return _mm_sub_epi32(a, b); }
+  static V min32(V a, V b) {
+    V gt = _mm_cmpgt_epi32(a, b);
+    return _mm_or_si128(_mm_and_si128(gt, b), _mm_andnot_si128(gt, a));
+  }
+  static V max32(V a, V b) {
+    V gt = _mm_cmpgt_epi32(a, b);
+    return _mm_or_si128(_mm_and_si128(gt, a), _mm_andnot_si128(gt, b));
+  }
+  template <int K> static V srai32(V a) { return _mm_srai_epi32(a, K); }
+  static V sll32(V a, u32 k) { return _mm_sll_epi32(a, _mm_cvtsi32_si128(static_cast<int>(k))); }
   static V set1(u32 v) { return _mm_set1_epi32(static_cast<int>(v)); }
   static V set1_16(u32 v) { return _mm_set1_epi16(static_cast<s16>(v)); }
   static V set1_64(u64 v) { return _mm_set1_epi64x(static_cast<long long>(v)); }
