@@ -116,9 +116,22 @@ struct Lanes {
     __m128i b = fixed4(_mm256_cvtps_pd(_mm256_extractf128_ps(num, 1)), _mm256_cvtps_pd(_mm256_extractf128_ps(q, 1)), scale);
     return _mm256_inserti128_si256(_mm256_castsi128_si256(a), b, 1);
   }
-  static __m128i fixed4(__m256d num, __m256d q, f64 scale) {
+  // The same for two numerators over one q (S and T): one division.
+  static void stq_fixed2(F s, F t, F q, f64 su, f64 sv, V* u, V* v) {
+    __m256d i0 = inv4(_mm256_cvtps_pd(_mm256_castps256_ps128(q))), i1 = inv4(_mm256_cvtps_pd(_mm256_extractf128_ps(q, 1)));
+    auto both = [&](F num, f64 scale) {
+      __m128i a = fixed4i(_mm256_cvtps_pd(_mm256_castps256_ps128(num)), i0, scale);
+      __m128i b = fixed4i(_mm256_cvtps_pd(_mm256_extractf128_ps(num, 1)), i1, scale);
+      return _mm256_inserti128_si256(_mm256_castsi128_si256(a), b, 1);
+    };
+    *u = both(s, su), *v = both(t, sv);
+  }
+  static __m256d inv4(__m256d q) {
     __m256d nz = _mm256_cmp_pd(q, _mm256_setzero_pd(), _CMP_NEQ_UQ);
-    __m256d iq = _mm256_and_pd(_mm256_div_pd(_mm256_set1_pd(1.0), q), nz);
+    return _mm256_and_pd(_mm256_div_pd(_mm256_set1_pd(1.0), q), nz);
+  }
+  static __m128i fixed4(__m256d num, __m256d q, f64 scale) { return fixed4i(num, inv4(q), scale); }
+  static __m128i fixed4i(__m256d num, __m256d iq, f64 scale) {
     __m256d x = _mm256_mul_pd(_mm256_mul_pd(num, iq), _mm256_set1_pd(scale));
     __m256d hi = _mm256_set1_pd(1073741824.0), lo = _mm256_set1_pd(-1073741824.0);
     x = _mm256_blendv_pd(x, hi, _mm256_cmp_pd(x, hi, _CMP_GT_OQ));
@@ -238,8 +251,19 @@ struct Lanes {
     __m128i b = fixed2(_mm_cvtps_pd(_mm_movehl_ps(num, num)), _mm_cvtps_pd(_mm_movehl_ps(q, q)), scale);
     return _mm_unpacklo_epi64(a, b);
   }
-  static __m128i fixed2(__m128d num, __m128d q, f64 scale) {
-    __m128d iq = _mm_and_pd(_mm_div_pd(_mm_set1_pd(1.0), q), _mm_cmpneq_pd(q, _mm_setzero_pd()));
+  static void stq_fixed2(F s, F t, F q, f64 su, f64 sv, V* u, V* v) {
+    __m128d i0 = inv2(_mm_cvtps_pd(q)), i1 = inv2(_mm_cvtps_pd(_mm_movehl_ps(q, q)));
+    auto both = [&](F num, f64 scale) {
+      return _mm_unpacklo_epi64(fixed2i(_mm_cvtps_pd(num), i0, scale),
+                                fixed2i(_mm_cvtps_pd(_mm_movehl_ps(num, num)), i1, scale));
+    };
+    *u = both(s, su), *v = both(t, sv);
+  }
+  static __m128d inv2(__m128d q) {
+    return _mm_and_pd(_mm_div_pd(_mm_set1_pd(1.0), q), _mm_cmpneq_pd(q, _mm_setzero_pd()));
+  }
+  static __m128i fixed2(__m128d num, __m128d q, f64 scale) { return fixed2i(num, inv2(q), scale); }
+  static __m128i fixed2i(__m128d num, __m128d iq, f64 scale) {
     __m128d x = _mm_mul_pd(_mm_mul_pd(num, iq), _mm_set1_pd(scale));
     __m128d hi = _mm_set1_pd(1073741824.0), lo = _mm_set1_pd(-1073741824.0);
     __m128d gt = _mm_cmpgt_pd(x, hi);
