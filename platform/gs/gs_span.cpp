@@ -474,7 +474,9 @@ void gs_span_draw(const GsSpan& sp) {
   // The wide stages where the fast path is on (the same bits as these).
   bool wide = gs_fast_enabled(), wide_write = gs_vec_write_ok();
   const GsVecOps& vo = *g_gs_vec;
-  // Filtered fetches from the texel cache take the wide filter.
+  // Filtered fetches from the texel cache take the wide filter, on chunks
+  // of a whole group or more (on shorter ones its set-up costs more than
+  // it saves).
   bool lin_filter = wide && d.lin && d.bilinear && fetch == k_fetch_lin[1][d.wms][d.wmt];
   alignas(32) u32 col[GS_CHUNK + 8], tex[GS_CHUNK];
   Coords c;
@@ -484,7 +486,7 @@ void gs_span_draw(const GsSpan& sp) {
     if (!fetch || !gs_texels_fast(sp, k0, n, col)) {
       if (wide && sp.gouraud) vo.colours(sp, k0, n, col);
       else vertex_colours(sp, k0, n, col);
-      if (lin_filter) {
+      if (lin_filter && n >= 8) {
         coords(sp, k0, n, &c);
         lin_prepare(c, n);
         vo.lin_filter(c.u, c.v, n, tex);
