@@ -91,6 +91,8 @@ struct PlaySeam {
   // The game's spine: one step of loading texture bank n into the bank
   // area (1 once it is in).
   int (*tex_bank_load)(int bank);
+  // The front end: 1 when player p pressed decide this frame.
+  int (*fe_decide_trg)(int p);
 };
 
 // The entries in use.
