@@ -32,7 +32,7 @@
 // --fe-state N runs the real front end from its state N (2 the difficulty
 // select, which no rule of the front end enters) on the pad scripts of
 // --pad1 and --pad2, printing each scene code it enters with the players'
-// chart kinds and the course settings.
+// chart kinds, the kinds the music select keeps and the course settings.
 #include "host/cli.h"                   // the command line
 #include "tools/playsim/play_harness.h" // the boot, the frames and the auto-player
 
@@ -84,7 +84,9 @@ struct Options {
 Options g_opt;
 std::vector<int> g_songs;
 
-s32 g_ctx[PLAY_CTX_WORDS];
+// The play machine's context and, after it, the scene work area the real
+// front end's screens keep their work in.
+alignas(16) s32 g_ctx[PLAY_CTX_WORDS + 64 * 1024 / 4];
 bool g_started;
 long long g_frame;
 std::vector<int> g_played; // dance numbers, stage by stage
@@ -209,14 +211,7 @@ void start_game() {
     s.fe_flow_term = fe_term;
     play_seam_set(s);
   } else {
-    // The real front end, its players entered in the chosen style.
     fe_flow_set_first_state(g_opt.fe_state);
-    G_GAME_W_& g = g_game_w;
-    g.style = static_cast<s8>(g_opt.style);
-    g.player[0].mode.style = static_cast<u8>(g_opt.style);
-    g.player[1].mode.style = static_cast<u8>(g_opt.style == 2 ? 7 : g_opt.style == 5 ? 5 : 0);
-    g.player[0].select = static_cast<s8>(g_opt.style == 5 ? 1 : 2);
-    if (g_opt.style != 1) g.player[1].select = 1;
   }
   if (g_opt.stages > 0) SaveData.Option.MaxStage[1] = static_cast<u8>(g_opt.stages - 1);
   if (g_opt.kind == KIND_EVENT) g_game_w.event_mode = 1;
@@ -226,6 +221,15 @@ void start_game() {
     g_game_w.player[1].select = g_opt.style == 5 ? 1 : 0;
   }
   play_flow_init(g_ctx);
+  if (g_opt.fe_state >= 0) {
+    // The real front end, its players entered in the chosen style.
+    G_GAME_W_& g = g_game_w;
+    g.style = static_cast<s8>(g_opt.style);
+    g.player[0].mode.style = static_cast<u8>(g_opt.style);
+    g.player[1].mode.style = static_cast<u8>(g_opt.style == 2 ? 7 : g_opt.style == 5 ? 5 : 0);
+    g.player[0].select = static_cast<s8>(g_opt.style == 5 ? 1 : 2);
+    g.player[1].select = static_cast<s8>(g_opt.style == 1 ? 0 : 1);
+  }
   if (g_opt.kind == KIND_BEGINNER) g_game_w.beginner_mode = 1;
   g_started = true;
   print_state();
@@ -320,8 +324,9 @@ bool harness_step(long long frame) {
   int done = play_flow_step(g_ctx);
   if (g_opt.fe_state >= 0 && g_game_w.state != scene) {
     const G_GAME_W_& g = g_game_w;
-    std::printf("%7lld scene %d: chart kinds %d %d, course mode %d course %d\n", g_frame, g.state,
-                g.player[0].mode.seq_kind, g.player[1].mode.seq_kind, g.oni_nonstop_mode, g.oni_nonstop_course_id);
+    std::printf("%7lld scene %d: chart kinds %d %d, kept kinds %d %d, course mode %d course %d\n", g_frame, g.state,
+                g.player[0].mode.seq_kind, g.player[1].mode.seq_kind, g.temp_sqk[0], g.temp_sqk[1], g.oni_nonstop_mode,
+                g.oni_nonstop_course_id);
   }
   if (g_ctx[0] != before) {
     if (before == PLAY_ST_SONG_END) print_stage();
