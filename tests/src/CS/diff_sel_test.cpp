@@ -6,10 +6,11 @@
 
 #include "core/pad.h"                // PadWork, pad_init, the button bits
 #include "core/sys_w.h"              // frame counters
-#include "data/savedata.h"           // SaveData, OptionDefault
+#include "data/savedata.h"           // DefaultDifficulty
 #include "render/gs_pkt.h"           // gs_pkt_bind, gs_pkt_reset
 #include "render/spr.h"              // spr_table_init
 #include "src/AM/q840/play/game_w.h" // g_game_w
+#include "tests/support/game_reset.h" // test_game_reset
 
 #include <gtest/gtest.h>
 
@@ -26,10 +27,7 @@ PadWork g_pads;
 class DiffSel : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::memset(&g_game_w, 0, sizeof g_game_w);
-    SaveData.Option = OptionDefault;
-    g_sys_w.v_counter = g_sys_w.s_counter = 1000;
-    g_sys_w.u_counter = 0;
+    test_game_reset(0);
     gs_pkt_bind();
     spr_table_init();
     std::memset(&g_pads, 0, sizeof g_pads);

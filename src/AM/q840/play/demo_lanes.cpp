@@ -8,7 +8,7 @@
 
 #include "core/sys_w.h"                 // g_sys_w.s_counter
 #include "src/AM/q840/play/game_w.h"    // g_game_w
-#include "src/AM/q840/play/play.h"      // note_status_intern
+#include "src/AM/q840/play/play.h"      // note_status_intern, seq_freeze_head_set
 #include "src/AM/q840/play/play_seam.h" // lanes, bursts, HUD
 
 #include <cstring> // memset
@@ -56,12 +56,7 @@ void freeze_end(sequence* seq, int n, s32 beat, int word) {
       hit |= bp[0];
     }
     if (hit == 0) continue;
-    for (int j = 0; j < 8; j++)
-      if ((row.state[j] == 1 || row.state[j] == 4) && row.length[j] == 0) row.length[j] = 1;
-    int kind = note_status_intern(&row);
-    if (kind < 0) return;
-    r.kind = static_cast<s16>(kind);
-    std::memset(r.hold_stat, 0, sizeof r.hold_stat);
+    if (!seq_freeze_head_set(&r, &row)) return;
     mask &= ~hit;
   }
 }

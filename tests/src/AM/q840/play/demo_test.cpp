@@ -5,15 +5,14 @@
 #include "src/AM/q840/play/demo.h"
 
 #include "core/sys_w.h"                 // frame counters
-#include "data/savedata.h"              // SaveData, OptionDefault
 #include "render/gs_pkt.h"              // gs_pkt_bind, gs_pkt_reset
 #include "render/spr.h"                 // spr_table_init
 #include "src/AM/q840/play/game_w.h"    // g_game_w
 #include "src/AM/q840/play/play_seam.h" // play_seam_set
+#include "tests/support/game_reset.h"   // test_game_reset
 
 #include <gtest/gtest.h>
 
-#include <cstring> // memset
 #include <vector>
 
 namespace {
@@ -42,11 +41,7 @@ void on_normal(int) { g_rec.normal_anime++; }
 class DemoTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::memset(&g_game_w, 0, sizeof g_game_w);
-    SaveData.Option = OptionDefault;
-    g_sys_w.v_counter = g_sys_w.s_counter = 1000;
-    g_sys_w.u_counter = 0;
-    play_seam_reset();
+    test_game_reset(0);
     PlaySeam s{};
     s.lane_flash_set = on_flash;
     s.judge_burst_push_all = on_burst_all;
