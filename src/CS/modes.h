@@ -121,4 +121,4 @@ void demo_play_init();
 int demo_play_step();
 void demo_play_finish();
 int sysReadAnimeInit2(int player);
-int sysReadAnimeWait2();
+int sysReadAnimeWait2(int player);

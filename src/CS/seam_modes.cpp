@@ -26,8 +26,6 @@ void chara_select_finish(void*) {}
 void demo_play_init() {}
 int demo_play_step() { return 1; }
 void demo_play_finish() {}
-int sysReadAnimeInit2(int) { return 1; }
-int sysReadAnimeWait2() { return 1; }
 
 
 void diet_res_load_reset() {}

@@ -5,6 +5,7 @@
 //   gamesim [--disc DIR] [--songs N,N,...] [--kind standard|beginner|event]
 //           [--difficulty NAME] [--style NAME] [--stages N]
 //           [--perfect | --fail-at N] [--save FILE] [--frames N]
+//           [--shots-every N:DIR]
 //
 // The game boots as it always does, without a memory card; then, in place
 // of the scene machines, the play machine runs from its init to its final
@@ -54,6 +55,8 @@ struct Options {
   bool perfect = false;
   int fail_at = 0;
   std::string save;
+  unsigned long long shots_every = 0;
+  std::string shots_dir;
   long long frames = -1;
 };
 
@@ -250,6 +253,7 @@ int main(int argc, char** argv) {
       ->excludes(perfect);
   app.add_option("--save", g_opt.save, "write the system save data image after the game")->type_name("FILE");
   cli_number(app, "--frames", g_opt.frames, "stop after N fields", 0);
+  play_harness_shots_option(app, &g_opt.shots_every, &g_opt.shots_dir);
   if (int status = cli_parse(app, argc, argv); status >= 0) return status;
   if (!parse_songs(g_opt.songs)) return cli_refuse(app, "--songs: dance numbers 1-127, comma-separated");
   if (g_opt.fail_at > 0) g_opt.perfect = true;
@@ -260,6 +264,8 @@ int main(int argc, char** argv) {
   h.auto_perfect = true;
   h.both_ports = g_opt.style != 1;
   h.frames = g_opt.frames;
+  h.shots_every = g_opt.shots_every;
+  h.shots_dir = g_opt.shots_dir;
   h.step = harness_step;
   play_auto_set_on(false);
   play_auto_decide_results(true);

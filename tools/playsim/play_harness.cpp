@@ -192,3 +192,19 @@ int play_harness_run(PlayHarness& h) {
   host_pad_shutdown();
   return status;
 }
+
+void play_harness_shots_option(CLI::App& app, unsigned long long* every, std::string* dir) {
+  app.add_option_function<std::string>(
+         "--shots-every",
+         [every, dir](const std::string& w) {
+           size_t colon = w.find(':');
+           long long n = 0;
+           if (colon == std::string::npos || colon + 1 == w.size() ||
+               !cli_whole(w.substr(0, colon), 1, 1ll << 40, &n))
+             throw CLI::ValidationError("--shots-every takes N:FOLDER with a whole number from 1, not \"" + w + "\"");
+           *every = static_cast<unsigned long long>(n);
+           *dir = w.substr(colon + 1);
+         },
+         "write the picture every N fields as DIR/NNNNNN.png")
+      ->type_name("N:DIR");
+}

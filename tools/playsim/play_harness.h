@@ -5,6 +5,7 @@
 // harness in place of the scene machines.
 #pragma once
 
+#include "host/cli.h"      // CLI::App
 #include "host/pad_host.h" // HostPadPortSpec
 
 #include <string>
@@ -40,6 +41,9 @@ struct PlayHarness {
   std::string shots_dir;
   PlayHarnessStep step = nullptr;
 };
+
+// The --shots-every N:DIR option both tools take, filling `every` and `dir`.
+void play_harness_shots_option(CLI::App& app, unsigned long long* every, std::string* dir);
 
 // Sets the pads up (one line on stderr and 2 when a script is wrong), then
 // boots the game with no memory card and runs the

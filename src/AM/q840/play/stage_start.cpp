@@ -19,7 +19,7 @@
 namespace {
 
 // The beginner play's own sprites.
-constexpr int BEGINNER_SPRITE_FIRST = 52;
+constexpr int BEGINNER_SPRITE_FIRST = 50; // the mat, then the markers and the glow
 constexpr int BEGINNER_SPRITE_LAST = 59;
 constexpr int COURSE_LIVES_MAX = 3;
 
