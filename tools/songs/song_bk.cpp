@@ -5,12 +5,14 @@
 // backwards and switch at its end, breaks and the end show the song's
 // picture. The large-clip songs, whose clips hold their last frame, start
 // every clip with an event of its own; the spectrum song changes its clip
-// (and so its tile layout) every two bars.
+// (and so its tile layout) every two bars. After the first break the events
+// keep to the clips planned before it.
 #include "tools/songs/song_bk.h"
 
 #include "core/chart/chart.h" // chart_chunk_append, CHART_CHUNK_BK
 #include "platform/le.h"      // le_append32
 
+#include <algorithm> // find
 #include <string>
 
 namespace {
@@ -124,6 +126,29 @@ void clip_per_event(Events* e, const SongSection& s, u32 at, u32 bar, int meter,
   }
 }
 
+// The movie loader plans its reads up to the first picture command, so the
+// clips after a break are the ones the events before it used: a later event
+// naming another clip takes one of those in turn.
+void keep_to_planned(Events* e) {
+  size_t n = e->beats.size(), brk = n;
+  for (size_t i = 0; i + 1 < n; i++)
+    if (e->entries[4 * i] >> 4 == C_PICTURE) {
+      brk = i;
+      break;
+    }
+  std::vector<u8> planned;
+  for (size_t i = 0; i < brk; i++) {
+    u8 clip = e->entries[4 * i + 1];
+    if (std::find(planned.begin(), planned.end(), clip) == planned.end()) planned.push_back(clip);
+  }
+  if (planned.empty()) return;
+  for (size_t i = brk + 1, k = 0; i < n; i++) {
+    u8* ent = &e->entries[4 * i];
+    if (ent[0] >> 4 == C_PICTURE) continue;
+    if (std::find(planned.begin(), planned.end(), ent[1]) == planned.end()) ent[1] = planned[k++ % planned.size()];
+  }
+}
+
 } // namespace
 
 std::vector<u8> bk_compile(const SongHead& h) {
@@ -156,6 +181,7 @@ std::vector<u8> bk_compile(const SongHead& h) {
     }
     at += bar * static_cast<u32>(h.form[i].bars);
   }
+  keep_to_planned(&e);
   le_append32(&e.entries, static_cast<u32>(names.size()));
   for (const std::string& n : names) le_append32(&e.entries, pack_name(n));
   std::vector<u8> o;
