@@ -164,7 +164,7 @@ int marker_anime_disp(int layer, int count, int brightness) {
     if (!anime_side_shown(s) || marker_anime_w.flash_bit[s] == 0) continue;
     marker_frame f = marker_anime_frame(marker_anime_w.ct[s], brightness);
     tex_bind* t = spr_use(f.sprite);
-    if (!t || t->id < 0) continue;
+    if (!t || t->state != 1) continue;
     for (int k = 0; k < 4; k++) {
       if (!(marker_anime_w.flash_bit[s] >> k & 1) || count >= PRIM_LAYER_ELEMS) continue;
       int i = 4 * s + k;
@@ -201,7 +201,7 @@ void freeze_eff_disp(int brightness) {
   if (!frz_eff_w.onoff || g_sys_w.u_counter % 10 < 5) return;
   tex_bind* t = spr_use(SPR_GLOW);
   tex_slot ts;
-  if (!t || t->id < 0 || tex_use(&ts, t->id) < 0) return;
+  if (!t || t->state != 1 || tex_use(&ts, t->id) < 0) return;
   u8 c = static_cast<u8>(clamp_level(255 * brightness / 128));
   for (int s = 0; s < 2; s++) {
     if (!anime_side_shown(s)) continue;
@@ -239,7 +239,7 @@ void back_anime_disp(int brightness) {
   }
   int n = marker_anime_disp(k_layer, 0, b);
   tex_bind* mat = spr_use(back_anime_w.mode ? SPR_MAT_INST : SPR_MAT);
-  if (mat && mat->id >= 0)
+  if (mat && mat->state == 1)
     for (int u = 0; u <= 512 && n < PRIM_LAYER_ELEMS; u += 128, n++) {
       prim_layer_set_tex(k_layer, n, mat->id);
       prim_layer_set_xy(k_layer, n, u - 320, -224);
@@ -252,7 +252,7 @@ void back_anime_disp(int brightness) {
   prim_layer_disp(k_layer);
   tex_bind* banner = spr_use(SPR_BANNER);
   tex_slot bs;
-  if (banner && banner->id >= 0 && tex_use(&bs, banner->id) >= 0) {
+  if (banner && banner->state == 1 && tex_use(&bs, banner->id) >= 0) {
     tex_select(banner->id);
     gs_sprite_rec r{};
     r.x0 = fx(-320), r.y0 = fx(-224);

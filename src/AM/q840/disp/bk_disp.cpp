@@ -264,7 +264,7 @@ void bk_select_clip() {
 
 void play_bk_overlay(int level, int mode) {
   tex_bind* t = spr_use(BK_PICTURE_SPRITE);
-  if (!t || t->id < 0) return;
+  if (!t || t->state != 1) return; // no picture registered
   tex_slot ts;
   if (tex_use(&ts, t->id) < 0) return;
   int f = bk_bright_percent();
