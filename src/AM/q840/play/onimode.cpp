@@ -7,6 +7,7 @@
 // kind, turn and song read from a row is clamped here where it is used.
 #include "src/AM/q840/play/onimode.h"
 
+#include "core/sys_w.h"    // g_sys_w
 #include "data/minfo.h"    // minfo_get_by_verm, minfo_has_chart
 #include "data/savedata.h" // SaveData: the saved orders, HideFlag
 #include "src/AM/q840/play/game_w.h"

@@ -16,6 +16,7 @@
 #include "src/AM/q840/play/play.h" // seq_set_steps
 
 #include <cstring> // std::memset
+#include <initializer_list>
 
 namespace {
 

@@ -6,13 +6,13 @@
 // area before it is read, and every table entry against the bytes read.
 #include "core/file.h"     // disc_file, file_read, file_read_wait
 #include "core/mem_map.h"  // ONI_TEX_ADDR, RES_BANNER_PACK_ADDR
-#include "core/resident.h" // tex_bank_load
 #include "data/minfo.h"    // minfo_banner_register, minfo_index_of_dance
 #include "platform/ee/ee.h"
 #include "platform/le.h"
 #include "render/spr.h" // spr_register
 #include "src/AM/q840/play/game_w.h"
 #include "src/AM/q840/play/onimode.h"
+#include "src/AM/q840/play/play_seam.h" // tex_bank_load
 
 namespace {
 
@@ -40,7 +40,7 @@ int onimode_load_tex_step() {
   s32& step = oni_work.tex_load_step;
   switch (step) {
     case 0:
-      if (tex_bank_load(3) == 1) step = 1;
+      if (play_seam().tex_bank_load(3) == 1) step = 1;
       return 0;
     case 1:
       minfo_banner_register();

@@ -8,6 +8,7 @@
 #include "data/savedata.h"
 #include "platform/ee/ee.h"
 #include "platform/le.h"
+#include "src/AM/q840/play/game_w.h"
 #include "src/AM/q840/play/onimode.h"
 #include "tests/src/AM/q840/play/chart_maker.h"
 #include "tools/lz/pack_write.h"
