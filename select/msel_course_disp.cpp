@@ -233,7 +233,7 @@ int msel_course_panel_disp(msel_work* w, int obj, int prim, int t, int d) {
   return prim;
 }
 
-int msel_course_detail_disp(msel_work* w, int obj, int prim, int t, int d) {
+int msel_course_detail_disp(msel_work* w, int, int prim, int t, int d) {
   msel_palette_build();
   G_GAME_W_& g = g_game_w;
   int course = g.oni_order_step != 0 ? g.oni_nonstop_course_id : w->course_shown;

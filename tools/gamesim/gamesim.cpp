@@ -4,14 +4,16 @@
 //
 //   gamesim [--disc DIR] [--songs N,N,...] [--kind standard|beginner|event]
 //           [--difficulty NAME] [--style NAME] [--stages N]
-//           [--perfect | --fail-at N] [--save FILE] [--frames N]
+//           [--perfect | --fail-at N] [--save FILE] [--frames N] [--course ID]
 //
 // The game boots as it always does, without a memory card; then, in place
 // of the scene machines, the play machine runs from its init to its final
 // state, with the screens above it as they are installed. The front end's
 // machine is replaced by a script: stage k plays the k-th song of --songs
 // (the last one again when the list is shorter), an extra stage plays the
-// song that the song table marks for it. The players step by the perfect
+// song that the song table marks for it. With --course the game is that
+// course (ids 1-15 with lives, 16-36 nonstop), its stages back to back
+// into the course result; the script then chooses nothing. The players step by the perfect
 // auto-player (--perfect), which stops stepping on stage N with --fail-at,
 // or not at all; on the result screens it presses START every 90 frames.
 //
@@ -55,6 +57,7 @@ struct Options {
   int fail_at = 0;
   std::string save;
   long long frames = -1;
+  int course = 0;
 };
 
 Options g_opt;
@@ -108,6 +111,13 @@ void fe_init(s32* ctx) {
   ctx[1] = 0;
   G_GAME_W_& g = g_game_w;
   int stage = g.stage;
+  if (g_opt.course > 0) {
+    for (int pn = 0; pn < 2; pn++)
+      if (g_opt.style == 2) g.player[pn].mode.style = pn == 0 ? 2 : 7;
+    play_auto_set_on(g_opt.perfect && g_opt.fail_at != stage + 1);
+    std::printf("%7lld front end: course %d\n", g_frame, g.oni_nonstop_course_id);
+    return;
+  }
   music_info* p = nullptr;
   if (g.extra_stage != 0) p = extra_song(g.extra_stage);
   if (p == nullptr) {
@@ -189,6 +199,10 @@ void start_game() {
   g_game_w.player[0].select = 1;
   g_game_w.player[1].select = g_opt.style == 5 ? 1 : 0;
   play_flow_init(g_ctx);
+  if (g_opt.course > 0) {
+    g_game_w.oni_nonstop_mode = g_opt.course <= 15 ? 1 : 2;
+    g_game_w.oni_nonstop_course_id = static_cast<s8>(g_opt.course);
+  }
   if (g_opt.kind == KIND_BEGINNER) g_game_w.beginner_mode = 1;
   g_started = true;
   print_state();
@@ -250,6 +264,7 @@ int main(int argc, char** argv) {
       ->excludes(perfect);
   app.add_option("--save", g_opt.save, "write the system save data image after the game")->type_name("FILE");
   cli_number(app, "--frames", g_opt.frames, "stop after N fields", 0);
+  cli_number(app, "--course", g_opt.course, "play course ID (1-36) instead of songs", 1, 36);
   if (int status = cli_parse(app, argc, argv); status >= 0) return status;
   if (!parse_songs(g_opt.songs)) return cli_refuse(app, "--songs: dance numbers 1-127, comma-separated");
   if (g_opt.fail_at > 0) g_opt.perfect = true;
