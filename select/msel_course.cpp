@@ -12,6 +12,7 @@
 #include "data/minfo.h"   // minfo_get_by_dance
 #include "render/spr.h"   // spr_register
 #include "select/msel.h"
+#include "select/msel_fe.h"
 #include "select/msel_int.h"
 #include "src/AM/q840/play/game_w.h"
 #include "src/AM/q840/play/onimode.h"
@@ -233,7 +234,15 @@ bool msel_course_stop_ok(const msel_work* w, s32 target) {
   return w->list[msel_cursor_of(w, target)] != FILLER;
 }
 
-bool msel_course_decide_ok(const msel_work* w) { return w->preview_step > 1; }
+namespace {
+bool order_edit_row(const msel_work* w) {
+  return onimode_is_course_order(w->course_id) && w->course_level == 1 && g_game_w.to_opt_select == 0;
+}
+} // namespace
+
+bool msel_course_decide_ok(const msel_work* w) {
+  return w->preview_step > 1 && g_game_w.oni_order_step == 0 && !order_edit_row(w);
+}
 
 void msel_course_update(msel_work* w) {
   G_GAME_W_& g = g_game_w;
@@ -262,6 +271,14 @@ void msel_course_update(msel_work* w) {
     if (dir == 0) continue;
     w->kind_lock[p] = 12;
     msel_course_menu_move(w, dir, onimode_is_course_order(w->course_id) != 0);
+  }
+  if (menu && order_edit_row(w) && w->preview_step > 1) {
+    bool circle = false, lr = false;
+    for (int p = 0; p < 2; p++) {
+      circle |= msel_player_active(p) && (pad_trigger(p) & PAD_CIRCLE);
+      lr |= fe_left_on(p) || fe_right_on(p);
+    }
+    if (circle && !lr) msel_course_order_start(w);
   }
   msel_course_preview_step(w);
 }

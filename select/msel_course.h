@@ -44,6 +44,16 @@ bool msel_course_decide_ok(const msel_work* w);
 void msel_course_decided(msel_work* w);
 void msel_course_finish(msel_work* w);
 
+// msel_course_order.cpp: the order editing. The start (CIRCLE on an order
+// course's second row), one frame of its steps (true when the frame's
+// input is its own; `last_wheel_target` is the wheel's target before this
+// frame's wheel input), and the option window with its drawing (1 once it
+// has closed).
+void msel_course_order_start(msel_work* w);
+bool msel_course_order_update(msel_work* w, s32 last_wheel_target);
+int msel_option_window(msel_work* w);
+void msel_option_window_disp(msel_work* w);
+
 // msel_course_disp.cpp: the carousel, the course panel, the course
 // detail and the course menu window.
 int msel_course_disp(msel_work* w, int obj, int prim, int t, int d);

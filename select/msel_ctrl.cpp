@@ -476,7 +476,10 @@ int msel_update(void* work) {
   }
   if (sort_change(w)) return MSEL_BROWSE;
   if (!decided(w) && w->course_mode) {
-    wheel_input(w, t);
+    s32 before = w->wheel_target;
+    int step = g_game_w.oni_order_step;
+    if (step == 0 || (step == 4 && g_game_w.oni_order_selopt == 0)) wheel_input(w, t);
+    msel_course_order_update(w, before);
     msel_course_update(w);
   } else if (!decided(w)) {
     msel_kind_step(w);

@@ -2,6 +2,7 @@
 // list with its order and filler, the stage preview timing, the course
 // menu's rows, the order cursor and the carousel's clipping.
 #include "select/msel_course.h"
+#include "select/msel_course_win.h"
 #include "src/AM/q840/play/onimode.h"
 #include "tests/select/msel_fixture.h"
 
@@ -140,6 +141,66 @@ TEST_F(MselCourse, CarouselPlateClipping) {
   EXPECT_EQ(msel_course_badge(7, false), 0);
   EXPECT_EQ(msel_stage_has_options(1, 0), 0);
   EXPECT_EQ(msel_stage_has_options(7, 0), 1) << "course 7 starts mirrored";
+}
+
+} // namespace
+
+namespace {
+
+// The option window: masks by song and style, steps that skip what is not
+// available and wrap, and the values' round trip through a player's options.
+TEST_F(MselCourse, OptionWindowMasksAndSteps) {
+  music_info* song = minfo_get_by_dance(3);
+  ASSERT_NE(song, nullptr);
+  u32 saved = song->difficulty[0];
+  song->difficulty[0] &= ~(0xFu << 16); // no single beginner chart
+  u8 masks[MSEL_OPT_ROWS];
+  msel_opt_masks(song, false, masks);
+  EXPECT_EQ(masks[7], 0x0E) << "LIGHT, STANDARD, HEAVY";
+  EXPECT_EQ(masks[3], 0x1F);
+  struct Case {
+    int value, step, count;
+    u8 mask;
+    int want;
+  };
+  static const Case k_cases[] = {
+      {1, -1, 5, 0x0E, 3}, // LEFT from LIGHT wraps to HEAVY past CHALLENGE and BEGINNER
+      {3, 1, 5, 0x0E, 1},  {5, 1, 6, 0x3F, 0}, {0, -1, 6, 0x3F, 5}, {2, 1, 3, 0x00, 2}, // none available: kept
+      {1, 1, 5, 0x03, 0},  // double: OFF and MIRROR only
+  };
+  for (const Case& c : k_cases) EXPECT_EQ(msel_opt_step(c.value, c.step, c.count, c.mask), c.want) << c.value;
+  EXPECT_EQ(msel_opt_stage_kind(song, false, 7), 1) << "no beginner chart: the first kind it has";
+  EXPECT_EQ(msel_opt_stage_kind(song, true, 7), 7);
+  EXPECT_EQ(msel_opt_stage_kind(song, false, 3), 3);
+  msel_opt_masks(nullptr, true, masks);
+  EXPECT_EQ(masks[3], 0x03);
+  EXPECT_EQ(masks[7], 0x0F) << "a stage without a song has every chart but CHALLENGE";
+  song->difficulty[0] = saved;
+
+  play_mode m{};
+  m.speed = 6, m.boost = 1, m.hidden = 2, m.seq_transfer = 9, m.dark = 1, m.scroll = 1, m.freeze = 0;
+  int v[MSEL_OPT_ROWS];
+  msel_opt_read(m, 6, v);
+  EXPECT_EQ(v[0], 3);
+  EXPECT_EQ(v[3], 4) << "a drawn shuffle reads as SHUFFLE";
+  EXPECT_EQ(v[4], 2);
+  EXPECT_EQ(v[7], 0) << "CHALLENGE shows as BEGINNER";
+  play_mode out{};
+  msel_opt_write(v, out, 13);
+  EXPECT_EQ(out.speed, 6u);
+  EXPECT_EQ(out.seq_transfer, 6 + 5);
+  EXPECT_EQ(out.seq_kind, 7) << "and is written back as BEGINNER";
+  EXPECT_EQ(out.dark, 1u);
+  msel_opt_defaults(v);
+  EXPECT_EQ(v[7], 0);
+  EXPECT_EQ(v[6], 1);
+  int size = 0, steps = 0;
+  while (!msel_opt_approach(&size, 370)) steps++;
+  EXPECT_EQ(size, 370);
+  EXPECT_GT(steps, 5);
+  int a = 128;
+  msel_opt_approach(&a, 0);
+  EXPECT_EQ(a, 107);
 }
 
 } // namespace
