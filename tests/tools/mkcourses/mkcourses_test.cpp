@@ -50,9 +50,6 @@ TEST(MkcoursesTest, FaultyStagesAreRefused) {
       {"missing course", "course 36 empty", "", "course 36 is missing"},
   };
   std::vector<CourseSong> s = songs();
-  // A song without its heavy chart.
-  for (CourseSong& song : s)
-    if (song.name == "smmr") song.chart[0][2] = false;
   for (const Case& c : k_cases) {
     SCOPED_TRACE(c.what);
     std::string text = catalogue();
@@ -64,6 +61,9 @@ TEST(MkcoursesTest, FaultyStagesAreRefused) {
     EXPECT_FALSE(courses_parse(text, s, &courses, &err));
     EXPECT_NE(err.find(c.message), std::string::npos) << err;
   }
+  // A song without its heavy chart.
+  for (CourseSong& song : s)
+    if (song.name == "smmr") song.chart[0][2] = false;
   std::vector<CourseDef> courses;
   std::string err;
   EXPECT_FALSE(courses_parse(catalogue(), s, &courses, &err)) << "smmr has no heavy chart";
