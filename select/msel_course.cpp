@@ -108,6 +108,7 @@ void msel_course_init(msel_work* w) {
   for (u32 i = 0; i < w->list_count; i++)
     if (w->list[i] == g.oni_nonstop_course_id) w->cursor = i;
   w->wheel_pos = w->wheel_target = w->wheel_from = static_cast<s32>(w->cursor) * MSEL_ROW;
+  msel_course_disp_reset();
   if (!editing) msel_course_register_pictures();
   if (w->list_count && w->list[w->cursor] != FILLER) w->course_id = w->course_shown = w->list[w->cursor];
   w->preview_on = 1;

@@ -57,6 +57,8 @@ void msel_option_window_disp(msel_work* w);
 // msel_course_disp.cpp: the carousel, the course panel, the course
 // detail and the course menu window.
 int msel_course_disp(msel_work* w, int obj, int prim, int t, int d);
+// Forgets the course banners registered by an earlier entry.
+void msel_course_disp_reset();
 int msel_course_panel_disp(msel_work* w, int obj, int prim, int t, int d);
 int msel_course_detail_disp(msel_work* w, int obj, int prim, int t, int d);
 int msel_course_menu_disp(msel_work* w, int obj, int prim, int t, int d);

@@ -30,6 +30,9 @@ constexpr int SPR_SONG_STRIP_BASE = 171; // + dance number
 constexpr s32 k_slot_x[13] = {-640, -640, -640, -640, -640, -192, 0, 192, 640, 640, 640, 640, 640};
 constexpr int CLIP_LEFT = -267, CLIP_RIGHT = -71;
 
+// Sprites the course banners hold in the registry.
+int g_banner_pair = 0;
+
 bool workout_course() { return g_game_w.diet_flg > 0 && g_game_w.oni_nonstop_mode == 2; }
 bool settled(const msel_work* w) { return w->wheel_pos == w->wheel_target; }
 bool decided(const msel_work* w) { return w->decide_time != 0xFFFFFFFF; }
@@ -81,6 +84,12 @@ void course_banners(const msel_work* w) {
   if (cur == msel_banner_id) return;
   int o = workout_course() ? 30 : g_game_w.oni_nonstop_mode == 2 ? 15 : 0;
   u8* bump = g_game_w.last_data_addr;
+  // The pair shown before gives its room to the new pair, which stays
+  // registered while it is shown.
+  while (g_banner_pair > 0) {
+    spr_pop();
+    g_banner_pair--;
+  }
   int ids[2] = {cur, next}, sprites[2] = {PIC_BANNER_CUR, PIC_BANNER_NEXT}, registered = 0;
   for (int i = 0; i < 2; i++) {
     if (ids[i] == MSEL_COURSE_FILLER) continue;
@@ -88,7 +97,7 @@ void course_banners(const msel_work* w) {
     if (u32 at = onimode_tex_entry(ONI_TEX_BANNER_TABLE, ids[i] - o - 1, &size))
       registered += spr_register(at, sprites[i], size);
   }
-  while (registered-- > 0) spr_pop();
+  g_banner_pair = registered;
   msel_banner_id = cur;
   g_game_w.last_data_addr = bump;
 }
@@ -213,11 +222,11 @@ int msel_course_panel_disp(msel_work* w, int obj, int prim, int t, int d) {
   int P = msel_phase(t, d);
   int k = slide(w, P, 0, 7168);
   int Y = 224 * k / 1024 - 374;
-  prim = msel_obj_sprite(obj, prim, PIC_PANEL, -312, Y, 292, 152, 0, 0, 128, -1);
   course_banners(w);
   int a = ((w->wheel_pos & 4095) * 128) >> 12;
-  prim = msel_obj_sprite(obj, prim, PIC_BANNER_CUR, -296, Y + 9, 256, 80, 0, 0, 128 - a, 1);
-  if (a > 0) prim = msel_obj_sprite(obj, prim, PIC_BANNER_NEXT, -296, Y + 9, 256, 80, 0, 0, a, -1);
+  msel_spr_grey(PIC_BANNER_CUR, -296, Y + 9, 256, 80, 0, 0, 128 - a, 0x5000);
+  if (a > 0) msel_spr_grey(PIC_BANNER_NEXT, -296, Y + 9, 256, 80, 0, 0, a, 0x5001);
+  prim = msel_obj_sprite(obj, prim, PIC_PANEL, -312, Y, 292, 152, 0, 0, 128, -1);
   msel_rect(-267, Y + 97, 197, 48, 0, 0, 0, 128, 12288);
   int r, g, b;
   lamp_colour(hold_count(w, true), 96, &r, &g, &b);
@@ -270,15 +279,15 @@ int msel_course_detail_disp(msel_work* w, int, int prim, int t, int d) {
     bool live = n > 0 && !(n < 10 && i > n);
     int stage = n > 0 ? (s0 + i) % n : 0;
     int frame_grey = live ? 128 : 64;
-    clipped(PIC_PIECES, X + 19, y, 34, 36, 0, 0, frame_grey, 28680);
-    clipped(PIC_PIECES, X + 55, y, 246, 36, 36, 0, frame_grey, 28680);
+    clipped(PIC_PIECES, X + 19, y, 34, 36, 0, 0, frame_grey, 28660);
+    clipped(PIC_PIECES, X + 55, y, 246, 36, 36, 0, frame_grey, 28660);
     if (!live) continue;
     int div = order && stage >= real ? 8 : 1;
     const music_info* p = onimode_get_disp_mip(course, stage);
     int kind = onimode_get_seqkind(stage, nonstop ? w->course_level_shown : 0);
     int F = foot_value(p, kind, random_course, Dp);
     int badge = msel_course_badge(kind, dbl);
-    if (F > 0 && F <= 10) clipped(PIC_PIECES, X + 251, y + 10, 16 - digit_squeeze, 16, 16 * (F - 1), 88, 128 / div, 28670);
+    if (F > 0 && F <= 10) clipped(PIC_PIECES, X + 251, y + 10, 16 - digit_squeeze, 16, 16 * (F - 1), 88, 128 / div, 28673);
     clipped(PIC_PIECES, X + 247, y + 6, 24 - squeeze, 24, 24 * badge, 104, 128 / div, 28671);
     clipped(PIC_PIECES, X + 22, y + 6, 28, 24, 28 * (stage % 10), 40 + 24 * ((stage / 10) % 2), 128 / div, 28670);
     if (msel_stage_has_options(course, stage)) clipped(PIC_PIECES, X + 275, y + 6, 16, 24, 120, 104, 128 / div, 28670);
@@ -293,8 +302,8 @@ int msel_course_detail_disp(msel_work* w, int, int prim, int t, int d) {
     }
   }
   int side = g.oni_nonstop_mode == 2 ? PIC_SIDE_NONSTOP : PIC_SIDE;
-  msel_spr_grey(side, X, -205, 20, 392, 0, 0, 128, 28690);
-  msel_spr_quad(side, X + 20, -205, X + 332, 187, 20, 0, 19, 392, 128, 28690);
+  msel_spr_grey(side, X, -205, 20, 392, 0, 0, 128, 0x4000);
+  msel_spr_quad(side, X + 20, -205, X + 332, 187, 20, 0, 19, 392, 128, 0x4000);
   if (nonstop && w->course_level != w->course_level_shown) onimode_set_course_difficulty(course, w->course_level);
   return prim;
 }
@@ -327,11 +336,13 @@ int msel_course_menu_disp(msel_work* w, int obj, int prim, int t, int d) {
   return prim;
 }
 
+void msel_course_disp_reset() { g_banner_pair = 0; }
+
 int msel_course_disp(msel_work* w, int obj, int prim, int t, int d) {
   int P = msel_phase(t, d);
   if (w->sweep_count < 44) w->sweep_count++;
-  for (int r = 5; r <= 7; r++) carousel_row(w, r, P);
   prim = msel_course_panel_disp(w, obj, prim, t, d);
+  for (int r = 5; r <= 7; r++) carousel_row(w, r, P);
   prim = msel_course_detail_disp(w, obj, prim, t, d);
   prim = msel_course_menu_disp(w, obj, prim, t, d);
   return prim;
