@@ -62,6 +62,10 @@ void msel_course_disp_reset();
 int msel_course_panel_disp(msel_work* w, int obj, int prim, int t, int d);
 int msel_course_detail_disp(msel_work* w, int obj, int prim, int t, int d);
 int msel_course_menu_disp(msel_work* w, int obj, int prim, int t, int d);
+struct music_info;
+// The stage menu window of the order editing, for the stage's song (none)
+// in style column D.
+int msel_stage_menu_disp(msel_work* w, int obj, int prim, int t, int d, const music_info* song, int D);
 int msel_stage_has_options(int course, int stage);
 // The badge of a step kind (1-4, 0 for beginner single and the rest).
 int msel_course_badge(int kind, bool dbl);

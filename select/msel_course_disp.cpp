@@ -242,7 +242,7 @@ int msel_course_panel_disp(msel_work* w, int obj, int prim, int t, int d) {
   return prim;
 }
 
-int msel_course_detail_disp(msel_work* w, int, int prim, int t, int d) {
+int msel_course_detail_disp(msel_work* w, int obj, int prim, int t, int d) {
   msel_palette_build();
   G_GAME_W_& g = g_game_w;
   int course = g.oni_order_step != 0 ? g.oni_nonstop_course_id : w->course_shown;
@@ -301,6 +301,10 @@ int msel_course_detail_disp(msel_work* w, int, int prim, int t, int d) {
       clipped(SPR_SONG_STRIP_BASE + p->dance_num, X + 69, y + 2, 162, 32, 0, 0, 128 / div, 28672);
     }
   }
+  if (g.oni_order_step != 0) {
+    int cur = n > 0 ? (g.oni_order_stage % n) : 0;
+    prim = msel_stage_menu_disp(w, obj, prim, t, d, onimode_get_disp_mip(course, cur), Dp);
+  }
   int side = g.oni_nonstop_mode == 2 ? PIC_SIDE_NONSTOP : PIC_SIDE;
   msel_spr_grey(side, X, -205, 20, 392, 0, 0, 128, 0x4000);
   msel_spr_quad(side, X + 20, -205, X + 332, 187, 20, 0, 19, 392, 128, 0x4000);
@@ -331,12 +335,63 @@ int msel_course_menu_disp(msel_work* w, int obj, int prim, int t, int d) {
   prim = msel_obj_sprite(obj, prim, PIC_PIECES, X + 28 + b, y, 16, 40, 280, 40, 128, -1);
   prim = msel_obj_sprite(obj, prim, PIC_PIECES, X + 206 - b, y, 16, 40, 296, 40, 128, -1);
   prim = msel_obj_sprite(obj, prim, PIC_MENU, X, 28, 16, 112, 0, 0, 128, -1);
-  msel_spr_quad(PIC_MENU, X + 16, 28, X + 232, 140, 16, 0, 16, 112, 128, 0x7000);
+  msel_spr_quad(PIC_MENU, X + 16, 28, X + 232, 140, 16, 0, 16, 112, 128, 0x1000);
   prim = msel_obj_sprite(obj, prim, PIC_MENU, X + 232, 28, 18, 112, 134, 0, 128, -1);
   return prim;
 }
 
 void msel_course_disp_reset() { g_banner_pair = 0; }
+
+int msel_stage_menu_disp(msel_work* w, int obj, int prim, int t, int d, const music_info* song, int D) {
+  G_GAME_W_& g = g_game_w;
+  if (g.oni_order_step < 2 || g.oni_order_step > 5) return prim;
+  int P = msel_phase(t, d);
+  int q = P <= 4096 ? msel_clamp1024(P - 2048) : msel_clamp1024(7168 - P);
+  int X = 300 * q / 1024 - 588, W = X + 44;
+  int kind = onimode_get_seqkind(g.oni_order_stage, 0);
+  int c = kind == 7 ? 0 : kind == 6 ? 4 : kind < 0 ? 0 : kind;
+  int light = w->stage_menu_open ? 128 : 64;
+  bool any_double = either_double() != 0;
+  bool random_entry = song && (song->special & 0x2);
+  bool hide0 = (song && !random_entry && !minfo_has_chart(song, D, 4)) || ((!song || random_entry) && any_double);
+  int Y0 = hide0 ? -97 : -107, S = hide0 ? 55 : 47, Fy = hide0 ? 77 : 87;
+  int Lb = g.oni_nonstop_mode == 2 ? 143 : 155;
+  static const int k_index[4] = {4, 0, 1, 2};
+  int shown = 0, cursor_row = 0;
+  for (int item = 0; item < 4; item++) {
+    if (item == 0 && hide0) continue;
+    int Y = Y0 + S * shown;
+    int N = !song ? -1 : !minfo_has_chart(song, D, k_index[item]) ? 0 : item == 0
+              ? (song->bpm_max < 180 ? 1 : song->bpm_max < 250 ? 2 : 3) : minfo_get_foot(song, D, k_index[item]) / 10;
+    int marks = N < 0 ? 1 + static_cast<int>((g_sys_w.s_counter / 3) % 5) : N;
+    if (N != 0 && !(item == 0 && any_double))
+      for (int m = 0; m < marks && m < 10; m++)
+        msel_spr_grey(66, W + 13 + 11 * m, Y + 5, 14, 8, 1 + 16 * item, 202, m < 5 && marks >= 6 ? light - 30 : light, 24576);
+    int grey = item == c ? light : (item == w->stage_menu_item || N != 0) ? light / 3 : light / 6;
+    if (item == 0 && any_double) grey = light / 6;
+    prim = msel_obj_sprite(obj, prim, 66, W, Y, 160, 38, 0, 38 * item, grey, -1);
+    if (item == w->stage_menu_item) cursor_row = shown;
+    shown++;
+  }
+  prim = msel_obj_sprite(obj, prim, PIC_PIECES, W + 4, Fy, 160, 24, 160, 88, light, -1);
+  if (g.oni_nonstop_mode == 1)
+    prim = msel_obj_sprite(obj, prim, 90, X + 28, 130, 192, 24, 0, w->stage_menu_item == 6 ? 48 : 0, light, -1);
+  prim = msel_obj_sprite(obj, prim, 90, X + 28, Lb, 192, 24, 0, w->stage_menu_item == 7 ? 72 : 24, light, -1);
+  if (w->stage_menu_open) {
+    int e = w->stage_menu_item;
+    int b = P == 4096 ? (2 * isin(static_cast<int>(4096u * (g_sys_w.s_counter % 40) / 40)) + 2048) >> 12 : 0;
+    int ay = e < 5 ? Y0 - 2 + S * cursor_row : e == 5 ? Fy - 10 : e == 6 ? 121 : Lb - 9;
+    prim = msel_obj_sprite(obj, prim, PIC_PIECES, X + 30 + b, ay, 16, 40, 280, 40, 128, -1);
+    prim = msel_obj_sprite(obj, prim, PIC_PIECES, X + 202 - b, ay, 16, 40, 296, 40, 128, -1);
+    int p = static_cast<int>(g_sys_w.s_counter & 127), pulse = p < 64 ? p + 64 : 192 - p;
+    if (e < 5) msel_spr_grey(88, W - 5, Y0 + S * cursor_row - 6, 168, 48, 0, 0, pulse, 0x7100);
+    else msel_spr_grey(88, W - (e == 5 ? 4 : 3), e == 5 ? Fy - 8 : e == 6 ? 123 : Lb - 7, 168, 40, 0, 48, pulse, 0x7100);
+  }
+  prim = msel_obj_sprite(obj, prim, 83, X, -121, 16, 304, 0, 0, light, -1);
+  msel_spr_quad(83, X + 16, -121, X + 232, 183, 16, 0, 16, 304, light, 0x1000);
+  prim = msel_obj_sprite(obj, prim, 83, X + 232, -121, 16, 304, 32, 0, light, -1);
+  return prim;
+}
 
 int msel_course_disp(msel_work* w, int obj, int prim, int t, int d) {
   int P = msel_phase(t, d);
