@@ -146,14 +146,34 @@ int fe_step(s32* ctx) { return ++ctx[1] >= 2 ? 1 : 0; }
 
 void fe_term(s32*) {}
 
-void print_stage() {
+// The players and stage as the last song-end frame left them: in course
+// play the next stage's load runs in the same step as the stage's end and
+// clears the stage figures before they can be printed.
+struct StageSnapshot {
+  g_each_w player[2];
+  s32 stage, failed;
+};
+StageSnapshot g_song_end;
+
+void snapshot_song_end() {
+  for (int p = 0; p < 2; p++) g_song_end.player[p] = g_game_w.player[p];
+  g_song_end.stage = g_game_w.stage;
+  g_song_end.failed = g_game_w.failed;
+}
+
+void print_stage(bool from_snapshot) {
   for (int p = 0; p < 2; p++) {
-    const g_each_w& pl = g_game_w.player[p];
+    const g_each_w& pl = from_snapshot ? g_song_end.player[p] : g_game_w.player[p];
     if (pl.mode.style == 0 || pl.mode.style == 7) continue;
     const eval_w& e = pl.stage_evaluation;
+    // The stage end reckons the stage's score and bonus from the running
+    // ones; the snapshot was taken just before it.
+    s32 score = from_snapshot ? static_cast<s32>(pl.real_score - pl.old_score) : e.score;
+    s32 bonus = from_snapshot ? static_cast<s32>(pl.bonus - pl.old_bonus) : e.bonus;
     std::printf("%7lld stage %d player %d: score %d, bonus %d, grade %d, max combo %d, missed %d, gauge %d, %s\n",
-                g_frame, g_game_w.stage + 1, p + 1, e.score, e.bonus, e.dance_level, e.max_combo_ct, e.value_ct[5],
-                pl.cur_point, g_game_w.failed ? "failed" : "cleared");
+                g_frame, (from_snapshot ? g_song_end.stage : g_game_w.stage) + 1, p + 1, score, bonus,
+                e.dance_level, e.max_combo_ct, e.value_ct[5], pl.cur_point,
+                (from_snapshot ? g_song_end.failed : g_game_w.failed) ? "failed" : "cleared");
   }
 }
 
@@ -219,9 +239,10 @@ bool harness_step(long long frame) {
   for (g_each_w& pl : g_game_w.player)
     if (pl.select) pl.play_time++;
   int before = g_ctx[0];
+  if (before == PLAY_ST_SONG_END) snapshot_song_end();
   int done = play_flow_step(g_ctx);
   if (g_ctx[0] != before) {
-    if (before == PLAY_ST_SONG_END) print_stage();
+    if (before == PLAY_ST_SONG_END) print_stage(g_ctx[0] == PLAY_ST_LOAD);
     print_state();
   }
   if (!done) return true;

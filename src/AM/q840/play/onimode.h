@@ -146,3 +146,6 @@ constexpr u32 ONI_TEX_BANNER_TABLE = 2048;
 u32 onimode_tex_entry(u32 table_off, int k, u32* size);
 // The bytes of the course picture file now in its area (a test's file).
 void onimode_tex_set_loaded(u32 bytes);
+// The course picture file now in its area and its bytes, or null (and 0)
+// when none was read.
+const u8* onimode_tex_file(u32* bytes);

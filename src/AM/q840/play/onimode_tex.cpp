@@ -75,6 +75,11 @@ int onimode_load_tex_step() {
 
 void onimode_tex_set_loaded(u32 bytes) { g_tex_bytes = bytes <= ONI_TEX_BYTES ? bytes : 0; }
 
+const u8* onimode_tex_file(u32* bytes) {
+  *bytes = g_tex_bytes;
+  return g_tex_bytes ? ee_ptr(ONI_TEX_ADDR, g_tex_bytes) : nullptr;
+}
+
 u32 onimode_tex_entry(u32 table_off, int k, u32* size) {
   if (size) *size = 0;
   if (k < 0 || table_off >= g_tex_bytes) return 0;
