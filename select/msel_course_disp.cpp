@@ -224,8 +224,11 @@ int msel_course_panel_disp(msel_work* w, int obj, int prim, int t, int d) {
   int Y = 224 * k / 1024 - 374;
   course_banners(w);
   int a = ((w->wheel_pos & 4095) * 128) >> 12;
-  msel_spr_grey(PIC_BANNER_CUR, -296, Y + 9, 256, 80, 0, 0, 128 - a, 0x5000);
-  if (a > 0) msel_spr_grey(PIC_BANNER_NEXT, -296, Y + 9, 256, 80, 0, 0, a, 0x5001);
+  // The banners are drawn in the panel's own object, as the song banners
+  // are: drawn as sorted sprites they came after the screen's later
+  // uploads had taken their texture memory, and showed nothing.
+  if (a > 0) prim = msel_obj_sprite(obj, prim, PIC_BANNER_NEXT, -296, Y + 9, 256, 80, 0, 0, a, 1);
+  if (a < 128) prim = msel_obj_sprite(obj, prim, PIC_BANNER_CUR, -296, Y + 9, 256, 80, 0, 0, 128 - a, a > 0 ? 1 : -1);
   prim = msel_obj_sprite(obj, prim, PIC_PANEL, -312, Y, 292, 152, 0, 0, 128, -1);
   msel_rect(-267, Y + 97, 197, 48, 0, 0, 0, 128, 12288);
   int r, g, b;
