@@ -54,9 +54,12 @@ bool msel_course_order_update(msel_work* w, s32 last_wheel_target);
 int msel_option_window(msel_work* w);
 void msel_option_window_disp(msel_work* w);
 
-// msel_course_disp.cpp: the carousel, the course panel, the course
-// detail and the course menu window.
+// msel_course_disp.cpp: the course screens' titles, the carousel, the
+// course panel, the order header, the course detail and the course menu
+// window.
 int msel_course_disp(msel_work* w, int obj, int prim, int t, int d);
+void msel_course_title_disp(msel_work* w, int t, int d);
+int msel_order_title_disp(msel_work* w, int obj, int prim, int t, int d);
 // Forgets the course banners registered by an earlier entry.
 void msel_course_disp_reset();
 int msel_course_panel_disp(msel_work* w, int obj, int prim, int t, int d);

@@ -25,6 +25,9 @@ constexpr int PIC_MENU_ORDER = 71, PIC_MENU_OPT = 74, PIC_MENU = 95, PIC_OPT_MAR
 constexpr int PIC_CLEARED = 101, PIC_GRADES = 102, PIC_FULL_COMBO = 148;
 constexpr int PIC_ROULETTE_STRIP = 107, PIC_RANDOM_COURSE = 348;
 constexpr int PIC_BANNER_CUR = 161, PIC_BANNER_NEXT = 162;
+constexpr int PIC_LIST_TITLE = 76, PIC_ORDER_TITLE = 77, PIC_LIST_SUBTITLE = 79, PIC_HEADER = 81;
+constexpr int PIC_LIST_TITLE_NONSTOP = 97, PIC_ORDER_TITLE_NONSTOP = 98, PIC_LIST_SUBTITLE_NONSTOP = 100;
+constexpr int PIC_ORDER_NAME = 124; // + the order course's place in its mode
 constexpr int SPR_COURSE_FIRST = 238;
 constexpr int SPR_SONG_STRIP_BASE = 171; // + dance number
 constexpr s32 k_slot_x[13] = {-640, -640, -640, -640, -640, -192, 0, 192, 640, 640, 640, 640, 640};
@@ -34,6 +37,8 @@ constexpr int CLIP_LEFT = -267, CLIP_RIGHT = -71;
 int g_banner_pair = 0;
 
 bool workout_course() { return g_game_w.diet_flg > 0 && g_game_w.oni_nonstop_mode == 2; }
+// The order editing's song screen: the song of a stage is being chosen.
+bool order_song_screen() { return g_game_w.oni_order_step >= 2 && g_game_w.oni_order_step <= 5; }
 bool settled(const msel_work* w) { return w->wheel_pos == w->wheel_target; }
 bool decided(const msel_work* w) { return w->decide_time != 0xFFFFFFFF; }
 int either_double() { return msel_player_double(0) || msel_player_double(1) ? 1 : 0; }
@@ -396,12 +401,53 @@ int msel_stage_menu_disp(msel_work* w, int obj, int prim, int t, int d, const mu
   return prim;
 }
 
+void msel_course_title_disp(msel_work* w, int t, int d) {
+  int P = msel_phase(t, d);
+  bool nonstop = g_game_w.oni_nonstop_mode == 2;
+  if (order_song_screen()) {
+    int k = P <= 4096 ? msel_clamp1024(P - 3072) : msel_clamp1024(5120 - P);
+    msel_spr_grey(nonstop ? PIC_ORDER_TITLE_NONSTOP : PIC_ORDER_TITLE, 267 * k / 1024 - 582, -210, 262, 32, 0, 0,
+                  128, 24576);
+    return;
+  }
+  int k = P <= 4096 ? msel_clamp1024(P - 1024) : decided(w) ? 1024 : msel_clamp1024(5120 - P);
+  msel_spr_grey(nonstop ? PIC_LIST_TITLE_NONSTOP : PIC_LIST_TITLE, 285 * k / 1024 - 600, -204, 280, 32, 0, 0, 128,
+                24576);
+  int k2 = P > 4096 ? msel_clamp1024(5120 - P) : msel_clamp1024(P - 3072);
+  int h = (168 * k2 / 1024) / 2;
+  msel_spr_quad(nonstop ? PIC_LIST_SUBTITLE_NONSTOP : PIC_LIST_SUBTITLE, -231 - h, -172, -231 + h, -156, 0, 0, 168,
+                16, 128, 24576);
+}
+
+int msel_order_title_disp(msel_work*, int obj, int prim, int t, int d) {
+  int P = msel_phase(t, d);
+  if (P > 4096) P = 6144 - P;
+  int X = 300 * msel_clamp1024(P) / 1024 - 620;
+  // The order course's own name plate: the first, second or third order
+  // course of the mode.
+  int first = g_game_w.oni_nonstop_mode == 2 ? 28 : 13;
+  int j = g_game_w.oni_nonstop_course_id - first;
+  if (j >= 0 && j < 3) prim = msel_obj_sprite(obj, prim, PIC_ORDER_NAME + j, X + 76, -172, 162, 32, 0, 0, 128, -1);
+  prim = msel_obj_sprite(obj, prim, PIC_HEADER, X, -186, 296, 64, 0, 0, 128, -1);
+  msel_rect(X + 67, -175, 176, 36, 0, 0, 0, 96, 12288);
+  return prim;
+}
+
 int msel_course_disp(msel_work* w, int obj, int prim, int t, int d) {
   int P = msel_phase(t, d);
   if (w->sweep_count < 44) w->sweep_count++;
-  prim = msel_course_panel_disp(w, obj, prim, t, d);
-  for (int r = 5; r <= 7; r++) carousel_row(w, r, P);
+  msel_course_title_disp(w, t, d);
+  if (order_song_screen()) {
+    prim = msel_order_title_disp(w, obj, prim, t, d);
+  } else {
+    prim = msel_course_panel_disp(w, obj, prim, t, d);
+    for (int r = 5; r <= 7; r++) carousel_row(w, r, P);
+  }
   prim = msel_course_detail_disp(w, obj, prim, t, d);
-  prim = msel_course_menu_disp(w, obj, prim, t, d);
+  msel_option_window_disp(w);
+  if (order_song_screen()) return prim;
+  G_GAME_W_& g = g_game_w;
+  if (g.oni_nonstop_mode == 2 || (g.oni_nonstop_mode == 1 && onimode_is_course_order(g.oni_nonstop_course_id)))
+    prim = msel_course_menu_disp(w, obj, prim, t, d);
   return prim;
 }
