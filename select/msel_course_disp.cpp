@@ -27,6 +27,7 @@ constexpr int PIC_ROULETTE_STRIP = 107, PIC_RANDOM_COURSE = 348;
 constexpr int PIC_BANNER_CUR = 161, PIC_BANNER_NEXT = 162;
 constexpr int PIC_LIST_TITLE = 76, PIC_ORDER_TITLE = 77, PIC_LIST_SUBTITLE = 79, PIC_HEADER = 81;
 constexpr int PIC_LIST_TITLE_NONSTOP = 97, PIC_ORDER_TITLE_NONSTOP = 98, PIC_LIST_SUBTITLE_NONSTOP = 100;
+constexpr int PIC_ORDER_CURSOR = 87;
 constexpr int PIC_ORDER_NAME = 124; // + the order course's place in its mode
 constexpr int SPR_COURSE_FIRST = 238;
 constexpr int SPR_SONG_STRIP_BASE = 171; // + dance number
@@ -50,13 +51,14 @@ int slide(const msel_work* w, int P, int open_from, int close_at) {
   return msel_clamp1024(close_at - P);
 }
 
-// The lamp colour of a hold count (the course panel's).
-void lamp_colour(int count, int bright_g, int* r, int* g, int* b) {
+// The lamp colour of a hold count: the course panel's lamps flash one
+// frame in 8 for a long hold, the order cursor's (`lit` 2) two.
+void lamp_colour(int count, int bright_g, int* r, int* g, int* b, u32 lit = 1) {
   u32 s = g_sys_w.s_counter;
   if (count >= 1 && count <= 11) *r = 160, *g = 255, *b = 0;
   else if (count >= 12 && count <= 29) *r = 48, *g = bright_g, *b = 32;
   else if (count >= 30) {
-    bool on = (s & 7) == 0;
+    bool on = (s & 7) < lit;
     *r = on ? 160 : 48, *g = on ? 255 : bright_g, *b = on ? 0 : 32;
   } else {
     int p = static_cast<int>(s & 127);
@@ -108,6 +110,19 @@ void course_banners(const msel_work* w) {
 }
 
 int record_style() { return either_double(); }
+
+// The order cursor on the edited stage's row, with the first playing
+// player's LEFT and RIGHT hold lamps at its ends.
+void order_cursor(const msel_work* w, int X) {
+  int y = 37 * (g_game_w.oni_order_cursor - 1);
+  msel_spr_grey(PIC_ORDER_CURSOR, X - 6, y - 204, 328, 54, 0, 0, 128, 28673);
+  int p = msel_player_active(0) ? 0 : 1;
+  int r, g, b;
+  lamp_colour(w->hold_left[p], 160, &r, &g, &b, 2);
+  msel_rect(X + 1, y - 187, 11, 20, r, g, b, 128, 28672);
+  lamp_colour(w->hold_right[p], 160, &r, &g, &b, 2);
+  msel_rect(X + 303, y - 187, 11, 20, r, g, b, 128, 28672);
+}
 
 void carousel_row(const msel_work* w, int r, int P) {
   int id = entry_at(w, w->wheel_pos + (r - 6) * MSEL_ROW);
@@ -281,7 +296,14 @@ int msel_course_detail_disp(msel_work* w, int obj, int prim, int t, int d) {
   bool dbl = either_double() != 0;
   int offset = 0;
   if (w->preview_step % 2 == 1 && w->preview_step != 1) offset = ((w->preview_len - w->preview_t) * 37 / 24) % 37;
+  bool editing = order_song_screen();
+  if (editing && w->preview_step % 2 == 1 && w->preview_step != 1) {
+    int m = ((w->preview_len - w->preview_t) * 37 / 8) % 37;
+    offset = w->stage_scroll != -1 ? 37 - m : m;
+  }
   int s0 = n > 0 ? (w->stage_top + n - 1) % n : 0;
+  if (editing && w->stage_scroll == 1 && n > 0) s0 = w->stage_top % n;
+  int cursor_stage = n > 0 ? g.oni_order_stage % n : -1;
   for (int i = 0; i <= 10; i++) {
     int y = -232 + 37 * i + offset;
     bool live = n > 0 && !(n < 10 && i > n);
@@ -291,6 +313,7 @@ int msel_course_detail_disp(msel_work* w, int obj, int prim, int t, int d) {
     clipped(PIC_PIECES, X + 55, y, 246, 36, 36, 0, frame_grey, 28660);
     if (!live) continue;
     int div = order && stage >= real ? 8 : 1;
+    if (editing && w->stage_menu_open && stage != cursor_stage) div = 2;
     const music_info* p = onimode_get_disp_mip(course, stage);
     int kind = onimode_get_seqkind(stage, nonstop ? w->course_level_shown : 0);
     int F = foot_value(p, kind, random_course, Dp);
@@ -313,9 +336,12 @@ int msel_course_detail_disp(msel_work* w, int obj, int prim, int t, int d) {
     int cur = n > 0 ? (g.oni_order_stage % n) : 0;
     prim = msel_stage_menu_disp(w, obj, prim, t, d, onimode_get_disp_mip(course, cur), Dp);
   }
+  int step = g.oni_order_step;
+  if ((step >= 1 && step <= 4 && w->preview_step != 0) || (step == 5 && w->preview_step == 0)) order_cursor(w, X);
   int side = g.oni_nonstop_mode == 2 ? PIC_SIDE_NONSTOP : PIC_SIDE;
-  msel_spr_grey(side, X, -205, 20, 392, 0, 0, 128, 0x4000);
-  msel_spr_quad(side, X + 20, -205, X + 332, 187, 20, 0, 19, 392, 128, 0x4000);
+  int side_grey = editing && w->stage_menu_open ? 64 : 128;
+  msel_spr_grey(side, X, -205, 20, 392, 0, 0, side_grey, 0x4000);
+  msel_spr_quad(side, X + 20, -205, X + 332, 187, 20, 0, 19, 392, side_grey, 0x4000);
   if (nonstop && w->course_level != w->course_level_shown) onimode_set_course_difficulty(course, w->course_level);
   return prim;
 }
