@@ -28,6 +28,7 @@ constexpr int PIC_BANNER_CUR = 161, PIC_BANNER_NEXT = 162;
 constexpr int PIC_LIST_TITLE = 76, PIC_ORDER_TITLE = 77, PIC_LIST_SUBTITLE = 79, PIC_HEADER = 81;
 constexpr int PIC_LIST_TITLE_NONSTOP = 97, PIC_ORDER_TITLE_NONSTOP = 98, PIC_LIST_SUBTITLE_NONSTOP = 100;
 constexpr int PIC_ORDER_CURSOR = 87;
+constexpr int PIC_SHEET = 66; // the stage menu's labels, marks, grades and stars
 constexpr int PIC_ORDER_NAME = 124; // + the order course's place in its mode
 constexpr int SPR_COURSE_FIRST = 238;
 constexpr int SPR_SONG_STRIP_BASE = 171; // + dance number
@@ -376,6 +377,32 @@ int msel_course_menu_disp(msel_work* w, int obj, int prim, int t, int d) {
 
 void msel_course_disp_reset() { g_banner_pair = 0; }
 
+namespace {
+
+// A stage menu row's record of the stage's song: the full-combo star and
+// ring, and each playing player's grade, grown with the window's slide.
+int stage_record_cells(const msel_work* w, int obj, int prim, int music, int D, int k, int W, int Y, int q,
+                       int light) {
+  const music_info* p = minfo_get_by_dance(music);
+  bool full = p && msel_is_full_combo(p, D, k);
+  if (full) {
+    static const int k_star[4] = {0, 1, 2, 1};
+    int j = k_star[(g_sys_w.s_counter % 80) / 20], n = 12 * q / 1024;
+    prim = msel_obj_sprite(obj, prim, PIC_SHEET, W + 144, Y + 2, n, n, 182 + 12 * j, 162, light, -1);
+  }
+  for (int i = 0; i < 2; i++) {
+    if (!msel_player_active(i)) continue;
+    int g = w->record_level[music][D][k][i];
+    if (g < 1 || g > 7) g = 0;
+    int u = g ? 160 + 24 * ((g - 1) % 4) : 232, v = g ? 122 + 20 * ((g - 1) / 4) : 142;
+    prim = msel_obj_sprite(obj, prim, PIC_SHEET, W + 127, Y + 7, 24 * q / 1024, 20 * q / 1024, u, v, light, -1);
+  }
+  if (full) prim = msel_obj_sprite(obj, prim, PIC_SHEET, W + 128, Y + 6, 22 * q / 1024, 22 * q / 1024, 160, 162, light, -1);
+  return prim;
+}
+
+} // namespace
+
 int msel_stage_menu_disp(msel_work* w, int obj, int prim, int t, int d, const music_info* song, int D) {
   G_GAME_W_& g = g_game_w;
   if (g.oni_order_step < 2 || g.oni_order_step > 5) return prim;
@@ -397,6 +424,8 @@ int msel_stage_menu_disp(msel_work* w, int obj, int prim, int t, int d, const mu
     int Y = Y0 + S * shown;
     int N = !song ? -1 : !minfo_has_chart(song, D, k_index[item]) ? 0 : item == 0
               ? (song->bpm_max < 180 ? 1 : song->bpm_max < 250 ? 2 : 3) : minfo_get_foot(song, D, k_index[item]) / 10;
+    int k = k_index[item];
+    if (N != 0 && g.music >= 0 && g.music < MSEL_SONGS && !random_entry) prim = stage_record_cells(w, obj, prim, g.music, D, k, W, Y, q, light);
     int marks = N < 0 ? 1 + static_cast<int>((g_sys_w.s_counter / 3) % 5) : N;
     if (N != 0 && !(item == 0 && any_double))
       for (int m = 0; m < marks && m < 10; m++)
