@@ -31,6 +31,24 @@ bool lr_held() {
 }
 int course() { return g_game_w.oni_nonstop_course_id; }
 
+// Per player, the frames LEFT and RIGHT have been held in the option
+// window, for its arrow lamps.
+s16 g_win_hold[2][2];
+
+// An option window arrow lamp's colour for a hold count.
+void win_lamp_colour(int count, int* r, int* g, int* b) {
+  u32 s = g_sys_w.s_counter;
+  bool bright = (count >= 1 && count <= 11) || (count >= 30 && (s & 7) == 0);
+  if (bright) {
+    *r = 160, *g = 255, *b = 0;
+  } else if (count >= 12) {
+    *r = 48, *g = 160, *b = 32;
+  } else {
+    int p = static_cast<int>(s & 127);
+    *r = 48, *g = 128 + (p < 64 ? p : 127 - p), *b = 32;
+  }
+}
+
 // The stage menu item that shows a stage's kind.
 int item_of_kind(int kind) {
   if (kind == 7) return msel_any_double() ? 1 : 0;
@@ -281,6 +299,12 @@ int msel_option_window(msel_work* w) {
   const music_info* song = onimode_get_disp_mip(course(), g.oni_order_stage);
   u8 masks[MSEL_OPT_ROWS];
   msel_opt_masks(song, msel_any_double() != 0, masks);
+  for (int p = 0; p < 2; p++) {
+    bool open = g.oni_order_selopt >= 1 && g.oni_order_selopt <= 3 && g.player[p].mode.style != 0;
+    s16* h = g_win_hold[p];
+    h[0] = open && fe_left_on(p) ? static_cast<s16>(h[0] < 999 ? h[0] + 1 : 999) : 0;
+    h[1] = open && fe_right_on(p) ? static_cast<s16>(h[1] < 999 ? h[1] + 1 : 999) : 0;
+  }
   if (g.oni_order_selopt >= 1 && g.oni_order_selopt <= 3) {
     for (int p = 0; p < 2; p++) {
       if (g.player[p].mode.style == 0) continue;
@@ -347,20 +371,29 @@ void msel_option_window_disp(msel_work* w) {
   if (g.oni_order_selopt == 0) return;
   int a = w->win_alpha;
   bool nonstop = g.oni_nonstop_mode == 2;
-  msel_rect(-320, -224, 640, 448, 32, 32, 32, a / 2, 0x2000);
+  // Over the course screens and the front end's course frame (depth
+  // 8192): larger depths draw in front.
+  msel_rect(-320, -224, 640, 448, 32, 32, 32, a / 2, 0x7800);
   int frame = nonstop ? 94 : 89, labels = nonstop ? 93 : 86;
-  msel_spr_grey(frame, -74, -205, 20, 392, 0, 0, a, 0x1F00);
-  for (int i = 0; i < 14; i++) msel_spr_grey(frame, -54 + 28 * i, -205, 28, 392, 20, 0, a, 0x1F00);
-  msel_spr_grey(78, -50, -182, 288, 32, 0, 0, a, 0x1E00);
+  msel_spr_grey(frame, -74, -205, 20, 392, 0, 0, a, 0x7900);
+  for (int i = 0; i < 14; i++) msel_spr_grey(frame, -54 + 28 * i, -205, 28, 392, 20, 0, a, 0x7900);
+  msel_spr_grey(78, -50, -182, 288, 32, 0, 0, a, 0x7A00);
   int main = msel_main_player();
   int values[MSEL_OPT_ROWS];
   msel_opt_read(g.player[main < 0 ? 0 : main].mode, onimode_get_seqkind(g.oni_order_stage, 0), values);
   for (int r = 0; r < 8; r++) {
-    msel_spr_grey(labels, -66, -109 + 30 * r, 166, 28, 0, 28 * r, a, 0x1E00);
-    msel_spr_grey(84, 102, -108 + 30 * r, 216, 28, 0, r == w->win_row ? 28 : 0, a, 0x1E00);
+    msel_spr_grey(labels, -66, -109 + 30 * r, 166, 28, 0, 28 * r, a, 0x7A00);
+    msel_spr_grey(84, 102, -108 + 30 * r, 216, 28, 0, r == w->win_row ? 28 : 0, a, 0x7A00);
     font_puts(MSEL_OPT_NAMES[r][values[r] % MSEL_OPT_COUNTS[r]], 0, 138.0f, -105.0f + 30 * r);
   }
-  msel_spr_grey(91, 102, -108 + 30 * 8, 216, 28, 0, 0, w->win_row == 8 ? a : a / 2, 0x1E00);
+  msel_spr_grey(91, 102, -108 + 30 * 8, 216, 28, 0, 0, w->win_row == 8 ? a : a / 2, 0x7A00);
+  if (w->win_row < 8) {
+    int p = main < 0 ? 0 : main, y = -102 + 30 * w->win_row, r, gr, b;
+    win_lamp_colour(g_win_hold[p][0], &r, &gr, &b);
+    msel_rect(119, y, 8, 16, r, gr, b, a, 0x7B00);
+    win_lamp_colour(g_win_hold[p][1], &r, &gr, &b);
+    msel_rect(292, y, 8, 16, r, gr, b, a, 0x7B00);
+  }
   const music_info* song = onimode_get_disp_mip(course(), g.oni_order_stage);
   const char* title = song && song->title ? song->title : "ROULETTE";
   font_puts(title, FONT_CENTRE, 126.0f, -146.0f);
