@@ -112,7 +112,3 @@ int attract_loop_get() {
 
 void train_boot() {}
 void movie_index_build() {}
-void EyeSystemCreate() {}
-void EyeSystemFunc() {}
-void EyeSystemReset() {}
-void EyeSystemRequest(int) {}
