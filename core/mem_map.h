@@ -47,6 +47,10 @@ constexpr u32 SD_SONG_AREA_END = 0x1F00000;
 // share the memory song's area; the run mini-game's goes to the load area.
 constexpr u32 MOD_DATA_ADDR = SD_MEM_SONG_ADDR;
 constexpr u32 MOD_ENDLESS_DATA_ADDR = 0x17F4000;
+// The course picture file of the course screens, at the top of the memory
+// song's area (no course plays a memory song).
+constexpr u32 ONI_TEX_ADDR = 0x1C00000;
+constexpr u32 ONI_TEX_BYTES = SD_SONG_HEAD_ADDR - ONI_TEX_ADDR;
 constexpr u32 MOD_BLOCK_DATA_ADDR = 0x974800; // inside the texture-bank area
 
 // The bytes of an area from `addr` to `next`, in whole sectors.

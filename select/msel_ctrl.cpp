@@ -16,6 +16,7 @@
 #include "render/draw_buf.h"            // g_draw_w
 #include "select/banner.h"              // the banner cache
 #include "select/msel_fe.h"             // the front end's helpers
+#include "select/msel_course.h"         // the course list
 #include "select/msel_edit.h"           // msel_edit_lookup
 #include "select/msel_int.h"            // sounds, codes
 #include "src/AM/q840/play/game_w.h"    // g_game_w
@@ -165,6 +166,7 @@ void decide(msel_work* w) {
   msel_edit_lookup(w);
   g_sys_w.u_counter = MSEL_TIME_UP;
   w->decide_time = g_sys_w.s_counter;
+  if (w->course_mode) msel_course_decided(w);
 }
 
 // LEFT and RIGHT with their hold repeat, CIRCLE, the roulette's own steps.
@@ -221,7 +223,7 @@ void wheel_input(msel_work* w, u32 t) {
   }
   preview_music(w);
   bool may_decide = (settled(w) || w->roulette_state == MSEL_RL_SPIN) && t >= INPUT_FROM;
-  if (want_decide && may_decide && !decided(w)) decide(w);
+  if (want_decide && may_decide && !decided(w) && (!w->course_mode || msel_course_decide_ok(w))) decide(w);
   bool left = false, right = false;
   for (int p = 0; p < 2; p++) left |= w->hold_left[p] != 0, right |= w->hold_right[p] != 0;
   w->scroll_held = left ? 1 : right ? 2 : 0;
@@ -388,6 +390,7 @@ void msel_init(void* work) {
   msel_banner_pair_reset();
   w->font_ready = 0;
   g_game_w.is_course_exit = 0;
+  if (g_game_w.oni_nonstop_mode != 0) msel_course_init(w);
 }
 
 int msel_update(void* work) {
@@ -474,7 +477,13 @@ int msel_update(void* work) {
       }
   }
   if (sort_change(w)) return MSEL_BROWSE;
-  if (!decided(w)) {
+  if (!decided(w) && w->course_mode) {
+    s32 before = w->wheel_target;
+    int step = g_game_w.oni_order_step;
+    if (step == 0 || (step == 4 && g_game_w.oni_order_selopt == 0)) wheel_input(w, t);
+    msel_course_order_update(w, before);
+    msel_course_update(w);
+  } else if (!decided(w)) {
     msel_kind_step(w);
     wheel_input(w, t);
   }
@@ -498,6 +507,7 @@ void msel_finish(void* work) {
     }
   }
   banner_sub_ids_clear();
+  if (w->course_mode) msel_course_finish(w);
   g_game_w.roulette_stage = w->roulette_state > 0 ? 1 : 0;
   if (g_game_w.roulette_stage) g_game_w.roulette_total++;
   font_bank_release(0);

@@ -5,6 +5,7 @@
 // sort-change collapse and its refusal shake, and the palette of thirteen
 // colour ramps.
 #include "select/msel.h"
+#include "select/msel_course.h" // the course screens
 
 #include "core/sys_w.h"              // g_sys_w
 #include "core/util.h"               // isin, icos
@@ -222,11 +223,14 @@ void msel_wheel_banner_slots(const msel_work* w, int n, s32* ids, s32* slots, s3
 int msel_disp(msel_work* w, int obj, int prim, int t, int d) {
   fe_lines_move(1);
   fe_lines_draw();
+  // In the course modes the course screens stand in for the song screen's
+  // panels, also while the order editing chooses a stage's song.
+  if (w->course_mode) return msel_course_disp(w, obj, prim, t, d);
   msel_title_disp(w, t, d);
   msel_diff_frame_disp(w, t, d);
   if (!w->edit_play) msel_diff_panel_disp(w, t, d);
   prim = msel_info_panel_disp(w, obj, prim, t, d);
   if (w->sort_label_on && g_game_w.oni_nonstop_mode == 0) prim = msel_sort_label_disp(w, obj, prim, t, d);
-  if (!(g_game_w.oni_order_step >= 2 && g_game_w.oni_order_step <= 5)) wheel_disp(w);
+  wheel_disp(w);
   return prim;
 }

@@ -6,6 +6,7 @@
 // The lists are bounded (list 128, full_list 250, folders 50): a build, an
 // insertion or a folder opening that would pass a bound stops at it.
 #include "select/msel.h"
+#include "select/msel_course.h" // the course list
 
 #include "core/sound.h"              // snd_request
 #include "core/util.h"               // str_sort_compare, save_chart_*
@@ -98,6 +99,10 @@ void msel_make_alphabet_order() {
 }
 
 void msel_build_list(msel_work* w) {
+  if (g_game_w.oni_nonstop_mode != 0 && !in_order_edit()) {
+    msel_course_build_list(w);
+    return;
+  }
   int mode = g_game_w.music_select_mode;
   s32 key[MSEL_FULL_MAX];
   s32 letter[MSEL_FULL_MAX];

@@ -111,4 +111,3 @@ int attract_loop_get() {
 }
 
 void train_boot() {}
-void onimode_boot() {}

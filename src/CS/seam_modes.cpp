@@ -27,11 +27,7 @@ void chara_select_finish(void*) {}
 void diet_res_load_reset() {}
 int diet_res_load_step() { return 1; }
 void ps2dancerTypicalInit() {}
-void onimode_load_tex_init() {}
-int onimode_load_tex_step() { return 1; }
 int MgFrostGetBackType() { return 0; }
 void MgFrostSetBackType(int) {}
 int MgBehindGetEffType() { return 0; }
 void MgBehindSetEffType(int) {}
-void onimode_set_course_difficulty(int, int) {}
-void onimode_set_order_mode(int, int) {}

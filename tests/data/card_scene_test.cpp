@@ -9,6 +9,9 @@
 #include "data/autosave.h"
 #include "data/savedata.h"
 #include "src/music_all/mcsave_scene.h"
+#include "src/AM/q840/play/game_w.h"  // the deciding player's options
+#include "src/AM/q840/play/onimode.h" // the order courses
+#include "data/minfo.h"                // the songs
 #include "tests/data/card_fixture.h"
 #include "tests/src/modules/module_run.h" // power-on on the built disc
 #include "tests/support/run_game.h"
@@ -344,6 +347,54 @@ TEST_F(CardScene, WorkoutFoldersAreSavedAskedAndLoaded) {
     for (int done = 0; !done && f < MAX_FRAMES; f++) frame_with([&] { done = diet_mc_load_step(0); });
     EXPECT_GE(f, 60) << "the no-data notice stays 60 frames";
     EXPECT_EQ(diet_work.player[0].diet_data_load_flag, 0);
+  });
+}
+
+// An order course edited in the music select's way (its stage count,
+// songs, kinds and a stage's options) is saved to the card with the system
+// data and is the course again after the next power-on reads the card.
+TEST_F(CardScene, AnEditedOrderCourseComesBackFromTheCard) {
+  constexpr int ORDER = 13;
+  struct Stage {
+    int dance, kind;
+  };
+  static const Stage k_stages[] = {{3, 1}, {9, 3}, {21, 6}};
+  make_system_folder(1);
+  boot_then([&] {
+    ASSERT_EQ(onimode_is_course_order(ORDER), 1);
+    SaveData.Option.AutoSave = 1;
+    autosave_snapshot();
+    onimode_set_order_stage(ORDER, 3);
+    for (int k = 0; k < 3; k++) {
+      onimode_set_linknum(ORDER, k, minfo_get_by_dance(k_stages[k].dance));
+      onimode_set_seqkind(ORDER, k, k_stages[k].kind);
+    }
+    play_mode& pm = g_game_w.player[0].mode;
+    pm.seq_kind = 6;
+    pm.speed = 4;
+    pm.hidden = 1;
+    onimode_set_order_mode(ORDER, 2);
+    EXPECT_NE(autosave_check(), 0) << "the edit is a change to save";
+    card_save_scene();
+    // Something else in the row, so only the card can bring the edit back.
+    oni_course* row = onimode_get_course_list(ORDER);
+    ASSERT_NE(row, nullptr);
+    row->stage = 1;
+    for (oni_mode& m : row->mode) m.link_num = 0;
+  });
+  boot_then([&] {
+    EXPECT_EQ(onimode_get_real_stage_num(ORDER), 3);
+    for (int k = 0; k < 3; k++) {
+      SCOPED_TRACE(k);
+      const music_info* p = onimode_get_disp_mip(ORDER, k);
+      ASSERT_NE(p, nullptr);
+      EXPECT_EQ(p->dance_num, k_stages[k].dance);
+      const oni_mode& m = onimode_get_course_list(ORDER)->mode[k];
+      EXPECT_EQ(m.seq_kind, k_stages[k].kind | k_stages[k].kind << 4);
+    }
+    const oni_mode& opt = onimode_get_course_list(ORDER)->mode[2];
+    EXPECT_EQ(opt.speed, 4u);
+    EXPECT_EQ(opt.hidden, 1u);
   });
 }
 

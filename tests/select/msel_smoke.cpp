@@ -4,7 +4,10 @@
 // of the top-level task, ports 1 and 2 fed by pad scripts: enter, update every
 // frame with the menu timer's idle rule, leave once it has decided.
 //
-//   msel_smoke [--script FILE] [--script2 FILE] [--mode 1-4] [--song N] [host options]
+//   msel_smoke [--script FILE] [--script2 FILE] [--mode 1-4] [--song N] [--course 1|2] [host options]
+//
+// --course 1 lists the courses with lives, 2 the nonstop courses: the
+// course pictures are read as the front end reads them first.
 //
 // Prints the frame the select is entered on ("enter frame N"), each
 // preview it starts ("preview 0x..."), the entry under the cursor whenever
@@ -20,6 +23,7 @@
 #include "data/minfo.h"                  // minfo_banner_register_msel
 #include "select/msel.h"                 // the scene
 #include "src/AM/q840/play/game_w.h"     // g_game_w
+#include "src/AM/q840/play/onimode.h"    // the course pictures
 
 #include <cstdio>
 
@@ -27,6 +31,7 @@ namespace {
 
 int g_mode = 1;
 int g_song = 1;
+int g_course = 0;
 msel_work g_work;
 
 void enter_front_end() {
@@ -53,6 +58,17 @@ void enter_front_end() {
   g_game_w.music = static_cast<s16>(g_song);
   g_game_w.music_select_mode = static_cast<s8>(g_mode);
   g_game_w.state = 12;
+  if (g_course == 0) return;
+  g_game_w.oni_nonstop_mode = static_cast<s8>(g_course);
+  g_game_w.music = 0;
+  onimode_load_tex_init();
+  while (true) {
+    module_run_frame_begin();
+    int r = onimode_load_tex_step();
+    module_run_frame_end();
+    if (r == 1) break;
+  }
+  g_game_w.last_data_addr = static_cast<u8*>(ee_ptr(LOAD_AREA_ADDR, 16));
 }
 
 void smoke_entry(void*) {
@@ -102,5 +118,6 @@ int main(int argc, char** argv) {
   smoke_host_script_option(app, 1);
   cli_number(app, "--mode", g_mode, "the sort order to start in", 1, 4);
   cli_number(app, "--song", g_song, "the dance number the cursor starts on (none: the first entry)", 0, 127);
+  cli_number(app, "--course", g_course, "list the courses: 1 with lives, 2 nonstop", 1, 2);
   return smoke_host_main(app, argc, argv, smoke_entry, false);
 }

@@ -4,7 +4,7 @@
 //
 //   gamesim [--disc DIR] [--songs N,N,...] [--kind standard|beginner|event]
 //           [--difficulty NAME] [--style NAME] [--stages N]
-//           [--perfect | --fail-at N] [--save FILE] [--frames N]
+//           [--perfect | --fail-at N] [--save FILE] [--frames N] [--course ID]
 //           [--demo] [--fe-state N] [--pad1 SCRIPT] [--pad2 SCRIPT]
 //           [--shots-every N:DIR]
 //
@@ -13,7 +13,9 @@
 // state, with the screens above it as they are installed. The front end's
 // machine is replaced by a script: stage k plays the k-th song of --songs
 // (the last one again when the list is shorter), an extra stage plays the
-// song that the song table marks for it. The players step by the perfect
+// song that the song table marks for it. With --course the game is that
+// course (ids 1-15 with lives, 16-36 nonstop), its stages back to back
+// into the course result; the script then chooses nothing. The players step by the perfect
 // auto-player (--perfect), which stops stepping on stage N with --fail-at,
 // or not at all; on the result screens it presses START every 90 frames.
 //
@@ -74,6 +76,7 @@ struct Options {
   int fail_at = 0;
   std::string save;
   long long frames = -1;
+  int course = 0;
   bool demo = false;
   int fe_state = -1;
   HostPadPortSpec pads[2];
@@ -134,6 +137,13 @@ void fe_init(s32* ctx) {
   ctx[1] = 0;
   G_GAME_W_& g = g_game_w;
   int stage = g.stage;
+  if (g_opt.course > 0) {
+    for (int pn = 0; pn < 2; pn++)
+      if (g_opt.style == 2) g.player[pn].mode.style = pn == 0 ? 2 : 7;
+    play_auto_set_on(g_opt.perfect && g_opt.fail_at != stage + 1);
+    std::printf("%7lld front end: course %d\n", g_frame, g.oni_nonstop_course_id);
+    return;
+  }
   music_info* p = nullptr;
   if (g.extra_stage != 0) p = extra_song(g.extra_stage);
   if (p == nullptr) {
@@ -162,14 +172,34 @@ int fe_step(s32* ctx) { return ++ctx[1] >= 2 ? 1 : 0; }
 
 void fe_term(s32*) {}
 
-void print_stage() {
+// The players and stage as the last song-end frame left them: in course
+// play the next stage's load runs in the same step as the stage's end and
+// clears the stage figures before they can be printed.
+struct StageSnapshot {
+  g_each_w player[2];
+  s32 stage, failed;
+};
+StageSnapshot g_song_end;
+
+void snapshot_song_end() {
+  for (int p = 0; p < 2; p++) g_song_end.player[p] = g_game_w.player[p];
+  g_song_end.stage = g_game_w.stage;
+  g_song_end.failed = g_game_w.failed;
+}
+
+void print_stage(bool from_snapshot) {
   for (int p = 0; p < 2; p++) {
-    const g_each_w& pl = g_game_w.player[p];
+    const g_each_w& pl = from_snapshot ? g_song_end.player[p] : g_game_w.player[p];
     if (pl.mode.style == 0 || pl.mode.style == 7) continue;
     const eval_w& e = pl.stage_evaluation;
+    // The stage end reckons the stage's score and bonus from the running
+    // ones; the snapshot was taken just before it.
+    s32 score = from_snapshot ? static_cast<s32>(pl.real_score - pl.old_score) : e.score;
+    s32 bonus = from_snapshot ? static_cast<s32>(pl.bonus - pl.old_bonus) : e.bonus;
     std::printf("%7lld stage %d player %d: score %d, bonus %d, grade %d, max combo %d, missed %d, gauge %d, %s\n",
-                g_frame, g_game_w.stage + 1, p + 1, e.score, e.bonus, e.dance_level, e.max_combo_ct, e.value_ct[5],
-                pl.cur_point, g_game_w.failed ? "failed" : "cleared");
+                g_frame, (from_snapshot ? g_song_end.stage : g_game_w.stage) + 1, p + 1, score, bonus,
+                e.dance_level, e.max_combo_ct, e.value_ct[5], pl.cur_point,
+                (from_snapshot ? g_song_end.failed : g_game_w.failed) ? "failed" : "cleared");
   }
 }
 
@@ -221,6 +251,10 @@ void start_game() {
     g_game_w.player[1].select = g_opt.style == 5 ? 1 : 0;
   }
   play_flow_init(g_ctx);
+  if (g_opt.course > 0) {
+    g_game_w.oni_nonstop_mode = g_opt.course <= 15 ? 1 : 2;
+    g_game_w.oni_nonstop_course_id = static_cast<s8>(g_opt.course);
+  }
   if (g_opt.fe_state >= 0) {
     // The real front end, its players entered in the chosen style.
     G_GAME_W_& g = g_game_w;
@@ -320,6 +354,7 @@ bool harness_step(long long frame) {
   for (g_each_w& pl : g_game_w.player)
     if (pl.select) pl.play_time++;
   int before = g_ctx[0];
+  if (before == PLAY_ST_SONG_END) snapshot_song_end();
   int scene = g_game_w.state;
   int done = play_flow_step(g_ctx);
   if (g_opt.fe_state >= 0 && g_game_w.state != scene) {
@@ -329,7 +364,7 @@ bool harness_step(long long frame) {
                 g.oni_nonstop_course_id);
   }
   if (g_ctx[0] != before) {
-    if (before == PLAY_ST_SONG_END) print_stage();
+    if (before == PLAY_ST_SONG_END) print_stage(g_ctx[0] == PLAY_ST_LOAD);
     print_state();
   }
   if (!done) return true;
@@ -372,6 +407,7 @@ int main(int argc, char** argv) {
       ->excludes(perfect);
   app.add_option("--save", g_opt.save, "write the system save data image after the game")->type_name("FILE");
   cli_number(app, "--frames", g_opt.frames, "stop after N fields", 0);
+  cli_number(app, "--course", g_opt.course, "play course ID (1-36) instead of songs", 1, 36);
   auto* demo = app.add_flag("--demo", g_opt.demo, "run the demonstration play as the attract loop does, instead of a game");
   cli_number(app, "--fe-state", g_opt.fe_state, "run the real front end from its state N (2 the difficulty select)", 0, 11)
       ->excludes(demo);

@@ -70,6 +70,10 @@ int result_stage_count(int which);
 // course id from the course picture file (`course_file`, `record` the
 // record index); false when neither can be read.
 bool result_banner_register(int course_record);
+// The record of the course picture file that holds the current course's
+// picture: id - 1 in a course with lives, id - 16 in a nonstop course, id
+// - 31 in the workout file of workout course play; -1 outside courses.
+int result_course_record();
 // The course picture file the course mode read, and its length (0 none).
 extern const u8* result_course_file;
 extern u32 result_course_file_len;

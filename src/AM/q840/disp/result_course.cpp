@@ -214,7 +214,7 @@ int course_result_disp(result_work* w) {
   if (open && t == 181 && (w->cheer[0] || w->cheer[1])) SdRequest(SE_CHEER);
   if (open && t == 1) result_voice_play(w);
   if (open && t == 0) {
-    result_banner_register(g_game_w.oni_nonstop_course_id - 1);
+    result_banner_register(result_course_record());
     return 1;
   }
   if (!open && c >= 65) return 4;

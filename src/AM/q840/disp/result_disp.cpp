@@ -448,7 +448,7 @@ int result_disp(result_work* w) {
   }
   if (open && t == 0) {
     if (g_game_w.state != 48 && !w->total_page)
-      result_banner_register(g_game_w.oni_nonstop_mode == 2 ? g_game_w.oni_nonstop_course_id - 16 : -1);
+      result_banner_register(result_course_record());
     return 1;
   }
   if (!open && c >= 65) {

@@ -100,9 +100,20 @@ int result_extra_banner_disp(result_work* w, int, int first) {
   return first + 2;
 }
 
+int result_course_record() {
+  const G_GAME_W_& g = g_game_w;
+  int id = g.oni_nonstop_course_id;
+  if (g.oni_nonstop_mode == 1) return id - 1;
+  if (g.oni_nonstop_mode != 2) return -1;
+  return g.diet_flg > 0 ? id - 31 : id - 16;
+}
+
 bool result_banner_register(int course_record) {
   banner_ok = false;
   if (course_record >= 0) {
+    // The course pictures come from the file the course mode read into
+    // its area (the workout courses' own file in workout play).
+    result_course_file = onimode_tex_file(&result_course_file_len);
     u32 at = 4 + 8 * static_cast<u32>(course_record);
     if (result_course_file && at + 4 <= result_course_file_len)
       banner_ok = register_at(result_course_file, result_course_file_len, le_get32(result_course_file + at),

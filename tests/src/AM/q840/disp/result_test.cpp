@@ -6,7 +6,16 @@
 
 #include "core/pad.h"                 // PAD_CIRCLE ...
 #include "core/sys_w.h"               // s_counter, u_counter
+#include "core/mem_map.h"              // ONI_TEX_ADDR
+#include "platform/ee/ee.h"            // ee_ptr
+#include "platform/le.h"               // le_put32
+#include "render/spr.h"                // spr_get
+#include "render/tcb/tcb.h"            // the course pictures
+#include "render/tex.h"                // tex_slot_get
 #include "src/AM/q840/play/onimode.h" // the course table
+
+#include <cstring>
+#include <vector>
 
 namespace {
 
@@ -282,6 +291,55 @@ TEST_F(Result, CourseScreenRunsItsPageAndEventCancelEndsIt) {
     if (course_result_disp(&w_) == 4) break;
   }
   EXPECT_EQ(n + 1, 61) << "a decision at 60 closes four frames in the past";
+}
+
+// The course result and the nonstop result show the course's picture from
+// the file the course mode read: the record of the course's kind, the
+// workout file's own record in workout play.
+TEST_F(Result, CoursePictureIsTheLoadedFilesRecordOfTheCourse) {
+  // Records 0-3, each a 4-bit picture 8 + k pixels wide.
+  constexpr u32 FILE_BYTES = 8192;
+  u8* file = ee_ptr(ONI_TEX_ADDR, FILE_BYTES);
+  std::memset(file, 0, FILE_BYTES);
+  u32 at = 4096;
+  for (u32 k = 0; k < 4; k++) {
+    u32 w = 8 + k, h = 4;
+    std::vector<u8> px((w * h + 1) / 2, 0x11);
+    std::vector<u32> clut(16, 0x80FFFFFFu);
+    u32 bytes = tcb_file_bytes(TCB_T4, w, h, 16);
+    ASSERT_LE(at + bytes, FILE_BYTES);
+    tcb_write(file + at, bytes, TCB_T4, w, h, px.data(), clut.data(), 16);
+    le_put32(file + 8 * k, bytes), le_put32(file + 8 * k + 4, at);
+    at += (bytes + 15) & ~15u;
+  }
+  onimode_tex_set_loaded(FILE_BYTES);
+  struct Case {
+    const char* name;
+    s32 mode, diet, id;
+    int record;
+  };
+  static const Case k_cases[] = {
+      {"course with lives", 1, 0, 3, 2},
+      {"nonstop course", 2, 0, 17, 1},
+      {"workout course", 2, 1, 34, 3},
+      {"workout, first course", 2, 1, 31, 0},
+      {"no course", 0, 0, 3, -1},
+  };
+  for (const Case& c : k_cases) {
+    SCOPED_TRACE(c.name);
+    g_game_w.oni_nonstop_mode = c.mode;
+    g_game_w.diet_flg = c.diet;
+    g_game_w.oni_nonstop_course_id = c.id;
+    ASSERT_EQ(result_course_record(), c.record);
+    if (c.record < 0) continue;
+    ASSERT_TRUE(result_banner_register(c.record));
+    const tex_slot* slot = tex_slot_get(spr_get(161)->id);
+    ASSERT_NE(slot, nullptr);
+    EXPECT_EQ(slot->w, 8 + c.record);
+  }
+  onimode_tex_set_loaded(0);
+  g_game_w.oni_nonstop_mode = 1;
+  EXPECT_FALSE(result_banner_register(0)) << "no course picture file read";
 }
 
 } // namespace
