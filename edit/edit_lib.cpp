@@ -63,6 +63,12 @@ void write_chart(EditLibEntry& e, int verm, const char* title) {
   std::memcpy(e.data + at + n, edit_freeze_seq, n);
 }
 
+// The editor's name and its terminating zero.
+void put_name(EditLibEntry& e, const char* name) {
+  std::memcpy(e.name, name, EDIT_NAME_LEN);
+  e.name_end = 0;
+}
+
 EditLibEntry& entry_at(int bank, int entry) { return g_image.banks[bank].entries[entry]; }
 bool used_at(int bank, int entry) { return g_image.banks[bank].used[entry] != 0; }
 
@@ -132,7 +138,7 @@ void edit_lib_store(int bank, int entry) {
   EditLibEntry& e = entry_at(bank, entry);
   std::memset(e.data, 0, sizeof e.data);
   g_image.banks[bank].used[entry] = 1;
-  std::memcpy(e.name, w.name, EDIT_NAME_LEN + 1); // the name and its zero
+  put_name(e, w.name);
   write_chart(e, verm, verm >= EDIT_TITLE_VERM_FROM ? store_title(edit_song_record(w.song_slot), verm) : nullptr);
   w.lib_known = 1;
   w.lib_bank = static_cast<u8>(bank);
@@ -145,7 +151,7 @@ void edit_lib_store_loaded() {
   if (verm == -1 || !slot_ok(w.lib_bank, w.lib_entry)) return;
   EditLibEntry& e = entry_at(w.lib_bank, w.lib_entry);
   g_image.banks[w.lib_bank].used[w.lib_entry] = 1;
-  std::memcpy(e.name, w.name, EDIT_NAME_LEN + 1);
+  put_name(e, w.name);
   write_chart(e, verm, nullptr);
 }
 
