@@ -32,7 +32,6 @@ int sysReadAnimeWait2() { return 1; }
 
 void diet_res_load_reset() {}
 int diet_res_load_step() { return 1; }
-void ps2dancerTypicalInit() {}
 void onimode_load_tex_init() {}
 int onimode_load_tex_step() { return 1; }
 int MgFrostGetBackType() { return 0; }
