@@ -1,14 +1,14 @@
 // The sprite sets of the play, result and ranking screens, and the song
 // banners of the resident banner pack registered as sprites.
 //
-// The banner pack is outside input: a table of u32 offsets (one per song
-// row) at its start, each item beginning with the u32 offset, from the
-// item, of its compressed picture. Every offset is checked against the
-// pack before a picture is read, and the picture's decoder is handed the
-// bytes left in the pack.
+// The banner pack (data/banner_pack.h) is outside input: every offset is
+// checked against the pack before a picture is read, and the picture's
+// decoder is handed the bytes left in the pack. The song rows register
+// their wheel strips.
 #include "data/minfo.h"
 
 #include "core/mem_map.h"            // RES_BANNER_PACK_ADDR, SD_MEM_SONG_ADDR
+#include "data/banner_pack.h"         // the pack's layout
 #include "data/cmes.h"               // CMES_WINDOW_ADDR
 #include "platform/ee/ee.h"          // ee_ptr, ee_addr
 #include "platform/le.h"             // le_get32
@@ -33,8 +33,8 @@ int register_items() {
   for (int i = 0; i < MINFO_SONG_ROWS; i++) {
     if (4u * (i + 1) > BANNER_PACK_BYTES) break;
     u32 item = le_get32(pack + 4 * i);
-    if (item > BANNER_PACK_BYTES - 4) continue;
-    u32 picture = le_get32(pack + item);
+    if (item > BANNER_PACK_BYTES - BANNER_ITEM_HEAD) continue;
+    u32 picture = le_get32(pack + item + 4 * BANNER_PICTURE_STRIP);
     if (picture >= BANNER_PACK_BYTES - item) continue;
     u32 at = item + picture;
     registered += spr_register(RES_BANNER_PACK_ADDR + at, BANNER_SPRITE_FIRST + i, BANNER_PACK_BYTES - at);

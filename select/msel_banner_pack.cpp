@@ -8,7 +8,7 @@
 #include "platform/ee/ee.h"     // ee_ptr
 #include "platform/le.h"        // le_get32
 #include "render/spr.h"         // spr_register
-#include "select/banner_pack.h" // the pack's layout
+#include "data/banner_pack.h" // the pack's layout
 
 namespace {
 

@@ -4,11 +4,11 @@
 //
 // --sheets writes each sheet as DIR/sprNNN.tcb (its sprite number) for the
 // sprite compiler's extern pictures; --banners writes the song-banner pack
-// (select/banner_pack.h) from the song sources in --songs (one .song file
+// (data/banner_pack.h) from the song sources in --songs (one .song file
 // per song, dance numbers 1 to 66; number 67 is the random entry's);
 // --preview writes every picture as PNG files.
 #include "host/cli.h"                   // the command line
-#include "select/banner_pack.h"          // the pack's layout
+#include "data/banner_pack.h"          // the pack's layout
 #include "tools/lz/lz_encode.h"          // lzb_encode
 #include "platform/le.h"                 // le_put32
 #include "tools/mkselart/selart.h"

@@ -7,9 +7,8 @@
 #include "core/util.h"                   // rand_reset
 #include "data/diet.h"                   // diet_set_default
 #include "data/minfo.h"                  // music_info
-#include "data/savedata.h"               // SaveData, OptionDefault
 #include "platform/ee/ee.h"              // ee_ptr
-#include "src/AM/q840/play/play_seam.h"  // play_seam_reset
+#include "tests/support/game_reset.h"    // test_game_reset
 #include "tools/lz/pack_write.h"         // ofs_pack_write
 
 #include <cstring> // memset, memcpy
@@ -19,27 +18,13 @@ music_info g_song_row;
 }
 
 void PlayTest::SetUp() {
-  std::memset(&g_game_w, 0, sizeof g_game_w);
-  std::memset(&SaveData, 0, sizeof SaveData);
-  SaveData.Option = OptionDefault;
-  g_sys_w.v_counter = g_sys_w.s_counter = 1000;
-  g_sys_w.u_counter = 100;
-  play_seam_reset();
+  test_game_reset(100);
   play_step_reset();
   rand_reset();
   release_all();
   for (int p = 0; p < 2; p++) diet_set_default(p);
-  for (int p = 0; p < 2; p++) {
-    play_mode& m = g_game_w.player[p].mode;
-    m.seq_kind = 1;
-    m.seq_transfer = 1;
-    m.freeze = 1;
-    m.edseq_id = -1;
-  }
-  p1().mode.style = 1;
-  p1().select = 2;
+  for (int p = 0; p < 2; p++) g_game_w.player[p].mode.freeze = 1;
   p1().play_disp_flag = 1;
-  g_game_w.state = 4;
   g_game_w.meter_kind = 1;
   p1().cur_point = 500;
   g_song_row = music_info{};

@@ -1,10 +1,9 @@
 // The resident song-banner pack (file 409), as the banner tool writes it
-// and the song table's banner registration (data/minfo_banner.cpp) and the
-// music select read it: a table of u32 item offsets, one per song row
-// (dance number k = 1..67, 67 the random entry, at entry k - 1); each item
-// begins with two u32 offsets, from the item, of its LZ-B pictures: the
-// wheel's strip first, the information panel's large banner second.
-// Every word is little-endian.
+// and the song table's banner registration and the music select read it:
+// a table of u32 item offsets, one per song row (dance number k = 1..67,
+// 67 the random entry, at entry k - 1); each item begins with two u32
+// offsets, from the item, of its LZ-B pictures: the wheel's strip first,
+// the information panel's large banner second. Every word is little-endian.
 #pragma once
 
 #include "platform/types.h"
