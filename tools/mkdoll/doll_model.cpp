@@ -431,7 +431,7 @@ void hair(const DollCostume& c, std::vector<DollRegion>* regions) {
                            {-150 * s, 75 * s, 85 * s, 0, 150 * s, CELL_ACCENT}};
     loft(b, r, 6, nullptr, -1, true, false, CELL_ACCENT);
   } else {
-    shell(st == "bob" || st == "long" ? -30.0f : -110.0f, st == "spiky" ? 1.05f : 1.08f, 10);
+    shell(st == "bob" || st == "long" ? -135.0f : -110.0f, st == "spiky" ? 1.05f : 1.08f, 10);
   }
   if (st == "spiky") {
     for (int i = 0; i < 6; i++) {
@@ -447,7 +447,7 @@ void hair(const DollCostume& c, std::vector<DollRegion>* regions) {
                               {190 * s, 6, 6, 0, 160 * s, CELL_HAIR}};
     loft(b, tail, 6, nullptr, -1, true, true, CELL_HAIR);
   } else if (st == "long") {
-    std::vector<Ring> back = {{-60 * s, 100 * s, 70 * s, 0, 50 * s, CELL_HAIR},
+    std::vector<Ring> back = {{-150 * s, 104 * s, 80 * s, 0, 40 * s, CELL_HAIR},
                               {120 * s, 112 * s, 55 * s, 0, 72 * s, CELL_HAIR},
                               {240 * s, 100 * s, 36 * s, 0, 80 * s, CELL_HAIR}};
     loft(b, back, 8, nullptr, -1, false, true, CELL_HAIR);
@@ -455,7 +455,9 @@ void hair(const DollCostume& c, std::vector<DollRegion>* regions) {
     blob(b, -82 * s, -228 * s, 10, 52 * s, 52 * s, 52 * s, 4, 5, CELL_HAIR);
     blob(b, 82 * s, -228 * s, 10, 52 * s, 52 * s, 52 * s, 4, 5, CELL_HAIR);
   } else if (st == "bob") {
-    std::vector<Ring> fringe = {{-60 * s, 108 * s, 112 * s, 0, 14, CELL_HAIR}, {20 * s, 116 * s, 112 * s, 0, 22, CELL_HAIR}};
+    // Hanging at the sides and the back, open in front of the face.
+    std::vector<Ring> fringe = {{-150 * s, 106 * s, 100 * s, 0, 36 * s, CELL_HAIR},
+                                {20 * s, 116 * s, 104 * s, 0, 48 * s, CELL_HAIR}};
     loft(b, fringe, 10, nullptr, -1, false, false, CELL_HAIR);
   }
   if (!b.faces.empty()) regions->push_back(b.finish());

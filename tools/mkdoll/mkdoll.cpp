@@ -16,6 +16,8 @@
 #include "tools/lz/pack_write.h" // file_pack_write, file_pack_decoded_span
 
 #include <cstdio>
+#include <filesystem> // the output folders
+#include <system_error>
 
 namespace {
 
@@ -55,6 +57,10 @@ int main(int argc, char** argv) {
   }
   if (out.empty() && preview.empty()) return 0;
 
+  for (const std::string& dir : {out, preview}) {
+    std::error_code ec;
+    if (!dir.empty()) std::filesystem::create_directories(dir, ec);
+  }
   std::vector<DollCostume> costumes;
   std::string error;
   if (!doll_read_costumes(src + "/dancers.txt", &costumes, &error)) return fail(error);
@@ -122,7 +128,7 @@ int main(int argc, char** argv) {
       int ox = static_cast<int>(c % 13) * 120, oy = static_cast<int>(c / 13) * 200;
       for (int y = 0; y < 200; y++)
         for (int x = 0; x < 120; x++) {
-          int sx = 10 + x * 220 / 120, sy = 40 + y * 340 / 200;
+          int sx = 30 + x * 300 / 200, sy = 75 + y * 300 / 200;
           if (sx < sheet.w && sy < sheet.h) pic_plot(&all, ox + x, oy + y, sheet.px[static_cast<size_t>(sy * sheet.w + sx)]);
         }
     }

@@ -22,7 +22,7 @@ constexpr u32 DOLL_MDL_BYTES = 103040;       // a decoded character pack
 constexpr u32 DOLL_PACKET_BYTES = 116720;    // a slot's draw templates
 constexpr u32 DOLL_CHARA_PACK_SECTORS = 25;  // the largest packed character pack on the disc
 constexpr u32 DOLL_MOT_SECTORS = 169;        // the disc area of one motion set (whole sectors within a buffer)
-constexpr u32 DOLL_PACK_SECTORS = 668;       // the disc area of the doll pack
+constexpr u32 DOLL_PACK_SECTORS = 668;       // the most a doll pack may take: the memory song's area
 constexpr u32 DOLL_PACK_ITEMS = 27;          // motion set 0 and 26 character packs
 constexpr u32 DOLL_PACK_TABLE = 4 * (DOLL_PACK_ITEMS + 1);
 

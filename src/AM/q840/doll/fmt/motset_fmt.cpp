@@ -13,26 +13,14 @@
 #include "src/AM/q840/doll/fmt/doll_fmt.h"
 
 #include "platform/le.h" // le_get16, le_get32
+#include "src/AM/q840/doll/fmt/fmt_reader.h" // FmtReader
 
 #include <algorithm> // std::sort, std::adjacent_find
 #include <vector>    // the motions seen
 
 namespace {
 
-struct Reader {
-  const u8* file;
-  u32 len;
-  const char** why;
-
-  // True when `size` bytes at `at` (4-byte aligned) lie inside the file.
-  bool fits(u64 at, u64 size, const char* what) const {
-    if ((at & 3) == 0 && at <= len && size <= len - at) return true;
-    *why = what;
-    return false;
-  }
-  u32 w32(u32 at) const { return le_get32(file + at); }
-  u16 w16(u32 at) const { return le_get16(file + at); }
-};
+typedef FmtReader Reader;
 
 // One channel body at `body`: its block index and keys.
 bool check_body(const Reader& r, u32 body, u32 nbframe) {
@@ -84,7 +72,7 @@ bool check_part(const Reader& r, u32 part, u32 nbframe) {
     if (wave64 < part + MOT_PART_HEADER + 4 * (nbwave + 1) || !r.fits(wave64, MOT_WAVE_HEADER + 2, "a wave runs past the end"))
       return false;
     u32 wave = static_cast<u32>(wave64);
-    kinds[i] = r.file[wave];
+    kinds[i] = r.data[wave];
     if (!check_body(r, wave + MOT_WAVE_HEADER, nbframe)) return false;
   }
   // The order the decoder reads: a rotation group, a translation, a model change.
@@ -131,7 +119,7 @@ bool check_motion(const Reader& r, u32 motion) {
 bool check_name(const Reader& r, u32 at) {
   for (u32 i = 0; i <= MOT_NAME_MAX; i++) {
     if (at + i >= r.len) break;
-    if (r.file[at + i] == 0) return i > 0;
+    if (r.data[at + i] == 0) return i > 0;
   }
   *r.why = "a motion name is not ended inside the file";
   return false;

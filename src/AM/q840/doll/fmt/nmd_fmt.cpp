@@ -12,23 +12,11 @@
 //   preset (12)   u8 u0, v0; u16 clut; u8 u1, v1; u16 tpage; u8 u2, v2; u16 p0
 #include "src/AM/q840/doll/fmt/doll_fmt.h"
 
-#include "platform/le.h" // le_get16, le_get32
+#include "src/AM/q840/doll/fmt/fmt_reader.h" // FmtReader
 
 namespace {
 
-struct Model {
-  const u8* data;
-  u32 len;
-  const char** why;
-
-  bool fits(u64 at, u64 size, const char* what) const {
-    if ((at & 3) == 0 && at <= len && size <= len - at) return true;
-    *why = what;
-    return false;
-  }
-  u32 w32(u32 at) const { return le_get32(data + at); }
-  u16 w16(u32 at) const { return le_get16(data + at); }
-};
+typedef FmtReader Model;
 
 // What one object publishes to the shared buffers and needs of the template area.
 struct ObjectUse {

@@ -2,10 +2,8 @@
 // damage to a doll pack, a motion set or a model is refused with a reason.
 #include "src/AM/q840/doll/fmt/doll_fmt.h"
 
-#include "platform/le.h"         // le_get32, le_put32
-#include "tools/lz/lz_encode.h"  // lzb_decode_all
-#include "tools/pic/pic.h"       // pic_file_read
-#include "core/lz/pack.h"        // file_pack_record
+#include "platform/le.h" // le_get32, le_put32
+#include "tests/src/AM/q840/doll/doll_files.h"
 
 #include <gtest/gtest.h>
 
@@ -14,27 +12,8 @@
 
 namespace {
 
-typedef std::vector<u8> Bytes;
-
-Bytes read(const std::string& name) {
-  Bytes d;
-  EXPECT_TRUE(pic_file_read(std::string(DOLL_FILES) + "/" + name, &d)) << name;
-  return d;
-}
-
-// The model of a built character pack (its second item).
-Bytes model_of(const Bytes& pack) {
-  u32 offset = 0;
-  EXPECT_EQ(file_pack_record(pack.data(), static_cast<u32>(pack.size()), 1, &offset), 1);
-  PackItem it;
-  EXPECT_TRUE(file_pack_item(static_cast<u32>(pack.size()), offset, &it));
-  Bytes out;
-  const char* err = nullptr;
-  EXPECT_TRUE(lzb_decode_all(pack.data() + it.offset, it.avail, &out, &err));
-  return out;
-}
-
-std::string two(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
+Bytes read(const std::string& name) { return doll_file(name); }
+Bytes model_of(const Bytes& pack) { return doll_pack_item_of(pack, 1); }
 
 // The first motion of the first directory of a set: its offset.
 u32 first_motion(const Bytes& f) {
@@ -60,7 +39,7 @@ TEST(DollFiles, TheBuiltFilesPassEveryCheck) {
     EXPECT_TRUE(motset_check(m.data(), static_cast<u32>(m.size()), &why)) << s << ": " << why;
   }
   for (int c = 0; c < DOLL_CHARAS; c++) {
-    Bytes model = model_of(read("chara" + two(c) + ".bin"));
+    Bytes model = model_of(read(doll_chara_file(c)));
     EXPECT_TRUE(nmd_check(model.data(), static_cast<u32>(model.size()), 1, &why)) << c << ": " << why;
     EXPECT_FALSE(nmd_check(model.data(), static_cast<u32>(model.size()), 0, &why)) << "list 0 has 20 objects";
   }
@@ -77,6 +56,20 @@ struct Damage {
   std::function<void(Bytes&)> apply;
 };
 
+// Each damage to a copy of `good` is refused by `check` with a reason.
+template <size_t N>
+void expect_refused(const Damage (&cases)[N], const Bytes& good,
+                    const std::function<bool(const Bytes&, const char**)>& check) {
+  for (const Damage& c : cases) {
+    SCOPED_TRACE(c.name);
+    Bytes d = good;
+    c.apply(d);
+    const char* why = nullptr;
+    EXPECT_FALSE(check(d, &why));
+    EXPECT_NE(why, nullptr);
+  }
+}
+
 TEST(DollFiles, ADamagedDollPackIsRefused) {
   static const Damage k_cases[] = {
       {"shorter than its table", [](Bytes& d) { d.resize(DOLL_PACK_TABLE - 4); }},
@@ -87,15 +80,9 @@ TEST(DollFiles, ADamagedDollPackIsRefused) {
       {"character pack past the read buffer",
        [](Bytes& d) { le_put32(&d[4 * DOLL_PACK_ITEMS], le_get32(&d[4 * (DOLL_PACK_ITEMS - 1)]) + 60000); d.resize(d.size() + 60000); }},
   };
-  Bytes good = read("dollpack.bin");
-  for (const Damage& c : k_cases) {
-    SCOPED_TRACE(c.name);
-    Bytes d = good;
-    c.apply(d);
-    const char* why = nullptr;
-    EXPECT_FALSE(doll_pack_check(d.data(), static_cast<u32>(d.size()), DOLL_CHARA_PACK_SECTORS * 2048, &why));
-    EXPECT_NE(why, nullptr);
-  }
+  expect_refused(k_cases, read("dollpack.bin"), [](const Bytes& d, const char** why) {
+    return doll_pack_check(d.data(), static_cast<u32>(d.size()), DOLL_CHARA_PACK_SECTORS * 2048, why);
+  });
 }
 
 TEST(DollFiles, ADamagedMotionSetIsRefused) {
@@ -129,15 +116,9 @@ TEST(DollFiles, ADamagedMotionSetIsRefused) {
       {"block index past its keys", [](Bytes& d) { le_put16(&d[first_wave(d) + MOT_WAVE_HEADER + 2], 0xFFF0); }},
       {"no last frame", [](Bytes& d) { le_put16(&d[first_motion(d) + 6], 0); }},
   };
-  Bytes good = read("motion0.bin");
-  for (const Damage& c : k_cases) {
-    SCOPED_TRACE(c.name);
-    Bytes d = good;
-    c.apply(d);
-    const char* why = nullptr;
-    EXPECT_FALSE(motset_check(d.data(), static_cast<u32>(d.size()), &why));
-    EXPECT_NE(why, nullptr);
-  }
+  expect_refused(k_cases, read("motion0.bin"), [](const Bytes& d, const char** why) {
+    return motset_check(d.data(), static_cast<u32>(d.size()), why);
+  });
 }
 
 // The region table of object o, and its region r.
@@ -172,15 +153,9 @@ TEST(DollFiles, ADamagedModelIsRefused) {
        }},
       {"an unknown region kind", [](Bytes& d) { le_put32(&d[region(d, 3, 0)], 0x33); }},
   };
-  Bytes good = model_of(read("chara00.bin"));
-  for (const Damage& c : k_cases) {
-    SCOPED_TRACE(c.name);
-    Bytes d = good;
-    c.apply(d);
-    const char* why = nullptr;
-    EXPECT_FALSE(nmd_check(d.data(), static_cast<u32>(d.size()), 1, &why));
-    EXPECT_NE(why, nullptr);
-  }
+  expect_refused(k_cases, model_of(read("chara00.bin")), [](const Bytes& d, const char** why) {
+    return nmd_check(d.data(), static_cast<u32>(d.size()), 1, why);
+  });
 }
 
 } // namespace

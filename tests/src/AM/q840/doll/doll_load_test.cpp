@@ -7,7 +7,6 @@
 
 #include "core/busy.h"                  // busy_init, busy_get
 #include "core/file.h"                  // disc_file
-#include "core/lz/pack.h"               // file_pack_record
 #include "core/vsync.h"                 // vsync_wait
 #include "data/savedata.h"              // SaveData
 #include "platform/cdvd/cdvd.h"         // the host disc and its read log
@@ -18,8 +17,7 @@
 #include "src/AM/q840/play/game_w.h"    // g_game_w
 #include "tests/support/disc_start.h"   // test_disc_start
 #include "tests/support/run_game.h"     // run_game
-#include "tools/lz/lz_encode.h"         // lzb_decode_all
-#include "tools/pic/pic.h"              // pic_file_read
+#include "tests/src/AM/q840/doll/doll_files.h" // the built files
 
 #include <gtest/gtest.h>
 
@@ -28,30 +26,11 @@
 
 namespace {
 
-typedef std::vector<u8> Bytes;
 constexpr u32 READ_AT = 0x01200000; // the scene's free memory
 constexpr int MAX_FRAMES = 4000;
 
-Bytes file(const std::string& name) {
-  Bytes d;
-  EXPECT_TRUE(pic_file_read(std::string(DOLL_FILES) + "/" + name, &d)) << name;
-  return d;
-}
-
-std::string two(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
-
-// Item i of a built character pack, decoded.
-Bytes pack_item(int chara, u32 i) {
-  Bytes pack = file("chara" + two(chara) + ".bin");
-  u32 offset = 0;
-  EXPECT_EQ(file_pack_record(pack.data(), static_cast<u32>(pack.size()), i, &offset), 1);
-  PackItem it;
-  EXPECT_TRUE(file_pack_item(static_cast<u32>(pack.size()), offset, &it));
-  Bytes out;
-  const char* err = nullptr;
-  EXPECT_TRUE(lzb_decode_all(pack.data() + it.offset, it.avail, &out, &err));
-  return out;
-}
+Bytes file(const std::string& name) { return doll_file(name); }
+Bytes pack_item(int chara, u32 i) { return doll_pack_item_of(doll_file(doll_chara_file(chara)), i); }
 
 bool memory_holds(u32 addr, const Bytes& b) {
   return addr != 0 && std::equal(b.begin(), b.end(), ee_ptr(addr, static_cast<u32>(b.size())));

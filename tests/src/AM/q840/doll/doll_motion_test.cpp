@@ -7,7 +7,7 @@
 #include "platform/ee/ee.h"     // main memory
 #include "platform/le.h"        // le_put32
 #include "tools/mkdoll/mkdoll.h" // doll_find_motion, doll_joints_at
-#include "tools/pic/pic.h"      // pic_file_read
+#include "tests/src/AM/q840/doll/doll_files.h" // the built files
 
 #include <gtest/gtest.h>
 
@@ -17,13 +17,7 @@
 
 namespace {
 
-typedef std::vector<u8> Bytes;
-
-Bytes set_file(int set) {
-  Bytes d;
-  EXPECT_TRUE(pic_file_read(std::string(DOLL_FILES) + "/motion" + std::to_string(set) + ".bin", &d));
-  return d;
-}
+Bytes set_file(int set) { return doll_file("motion" + std::to_string(set) + ".bin"); }
 
 // Puts motion set `set` into buffer 0 for slot `pid`, as the loader leaves it.
 void give_set(int pid, int set) {
