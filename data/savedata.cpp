@@ -1,6 +1,6 @@
 // The system save data and its shadow, the option defaults, the power-on
 // defaults, the push of the options into the running system, the language
-// code and the challenge block's defaults.
+// code; the challenge block's defaults come from the challenge mode.
 //
 // Needs the song table (which rows have charts and which are hidden), the
 // course table, the dancer, workout and information defaults, the sound
@@ -89,11 +89,11 @@ void default_solo_record(_tag_cKMB8Record1& r, const music_info* p) {
 
 } // namespace
 
-void chal_set_default_savedata() {
-  std::memset(&SaveData.challenge, 0, sizeof SaveData.challenge);
-  SaveData.challenge.bonus_count = -20;
-  for (int i = 0; i < 5; i++) SaveData.challenge.subject[i].state = 1;
-}
+namespace {
+void (*g_chal_default)() = nullptr;
+} // namespace
+
+void savedata_set_chal_default(void (*fill)()) { g_chal_default = fill; }
 
 void savedata_set_default() {
   _tag_cKMB8SaveData& d = SaveData;
@@ -108,7 +108,7 @@ void savedata_set_default() {
   info_release(0);
   d.InfoData.Information[0] &= static_cast<u8>(~2u);
 
-  chal_set_default_savedata();
+  if (g_chal_default != nullptr) g_chal_default();
   diet_set_default(0);
   diet_set_default(1);
 

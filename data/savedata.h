@@ -344,8 +344,10 @@ void savedata_apply_options();
 void sys_set_language(int language);
 int sys_get_language();
 
-// The challenge mode's defaults of its block.
-void chal_set_default_savedata();
+// The challenge mode builds the defaults of its own block (it sits above
+// the save data) and hands its builder in before the first defaults are
+// made; without one the block stays zero.
+void savedata_set_chal_default(void (*fill)());
 
 // Option fields that serve as an index or a count, limited to their ranges.
 int opt_edit_key(int player, int button); // panel 0-7, 8 = none

@@ -270,6 +270,13 @@ struct GsVecOps {
   void (*copy_row)(const GsCopyRow& cr);
   // Tests, blend and writes into a 32- or 24-bit frame (gs_vec_write_ok).
   void (*write)(const GsSpan& sp, s32 x0, int k0, int n, const u32* col);
+  // out[i] = run[(u + du * i) >> 16] for i below n (rounded up to whole
+  // groups), where every u + du * i lies in [0, 2^30) and |du| <= 2^17.
+  void (*pick)(const u32* run, s32 u, s32 du, int n, u32* out);
+  // Filtered texels from the texel cache (g_draw.lin, every row the
+  // coordinates reach made) at texel coordinates u, v (16 fraction bits,
+  // n rounded up to whole groups), wrap modes repeat or clamp.
+  void (*lin_filter)(const s32* u, const s32* v, int n, u32* out);
 };
 extern const GsVecOps k_gs_vec_sse2, k_gs_vec_avx2;
 // The table in force: AVX2 where the processor has it (host_gs_set_avx2).

@@ -45,6 +45,25 @@ struct Lanes {
   static V load_shifted(const u32* p, int off) {
     return _mm256_permutevar8x32_epi32(load(p), _mm256_sub_epi32(iota(), _mm256_set1_epi32(off)));
   }
+  // Lane i of p[idx[i]] (p in memory the caller owns).
+  // Word by word: the processor's own gather is slower on the machines we run.
+  static V gather(const u32* p, V idx) {
+    alignas(32) u32 i[8];
+    store(i, idx);
+    __m128i a = _mm_setr_epi32(static_cast<int>(p[i[0]]), static_cast<int>(p[i[1]]), static_cast<int>(p[i[2]]),
+                               static_cast<int>(p[i[3]]));
+    __m128i b = _mm_setr_epi32(static_cast<int>(p[i[4]]), static_cast<int>(p[i[5]]), static_cast<int>(p[i[6]]),
+                               static_cast<int>(p[i[7]]));
+    return _mm256_inserti128_si256(_mm256_castsi128_si256(a), b, 1);
+  }
+  // Lane i of the N words from p picked by sel[i] (0 to N - 1).
+  static V pick(const u32* p, V sel) { return _mm256_permutevar8x32_epi32(load(p), sel); }
+  static V sub32(V a, V b) { return _mm256_sub_epi32(a, b); }
+  static V min32(V a, V b) { return _mm256_min_epi32(a, b); }
+  static V max32(V a, V b) { return _mm256_max_epi32(a, b); }
+  template <int K> static V srai32(V a) { return _mm256_srai_epi32(a, K); }
+  static V sll32(V a, u32 k) { return _mm256_sll_epi32(a, _mm_cvtsi32_si128(static_cast<int>(k))); }
+  static V load_lo(const u32* p) { return _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p))); }
   static V set1(u32 v) { return _mm256_set1_epi32(static_cast<int>(v)); }
   static V set1_16(u32 v) { return _mm256_set1_epi16(static_cast<s16>(v)); }
   static V set1_64(u64 v) { return _mm256_set1_epi64x(static_cast<long long>(v)); }
@@ -100,15 +119,22 @@ struct Lanes {
     return _mm256_inserti128_si256(_mm256_castsi128_si256(a), b, 1);
   }
   // (f64)num * (q != 0 ? 1.0 / (f64)q : 0.0) * scale per lane, cut to
-  // [-2^30, 2^30] and truncated (NaN gives 0x80000000, as a conversion does).
-  static V stq_fixed(F num, F q, f64 scale) {
-    __m128i a = fixed4(_mm256_cvtps_pd(_mm256_castps256_ps128(num)), _mm256_cvtps_pd(_mm256_castps256_ps128(q)), scale);
-    __m128i b = fixed4(_mm256_cvtps_pd(_mm256_extractf128_ps(num, 1)), _mm256_cvtps_pd(_mm256_extractf128_ps(q, 1)), scale);
-    return _mm256_inserti128_si256(_mm256_castsi128_si256(a), b, 1);
+  // [-2^30, 2^30] and truncated (NaN gives 0x80000000, as a conversion
+  // does), for two numerators over one q (S and T): one division.
+  static void stq_fixed2(F s, F t, F q, f64 su, f64 sv, V* u, V* v) {
+    __m256d i0 = inv4(_mm256_cvtps_pd(_mm256_castps256_ps128(q))), i1 = inv4(_mm256_cvtps_pd(_mm256_extractf128_ps(q, 1)));
+    auto both = [&](F num, f64 scale) {
+      __m128i a = fixed4i(_mm256_cvtps_pd(_mm256_castps256_ps128(num)), i0, scale);
+      __m128i b = fixed4i(_mm256_cvtps_pd(_mm256_extractf128_ps(num, 1)), i1, scale);
+      return _mm256_inserti128_si256(_mm256_castsi128_si256(a), b, 1);
+    };
+    *u = both(s, su), *v = both(t, sv);
   }
-  static __m128i fixed4(__m256d num, __m256d q, f64 scale) {
+  static __m256d inv4(__m256d q) {
     __m256d nz = _mm256_cmp_pd(q, _mm256_setzero_pd(), _CMP_NEQ_UQ);
-    __m256d iq = _mm256_and_pd(_mm256_div_pd(_mm256_set1_pd(1.0), q), nz);
+    return _mm256_and_pd(_mm256_div_pd(_mm256_set1_pd(1.0), q), nz);
+  }
+  static __m128i fixed4i(__m256d num, __m256d iq, f64 scale) {
     __m256d x = _mm256_mul_pd(_mm256_mul_pd(num, iq), _mm256_set1_pd(scale));
     __m256d hi = _mm256_set1_pd(1073741824.0), lo = _mm256_set1_pd(-1073741824.0);
     x = _mm256_blendv_pd(x, hi, _mm256_cmp_pd(x, hi, _CMP_GT_OQ));
@@ -160,6 +186,23 @@ struct Lanes {
     default: return _mm_slli_si128(v, 12);
     }
   }
+  static V gather(const u32* p, V idx) {
+    alignas(16) u32 i[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(i), idx);
+    return _mm_setr_epi32(static_cast<int>(p[i[0]]), static_cast<int>(p[i[1]]), static_cast<int>(p[i[2]]),
+                          static_cast<int>(p[i[3]]));
+  }
+  static V sub32(V a, V b) { return _mm_sub_epi32(a, b); }
+  static V min32(V a, V b) {
+    V gt = _mm_cmpgt_epi32(a, b);
+    return _mm_or_si128(_mm_and_si128(gt, b), _mm_andnot_si128(gt, a));
+  }
+  static V max32(V a, V b) {
+    V gt = _mm_cmpgt_epi32(a, b);
+    return _mm_or_si128(_mm_and_si128(gt, a), _mm_andnot_si128(gt, b));
+  }
+  template <int K> static V srai32(V a) { return _mm_srai_epi32(a, K); }
+  static V sll32(V a, u32 k) { return _mm_sll_epi32(a, _mm_cvtsi32_si128(static_cast<int>(k))); }
   static V set1(u32 v) { return _mm_set1_epi32(static_cast<int>(v)); }
   static V set1_16(u32 v) { return _mm_set1_epi16(static_cast<s16>(v)); }
   static V set1_64(u64 v) { return _mm_set1_epi64x(static_cast<long long>(v)); }
@@ -206,13 +249,18 @@ struct Lanes {
     __m128i hi = dz_words<BIG>(_mm_add_pd(vz, _mm_mul_pd(vd, b)), zmax);
     return _mm_unpacklo_epi64(lo, hi);
   }
-  static V stq_fixed(F num, F q, f64 scale) {
-    __m128i a = fixed2(_mm_cvtps_pd(num), _mm_cvtps_pd(q), scale);
-    __m128i b = fixed2(_mm_cvtps_pd(_mm_movehl_ps(num, num)), _mm_cvtps_pd(_mm_movehl_ps(q, q)), scale);
-    return _mm_unpacklo_epi64(a, b);
+  static void stq_fixed2(F s, F t, F q, f64 su, f64 sv, V* u, V* v) {
+    __m128d i0 = inv2(_mm_cvtps_pd(q)), i1 = inv2(_mm_cvtps_pd(_mm_movehl_ps(q, q)));
+    auto both = [&](F num, f64 scale) {
+      return _mm_unpacklo_epi64(fixed2i(_mm_cvtps_pd(num), i0, scale),
+                                fixed2i(_mm_cvtps_pd(_mm_movehl_ps(num, num)), i1, scale));
+    };
+    *u = both(s, su), *v = both(t, sv);
   }
-  static __m128i fixed2(__m128d num, __m128d q, f64 scale) {
-    __m128d iq = _mm_and_pd(_mm_div_pd(_mm_set1_pd(1.0), q), _mm_cmpneq_pd(q, _mm_setzero_pd()));
+  static __m128d inv2(__m128d q) {
+    return _mm_and_pd(_mm_div_pd(_mm_set1_pd(1.0), q), _mm_cmpneq_pd(q, _mm_setzero_pd()));
+  }
+  static __m128i fixed2i(__m128d num, __m128d iq, f64 scale) {
     __m128d x = _mm_mul_pd(_mm_mul_pd(num, iq), _mm_set1_pd(scale));
     __m128d hi = _mm_set1_pd(1073741824.0), lo = _mm_set1_pd(-1073741824.0);
     __m128d gt = _mm_cmpgt_pd(x, hi);

@@ -231,6 +231,24 @@ void fetch_lin(const Coords& c, int n, u32* out) {
   }
 }
 
+// Before the wide filter reads the texel cache (GsVecOps::lin_filter):
+// the rows the chunk's pixels reach are made, and the coordinates after
+// pixel n - 1 up to the next whole group repeat its own.
+void lin_prepare(Coords& c, int n) {
+  for (int i = n; i < ((n + 7) & ~7); i++) c.u[i] = c.u[n - 1], c.v[i] = c.v[n - 1];
+  const GsDraw& d = g_draw;
+  const GsTexLin* t = d.lin;
+  if (t->all) return;
+  s32 vm = (1 << d.th) - 1;
+  bool repeat = d.wmt == GS_WM_REPEAT;
+  auto wrap = [&](s32 x) { return repeat ? x & vm : std::min(std::max(x, 0), vm); };
+  for (int i = 0; i < n; i++) {
+    s32 v = (c.v[i] - 0x8000) >> 16;
+    gs_texcache_row(t, static_cast<u32>(wrap(v)));
+    gs_texcache_row(t, static_cast<u32>(wrap(v + 1)));
+  }
+}
+
 typedef void (*FetchFn)(const Coords&, int, u32*);
 template <int F>
 constexpr FetchFn k_fetch_nearest_rc_f[2][2] = {{fetch_rc<F, false, true, true>, fetch_rc<F, false, true, false>},
@@ -456,6 +474,10 @@ void gs_span_draw(const GsSpan& sp) {
   // The wide stages where the fast path is on (the same bits as these).
   bool wide = gs_fast_enabled(), wide_write = gs_vec_write_ok();
   const GsVecOps& vo = *g_gs_vec;
+  // Filtered fetches from the texel cache take the wide filter, on chunks
+  // of a whole group or more (on shorter ones its set-up costs more than
+  // it saves).
+  bool lin_filter = wide && d.lin && d.bilinear && fetch == k_fetch_lin[1][d.wms][d.wmt];
   alignas(32) u32 col[GS_CHUNK + 8], tex[GS_CHUNK];
   Coords c;
   for (s32 cx = x0; cx < x1; cx += GS_CHUNK) {
@@ -464,7 +486,12 @@ void gs_span_draw(const GsSpan& sp) {
     if (!fetch || !gs_texels_fast(sp, k0, n, col)) {
       if (wide && sp.gouraud) vo.colours(sp, k0, n, col);
       else vertex_colours(sp, k0, n, col);
-      if (fetch) {
+      if (lin_filter && n >= 8) {
+        coords(sp, k0, n, &c);
+        lin_prepare(c, n);
+        vo.lin_filter(c.u, c.v, n, tex);
+        vo.tfx(tex, col, n);
+      } else if (fetch) {
         coords(sp, k0, n, &c);
         fetch(c, n, tex);
         if (wide) vo.tfx(tex, col, n);

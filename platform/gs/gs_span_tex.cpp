@@ -185,8 +185,7 @@ bool texels_stepped(const GsSpan& sp, int k0, int n, u32* col) {
   u32 base, yx;
   gs_row(&d.trows, static_cast<u32>(gs_wrap(v >> 16, d.wmt, d.th, d.minv, d.maxv)), &base, &yx);
   k_run[gs_tex_class(d.tpsm)](base, yx, tlo, 1, m, texels);
-  s64 u = ua - (s64{tlo} << 16);
-  for (int i = 0; i < n; i++, u += sp.du) col[i] = texels[u >> 16];
+  g_gs_vec->pick(texels, static_cast<s32>(ua - (s64{tlo} << 16)), static_cast<s32>(sp.du), n, col);
   for (int i = n; i < groups(n); i++) col[i] = 0;
   texture_function(sp.rgba, n, col);
   return true;

@@ -4,7 +4,8 @@
 //   transform: SdFFTCore, both channels with the table rebuilt.
 //   display/S: FFTDisp of style S into the unsorted stream.
 //   frame/S: what one frame of the spectrum background does: 19 blocks of
-//   each channel, the transform and style S.
+//   each channel, the transform and style S: the whole per-frame figure,
+//   in microseconds (it must stay well under 100).
 #include "src/fft/fft_disp.h"
 
 #include "core/mem_map.h"            // LOAD_AREA_ADDR: the work areas
@@ -105,7 +106,7 @@ void BM_Frame(benchmark::State& state) {
     benchmark::DoNotOptimize(gs_pkt_chan_get(0)->pending);
   }
 }
-BENCHMARK(BM_Frame)->DenseRange(0, 4);
+BENCHMARK(BM_Frame)->DenseRange(0, 4)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -5,7 +5,9 @@
 #include "platform/ee/ee.h"              // ee_ptr
 #include "src/sound/vxdecode/vxdecode.h" // setL, setR, decodeVAG
 
-#include <cmath>   // cosf, sqrtf
+#include <xmmintrin.h> // SSE
+
+#include <cmath>   // cosf
 #include <cstdio>  // printf
 #include <cstring> // memset
 
@@ -23,9 +25,11 @@ void transform(FftOpeWork* w, const s16* pcm, f32* buff, f32* out) {
   SdMakewt(256, w->sdwork, w->sdtable);
   SdBitrv2conj(2 * SD_FFT_POINTS, w->sdwork + 2, buff);
   SdCftbsub(2 * SD_FFT_POINTS, buff, w->sdtable);
-  for (int k = 0; k < SD_FFT_BINS; k++) {
-    f32 re = buff[2 * k], im = buff[2 * k + 1];
-    out[k] = std::sqrt(re * re + im * im);
+  // Four bins at a time: the same rounded products, sum and square root.
+  for (int k = 0; k < SD_FFT_BINS; k += 4) {
+    __m128 a = _mm_loadu_ps(buff + 2 * k), b = _mm_loadu_ps(buff + 2 * k + 4);
+    __m128 re = _mm_shuffle_ps(a, b, _MM_SHUFFLE(2, 0, 2, 0)), im = _mm_shuffle_ps(a, b, _MM_SHUFFLE(3, 1, 3, 1));
+    _mm_storeu_ps(out + k, _mm_sqrt_ps(_mm_add_ps(_mm_mul_ps(re, re), _mm_mul_ps(im, im))));
   }
 }
 

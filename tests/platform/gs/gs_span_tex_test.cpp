@@ -1,6 +1,7 @@
 // Textured sprites through the fast texel stage and through the general
-// stage must leave local memory byte for byte the same: formats, wrap
-// modes, filters, texel offsets, steps, texture functions and writes.
+// stage must leave local memory byte for byte the same, in AVX2 and SSE2:
+// formats, wrap modes, filters, texel offsets, steps (whole, fractions
+// under and over a texel, backwards), texture functions and writes.
 #include "platform/gs/gs.h"
 #include "tests/platform/gs/gs_packet.h"
 
@@ -62,7 +63,10 @@ std::vector<u8> draw(const Case& c, bool fast) {
       {0, 31, 64, 40, 0, 0, 128 * 16, 9 * 16},                 // two texels per pixel
       {64, 31, 96, 40, 40 * 16, 0, 8 * 16, 9 * 16},            // right to left
       {0, 41, 48, 52, 4, 0, 48 * 16 + 4, 22 * 16},             // two rows per line
-      {50, 41, 80, 52, 0, 0, 12 * 16, 11 * 16},                // scaled: general stage in both
+      {50, 41, 80, 52, 0, 0, 12 * 16, 11 * 16},                // scaled down
+      {0, 53, 64, 58, 16, 0, 64 * 16, 5 * 16},                 // just under a texel per pixel
+      {64, 53, 96, 58, 0, 0, 45 * 16 + 5, 5 * 16},             // between one and two texels per pixel
+      {0, 58, 40, 63, 30 * 16, 0, 3 * 16, 5 * 16},             // right to left, a fraction per pixel
   };
   for (const Sprite& s : k_sprites)
     gs_test_sprite(prim, s.x0, s.y0, s.x1, s.y1, c.rgba, 0x1234, s.u0, s.v0, s.u1, s.v1);
@@ -104,7 +108,10 @@ TEST(GsSpanTex, FastTexelsMatchGeneralStage) {
   for (const Case& c : k_cases) {
     SCOPED_TRACE(c.name);
     std::vector<u8> general = draw(c, false);
-    EXPECT_EQ(gs_test_first_difference(general, draw(c, true)), general.size());
+    EXPECT_EQ(gs_test_first_difference(general, draw(c, true)), general.size()) << "AVX2";
+    host_gs_set_avx2(false);
+    EXPECT_EQ(gs_test_first_difference(general, draw(c, true)), general.size()) << "SSE2";
+    host_gs_set_avx2(true);
   }
 }
 

@@ -114,6 +114,7 @@ const PlaySeam k_standins = {
     .sysReadAnimeWait2 = anime_done,
     .game_start_tex_reset = nothing,
     .tex_bank_load = bank_in,
+    .play_screen_clip_set = nothing,
 };
 
 PlaySeam g_seam = k_standins;

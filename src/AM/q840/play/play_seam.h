@@ -91,6 +91,9 @@ struct PlaySeam {
   // The game's spine: one step of loading texture bank n into the bank
   // area (1 once it is in).
   int (*tex_bank_load)(int bank);
+  // The play screen: puts the clip rectangles on the primitive layers the
+  // lanes draw on (the edit mode's judged runs).
+  void (*play_screen_clip_set)();
 };
 
 // The entries in use.

@@ -1,0 +1,50 @@
+// The editor's test fixture: a cleared work record with a 20-measure song,
+// and helpers that set and read rows of both arrays.
+#pragma once
+
+#include "edit/edit.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring> // memset
+#include <initializer_list>
+#include <string>
+#include <utility> // pair
+
+class EditTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    edit_work_clear();
+    W().measures = 20;
+    W().width = 1;
+    W().first_step = 16;
+    W().twelfth_sub = 1;
+    W().data_size = 16 + 20 * 16;
+  }
+  static EditWork& W() { return *edit_get_work(); }
+  // Rows as {row, step byte, freeze byte}.
+  struct Cell {
+    int row;
+    u8 step, freeze;
+  };
+  static void put(std::initializer_list<Cell> cells) {
+    for (const Cell& c : cells) edit_step_seq[c.row] = c.step, edit_freeze_seq[c.row] = c.freeze;
+  }
+  // A freeze of `bit` from head to tail, as the normalization leaves it.
+  static void freeze(int bit, int head, int tail) {
+    u8 m = static_cast<u8>(1u << bit);
+    edit_step_seq[head] |= m;
+    for (int r = head; r <= tail; r++) edit_freeze_seq[r] |= m;
+  }
+  // Every non-empty row as "row:step/freeze" in order.
+  static std::string rows() {
+    std::string s;
+    char buf[32];
+    for (int r = 0; r < EDIT_ROWS; r++)
+      if (edit_step_seq[r] || edit_freeze_seq[r]) {
+        std::snprintf(buf, sizeof buf, "%s%d:%02x/%02x", s.empty() ? "" : " ", r, edit_step_seq[r], edit_freeze_seq[r]);
+        s += buf;
+      }
+    return s;
+  }
+};
