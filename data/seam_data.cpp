@@ -5,12 +5,9 @@
 #include "data/minfo.h"
 #include "data/savedata.h"
 #include "render/render.h"
-#include "src/AM/q840/doll/doll.h"
 #include "src/AM/q840/play/onimode.h"
 
 #include <cstddef> // size_t
-
-void ps2dancerInitHide() {}
 
 namespace {
 oni_course g_course_standin[36];
