@@ -4,6 +4,7 @@
 #include "core/main/seams.h"
 
 #include "core/resident.h"              // tex_bank_load
+#include "src/AM/q840/disp/lane.h"      // play_screen_seam_install
 #include "src/AM/q840/play/play_seam.h" // play_seam_set
 
 namespace {
@@ -17,4 +18,7 @@ void spine_seam_install() {
 
 } // namespace
 
-void game_seams_install() { spine_seam_install(); }
+void game_seams_install() {
+  spine_seam_install();
+  play_screen_seam_install();
+}

@@ -22,7 +22,7 @@
 #include <sys/wait.h> // WEXITSTATUS
 
 #include <cstdio>
-#include <cstdlib> // getenv, system
+#include <cstdlib> // system
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -52,13 +52,6 @@ struct Case {
   bool data_autosave = false;
   std::vector<std::string> listed;
 };
-
-bool rebaseline() {
-  if (const char* e = std::getenv("VORLANTE_REBASELINE"); e && *e && std::strcmp(e, "0") != 0) return true;
-  for (const std::string& a : testing::internal::GetArgvs())
-    if (a == "--rebaseline") return true;
-  return false;
-}
 
 Case load_case(const std::string& name) {
   Case c;
@@ -98,19 +91,6 @@ Case load_case(const std::string& name) {
   return c;
 }
 
-// Pixels whose channels differ by more than 12 from the baseline.
-long differing(const TestPicture& a, const TestPicture& b) {
-  if (a.w != b.w || a.h != b.h) return static_cast<long>(a.w) * a.h + 1;
-  long n = 0;
-  for (size_t i = 0; i + 3 < a.rgba.size(); i += 4)
-    for (int k = 0; k < 3; k++)
-      if (std::abs(static_cast<int>(a.rgba[i + k]) - static_cast<int>(b.rgba[i + k])) > 12) {
-        n++;
-        break;
-      }
-  return n;
-}
-
 class CardBoot : public testing::Test {
  protected:
   void SetUp() override {
@@ -143,7 +123,7 @@ class CardBoot : public testing::Test {
 };
 
 TEST_F(CardBoot, EachCardShowsItsQuestionsAndLeavesItsFiles) {
-  bool rebase = rebaseline();
+  bool rebase = test_rebaseline();
   for (const char* name : {"nocard", "blank", "withdata"}) {
     SCOPED_TRACE(name);
     Case c = load_case(name);
@@ -159,7 +139,8 @@ TEST_F(CardBoot, EachCardShowsItsQuestionsAndLeavesItsFiles) {
       TestPicture a, b;
       ASSERT_TRUE(test_png_read(got, &a));
       ASSERT_TRUE(test_png_read(base, &b)) << "no baseline " << base << " (run with --rebaseline)";
-      EXPECT_LE(differing(a, b), a.w * a.h / 200) << "the picture at field " << s.field << " differs from " << base;
+      EXPECT_LE(test_png_differing(a, b), a.w * a.h / 200)
+          << "the picture at field " << s.field << " differs from " << base;
     }
     if (card.empty()) continue;
     for (const FileWant& f : c.files) {

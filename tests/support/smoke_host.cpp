@@ -5,10 +5,12 @@
 #include "host/video.h"
 
 #include "platform/kernel/host_kernel.h" // host_kernel_run
+#include "platform/pad/pad.h"            // pad scripts
 
 #include <cstdio>  // fprintf
 #include <cstdlib> // atoi
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -18,6 +20,8 @@ struct SmokeHost {
   void (*entry)(void*);
 };
 SmokeHost g_host;
+std::string g_script_path[2];
+HostPadScript* g_script[2];
 
 int kernel_run(void*) {
   const HostOptions& o = g_host.options;
@@ -49,4 +53,22 @@ int smoke_host_main(CLI::App& app, int argc, char** argv, void (*entry)(void*), 
   int status = o.frames == 0 ? 0 : host_video_run(kernel_run, nullptr);
   host_video_close();
   return status;
+}
+
+void smoke_host_script_option(CLI::App& app, int port) {
+  std::string name = port == 0 ? "--script" : "--script" + std::to_string(port + 1);
+  app.add_option(name, g_script_path[port], "the pad script that feeds port " + std::to_string(port + 1))
+      ->type_name("FILE");
+  // One callback for both ports: the app keeps only the last one given.
+  app.parse_complete_callback([] {
+    for (int p = 0; p < 2; p++) {
+      if (g_script_path[p].empty() || g_script[p]) continue;
+      std::vector<std::string> errors;
+      g_script[p] = host_pad_script_load(g_script_path[p], &errors);
+      std::string all;
+      for (const std::string& e : errors) all += (all.empty() ? "" : "; ") + e;
+      if (!all.empty()) throw CLI::ValidationError(all);
+      host_pad_set_source(p, host_pad_script_source(g_script[p]));
+    }
+  });
 }

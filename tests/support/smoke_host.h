@@ -12,3 +12,8 @@
 // `launcher` the program takes no launcher arguments (its own positionals
 // may follow --).
 int smoke_host_main(CLI::App& app, int argc, char** argv, void (*entry)(void*), bool launcher = true);
+
+// Adds --script FILE (port 0) or --script2 FILE (port 1): a pad script that
+// feeds the port, loaded once the command line is read (a bad script is
+// refused with its line's message).
+void smoke_host_script_option(CLI::App& app, int port = 0);

@@ -13,3 +13,10 @@ struct TestPicture {
 // Reads the PNG file at `path` as RGBA; false when it is missing or is not
 // a PNG file.
 bool test_png_read(const std::string& path, TestPicture* p);
+
+// Baseline pictures: the pixels whose channels differ by more than 12
+// (every pixel and one more when the sizes differ), and whether the run
+// asks for new baselines (--rebaseline, or VORLANTE_REBASELINE set and not
+// 0).
+long test_png_differing(const TestPicture& a, const TestPicture& b);
+bool test_rebaseline();

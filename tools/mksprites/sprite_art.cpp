@@ -200,12 +200,17 @@ std::vector<u32> sixteen_palettes(const std::vector<u32>& base) {
 
 } // namespace
 
-bool sprite_art_known(const std::string& name) { return name == "black"; }
+bool sprite_art_known(const std::string& name) { return name == "black" || play_art_known(name); }
 
 Pic sprite_canvas(const SpriteDef& d, const std::string& pack_name) {
   Pic p = pic_new(d.w, d.h, 0);
   if (d.art == "black") {
     pic_fill_rect(&p, 0, 0, d.w, d.h, pic_rgba(0, 0, 0));
+    return p;
+  }
+  if (play_art_canvas(d, &p)) return p;
+  if (PicIndexed q; play_art_indexed(d, &q)) {
+    for (size_t i = 0; i < p.px.size(); i++) p.px[i] = q.palette[q.index[i]];
     return p;
   }
   float hue = hue_of(d.id, pack_name);
@@ -217,6 +222,7 @@ Pic sprite_canvas(const SpriteDef& d, const std::string& pack_name) {
 }
 
 std::vector<u8> sprite_picture(const SpriteDef& d, const std::string& pack_name) {
+  if (PicIndexed q; play_art_indexed(d, &q)) return pic_tcb_indexed(q, d.type);
   Pic p = sprite_canvas(d, pack_name);
   if (d.type == TCB_T4 && d.palettes) {
     PicIndexed q = pic_quantise(p, 16);

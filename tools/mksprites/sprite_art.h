@@ -50,3 +50,9 @@ std::vector<u8> sprite_picture(const SpriteDef& def, const std::string& pack_nam
 // The canvas alone (for previews and tests).
 Pic sprite_canvas(const SpriteDef& def, const std::string& pack_name);
 bool sprite_art_known(const std::string& name);
+
+// play_art.cpp: the play lanes' pictures drawn in full. The indexed ones
+// (arrow and freeze sheets) carry texel indices the game's palettes read.
+bool play_art_known(const std::string& name);
+bool play_art_indexed(const SpriteDef& def, PicIndexed* out);
+bool play_art_canvas(const SpriteDef& def, Pic* out);

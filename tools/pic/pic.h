@@ -48,6 +48,8 @@ void pic_ring(Pic* p, float cx, float cy, float r, float thick, u32 c);
 void pic_line(Pic* p, float x0, float y0, float x1, float y1, float thick, u32 c);
 // A filled polygon of n points (x, y pairs), even-odd rule.
 void pic_polygon(Pic* p, const float* xy, int n, u32 c);
+// The signed distance from (px, py) to the polygon's edge: negative inside.
+float pic_polygon_distance(const float* xy, int n, float px, float py);
 // An arrow in a square of side s at (x, y) pointing 0 left, 1 down, 2 up,
 // 3 right, filled with c and outlined with `edge`.
 void pic_arrow(Pic* p, float x, float y, float s, int dir, u32 c, u32 edge);

@@ -51,6 +51,13 @@ bool inside_polygon(const float* xy, int n, float px, float py) {
 
 } // namespace
 
+float pic_polygon_distance(const float* xy, int n, float px, float py) {
+  float best = 1e9f;
+  for (int i = 0, j = n - 1; i < n; j = i++)
+    best = std::min(best, segment_dist(px, py, xy[2 * j], xy[2 * j + 1], xy[2 * i], xy[2 * i + 1]));
+  return inside_polygon(xy, n, px, py) ? -best : best;
+}
+
 u32 pic_fade(u32 c, u32 a) { return (c & 0x00FFFFFF) | ((pic_a(c) * a / 255) << 24); }
 
 u32 pic_mix(u32 a, u32 b, float t) {

@@ -2,6 +2,8 @@
 // with the frames handed to the harness.
 #include "tools/playsim/play_harness.h"
 
+#include "host/video.h" // host_video_open, host_video_vblank: the shots
+
 #include "core/main.h"                   // sys_init, run_reset, frame_head, frame_tail
 #include "core/pad.h"                    // PAD_LEFT ...
 #include "core/resident.h"               // resident_game_started
@@ -11,7 +13,8 @@
 #include "core/vsync.h"                  // vsync_wait
 #include "platform/cdvd/cdvd.h"          // host_cdvd_set_root
 #include "platform/iop/sound_driver.h"   // host_sd_install
-#include "platform/kernel/host_kernel.h" // host_kernel_run
+#include "platform/kernel/host_kernel.h" // host_kernel_run, host_vblank_listen
+#include "render/render.h"               // draw_buffer_swap, prim_z_reset
 #include "src/AM/q840/play/game_w.h"     // the play records
 #include "src/sys/sys_demo.h"            // sysDemoSet
 
@@ -133,6 +136,8 @@ void run(void*) {
       g_sys_w.u_counter++;
       g_sys_w.v_counter++;
       g_finished = !h.step(frame);
+      draw_buffer_swap();
+      prim_z_reset();
     }
     frame_tail();
     frame++;
@@ -140,6 +145,9 @@ void run(void*) {
   std::fflush(stdout);
   host_kernel_request_exit(g_finished ? 0 : 1);
 }
+
+// The shots, from the vertical blank.
+void on_vblank(u64 count, void*) { host_video_vblank(count, -1); }
 
 } // namespace
 
@@ -160,11 +168,19 @@ int play_harness_run(PlayHarness& h) {
   }
   if (h.auto_perfect) play_auto_install(h.both_ports);
   host_cdvd_set_root(h.disc);
+  HostOptions video;
+  video.headless = true;
+  video.shots_every = h.shots_every;
+  video.shots_dir = h.shots_dir;
+  std::string note;
+  host_video_open(video, &note);
+  if (h.shots_every) host_vblank_listen(on_vblank, nullptr);
   host_sd_install();
   HostKernelConfig config;
   config.clock = HOST_CLOCK_VIRTUAL;
   g_harness = &h;
   int status = host_kernel_run(config, run, nullptr);
+  host_video_close();
   host_pad_shutdown();
   return status;
 }

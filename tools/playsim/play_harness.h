@@ -33,11 +33,14 @@ struct PlayHarness {
   bool auto_perfect = false; // the auto-player on port 1 (and 2 with both_ports)
   bool both_ports = false;
   long long frames = -1;     // stop after this many fields (-1 none)
+  unsigned long long shots_every = 0; // the picture every N fields as shots_dir/NNNNNN.png (0 none)
+  std::string shots_dir;
   PlayHarnessStep step = nullptr;
 };
 
 // Sets the pads up (one line on stderr and 2 when a script is wrong), then
 // boots the game with no memory card and runs the
-// harness's frames; 0 when the harness finished, 1 when the frame limit
-// came first.
+// harness's frames, each closed as the game step closes its frame (the draw
+// buffers change over); 0 when the harness finished, 1 when the frame limit
+// came first, 74 when a shot could not be written.
 int play_harness_run(PlayHarness& h);

@@ -3,6 +3,7 @@
 //
 //   playsim [--disc DIR] [--song N] [--difficulty NAME] [--style NAME]
 //           [--auto perfect|cpu] [--pad1 SCRIPT] [--pad2 SCRIPT] [--frames N]
+//           [--colours ramp|vivid|note] [--shots-every N:DIR]
 //
 // The game starts as it always does (IOP modules, sound driver, disc,
 // resident files), without a memory card; then, in place of the scenes (the
@@ -11,7 +12,9 @@
 // and the song end with the play core's frame step, as the play machine
 // does. The players step by pad scripts, by a perfect
 // auto-player that presses every row on its time and holds every freeze, or
-// as the computer player of the play core.
+// as the computer player of the play core. The play screen draws every
+// frame of the stage, and --shots-every writes the picture every N fields as
+// DIR/NNNNNN.png.
 //
 // Prints a line per frame of the stage (scene code, the frame step's result,
 // and each player's music counter, beat counter, gauge and combo), then each
@@ -22,13 +25,16 @@
 
 #include "core/file.h"                   // file_read_wait
 #include "core/mem_map.h"                // LOAD_AREA_ADDR
+#include "core/resident.h"               // tex_bank_load
 #include "core/song.h"                   // SdSongLoad, SdSongStart
 #include "core/sound.h"                  // bgm_stop
 #include "core/sys_w.h"                  // g_sys_w.u_counter
 #include "data/minfo.h"                  // minfo_get_by_dance
 #include "data/savedata.h"               // Option.GameOver
 #include "platform/ee/ee.h"              // ee_ptr
+#include "render/spr.h"                  // spr_reset_load_set
 #include "src/AM/q840/play/play.h"
+#include "src/AM/q840/play/play_seam.h"  // the play screen
 
 #include <cstdio>     // printf
 #include <filesystem> // the disc folder check
@@ -42,15 +48,18 @@ struct Options {
   int seq_kind = 1;
   int style = 1;
   int autoplay = 0; // 0 pads, 1 perfect, 2 cpu
+  int colours = 0;  // 0 the beat's ramp, 1 by place in the beat, 2 by note length
   long long frames = -1;
   HostPadPortSpec pads[2];
+  unsigned long long shots_every = 0;
+  std::string shots_dir;
 };
 
 enum { AUTO_NONE, AUTO_PERFECT, AUTO_CPU };
 
 Options g_opt;
 
-enum Stage { ST_BOOT, ST_LOAD, ST_COUNT_IN, ST_PLAY, ST_SONG_END, ST_DONE };
+enum Stage { ST_BOOT, ST_TEXTURES, ST_LOAD, ST_COUNT_IN, ST_PLAY, ST_SONG_END, ST_DONE };
 
 struct Driver {
   Stage stage = ST_BOOT;
@@ -71,6 +80,8 @@ void players_setup() {
     pl.mode.seq_transfer = 1;
     pl.mode.edseq_id = -1;
     pl.mode.freeze = 1;
+    pl.mode.speed = 2; // x1, the option screens' default
+    pl.mode.vivid = g_opt.colours != 0;
     pl.mode.style = static_cast<u8>(g_opt.style == 2 ? (p == 0 ? 2 : 7) : plays ? g_opt.style : 0);
     pl.select = static_cast<s8>(!plays ? 0 : g_opt.autoplay == AUTO_CPU ? 0 : g_opt.style == 5 ? 3 : 2);
     pl.play_disp_flag = pl.gauge_disp_flag = plays;
@@ -130,6 +141,13 @@ void driver_step() {
       g_game_w.stage = 0;
       g_game_w.oni_nonstop_mode = 0;
       players_setup();
+      SaveData.Option.StepMarkColor = g_opt.colours == 2 ? 1 : 0;
+      enter(ST_TEXTURES, 1);
+      return;
+    case ST_TEXTURES:
+      // The play pictures: texture bank 3 and the play set of sprites.
+      if (tex_bank_load(3) != 1) return;
+      spr_reset_load_set(0x40);
       enter(ST_LOAD, 1);
       SdStreamInit(1);
       stage_start_init();
@@ -147,10 +165,12 @@ void driver_step() {
       SdSongStart(0, 0, 0, 1.0f);
       std::printf("# frame scene result | counter beat gauge combo (per player)\n");
       enter(ST_COUNT_IN, 2);
+      play_seam().play_screen_init();
       return;
     }
     case ST_COUNT_IN: {
       int r = play_step_main();
+      play_seam().play_screen_disp();
       print_frame(r);
       if (r != -1) enter(ST_PLAY, 4);
       else if (g_sys_w.u_counter >= 1801) enter(ST_SONG_END, 5);
@@ -158,6 +178,7 @@ void driver_step() {
     }
     case ST_PLAY: {
       int r = play_step_main();
+      play_seam().play_screen_disp();
       print_frame(r);
       if (r == -2 && !g_drv.failed) {
         g_drv.failed = true;
@@ -172,8 +193,10 @@ void driver_step() {
     }
     case ST_SONG_END: {
       int r = play_step_main();
+      play_seam().play_screen_disp();
       print_frame(r);
       if (++g_drv.end_frames < 240) return;
+      play_seam().play_screen_finish();
       play_finish();
       print_results();
       g_drv.stage = ST_DONE;
@@ -211,6 +234,22 @@ int main(int argc, char** argv) {
       ->type_name("SCRIPT");
   app.add_option("--pad2", g_opt.pads[1].script, "the pad script of port 2")->type_name("SCRIPT");
   cli_number(app, "--frames", g_opt.frames, "stop after N fields", 0);
+  cli_choice<int>(app, "--colours", g_opt.colours,
+                  "the arrows' colours: the beat's ramp (default), by place in the beat, or by note length",
+                  {{"ramp", 0}, {"vivid", 1}, {"note", 2}});
+  app.add_option_function<std::string>(
+         "--shots-every",
+         [](const std::string& w) {
+           size_t colon = w.find(':');
+           long long n = 0;
+           if (colon == std::string::npos || colon + 1 == w.size() ||
+               !cli_whole(w.substr(0, colon), 1, 1ll << 40, &n))
+             throw CLI::ValidationError("--shots-every takes N:FOLDER with a whole number from 1, not \"" + w + "\"");
+           g_opt.shots_every = static_cast<unsigned long long>(n);
+           g_opt.shots_dir = w.substr(colon + 1);
+         },
+         "write the picture every N fields as DIR/NNNNNN.png")
+      ->type_name("N:DIR");
   if (int status = cli_parse(app, argc, argv); status >= 0) return status;
   PlayHarness h;
   h.disc = g_opt.disc.empty() ? VL_DEFAULT_DISC_DIR : g_opt.disc;
@@ -221,6 +260,8 @@ int main(int argc, char** argv) {
   h.auto_perfect = g_opt.autoplay == AUTO_PERFECT;
   h.both_ports = g_opt.style != 1;
   h.frames = g_opt.frames;
+  h.shots_every = g_opt.shots_every;
+  h.shots_dir = g_opt.shots_dir;
   h.step = harness_step;
   return play_harness_run(h);
 }

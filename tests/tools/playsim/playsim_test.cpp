@@ -1,9 +1,20 @@
-// playsim: its values refused, a perfect stage by the auto-player, and a
-// stage nobody steps, on the built disc.
+// playsim: its values refused, a perfect stage by the auto-player, a
+// stage nobody steps, and the play screen's pictures of a stage, on the
+// built disc.
+//
+// The pictures are compared with baselines kept beside this file (frames/)
+// with a tolerance; a picture that differs is written beside its baseline
+// as NAME.got.png. Run the test with --rebaseline (or VORLANTE_REBASELINE=1)
+// to write the pictures of a run as the new baselines, for review.
+#include "tests/support/test_dir.h" // the shots' folder
+#include "tests/support/test_png.h" // test_png_read
 #include "tests/support/test_run.h" // test_run_apart, test_lines
 
 #include <gtest/gtest.h>
 
+#include <cstdio>     // snprintf
+#include <cstdlib>    // abs
+#include <filesystem> // the baselines
 #include <string>
 
 namespace {
@@ -19,6 +30,8 @@ TEST(Playsim, WrongValues) {
       {"--song 0", "--song"},          {"--song=128", "--song"},
       {"--auto=fast", "--auto"},       {"--style triple", "--style"},
       {"--difficulty", "--difficulty"}, {"--disc=/nonexistent/disc", "no disc folder"},
+      {"--shots-every 0:x", "--shots-every"}, {"--shots-every=30", "--shots-every"},
+      {"--colours=pink", "--colours"},
   };
   for (const Case& c : k_cases) {
     SCOPED_TRACE(c.args);
@@ -49,6 +62,49 @@ TEST(Playsim, NobodySteps) {
   EXPECT_NE(r.out.find("grade 7, dance points -400, gauge 0, failed\n"), std::string::npos)
       << r.out.substr(r.out.size() > 800 ? r.out.size() - 800 : 0);
   EXPECT_NE(r.out.find("   4  -2 |"), std::string::npos) << "the frame step reports the failure";
+}
+
+// A screen point (origin at the centre) of a picture.
+const unsigned char* at(const TestPicture& p, int x, int y) { return p.at(x + 320, y + 224); }
+int brightness(const unsigned char* c) { return c[0] + c[1] + c[2]; }
+
+TEST(Playsim, ShotsShowTheLanesArrowsAndJudgements) {
+  namespace fs = std::filesystem;
+  std::string dir = test_dir() + "shots";
+  TestRun r = playsim("--song=1 --auto=perfect --difficulty expert --colours note --frames 1800 --shots-every 30:" +
+                      dir);
+  ASSERT_EQ(r.status, 1) << r.err; // stopped by the frame limit before the stage ended
+  struct Shot {
+    const char* name;
+    int field;
+  };
+  // Arrows scrolling in, the stage at full pace, a freeze held to its end.
+  static const Shot k_shots[] = {{"arrows", 450}, {"play", 1200}, {"freeze", 1800}};
+  bool rebase = test_rebaseline();
+  for (const Shot& s : k_shots) {
+    SCOPED_TRACE(s.name);
+    char file[32];
+    std::snprintf(file, sizeof file, "/%06d.png", s.field);
+    TestPicture got;
+    ASSERT_TRUE(test_png_read(dir + file, &got)) << dir + file;
+    std::string base = std::string(PLAYSIM_FRAMES) + "/" + s.name + ".png";
+    if (rebase) {
+      fs::copy_file(dir + file, base, fs::copy_options::overwrite_existing);
+      continue;
+    }
+    // The step zone's target of lane 0 shows, grey, over the black ground.
+    const unsigned char* zone = at(got, -304 + 32, -178 + 8);
+    EXPECT_GT(brightness(zone), 3 * 60);
+    EXPECT_LT(std::abs(zone[0] - zone[2]), 40) << "grey";
+    EXPECT_EQ(brightness(at(got, 0, 200)), 0) << "nothing right of the lanes";
+    TestPicture want;
+    ASSERT_TRUE(test_png_read(base, &want)) << "no baseline " << base << " (run with --rebaseline)";
+    long n = test_png_differing(got, want);
+    if (n > got.w * got.h / 200) fs::copy_file(dir + file, std::string(PLAYSIM_FRAMES) + "/" + s.name + ".got.png",
+                                               fs::copy_options::overwrite_existing);
+    EXPECT_LE(n, got.w * got.h / 200) << "the picture at field " << s.field << " differs from " << base;
+  }
+  if (rebase) GTEST_SKIP() << "baselines written";
 }
 
 } // namespace
