@@ -3,7 +3,8 @@
 // by an upright strip whose lower part lies under the floor and is hidden by
 // the depth test. It takes the host's options (--headless, --frames,
 // --shot, ...); gs3d_smoke_test checks its picture at probe points.
-#include "tests/support/smoke_host.h" // the host side
+#include "tests/render/smoke_checker.h" // the floor tile
+#include "tests/support/smoke_host.h"   // the host side
 
 #include "core/vsync.h"      // vsync_init
 #include "render/gs_pkt.h"   // channels, register writes
@@ -11,37 +12,14 @@
 #include "render/gs_state.h" // GS start-up, display step
 #include "src/gs/gs3d.h"     // the 3D layer
 
-#include "platform/ee/ee.h" // ee_ptr
 #include "platform/gs/gs.h" // registers, fields
 
 namespace {
 
 FrameSyncWork g_frame_sync;
 
-constexpr u32 FLOOR_ADDR = 0x00400000; // the floor tile in main memory
+constexpr u32 FLOOR_ADDR = 0x00400000; // the floor tile (the checker) in main memory
 constexpr u32 FLOOR_TBP = 9728;        // its blocks in the texture area
-constexpr u32 FLOOR_SIZE = 64;
-
-// A 64 by 64 tile of 8-pixel cells, white and orange, opaque.
-void make_floor_tile() {
-  u32* p = reinterpret_cast<u32*>(ee_ptr(FLOOR_ADDR, FLOOR_SIZE * FLOOR_SIZE * 4));
-  for (u32 y = 0; y < FLOOR_SIZE; y++)
-    for (u32 x = 0; x < FLOOR_SIZE; x++) p[y * FLOOR_SIZE + x] = ((x ^ y) & 8) ? 0x800080FFu : 0x80FFFFFFu;
-}
-
-void use_floor_tile() {
-  gs_set_reg(gs_val(BITBLTBUF_DBP, FLOOR_TBP) | gs_val(BITBLTBUF_DBW, 1) | gs_val(BITBLTBUF_DPSM, GS_PSMCT32),
-             GS_BITBLTBUF, 0);
-  gs_set_reg(0, GS_TRXPOS, 0);
-  gs_set_reg(gs_val(TRXREG_RRW, FLOOR_SIZE) | gs_val(TRXREG_RRH, FLOOR_SIZE), GS_TRXREG, 0);
-  gs_set_reg(0, GS_TRXDIR, 0);
-  gs_pkt_close(0);
-  gs_pkt_ref_image(FLOOR_ADDR, FLOOR_SIZE * FLOOR_SIZE * 4 / 16, 0);
-  gs_set_reg(0, GS_TEXFLUSH, 0);
-  gs_set_reg(gs_val(TEX0_TBP0, FLOOR_TBP) | gs_val(TEX0_TBW, 1) | gs_val(TEX0_PSM, GS_PSMCT32) |
-                 gs_val(TEX0_TW, 6) | gs_val(TEX0_TH, 6) | gs_val(TEX0_TCC, 1),
-             GS_TEX0_1, 0);
-}
 
 gs_xy at(f32 v) {
   gs_xy x;
@@ -93,13 +71,13 @@ void draw_scene() {
   gs3d->eye_p[0] = 0, gs3d->eye_p[1] = 0, gs3d->eye_p[2] = 0;
   gs3dSetFrustum(0, 0, 1, 400);
   gs3dSetRenderUnitMatrix();
-  use_floor_tile();
+  smoke_checker_use(FLOOR_ADDR, FLOOR_TBP);
   draw_floor();
   draw_strip();
 }
 
 void smoke_entry(void*) {
-  make_floor_tile();
+  smoke_checker_make(FLOOR_ADDR);
   gs_init();
   vsync_init(&g_frame_sync);
   gs_pkt_bind();
