@@ -13,7 +13,7 @@
 #include "platform/types.h"
 
 constexpr u32 DISC_SECTOR_SIZE = 2048;
-constexpr u32 DISC_LAST_NUMBER = 473; // the highest number of a pack file
+constexpr u32 DISC_LAST_NUMBER = 700; // the highest number of a pack file
 constexpr u32 DISC_MAX_SECTORS = 0xFFFFFF; // largest start sector and length
 
 struct DiscFileEntry {

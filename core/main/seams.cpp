@@ -3,9 +3,10 @@
 // A part not yet built keeps the table's stand-ins.
 #include "core/main/seams.h"
 
-#include "core/resident.h"              // tex_bank_load
-#include "src/AM/q840/disp/lane.h"      // play_screen_seam_install
-#include "src/AM/q840/play/play_seam.h" // play_seam_set
+#include "core/resident.h"                 // tex_bank_load
+#include "src/AM/q840/disp/lane.h"         // play_screen_seam_install
+#include "src/AM/q840/disp/movie_ending.h" // movie_seam_install
+#include "src/AM/q840/play/play_seam.h"    // play_seam_set
 
 namespace {
 
@@ -21,4 +22,5 @@ void spine_seam_install() {
 void game_seams_install() {
   spine_seam_install();
   play_screen_seam_install();
+  movie_seam_install();
 }

@@ -2,9 +2,12 @@
 // sends, and the channel registers for code that starts a channel itself.
 // Addresses are main-memory arena addresses (platform/ee).
 //
-// Channel 2 carries quadwords to the GIF. A transfer runs to its end inside
-// the call that starts it, so a send always finds the previous one on its
-// channel finished, and a wait for a channel returns at once.
+// Channel 2 carries quadwords to the GIF, channel 4 to the IPU. A transfer
+// from memory runs to its end inside the call that starts it, so a send
+// always finds the previous one on its channel finished, and a wait for a
+// channel returns at once. A channel into memory from a device (channel 3,
+// from the IPU) stays started until its device has delivered QWC
+// quadwords: a device that delivers less leaves STR set.
 //
 // Chain mode reads DMA tags: QWC bits 0-15, ID bits 28-30, IRQ bit 31, ADDR
 // bits 32-62. Every address is checked against main memory; a chain whose
@@ -13,8 +16,8 @@
 // nothing outside the arena.
 //
 // Leaves out: the scratchpad (ADDR bit 63), stall control, TTE (tags are
-// never sent on), interrupts, and every channel but 2 until a device binds
-// it with host_dma_bind.
+// never sent on), interrupts, chain mode into memory, and every channel but
+// 2 until a device binds it with host_dma_bind or host_dma_bind_source.
 #pragma once
 
 #include "platform/types.h"
@@ -97,3 +100,11 @@ u32 dma_reg_read(int channel, DmaReg reg);
 // Host: the device a channel delivers to. Channel 2 starts bound to the GIF.
 typedef void (*DmaSinkFn)(const u8* data, u32 qwc);
 void host_dma_bind(int channel, DmaSinkFn sink);
+// Host: the device a channel into memory takes from: it copies at most qwc
+// quadwords to dst and returns how many. A started channel pulls at its
+// start and whenever its device calls host_dma_pull; it writes only inside
+// main memory (a destination outside stops it with a line), never more
+// than QWC, and clears STR when QWC reaches 0.
+typedef u32 (*DmaSourceFn)(u8* dst, u32 qwc);
+void host_dma_bind_source(int channel, DmaSourceFn source);
+void host_dma_pull(int channel);

@@ -1,5 +1,6 @@
 // The DMA channels: normal-mode and chain-mode transfers from main memory
-// to the device bound to each channel (the GIF on channel 2).
+// to the device bound to each channel (the GIF on channel 2), and
+// normal-mode transfers into main memory from a device's source.
 //
 // Needs: the main-memory arena and the GIF. Leaves out: what dma.h lists.
 #include "platform/dma/dma.h"
@@ -18,8 +19,9 @@ const char* const k_names[DMA_CHANNELS] = {"VIF0", "VIF1", "GIF", "fromIPU", "to
 struct DmaWork {
   sceDmaChan chan[DMA_CHANNELS];
   DmaSinkFn sink[DMA_CHANNELS];
+  DmaSourceFn source[DMA_CHANNELS];
 };
-DmaWork g_dma = {{}, {nullptr, nullptr, gs_gif_write}};
+DmaWork g_dma = {{}, {nullptr, nullptr, gs_gif_write}, {}};
 
 int channel_of(const sceDmaChan* d) {
   if (d < g_dma.chan || d >= g_dma.chan + DMA_CHANNELS) return -1;
@@ -113,7 +115,28 @@ int run_chain(int ch) {
   return -1;
 }
 
+// Takes what the source has, up to QWC; STR stays set until QWC is 0.
+void pull(int ch) {
+  sceDmaChan& c = g_dma.chan[ch];
+  while ((c.chcr & DMA_CHCR_STR) && c.qwc) {
+    if (!ee_range_ok(c.madr, c.qwc * 16)) {
+      stop(ch, "destination outside main memory", c.madr);
+      return;
+    }
+    u32 n = g_dma.source[ch](ee_ptr(c.madr, c.qwc * 16), c.qwc);
+    if (n == 0) return;
+    if (n > c.qwc) n = c.qwc;
+    c.madr += n * 16;
+    c.qwc -= n;
+  }
+  c.chcr &= ~DMA_CHCR_STR;
+}
+
 int start(int ch) {
+  if (g_dma.source[ch] && !(g_dma.chan[ch].chcr & DMA_CHCR_DIR)) {
+    pull(ch);
+    return 0;
+  }
   u32 mod = (g_dma.chan[ch].chcr & DMA_CHCR_MOD_MASK) >> DMA_CHCR_MOD_SHIFT;
   return mod == 1 ? run_chain(ch) : run_normal(ch);
 }
@@ -180,4 +203,12 @@ u32 dma_reg_read(int channel, DmaReg reg) {
 
 void host_dma_bind(int channel, DmaSinkFn sink) {
   if (channel >= 0 && channel < DMA_CHANNELS) g_dma.sink[channel] = sink;
+}
+
+void host_dma_bind_source(int channel, DmaSourceFn source) {
+  if (channel >= 0 && channel < DMA_CHANNELS) g_dma.source[channel] = source;
+}
+
+void host_dma_pull(int channel) {
+  if (channel >= 0 && channel < DMA_CHANNELS && g_dma.source[channel]) pull(channel);
 }

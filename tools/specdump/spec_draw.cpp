@@ -25,13 +25,15 @@ void spec_draw_boot() {
   SetFFTDispWork(ee_ptr(LOAD_AREA_ADDR + static_cast<u32>(size), FFT_DISP_WORK_SIZE));
 }
 
-void spec_draw_frame() {
+void spec_draw_frame() { spec_draw_frame_with(FFTDisp); }
+
+void spec_draw_frame_with(const std::function<void()>& body) {
   gs_flip(); // the drawing environment of the whole frame
   gs_pkt_reset();
   gs_rect_rec black = {};
   black.x0.fd = -320, black.y0.fd = -224, black.z0 = 255, black.w = 640, black.h = 448, black.a0 = 128;
   gs_rect(&black);
-  FFTDisp();
+  body();
   gs_pkt_flush();
   sceGsSyncPath(0, 0);
 }

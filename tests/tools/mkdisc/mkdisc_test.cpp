@@ -100,7 +100,7 @@ TEST_F(Mkdisc, RefusesABadManifestAndWritesNothing) {
       {"a file larger than its area", "pack 3 1 small.bin\n", "its area holds 2048"},
       {"numbers out of order", "pack 5 1 placeholder\npack 4 1 placeholder\n", "numbers must ascend"},
       {"file number 0", "pack 0 1 placeholder\n", "file number"},
-      {"a file number past the pack's numbers", "pack 474 1 placeholder\n", "is not 1 to 473"},
+      {"a file number past the pack's numbers", "pack 701 1 placeholder\n", "is not 1 to 700"},
       {"a range that runs backwards", "pack 9-7 1 placeholder\n", "file number"},
       {"a range of files with a source", "pack 3-4 2 small.bin\n", "placeholders only"},
       {"a range that overlaps the file before", "pack 5 1 placeholder\npack 5-6 1 placeholder\n", "must ascend"},
