@@ -1,8 +1,9 @@
 // The LZ-A and LZ-B encoders of the content tools. Both find matches with
-// hash chains and choose between a match here and one a byte later (lazy
-// parsing), weighing each token by its size in bits. They never emit a copy
-// of distance 0, and every stream they make decodes (core/lz/lz.h) to the
-// exact input.
+// hash chains. LZ-A chooses between a match here and one a byte later (lazy
+// parsing), weighing each token by its size in bits; LZ-B finds the parse
+// of fewest bits over the whole input (literals, raw runs, short and long
+// copies). They never emit a copy of distance 0, and every stream they
+// make decodes (core/lz/lz.h) to the exact input.
 #pragma once
 
 #include "platform/types.h"
@@ -11,8 +12,8 @@
 #include <vector>  // the encoded stream
 
 struct LzEncodeOptions {
-  int chain_depth = 64; // candidates tried per position
-  bool lazy = true;     // look one byte ahead before taking a match
+  int chain_depth = 64; // candidates tried per position (LZ-B: eight times as many)
+  bool lazy = true;     // LZ-A looks one byte ahead before taking a match (LZ-B parses optimally)
 };
 
 std::vector<u8> lza_encode(const u8* data, size_t size, const LzEncodeOptions& options = {});

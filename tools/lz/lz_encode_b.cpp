@@ -1,29 +1,16 @@
 // The LZ-B encoder: groups of a control byte and eight items, literals
-// gathered into raw runs where a run is smaller than single literals.
+// gathered into raw runs where a run is smaller than single literals. The
+// parse is optimal for the format's costs: every item costs one control
+// bit and its bytes, so the cheapest way from each position to the end is
+// found backwards over literals, raw runs and the longest short and long
+// copies each position has.
 #include "tools/lz/lz_encode.h"
 
 #include "core/lz/lz.h"    // the format's limits
-#include "tools/lz/match.h" // lz_parse
 
 #include <algorithm> // min
 
 namespace {
-
-// Sizes in bits: literal 9, short copy 9, long copy 17.
-int lzb_gain(u32 length, u32 distance, u32* use) {
-  int best = 0;
-  if (distance >= 1 && distance <= LZB_SHORT_DIST_MAX && length >= LZB_SHORT_MIN) {
-    u32 l = std::min(length, LZB_SHORT_MAX);
-    int g = 9 * static_cast<int>(l) - 9;
-    if (g > best) best = g, *use = l;
-  }
-  if (distance >= 1 && distance <= LZB_LONG_DIST_MAX && length >= LZB_LONG_MIN) {
-    u32 l = std::min(length, LZB_LONG_MAX);
-    int g = 9 * static_cast<int>(l) - 17;
-    if (g > best) best = g, *use = l;
-  }
-  return best;
-}
 
 // A raw run of n bytes costs 9 + 8n bits against 9n for single literals.
 constexpr size_t RUN_WORTH = 10;
@@ -67,8 +54,8 @@ void flush_literals(Writer& w) {
   w.literals = 0;
 }
 
-void emit(void* ctx, u32 length, u32 distance) {
-  Writer& w = *static_cast<Writer*>(ctx);
+void emit(Writer* wp, u32 length, u32 distance) {
+  Writer& w = *wp;
   if (length == 0) {
     w.pos++;
     w.literals++;
@@ -85,14 +72,89 @@ void emit(void* ctx, u32 length, u32 distance) {
   w.out->push_back(static_cast<u8>(distance));
 }
 
+// The longest copies at each position: within the short copies' reach and
+// within the whole window (hash chains over three-byte keys).
+struct Copies {
+  std::vector<u8> short_len, long_len;
+  std::vector<u16> short_dist, long_dist;
+};
+
+void find_copies(const u8* data, size_t size, int depth, Copies* c) {
+  c->short_len.assign(size, 0);
+  c->long_len.assign(size, 0);
+  c->short_dist.assign(size, 0);
+  c->long_dist.assign(size, 0);
+  const u32 hash_size = 1u << 14;
+  std::vector<s32> head(hash_size, -1), prev(size, -1);
+  auto key = [&](size_t i) { return ((data[i] << 10) ^ (data[i + 1] << 5) ^ data[i + 2]) & (hash_size - 1); };
+  auto length = [&](size_t i, size_t from, size_t limit) {
+    size_t l = 0;
+    while (l < limit && data[from + l] == data[i + l]) l++;
+    return static_cast<u32>(l);
+  };
+  for (size_t i = 0; i < size; i++) {
+    size_t left = size - i;
+    for (size_t d = 1; d <= LZB_SHORT_DIST_MAX && d <= i; d++) {
+      u32 l = length(i, i - d, std::min<size_t>(left, LZB_SHORT_MAX));
+      if (l > c->short_len[i]) c->short_len[i] = static_cast<u8>(l), c->short_dist[i] = static_cast<u16>(d);
+    }
+    if (left < 3) continue;
+    u32 k = key(i);
+    int tries = depth;
+    for (s32 p = head[k]; p >= 0 && i - static_cast<size_t>(p) <= LZB_LONG_DIST_MAX && tries-- > 0; p = prev[static_cast<size_t>(p)]) {
+      u32 l = length(i, static_cast<size_t>(p), std::min<size_t>(left, LZB_LONG_MAX));
+      if (l > c->long_len[i]) {
+        c->long_len[i] = static_cast<u8>(l), c->long_dist[i] = static_cast<u16>(i - static_cast<size_t>(p));
+        if (l == LZB_LONG_MAX) break;
+      }
+    }
+    prev[i] = head[k];
+    head[k] = static_cast<s32>(i);
+  }
+}
+
 } // namespace
 
 std::vector<u8> lzb_encode(const u8* data, size_t size, const LzEncodeOptions& options) {
   std::vector<u8> out;
   out.reserve(size + size / 8 + 4);
   Writer w{&out, data, 0, 0, 0, 8};
-  LzFormatCost cost{LZB_LONG_DIST_MAX, LZB_LONG_MAX, LZB_SHORT_DIST_MAX, lzb_gain};
-  lz_parse(data, size, cost, options.chain_depth, options.lazy, emit, &w);
+  Copies cp;
+  find_copies(data, size, std::max(options.chain_depth, 1) * 8, &cp);
+  // bits[i]: the fewest bits from i to the end; take[i]: how (0 a literal,
+  // -k a raw run of k, +l a copy of l bytes).
+  std::vector<u32> bits(size + 1, 0);
+  std::vector<s32> take(size + 1, 0);
+  for (size_t i = size; i-- > 0;) {
+    u32 best = 9 + bits[i + 1];
+    s32 how = 0;
+    for (size_t k = RUN_WORTH; k <= LZB_RUN_MAX && i + k <= size; k++) {
+      u32 b = 9 + 8 * static_cast<u32>(k) + bits[i + k];
+      if (b < best) best = b, how = -static_cast<s32>(k);
+    }
+    for (u32 l = LZB_SHORT_MIN; l <= cp.short_len[i]; l++)
+      if (9 + bits[i + l] < best) best = 9 + bits[i + l], how = static_cast<s32>(l);
+    for (u32 l = LZB_LONG_MIN; l <= cp.long_len[i]; l++)
+      if (17 + bits[i + l] < best) best = 17 + bits[i + l], how = static_cast<s32>(l) | 0x10000;
+    bits[i] = best;
+    take[i] = how;
+  }
+  for (size_t i = 0; i < size;) {
+    s32 how = take[i];
+    if (how <= 0) {
+      size_t k = how == 0 ? 1 : static_cast<size_t>(-how);
+      for (size_t j = 0; j < k; j++) emit(&w, 0, 0);
+      i += k;
+    } else if (how & 0x10000) {
+      u32 l = static_cast<u32>(how & 0xFFFF);
+      emit(&w, l, cp.long_dist[i]);
+      i += l;
+    } else {
+      u32 l = static_cast<u32>(how);
+      emit(&w, l, cp.short_dist[i]);
+      i += l;
+    }
+  }
   flush_literals(w);
   begin_item(w, 1);
   out.push_back(LZB_END);

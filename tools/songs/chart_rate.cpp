@@ -59,9 +59,12 @@ void chart_rate(const SongHead& h, const Chart& c, ChartRating* out) {
   double vals[RADAR_COUNT] = {peak, avg_spm, jpm, chaos_pm, freeze};
   for (int k = 0; k < RADAR_COUNT; k++)
     out->radar[k] = static_cast<int>(std::min<double>(k_radar_full[k], std::lround(vals[k])));
-  // Feet: steps a second on average and at the peak, jumps and chaos.
-  double nps = avg_spm / 60.0, peak_nps = peak / 60.0;
-  double score = nps + 0.3 * peak_nps + jpm / 60.0 + chaos_pm / 4000.0;
-  int feet = static_cast<int>(std::lround(score * 1.45));
+  // Feet: one difficulty model of the same measures, in steps a second:
+  // the average and the densest four beats, off-beat steps weighted by how
+  // far off the beat they fall, jumps and the time spent holding.
+  double secs = minutes * 60.0;
+  double nps = out->steps / secs, peak_nps = peak / 60.0;
+  double load = 0.9 * nps + 0.25 * peak_nps + 0.35 * chaos / secs + 0.3 * out->jumps / secs + 0.5 * held / std::max(1.0, beats);
+  int feet = static_cast<int>(std::lround(0.3 + 0.8 * load));
   out->feet = std::max(1, std::min(10, feet));
 }

@@ -10,8 +10,9 @@
 //     fast they come;
 //   freeze (freez_v, full 8000): ten thousand times the share of the
 //     playable beats spent holding a freeze.
-// The foot rating (1-10) grows with the average and peak step rates, the
-// jumps and the chaos.
+// The foot rating (1-10) comes from one difficulty model of the same
+// measures: the average and peak step rates, the off-beat steps, the
+// jumps and the held time, so a fast dense chart rates high.
 #pragma once
 
 #include "tools/songs/chart.h"

@@ -1,16 +1,31 @@
-// The chart generator: every chart of a song seeded from the music's own
-// onsets (drum hits, melody and bass notes) on the sixteenth grid.
+// The chart generator: every chart of a song from the music's own voices.
 //
-// Each sixteenth gets a strength from what sounds there; a chart takes, bar
-// by bar, the strongest positions its difficulty allows (beginner: quarter
-// notes only; basic: eighths; difficult: eighths with a few sixteenth pairs;
-// expert and challenge: sixteenth runs), as many as the bar's energy and the
-// tempo call for. Arrows then follow the feet: steps alternate feet, each
-// foot keeps to its side of the pad, the melody's rise and fall pulls the
-// arrows up or down, accents become jumps, long melody notes become freeze
-// arrows. The choices hang on a hash of the position, so a section that
-// repeats in the music repeats in the chart.
+// Each sixteenth of the song gets a strength from what sounds there (kick,
+// snare and clap, toms, the lead line's note starts weigh most; hats,
+// percussion, bass and chords less), and each bar an energy from the
+// music's loudness in it. A chart is built bar by bar from rhythm cells of
+// one beat (a quarter, eighths, an off-beat, gallops, sixteenth runs), the
+// cells a level allows: per bar the cells that best land on the music and
+// give the bar its share of steps, the share following the bar's energy
+// (sparse in breaks, bursts at the end of builds and into drops). A hash
+// of the section and the bar's place in its four-bar phrase varies the
+// rhythm from bar to bar; a phrase's last bar answers with fewer steps.
+// Arrows then follow the feet: steps alternate feet, each foot keeps to
+// its side (crossovers in the hardest levels), the melody's rise and fall
+// pulls the arrows up or down, accents and phrase starts become jumps,
+// sustained notes (the lead's long notes, held chords in quiet bars)
+// become freeze arrows as long as the note. No stretch of two bars is
+// left without a step. Double charts travel over both pads by the
+// melody's height and the phrase; the pair chart trades phrases between
+// the players.
+//
+// Each level's density comes from the song's tempo and its own place on
+// the catalogue's difficulty scale; chart_generate_all then makes the
+// step counts and foot ratings rise strictly from beginner to challenge.
 #include "tools/songs/chartgen.h"
+
+#include "tools/songs/chart_rate.h"
+#include "tools/songs/chart_stat.h"
 
 #include <algorithm> // sort, min, max
 #include <cmath>     // pow, lround
@@ -22,30 +37,41 @@ enum Panel { P_L = 1, P_D = 2, P_U = 4, P_R = 8 };
 
 struct Slot {
   float strength; // what sounds on this sixteenth
-  bool accent;    // a crash, or kick with melody on a strong beat
-  int pitch;      // melody note starting here, -1 none
-  int lead_len;   // its length in sixteenths
-  bool drum;      // a kick, snare or clap
+  bool accent;    // a crash, or kick and lead together on a bar's start
+  int pitch;      // lead note starting here, -1 none
+  int hold;       // sustained note starting here: its length in sixteenths (0 none)
 };
 
 struct Level {
-  float density;   // steps a beat in a drop at 140 BPM
-  int grid;        // smallest spacing in sixteenths (4 quarters, 2 eighths, 1 sixteenths)
-  int max_run;     // longest run of sixteenths
-  float jump;      // chance of a jump on an accent
-  float freeze;    // chance of a freeze on a long note
-  int freeze_min;  // shortest note that may become a freeze (sixteenths)
+  float nps_share;  // share of the challenge chart's steps a second
+  int max_beat;     // most steps in one beat
+  int max_run;      // longest run of sixteenths
+  float jump;       // chance of a jump on an accent
+  int hold_min;     // shortest sustained note that may become a freeze (sixteenths)
+  float freeze;     // chance of a freeze on one
   bool steps_in_freeze; // the other foot keeps stepping during a freeze
-  bool crossover;  // feet may cross
+  bool crossover;   // feet may cross
 };
 
 const Level k_levels[CL_LEVELS] = {
-    {0.62f, 4, 1, 0.0f, 0.35f, 8, false, false},  // beginner
-    {0.95f, 2, 1, 0.12f, 0.45f, 6, false, false},  // basic
-    {1.4f, 2, 2, 0.25f, 0.5f, 4, false, false},    // difficult
-    {1.95f, 1, 4, 0.35f, 0.5f, 4, true, false},    // expert
-    {2.55f, 1, 8, 0.45f, 0.55f, 4, true, true},    // challenge
+    {0.17f, 1, 1, 0.0f, 8, 0.55f, false, false},  // beginner
+    {0.32f, 2, 1, 0.15f, 8, 0.5f, false, false},  // basic
+    {0.48f, 3, 2, 0.35f, 6, 0.5f, false, false},  // difficult
+    {0.70f, 4, 4, 0.45f, 6, 0.5f, true, false},   // expert
+    {1.0f, 4, 8, 0.55f, 6, 0.55f, true, true},    // challenge
 };
+
+// Rhythm cells of one beat: bit k is the k-th sixteenth of the beat.
+struct Cell {
+  u8 mask;
+  int min_level;
+};
+const Cell k_cells[] = {
+    {0x0, CL_BEGINNER}, {0x1, CL_BEGINNER}, {0x5, CL_BASIC},     {0x4, CL_BASIC},    {0xD, CL_DIFFICULT},
+    {0x9, CL_DIFFICULT}, {0x7, CL_EXPERT}, {0xB, CL_EXPERT},     {0xF, CL_EXPERT},   {0x3, CL_EXPERT},
+    {0xC, CL_CHALLENGE}, {0xE, CL_CHALLENGE}, {0x6, CL_CHALLENGE},
+};
+constexpr int CELL_COUNT = static_cast<int>(sizeof(k_cells) / sizeof(k_cells[0]));
 
 u32 hash3(u32 a, u32 b, u32 c) {
   u32 h = a * 0x9E3779B1u ^ (b + 0x7F4A7C15u) * 0x85EBCA77u ^ (c + 0x165667B1u) * 0xC2B2AE3Du;
@@ -64,12 +90,20 @@ struct Gen {
   const Score* sc;
   int spb;                 // sixteenths a bar
   std::vector<Slot> slots; // per sixteenth of the song
-  std::vector<int> bar_energy;
-  std::vector<int> bar_section; // form section of each bar
+  std::vector<float> bar_energy; // 0 (the song's quietest) .. 1 (its loudest)
+  std::vector<int> bar_section;  // form section index of each bar
   std::vector<int> bar_in_section;
   TempoMap map;
   int go_step, last_step;  // playable sixteenths [go, last]
+  float intensity;         // the song's place on the difficulty scale, 0..1
 };
+
+int section_kind(const Gen* g, int bar) {
+  return g->h->form[static_cast<size_t>(g->bar_section[static_cast<size_t>(bar)])].kind;
+}
+int section_bars(const Gen* g, int bar) {
+  return g->h->form[static_cast<size_t>(g->bar_section[static_cast<size_t>(bar)])].bars;
+}
 
 void gen_init(Gen* g, const SongHead& h, const Score& sc) {
   g->h = &h;
@@ -77,20 +111,16 @@ void gen_init(Gen* g, const SongHead& h, const Score& sc) {
   g->spb = h.meter * 4;
   tempo_map_build(h, &g->map);
   int bars = song_bars(h);
-  g->slots.assign(static_cast<size_t>(bars * g->spb + 1), Slot{0.0f, false, -1, 0, false});
-  for (size_t i = 0; i < h.form.size(); i++) {
-    const SongSection& s = h.form[i];
-    for (int b = 0; b < s.bars; b++) {
-      int e = 1;
-      if (s.kind == SEC_DROP) e = 2;
-      if (s.kind == SEC_BREAK || (s.kind == SEC_INTRO && b < s.bars / 2) || (s.kind == SEC_OUTRO && b >= s.bars / 2))
-        e = 0;
-      g->bar_energy.push_back(e);
-      g->bar_section.push_back(s.kind);
+  g->slots.assign(static_cast<size_t>(bars * g->spb + 1), Slot{0.0f, false, -1, 0});
+  for (size_t i = 0; i < h.form.size(); i++)
+    for (int b = 0; b < h.form[i].bars; b++) {
+      g->bar_section.push_back(static_cast<int>(i));
       g->bar_in_section.push_back(b);
     }
-  }
   const int step_ticks = SONG_TPB / 4;
+  // Held chords: a chord note with the same pitch again right after it
+  // sounds on; their joined lengths.
+  std::map<std::pair<int, s64>, s64> pad_end; // (pitch, start) -> end
   for (const Note& n : sc.notes) {
     if (n.tick % step_ticks) continue;
     size_t st = static_cast<size_t>(n.tick / step_ticks);
@@ -101,144 +131,222 @@ void gen_init(Gen* g, const SongHead& h, const Score& sc) {
     switch (t.role) {
     case ROLE_DRUM:
       switch (t.drum) {
-      case DR_KICK: w = 1.0f, s.drum = true; break;
-      case DR_SNARE: w = n.vel > 0.5f ? 0.9f : 0.25f, s.drum = n.vel > 0.5f; break;
-      case DR_CLAP: w = 0.7f, s.drum = true; break;
+      case DR_KICK: w = 1.0f; break;
+      case DR_SNARE: w = n.vel > 0.5f ? 0.9f : 0.3f; break;
+      case DR_CLAP: w = 0.75f; break;
       case DR_CRASH: s.accent = true, w = 0.4f; break;
       case DR_TOM_HI:
       case DR_TOM_MID:
-      case DR_TOM_LO: w = 0.6f; break;
+      case DR_TOM_LO: w = 0.65f; break;
       case DR_OHAT: w = 0.25f; break;
       case DR_CONGA_HI:
       case DR_CONGA_LO:
       case DR_RIM:
-      case DR_CLAVE: w = 0.25f; break;
-      default: w = 0.08f; break;
+      case DR_CLAVE:
+      case DR_COWBELL: w = 0.3f; break;
+      default: w = 0.1f; break;
       }
       break;
     case ROLE_LEAD:
-      w = 0.9f;
-      if (n.len >= step_ticks) {
-        s.pitch = n.pitch;
-        s.lead_len = n.len / step_ticks;
+      w = 1.0f;
+      s.pitch = n.pitch;
+      if (n.len >= 4 * step_ticks) s.hold = std::max(s.hold, n.len / step_ticks);
+      break;
+    case ROLE_BASS: w = 0.35f; break;
+    case ROLE_CHORDS: w = 0.15f; break;
+    case ROLE_PAD: {
+      w = 0.05f;
+      s64 start = n.tick;
+      auto it = pad_end.find({n.pitch, start});
+      if (it == pad_end.end()) {
+        // A note that continues one ending here extends it.
+        for (auto& kv : pad_end)
+          if (kv.first.first == n.pitch && kv.second == n.tick) {
+            kv.second = n.tick + n.len;
+            start = -1;
+            break;
+          }
+        if (start >= 0) pad_end[{n.pitch, start}] = n.tick + n.len;
       }
       break;
-    case ROLE_BASS: w = 0.3f; break;
-    case ROLE_CHORDS: w = 0.12f; break;
+    }
+    case ROLE_ARP: w = 0.06f; break;
     default: break;
     }
     s.strength += w * (0.6f + 0.4f * n.vel);
   }
-  for (size_t i = 0; i < g->slots.size(); i++) {
-    Slot& s = g->slots[i];
-    bool strong = i % static_cast<size_t>(g->spb) == 0;
-    if (strong && s.drum && s.pitch >= 0) s.accent = true;
+  for (const auto& kv : pad_end) {
+    size_t st = static_cast<size_t>(kv.first.second / step_ticks);
+    int len = static_cast<int>((kv.second - kv.first.second) / step_ticks);
+    if (st < g->slots.size() && len >= g->spb && g->slots[st].hold == 0) g->slots[st].hold = -len;
   }
+  for (size_t i = 0; i < g->slots.size(); i += static_cast<size_t>(g->spb)) {
+    Slot& s = g->slots[i];
+    if (s.strength >= 1.8f && s.pitch >= 0) s.accent = true;
+  }
+  // Bar energy from the music's loudness, between the song's quietest
+  // tenth and its loudest bar.
+  std::vector<double> loud = score_bar_loudness(h, sc);
+  std::vector<double> sorted(loud.begin() + h.go_bar, loud.begin() + std::max(h.go_bar, song_end_bar(h)));
+  std::sort(sorted.begin(), sorted.end());
+  double lo = sorted.empty() ? 0.0 : sorted[sorted.size() / 10], hi = sorted.empty() ? 1.0 : sorted.back();
+  for (double d : loud) g->bar_energy.push_back(static_cast<float>(std::max(0.0, std::min(1.0, (d - lo) / std::max(1.0, hi - lo)))));
   g->go_step = h.go_bar * g->spb;
   g->last_step = song_end_bar(h) * g->spb; // the final hit
+  // The song's difficulty: its tempo, and a share of its own from the seed.
+  double bpm = tempo_bpm_at(g->map, static_cast<double>(song_go_tick(h)));
+  float tempo = static_cast<float>(std::max(0.0, std::min(1.0, (bpm - 95.0) / 75.0)));
+  g->intensity = std::max(0.0f, std::min(1.0f, 0.8f * tempo + 0.3f * hash_unit(h.seed, 17u, 3u)));
 }
 
-float position_weight(const Gen* g, int step) {
-  int p = step % g->spb;
-  if (p == 0) return 0.6f;
-  if (p % 4 == 0) return 0.4f;
-  if (p % 2 == 0) return 0.15f;
-  return 0.0f;
+// The steps a second a level's chart has over the song.
+double level_nps(const Gen* g, int level) { return (3.0 + 5.2 * g->intensity) * k_levels[level].nps_share; }
+
+// Steps a beat a level wants at a bar (before the bar's energy).
+float level_beat_density(const Gen* g, int level, float scale, int bar) {
+  double bpm = tempo_bpm_at(g->map, static_cast<double>(bar) * g->h->meter * SONG_TPB);
+  double chal_nps = level_nps(g, CL_CHALLENGE) / k_levels[CL_CHALLENGE].nps_share;
+  double nps = chal_nps * k_levels[level].nps_share * scale;
+  return static_cast<float>(nps * 60.0 / std::max(60.0, bpm));
 }
 
-bool grid_ok(const Level& lv, int step) { return step % lv.grid == 0; }
+// The longest run of sixteenths the tempo allows a level.
+int run_limit(const Gen* g, int level, int bar) {
+  double bpm = tempo_bpm_at(g->map, static_cast<double>(bar) * g->h->meter * SONG_TPB);
+  int run = k_levels[level].max_run;
+  if (bpm > 190.0) run = std::min(run, level == CL_CHALLENGE ? 3 : 2);
+  else if (bpm > 170.0) run = std::min(run, level == CL_CHALLENGE ? 5 : 3);
+  else if (bpm > 150.0) run = std::min(run, level == CL_CHALLENGE ? 6 : 4);
+  return run;
+}
 
-// Chooses the steps of a chart: per bar the strongest allowed positions.
-std::vector<int> choose_steps(const Gen* g, int level, u32 salt, float density) {
+// Chooses the steps of a chart (sixteenths of the song), bar by bar.
+std::vector<int> choose_steps(const Gen* g, int level, u32 salt, float scale) {
   const Level& lv = k_levels[level];
-  double bpm = tempo_bpm_at(g->map, static_cast<double>(g->go_step) * SONG_TPB / 4);
   std::vector<int> steps;
-  int bars = static_cast<int>(g->bar_energy.size());
+  int bars = static_cast<int>(g->bar_section.size());
   int end_bar = song_end_bar(*g->h);
+  int beats = g->h->meter;
+  int trail = 0; // sixteenth run reaching the bar's end
   for (int b = g->h->go_bar; b <= end_bar && b < bars; b++) {
     int b0 = b * g->spb;
     if (b == end_bar) {
-      if (g->slots[static_cast<size_t>(b0)].strength > 0.0f) steps.push_back(b0);
+      steps.push_back(b0);
       break;
     }
-    double bar_bpm = tempo_bpm_at(g->map, static_cast<double>(b0) * SONG_TPB / 4);
-    float tempo = static_cast<float>(std::pow(140.0 / std::max(60.0, bar_bpm), 0.75));
-    if (bar_bpm < 110.0) tempo = std::min(tempo, 1.25f);
-    static const float k_energy[3] = {0.45f, 0.8f, 1.0f};
-    int e = g->bar_energy[static_cast<size_t>(b)];
-    float want = lv.density * density * k_energy[e] * tempo * static_cast<float>(g->h->meter);
-    // Low levels keep more of their steps in quiet bars so they never go dry.
-    if (level <= CL_BASIC && e == 0) want = std::max(want, lv.density * 0.6f * g->h->meter);
-    int target = static_cast<int>(std::lround(want));
-    // Candidates of the bar, strongest first.
-    struct Cand {
-      int step;
-      float score;
-    };
-    std::vector<Cand> cand;
-    int sec = g->bar_section[static_cast<size_t>(b)];
-    int bis = g->bar_in_section[static_cast<size_t>(b)] % 8;
-    for (int s = 0; s < g->spb; s++) {
-      int st = b0 + s;
-      const Slot& sl = g->slots[static_cast<size_t>(st)];
-      if (sl.strength <= 0.05f || !grid_ok(lv, st)) continue;
-      float sc = sl.strength + position_weight(g, st) + 0.35f * hash_unit(salt, static_cast<u32>(sec * 64 + bis),
-                                                                           static_cast<u32>(s));
-      cand.push_back({st, sc});
-    }
-    std::sort(cand.begin(), cand.end(), [](const Cand& a, const Cand& c) { return a.score > c.score; });
-    std::vector<int> taken;
-    for (const Cand& c : cand) {
-      if (static_cast<int>(taken.size()) >= target) break;
-      bool ok = true;
-      for (int t : taken)
-        if (std::abs(t - c.step) < lv.grid) ok = false;
-      if (!ok) continue;
-      // Sixteenth runs no longer than the level allows.
-      if (lv.grid == 1) {
-        std::vector<int> tmp = taken;
-        tmp.push_back(c.step);
-        if (!steps.empty()) tmp.push_back(steps.back());
-        std::sort(tmp.begin(), tmp.end());
-        int run = 1, longest = 1;
-        for (size_t i = 1; i < tmp.size(); i++) {
-          run = tmp[i] - tmp[i - 1] == 1 ? run + 1 : 1;
-          longest = std::max(longest, run);
+    int kind = section_kind(g, b);
+    int bis = g->bar_in_section[static_cast<size_t>(b)], sbars = section_bars(g, b);
+    float e = g->bar_energy[static_cast<size_t>(b)];
+    // Density follows the energy; builds rise, their last bar bursts.
+    float f = 0.35f + 0.9f * e;
+    if (kind == SEC_BUILD) f *= 0.8f + 0.5f * static_cast<float>(bis + 1) / static_cast<float>(sbars);
+    if (kind == SEC_BREAK) f *= 0.75f;
+    if (kind == SEC_DROP) f *= 1.1f;
+    int phrase_bar = bis % 4;
+    bool phrase_end = phrase_bar == 3 || bis == sbars - 1;
+    if (phrase_end && kind != SEC_BUILD) f *= 0.8f;
+    float want = level_beat_density(g, level, scale, b) * f * static_cast<float>(beats);
+    int target = std::max(level <= CL_BASIC ? 1 : 0, static_cast<int>(std::lround(want)));
+    target = std::min(target, lv.max_beat * beats);
+    int run_max = run_limit(g, level, b);
+    bool burst = level >= CL_EXPERT && kind == SEC_BUILD && bis == sbars - 1;
+    // Each cell's fit to the music in each beat.
+    float fit[4][CELL_COUNT];
+    u32 key = static_cast<u32>(g->bar_section[static_cast<size_t>(b)] * 16 + (bis % 8));
+    for (int bt = 0; bt < beats; bt++)
+      for (int ci = 0; ci < CELL_COUNT; ci++) {
+        const Cell& c = k_cells[ci];
+        float s = 0.0f;
+        int n = __builtin_popcount(c.mask);
+        if (c.min_level > level || n > lv.max_beat) {
+          fit[bt][ci] = -1e9f;
+          continue;
         }
-        if (longest > lv.max_run) continue;
+        for (int k = 0; k < 4; k++) {
+          if (!(c.mask & (1u << k))) continue;
+          const Slot& sl = g->slots[static_cast<size_t>(b0 + bt * 4 + k)];
+          float w = sl.strength;
+          if (k == 0) w += bt == 0 ? 0.35f : 0.2f;
+          if (k == 2) w += 0.05f;
+          s += w < 0.12f ? -0.9f : std::min(w, 2.2f);
+        }
+        // The hash varies the rhythm from bar to bar of a phrase.
+        s += 0.9f * hash_unit(salt ^ key, static_cast<u32>(bt), static_cast<u32>(ci));
+        // Phrase ends answer with a held last beat; bursts end a build.
+        if (phrase_end && bt == beats - 1 && kind != SEC_BUILD) s -= 0.5f * static_cast<float>(n > 1 ? n : 0);
+        if (burst && bt >= beats - 2 && c.mask == 0xF) s += 3.0f;
+        fit[bt][ci] = s;
       }
-      taken.push_back(c.step);
-    }
-    // Difficult charts may split a strong eighth into a sixteenth pair.
-    if (level == CL_DIFFICULT && e == 2) {
-      for (int s = 1; s < g->spb; s += 2) {
-        int st = b0 + s;
-        const Slot& sl = g->slots[static_cast<size_t>(st)];
-        bool before = std::find(taken.begin(), taken.end(), st - 1) != taken.end();
-        bool after = std::find(taken.begin(), taken.end(), st + 1) != taken.end();
-        if (sl.strength >= 1.2f && before && !after &&
-            hash_unit(salt ^ 0x55u, static_cast<u32>(sec * 64 + bis), static_cast<u32>(s)) < 0.5f)
-          taken.push_back(st);
+    // Best cells for the bar: the fit, less a cost for missing the target
+    // count, with no sixteenth run beyond the limit.
+    const int MAXN = 17, MAXR = 17;
+    float best[5][MAXN][MAXR];
+    int from[5][MAXN][MAXR][3];
+    for (auto& a : best)
+      for (auto& r : a)
+        for (float& x : r) x = -1e30f;
+    int t0 = std::min(trail, MAXR - 1);
+    best[0][0][t0] = 0.0f;
+    for (int bt = 0; bt < beats; bt++)
+      for (int n = 0; n < MAXN; n++)
+        for (int r = 0; r < MAXR; r++) {
+          if (best[bt][n][r] < -1e29f) continue;
+          for (int ci = 0; ci < CELL_COUNT; ci++) {
+            if (fit[bt][ci] < -1e8f) continue;
+            u8 m = k_cells[ci].mask;
+            int nn = n + __builtin_popcount(m);
+            if (nn >= MAXN) continue;
+            // Runs of sixteenths: adjacent bits, carried over from the last beat.
+            int run = r, worst = 0;
+            for (int k = 0; k < 4; k++) {
+              if (m & (1u << k)) run++;
+              else run = 0;
+              if (run > 1) worst = std::max(worst, run);
+            }
+            if (worst > run_max) continue;
+            // Sixteenths touching across two cells count as a run.
+            int nr = std::min(run, MAXR - 1);
+            float v = best[bt][n][r] + fit[bt][ci];
+            if (v > best[bt + 1][nn][nr]) {
+              best[bt + 1][nn][nr] = v;
+              from[bt + 1][nn][nr][0] = n, from[bt + 1][nn][nr][1] = r, from[bt + 1][nn][nr][2] = ci;
+            }
+          }
+        }
+    float top = -1e30f;
+    int bn = 0, br = 0;
+    for (int n = 0; n < MAXN; n++)
+      for (int r = 0; r < MAXR; r++) {
+        if (best[beats][n][r] < -1e29f) continue;
+        // Missing the count costs more than any cell's fit gains.
+        float v = best[beats][n][r] - (n > target ? 4.0f : 3.0f) * static_cast<float>(std::abs(n - target));
+        if (v > top) top = v, bn = n, br = r;
       }
+    int cells[4] = {0, 0, 0, 0};
+    for (int bt = beats, n = bn, r = br; bt > 0; bt--) {
+      int* f3 = from[bt][n][r];
+      cells[bt - 1] = f3[2];
+      n = f3[0], r = f3[1];
     }
-    std::sort(taken.begin(), taken.end());
-    // Beginner charts fall back to the beat where a bar would be empty.
-    if (taken.empty() && level == CL_BEGINNER && e > 0) taken.push_back(b0);
-    steps.insert(steps.end(), taken.begin(), taken.end());
+    for (int bt = 0; bt < beats; bt++)
+      for (int k = 0; k < 4; k++)
+        if (k_cells[cells[bt]].mask & (1u << k)) steps.push_back(b0 + bt * 4 + k);
+    // A sixteenth run is carried into the next bar only from the last slot.
+    trail = br;
+    if (!(k_cells[cells[beats - 1]].mask & 0x8)) trail = 0;
   }
-  (void)bpm;
   return steps;
 }
 
 struct Feet {
   u8 panel[2]; // 0 left foot, 1 right foot
   int last_foot;
-  int frozen_foot; // -1 none
-  s64 frozen_until; // sixteenth the freeze ends
+  int frozen_foot;  // -1 none
+  int frozen_until; // sixteenth the freeze ends
   u8 frozen_panel;
 };
 
-u8 pick_panel(const Gen* g, const Level& lv, Feet* f, int foot, int dir, u32 salt, int step) {
+u8 pick_panel(const Level& lv, const Feet* f, int foot, int dir, u32 salt, int step, int gap) {
   static const u8 k_left[3] = {P_L, P_D, P_U};
   static const u8 k_right[3] = {P_R, P_D, P_U};
   const u8* opts = foot == 0 ? k_left : k_right;
@@ -247,28 +355,25 @@ u8 pick_panel(const Gen* g, const Level& lv, Feet* f, int foot, int dir, u32 sal
   for (int i = 0; i < 4; i++) {
     u8 p;
     if (i < 3) p = opts[i];
-    else if (lv.crossover) p = foot == 0 ? P_R : P_L;
+    else if (lv.crossover && gap >= 2) p = foot == 0 ? P_R : P_L;
     else continue;
     if (p == f->panel[1 - foot]) continue;
     if (f->frozen_foot >= 0 && p == f->frozen_panel) continue;
     float w = 1.0f;
-    if (i == 3) w -= 1.2f;
+    if (i == 3) w -= 1.3f;
     if (dir > 0 && p == P_U) w += 0.9f;
     if (dir < 0 && p == P_D) w += 0.9f;
-    if (dir == 0 && (p == P_L || p == P_R)) w += 0.5f;
-    if (p == f->panel[foot]) w -= (lv.grid >= 4 ? 0.2f : 1.5f); // no jacks at speed
+    if (dir == 0 && (p == P_L || p == P_R)) w += 0.4f;
+    if (p == f->panel[foot]) w -= gap >= 4 ? 0.3f : 2.0f; // no jacks at speed
     w += 1.4f * hash_unit(salt, static_cast<u32>(step), static_cast<u32>(foot));
     if (w > best) best = w, pick = p;
   }
-  (void)g;
   return pick;
 }
 
-u8 pick_jump(u32 salt, int step, const Feet& f) {
+u8 pick_jump(u32 salt, int step) {
   static const u8 k_pairs[6] = {P_L | P_R, P_L | P_R, P_U | P_D, P_L | P_U, P_D | P_R, P_L | P_D};
-  u8 j = k_pairs[hash3(salt, static_cast<u32>(step), 7u) % 6];
-  (void)f;
-  return j;
+  return k_pairs[hash3(salt, static_cast<u32>(step), 7u) % 6];
 }
 
 void feet_after_jump(Feet* f, u8 jump) {
@@ -284,9 +389,9 @@ void feet_after_jump(Feet* f, u8 jump) {
 struct Step {
   int step;
   u8 arrows;
-  int foot;       // foot of a single arrow, -1 jump
-  int tail;       // freeze end (sixteenth), -1 none
-  u8 freeze;      // panels frozen
+  int foot;  // foot of a single arrow, -1 jump
+  int tail;  // freeze end (sixteenth), -1 none
+  u8 freeze; // panels frozen
 };
 
 // Arrows, jumps and freezes for chosen steps on one four-panel pad.
@@ -295,70 +400,105 @@ std::vector<Step> place_arrows(const Gen* g, int level, const std::vector<int>& 
   std::vector<Step> out;
   Feet f = {{P_L, P_R}, 1, -1, -1, 0};
   int prev_pitch = -1;
-  int last_freeze_bar = -100;
+  int last_freeze_end = -100;
   int last_jump = -100;
-  std::vector<int> keep = steps;
-  for (size_t i = 0; i < keep.size(); i++) {
-    int st = keep[i];
+  int prev_kept = -100;
+  for (size_t i = 0; i < steps.size(); i++) {
+    int st = steps[i];
     const Slot& sl = g->slots[static_cast<size_t>(st)];
     if (f.frozen_foot >= 0 && st >= f.frozen_until) f.frozen_foot = -1;
-    if (f.frozen_foot >= 0 && !lv.steps_in_freeze) continue;
-    if (f.frozen_foot >= 0 && st == f.frozen_until - 0) continue;
-    int gap_before = i > 0 ? st - keep[i - 1] : 99;
-    int gap_after = i + 1 < keep.size() ? keep[i + 1] - st : 99;
+    if (f.frozen_foot >= 0) {
+      // During a freeze the free foot steps only in the harder levels, and
+      // never faster than eighths.
+      if (!lv.steps_in_freeze || st - prev_kept < 2 || st >= f.frozen_until - 1) continue;
+    }
+    int gap_before = st - prev_kept;
+    int gap_after = i + 1 < steps.size() ? steps[i + 1] - st : 99;
     Step s = {st, 0, 0, -1, 0};
     int dir = 0;
     if (sl.pitch >= 0 && prev_pitch >= 0) dir = sl.pitch > prev_pitch ? 1 : (sl.pitch < prev_pitch ? -1 : 0);
     if (sl.pitch >= 0) prev_pitch = sl.pitch;
-    bool jump = f.frozen_foot < 0 && lv.jump > 0.0f && sl.accent && gap_before >= 2 && gap_after >= 2 &&
-                st - last_jump >= g->spb && hash_unit(salt ^ 0xA5u, static_cast<u32>(st), 1u) < lv.jump * 2.0f;
-    if (level == CL_BASIC && g->bar_energy[static_cast<size_t>(st / g->spb)] < 2) jump = false;
-    if (st == g->last_step && level >= CL_BASIC) jump = true;
+    int bar = st / g->spb;
+    int kind = section_kind(g, std::min(bar, static_cast<int>(g->bar_section.size()) - 1));
+    int bis = g->bar_in_section[static_cast<size_t>(std::min(bar, static_cast<int>(g->bar_section.size()) - 1))];
+    bool phrase_start = st % g->spb == 0 && bis % 4 == 0 && (kind == SEC_DROP || kind == SEC_BUILD);
+    int need_gap = level >= CL_EXPERT ? 2 : 4;
+    bool jump = f.frozen_foot < 0 && lv.jump > 0.0f && (sl.accent || phrase_start) && gap_before >= need_gap &&
+                gap_after >= need_gap && st - last_jump >= (level >= CL_EXPERT ? 4 : g->spb) &&
+                hash_unit(salt ^ 0xA5u, static_cast<u32>(st), 1u) < lv.jump * (sl.accent ? 1.6f : 1.0f);
+    if (st == g->last_step) jump = level >= CL_BASIC;
     if (jump) {
-      s.arrows = pick_jump(salt, st, f);
+      s.arrows = pick_jump(salt, st);
       s.foot = -1;
       feet_after_jump(&f, s.arrows);
-      f.last_foot = 1;
+      f.last_foot = hash3(salt, static_cast<u32>(st), 5u) & 1;
       last_jump = st;
     } else {
       int foot = 1 - f.last_foot;
-      if (gap_before >= 8 && level == CL_BEGINNER) foot = hash3(salt, static_cast<u32>(st), 3u) & 1;
+      // After a rest of a beat either foot may lead.
+      if (gap_before >= 4 && level <= CL_BASIC) foot = hash3(salt, static_cast<u32>(st), 3u) & 1;
       if (f.frozen_foot >= 0) foot = 1 - f.frozen_foot;
-      u8 p = pick_panel(g, lv, &f, foot, dir, salt, st);
+      u8 p = pick_panel(lv, &f, foot, dir, salt, st, gap_before);
       s.arrows = p;
       s.foot = foot;
       f.panel[foot] = p;
       f.last_foot = foot;
-      // A long melody note becomes a freeze arrow.
-      int bar = st / g->spb;
-      if (f.frozen_foot < 0 && sl.pitch >= 0 && sl.lead_len >= lv.freeze_min && bar - last_freeze_bar >= 2 &&
+      // A sustained note becomes a freeze as long as the note.
+      int hold = sl.hold > 0 ? sl.hold : -sl.hold;
+      bool quiet_chord = sl.hold < 0 && g->bar_energy[static_cast<size_t>(bar)] < 0.6f;
+      if (f.frozen_foot < 0 && hold >= lv.hold_min && (sl.hold > 0 || quiet_chord) && st - last_freeze_end >= g->spb &&
           hash_unit(salt ^ 0x3Cu, static_cast<u32>(st), 2u) < lv.freeze) {
-        int len = std::min(sl.lead_len, (level >= CL_EXPERT ? 2 : 1) * g->spb);
-        int tail = st + len;
-        tail -= tail % 2;
-        if (tail - st >= 4 && tail <= g->last_step) {
+        int tail = std::min(st + hold, g->last_step);
+        if (tail - st >= 3) {
           s.tail = tail;
           s.freeze = p;
           f.frozen_foot = foot;
           f.frozen_until = tail;
           f.frozen_panel = p;
-          last_freeze_bar = bar;
+          last_freeze_end = tail;
         }
       }
     }
+    prev_kept = st;
     out.push_back(s);
   }
-  // Steps landing on a frozen panel up to its tail are moved off it or dropped.
+  // Steps landing on a frozen panel up to its tail are dropped.
   for (size_t i = 0; i < out.size(); i++) {
     if (out[i].tail < 0) continue;
-    for (size_t k = i + 1; k < out.size() && out[k].step <= out[i].tail; k++) {
+    for (size_t k = i + 1; k < out.size() && out[k].step <= out[i].tail; k++)
       if (out[k].arrows & out[i].freeze) out[k].arrows = 0;
-    }
   }
   std::vector<Step> clean;
   for (const Step& s : out)
     if (s.arrows) clean.push_back(s);
   return clean;
+}
+
+// Fills every stretch of more than two bars without a step or a held
+// freeze with a step on the strongest sixteenth of its middle bar.
+void fill_gaps(const Gen* g, std::vector<int>* steps) {
+  std::vector<int> out;
+  int limit = 2 * g->spb;
+  int prev = g->go_step;
+  std::vector<int> all = *steps;
+  all.push_back(g->last_step);
+  for (int st : all) {
+    while (st - prev > limit) {
+      int a = prev + g->spb, b = std::min(st - 1, prev + limit);
+      int pick = a;
+      float top = -1.0f;
+      for (int k = a; k <= b; k++)
+        if (g->slots[static_cast<size_t>(k)].strength + (k % 4 == 0 ? 0.3f : 0.0f) > top)
+          top = g->slots[static_cast<size_t>(k)].strength + (k % 4 == 0 ? 0.3f : 0.0f), pick = k;
+      out.push_back(pick);
+      prev = pick;
+    }
+    out.push_back(st);
+    prev = st;
+  }
+  std::sort(out.begin(), out.end());
+  out.erase(std::unique(out.begin(), out.end()), out.end());
+  *steps = out;
 }
 
 // Rows of a chart from placed steps, with the panels of each step taken
@@ -401,9 +541,10 @@ void chart_tidy(Chart* c) {
   c->rows = out;
 }
 
-// Double: the single pattern spread over two pads by the melody's height,
-// moving pad 1 -> middle -> pad 2 in two-bar segments.
-std::vector<u8> double_remap(const Gen* g, const std::vector<Step>& steps) {
+// Double: the single pattern spread over two pads, travelling pad 1 ->
+// middle -> pad 2 and back in two-bar segments, lingering where the
+// melody's height agrees.
+std::vector<u8> double_remap(const Gen* g, const std::vector<Step>& steps, u32 salt) {
   std::vector<int> pitches;
   for (const Slot& s : g->slots)
     if (s.pitch >= 0) pitches.push_back(s.pitch);
@@ -412,21 +553,24 @@ std::vector<u8> double_remap(const Gen* g, const std::vector<Step>& steps) {
   int seg_len = 2 * g->spb;
   int segs = static_cast<int>(g->slots.size()) / seg_len + 1;
   std::vector<int> region(static_cast<size_t>(segs), 1);
-  int cur = 1;
+  int cur = 1, stay = 0, heading = (salt & 1) ? 2 : 0;
   for (int k = 0; k < segs; k++) {
     int sum = 0, n = 0;
     for (int s = k * seg_len; s < (k + 1) * seg_len && s < static_cast<int>(g->slots.size()); s++)
       if (g->slots[static_cast<size_t>(s)].pitch >= 0) sum += g->slots[static_cast<size_t>(s)].pitch, n++;
-    int want = cur;
+    // The melody's side; a place the melody agrees with is held for two
+    // segments, any other for one, then the steps travel on.
+    int side = cur;
     if (n > 0) {
       int avg = sum / n;
-      want = avg < median - 1 ? 0 : (avg > median + 1 ? 2 : 1);
-    } else {
-      want = (k / 2) % 2 == 0 ? 1 : cur;
+      side = avg < median - 1 ? 0 : (avg > median + 1 ? 2 : 1);
     }
-    if (want > cur + 1) want = cur + 1;
-    if (want < cur - 1) want = cur - 1;
-    cur = want;
+    if (stay >= (side == cur ? 2 : 1)) {
+      cur += heading > cur ? 1 : -1;
+      stay = 0;
+      if (cur == heading) heading = 2 - heading;
+    }
+    stay++;
     region[static_cast<size_t>(k)] = cur;
   }
   std::vector<u8> out;
@@ -458,41 +602,35 @@ std::vector<u8> double_remap(const Gen* g, const std::vector<Step>& steps) {
   return out;
 }
 
-} // namespace
-
-void chart_generate(const SongHead& h, const Score& score, int style, int level, float density, Chart* out) {
-  Gen g;
-  gen_init(&g, h, score);
+void generate(const Gen& g, int style, int level, float scale, Chart* out) {
+  const SongHead& h = *g.h;
   out->style = style;
   out->level = level;
   out->rows.clear();
   u32 salt = h.seed * 31u + static_cast<u32>(level) * 7919u + static_cast<u32>(style) * 104729u;
   if (style == CS_PAIR) {
-    // Two players trade two-bar phrases and meet in the drops, the second
-    // player mirroring the first.
-    std::vector<int> a = choose_steps(&g, CL_BASIC, salt, density * 0.8f);
-    std::vector<int> b = choose_steps(&g, CL_BASIC, salt ^ 0x1234u, density * 0.8f);
+    // Two players trade two-bar phrases and meet in the loudest bars, the
+    // second player mirroring the first.
+    std::vector<int> a = choose_steps(&g, CL_BASIC, salt, scale);
+    std::vector<int> b = choose_steps(&g, CL_BASIC, salt ^ 0x1234u, scale);
+    fill_gaps(&g, &a);
+    fill_gaps(&g, &b);
     std::vector<Step> pa = place_arrows(&g, CL_BASIC, a, salt);
     std::vector<Step> pb = place_arrows(&g, CL_BASIC, b, salt ^ 0x1234u);
     static const u8 k_mirror[16] = {0, 8, 4, 12, 2, 10, 6, 14, 1, 9, 5, 13, 3, 11, 7, 15};
     std::vector<Step> all;
     int chunk = 2 * g.spb;
-    for (const Step& s : pa) {
-      int e = g.bar_energy[static_cast<size_t>(s.step / g.spb)];
-      if (e == 2 || (s.step / chunk) % 2 == 0) all.push_back(s);
-    }
+    auto together = [&](int step) { return g.bar_energy[static_cast<size_t>(step / g.spb)] >= 0.85f; };
+    for (const Step& s : pa)
+      if (together(s.step) || (s.step / chunk) % 2 == 0) all.push_back(s);
     for (Step s : pb) {
-      int e = g.bar_energy[static_cast<size_t>(s.step / g.spb)];
-      if (e == 2) continue;
-      if ((s.step / chunk) % 2 == 1) {
-        s.arrows = static_cast<u8>(s.arrows << 4);
-        s.freeze = static_cast<u8>(s.freeze << 4);
-        all.push_back(s);
-      }
+      if (together(s.step) || (s.step / chunk) % 2 == 0) continue;
+      s.arrows = static_cast<u8>(s.arrows << 4);
+      s.freeze = static_cast<u8>(s.freeze << 4);
+      all.push_back(s);
     }
     for (const Step& s : pa) {
-      int e = g.bar_energy[static_cast<size_t>(s.step / g.spb)];
-      if (e != 2) continue;
+      if (!together(s.step)) continue;
       Step m = s;
       m.arrows = static_cast<u8>(k_mirror[s.arrows & 15] << 4);
       m.freeze = static_cast<u8>(k_mirror[s.freeze & 15] << 4);
@@ -501,11 +639,11 @@ void chart_generate(const SongHead& h, const Score& score, int style, int level,
     std::stable_sort(all.begin(), all.end(), [](const Step& x, const Step& y) { return x.step < y.step; });
     steps_to_rows(all, nullptr, out);
   } else {
-    std::vector<int> st =
-        choose_steps(&g, level, salt, style == CS_DOUBLE && level >= CL_DIFFICULT ? density * 0.9f : density);
+    std::vector<int> st = choose_steps(&g, level, salt, scale);
+    fill_gaps(&g, &st);
     std::vector<Step> placed = place_arrows(&g, level, st, salt);
     if (style == CS_DOUBLE) {
-      std::vector<u8> m = double_remap(&g, placed);
+      std::vector<u8> m = double_remap(&g, placed, salt);
       steps_to_rows(placed, m.data(), out);
     } else {
       steps_to_rows(placed, nullptr, out);
@@ -514,11 +652,69 @@ void chart_generate(const SongHead& h, const Score& score, int style, int level,
   chart_tidy(out);
 }
 
+} // namespace
+
+void chart_generate(const SongHead& h, const Score& score, int style, int level, float density, Chart* out) {
+  Gen g;
+  gen_init(&g, h, score);
+  generate(g, style, level, density, out);
+}
+
 void chart_generate_all(const SongHead& h, const Score& score, float density, std::vector<Chart>* charts) {
+  Gen g;
+  gen_init(&g, h, score);
   charts->clear();
-  for (int i = 0; i < k_chart_key_count; i++) {
-    Chart c;
-    chart_generate(h, score, k_chart_keys[i].style, k_chart_keys[i].level, density, &c);
-    charts->push_back(c);
+  // Single and double: each level's density is moved until the steps and
+  // the foot ratings rise strictly from beginner to challenge.
+  for (int style = CS_SINGLE; style <= CS_DOUBLE; style++) {
+    Chart c[CL_LEVELS];
+    ChartRating r[CL_LEVELS];
+    float scale[CL_LEVELS];
+    double play_s = tempo_seconds(g.map, static_cast<double>(song_finish_tick(h))) -
+                    tempo_seconds(g.map, static_cast<double>(song_go_tick(h)));
+    for (int lv = 0; lv < CL_LEVELS; lv++) {
+      // Each level is brought to its steps a second (how far the bars fall
+      // below their share depends on the song's quiet stretches).
+      scale[lv] = 1.0f;
+      double want = level_nps(&g, lv) * (lv == CL_CHALLENGE ? density : 1.0f);
+      for (int k = 0; k < 4; k++) {
+        generate(g, style, lv, scale[lv], &c[lv]);
+        double got = 0.0;
+        for (const ChartRow& row : c[lv].rows) got += row.arrows ? 1.0 : 0.0;
+        got /= std::max(1.0, play_s);
+        if (k == 3 || got <= 0.0 || std::fabs(got / want - 1.0) < 0.03) break;
+        scale[lv] = std::max(0.3f, std::min(2.5f, scale[lv] * static_cast<float>(want / got)));
+      }
+      chart_rate(h, c[lv], &r[lv]);
+    }
+    auto bad = [&](int lv) {
+      return r[lv].feet <= r[lv - 1].feet || r[lv].steps <= r[lv - 1].steps;
+    };
+    for (int pass = 0; pass < 3; pass++) {
+      // Upwards: a level that does not rise above the one below gets denser.
+      for (int lv = 1; lv < CL_LEVELS; lv++)
+        for (int k = 0; k < 24 && bad(lv) && r[lv].feet < 10; k++) {
+          scale[lv] *= 1.07f;
+          generate(g, style, lv, scale[lv], &c[lv]);
+          chart_rate(h, c[lv], &r[lv]);
+        }
+      // Downwards: a level that reaches the one above gets sparser.
+      for (int lv = CL_LEVELS - 2; lv >= 0; lv--)
+        for (int k = 0; k < 24 && bad(lv + 1) && scale[lv] > 0.2f; k++) {
+          scale[lv] *= 0.93f;
+          generate(g, style, lv, scale[lv], &c[lv]);
+          chart_rate(h, c[lv], &r[lv]);
+        }
+    }
+    for (const Chart& x : c) charts->push_back(x);
   }
+  Chart pair;
+  generate(g, CS_PAIR, CL_BASIC, 1.0f, &pair);
+  charts->push_back(pair);
+  // In the sources' order of charts.
+  std::vector<Chart> ordered;
+  for (int i = 0; i < k_chart_key_count; i++)
+    for (const Chart& c : *charts)
+      if (c.style == k_chart_keys[i].style && c.level == k_chart_keys[i].level) ordered.push_back(c);
+  *charts = ordered;
 }

@@ -5,8 +5,13 @@
 // a bar (two in some drops). Each kind of section (verse, build, drop,
 // bridge) gets one melody, made once from a rhythm motif and its variations
 // and then repeated wherever that section comes back, so the song has a
-// recognisable hook. Drums follow the genre's patterns at three energies
-// with fills and crashes at the section changes. Everything lands on the
+// recognisable hook; every melody opens with the song's own motif rhythm,
+// and a melody that comes back develops (a phrase's third bar rises, long
+// notes gain a turn). The drums play the song's own groove (its source's
+// "drums" lines, or drawn from the genre's grammar), thinned for verses
+// and light sections, with fills and crashes at the section changes; the
+// instruments are the song's own voices. Each section has its level:
+// builds swell, breaks fall away, the outro fades. Everything lands on the
 // sixteenth grid (or on triplets nowhere), so the charts can follow it.
 #include "tools/songs/genre.h"
 #include "tools/dsp/dsp.h"
@@ -51,6 +56,13 @@ struct Composer {
   int mel_top[SEC_KINDS]; // highest degree of each melody
   int prev_voicing[4];
   int prev_voicing_n;
+  // The song's own groove at three energies and its instruments.
+  std::vector<SongDrumLine> drums[3];
+  Patch voice[PARTS];
+  bool has_pad;
+  int arp;            // ArpKind
+  int motif;          // index of the song's motif rhythm in the drop pool
+  int seen[SEC_KINDS]; // sections of each kind composed so far
 };
 
 constexpr int STEP_TICKS = SONG_TPB / 4;
@@ -132,13 +144,11 @@ void setup_tracks(Composer* c) {
     c->sc->tracks.push_back(t);
     c->t_drum[d] = static_cast<int>(c->sc->tracks.size()) - 1;
   }
-  // Small per-song variations of the genre's sounds.
-  Patch bass = st->bass, comp = st->comp, lead = st->lead, pad = st->pad_patch, arp = st->arp_patch;
-  float v = 0.8f + 0.45f * syn_rng_unit(&c->rng);
-  bass.cutoff *= v;
-  comp.cutoff *= 0.85f + 0.3f * syn_rng_unit(&c->rng);
-  lead.cutoff *= 0.85f + 0.3f * syn_rng_unit(&c->rng);
-  lead.detune *= 0.8f + 0.4f * syn_rng_unit(&c->rng);
+  // The song's own instruments.
+  Patch bass = c->voice[PART_BASS], comp = c->voice[PART_CHORDS], lead = c->voice[PART_LEAD];
+  Patch pad = c->voice[PART_PAD], arp = c->voice[PART_ARP];
+  if (pad.voice == VO_NONE) pad = st->pad_patch;
+  if (arp.voice == VO_NONE) arp = st->arp_patch;
   float sc = st->sidechain;
   bool fast_lead_delay = st->delay_beats > 0.0f;
   // Note loudness by role, scaled by the genre's balance (its defaults are
@@ -149,6 +159,10 @@ void setup_tracks(Composer* c) {
   c->t_lead = add_track(c, ROLE_LEAD, lead, syn_db(-13.0f) * st->lead_gain / 0.55f, 0.05f, 0.18f,
                         fast_lead_delay ? 0.2f : 0.0f, 0.0f);
   c->t_arp = add_track(c, ROLE_ARP, arp, syn_db(-21.0f) * st->arp_gain / 0.3f, -0.1f, 0.25f, 0.3f, sc * 0.5f);
+  // A part the song leaves out plays no notes.
+  if (bass.voice == VO_NONE) c->t_bass = -1;
+  if (comp.voice == VO_NONE) c->t_comp = -1;
+  if (lead.voice == VO_NONE) c->t_lead = -1;
   Patch riser;
   riser.voice = VO_RISER;
   c->t_riser = add_track(c, ROLE_FX, riser, syn_db(-22.0f), 0.0f, 0.4f, 0.0f, 0.0f);
@@ -197,15 +211,16 @@ float drum_vel(char ch) {
   }
 }
 
-void drums_bar(Composer* c, const DrumLine* lines, s64 bar_tick, int bar_in_pattern, int step_from, int step_to,
-               bool no_kick) {
-  for (const DrumLine* l = lines; l->drum >= 0; l++) {
+void drums_bar(Composer* c, const std::vector<SongDrumLine>& lines, s64 bar_tick, int bar_in_pattern, int step_from,
+               int step_to, bool no_kick) {
+  for (const SongDrumLine& dl : lines) {
+    const SongDrumLine* l = &dl;
     if (no_kick && l->drum == DR_KICK) continue;
-    int len = static_cast<int>(strlen(l->steps));
+    int len = static_cast<int>(l->steps.size());
     int bars = len / c->spb;
     int off = (bar_in_pattern % (bars > 0 ? bars : 1)) * c->spb;
     for (int s = step_from; s < step_to; s++) {
-      float v = drum_vel(l->steps[off + s]);
+      float v = drum_vel(l->steps[static_cast<size_t>(off + s)]);
       if (v <= 0.0f) continue;
       v *= 0.94f + 0.08f * syn_rng_unit(&c->rng);
       add_note(c, c->t_drum[l->drum], bar_tick + s * STEP_TICKS, STEP_TICKS, 0, v);
@@ -255,14 +270,14 @@ void section_drums(Composer* c, int kind, int bars, s64 start, int next_kind, bo
     case SEC_OUTRO: energy = b < bars / 2 ? 1 : 0; break;
     default: energy = 1; break;
     }
-    const DrumLine* lines = c->st->drums[energy];
+    const std::vector<SongDrumLine>& lines = c->drums[energy];
     bool last = b == bars - 1;
     int fill_from = spb;
     if (last && next_kind != SEC_END && kind != SEC_BUILD) fill_from = spb - (c->h->meter == 3 ? 4 : 6);
     if (kind == SEC_BREAK && last) fill_from = spb;
     if (kind == SEC_BUILD && c->st->fill == FILL_ROLL && b >= bars - 2) {
       // Snare roll: eighths, then sixteenths, rising.
-      drums_bar(c, c->st->drums[1], bt, b, 0, spb, false);
+      drums_bar(c, c->drums[1], bt, b, 0, spb, false);
       int every = b == bars - 2 ? 2 : 1;
       for (int s = 0; s < spb; s += every) {
         float f = (b - (bars - 2)) * 0.5f + 0.5f * s / spb;
@@ -335,7 +350,7 @@ void section_bass(Composer* c, int kind, int bars, s64 start) {
       int cut = e;
       if (kind == SEC_DROP && c->st->chords_per_bar_drop == 2 && s < spb / 2 && e > spb / 2) cut = spb / 2;
       float vel = (s % 4 == 0 ? 0.9f : 0.78f) + 0.06f * syn_rng_unit(&c->rng);
-      if (c->st->bass.voice == VO_ACID && syn_rng_chance(&c->rng, 0.25f)) vel = 1.0f;
+      if (c->voice[PART_BASS].voice == VO_ACID && syn_rng_chance(&c->rng, 0.25f)) vel = 1.0f;
       add_note(c, c->t_bass, bt + s * STEP_TICKS, (cut - s) * STEP_TICKS, pitch, vel);
     }
   }
@@ -362,11 +377,11 @@ int voice_chord(Composer* c, const Chord& ch, int center, int* out) {
 }
 
 void section_comp(Composer* c, int kind, int bars, s64 start) {
-  if (kind == SEC_BREAK && c->st->pad) return;
+  if (kind == SEC_BREAK && c->has_pad) return;
   const char* pat = kind == SEC_DROP ? c->st->comp_drop : c->st->comp_verse;
   int spb = c->spb;
   int len = static_cast<int>(strlen(pat));
-  bool power = c->st->comp.voice == VO_GUITAR && c->st->comp.drive > 0.5f;
+  bool power = c->voice[PART_CHORDS].voice == VO_GUITAR && c->voice[PART_CHORDS].drive > 0.5f;
   for (int b = 0; b < bars; b++) {
     s64 bt = start + static_cast<s64>(b) * spb * STEP_TICKS;
     for (int s = 0; s < spb && s < len; s++) {
@@ -391,7 +406,7 @@ void section_comp(Composer* c, int kind, int bars, s64 start) {
 }
 
 void section_pad(Composer* c, int kind, int bars, s64 start) {
-  if (!c->st->pad) return;
+  if (!c->has_pad) return;
   if (kind != SEC_DROP && kind != SEC_BREAK && kind != SEC_INTRO && kind != SEC_BUILD) return;
   int spb = c->spb;
   int per_bar = kind == SEC_DROP || kind == SEC_BREAK ? c->st->chords_per_bar_drop : 1;
@@ -409,7 +424,7 @@ void section_pad(Composer* c, int kind, int bars, s64 start) {
 }
 
 void section_arp(Composer* c, int kind, int bars, s64 start) {
-  int kindarp = c->st->arp;
+  int kindarp = c->arp;
   if (kindarp == ARP_NONE) return;
   if (kind != SEC_DROP && kind != SEC_BREAK && kind != SEC_BUILD && !(kind == SEC_INTRO)) return;
   int spb = c->spb;
@@ -502,7 +517,10 @@ void make_melody(Composer* c, int kind, int bars) {
   const char* const* pool = kind == SEC_DROP ? c->st->mel_drop : c->st->mel_verse;
   if (c->h->meter == 3) pool = c->st->mel_verse;
   int mb = bars >= 8 ? 8 : 4;
-  const char* ra = pick_rhythm(c, pool, nullptr);
+  // Every section's melody opens with the song's own motif rhythm, so
+  // verse, build and drop grow from one idea.
+  const char* const* motif_pool = c->h->meter == 3 ? c->st->mel_verse : c->st->mel_drop;
+  const char* ra = motif_pool[c->motif];
   const char* rb = pick_rhythm(c, pool, ra);
   const char* rc = pick_rhythm(c, pool, rb);
   char cad[32];
@@ -606,10 +624,29 @@ void section_lead(Composer* c, int kind, int bars, s64 start) {
   const std::vector<MelNote>& mel = c->mel[mkind];
   int mb = c->mel_bars[mkind];
   int spb = c->spb;
+  int occurrence = c->seen[kind]++;
   for (int b0 = from_bar; b0 < bars; b0 += mb) {
     int rep = (b0 - from_bar) / mb;
+    // Each time the melody comes back it develops: its third bar of every
+    // phrase rises a third, and its long notes gain a turn.
+    int variation = occurrence + rep;
     for (size_t i = 0; i < mel.size(); i++) {
-      const MelNote& n = mel[i];
+      MelNote n = mel[i];
+      if (variation >= 1 && (n.step / spb) % 4 == 2) n.deg += 2;
+      if (variation >= 1 && n.len >= 6 && (variation + static_cast<int>(i)) % 2 == 0) {
+        // The turn: the note shortened, its upper neighbour after it.
+        MelNote turn = n;
+        turn.step = n.step + n.len - 2;
+        turn.len = 2;
+        turn.deg = n.deg + 1;
+        n.len -= 2;
+        int tbar = b0 + turn.step / spb;
+        if (tbar < bars) {
+          Chord tcd = section_chord(c, mkind, tbar - b0, turn.step % spb, mb);
+          s64 tt = start + static_cast<s64>(tbar) * spb * STEP_TICKS + (turn.step % spb) * STEP_TICKS;
+          add_note(c, c->t_lead, tt, 2 * STEP_TICKS - STEP_TICKS / 3, mel_pitch(c, turn.deg, tcd), n.vel * vel_scale * 0.9f);
+        }
+      }
       int bar = b0 + n.step / spb;
       if (bar >= bars) break;
       if (kind == SEC_BREAK && bar - from_bar >= 4) break;
@@ -645,9 +682,89 @@ void section_end(Composer* c, s64 start) {
   add_note(c, c->t_bass, start, bar_ticks * 3 / 4, bass_root(c, cd), 0.9f);
   int notes[4];
   int n = voice_chord(c, cd, 64, notes);
-  int pad_track = c->st->pad ? c->t_pad : c->t_comp;
+  int pad_track = c->has_pad ? c->t_pad : c->t_comp;
   for (int i = 0; i < n; i++) add_note(c, pad_track, start, bar_ticks * 3 / 4, notes[i], 0.8f);
   add_note(c, c->t_lead, start, bar_ticks * 3 / 4, mel_pitch(c, 0, cd), 0.85f);
+}
+
+// The groove at lower energies from the loudest one: verses keep the kick,
+// the backbeat without its ghosts, the hats and one percussion line;
+// light sections keep the hats and that percussion line alone.
+void derive_grooves(Composer* c) {
+  const std::vector<SongDrumLine>& full = c->drums[2];
+  bool perc_kept = false;
+  for (const SongDrumLine& d : full) {
+    bool hat = d.drum == DR_HAT || d.drum == DR_OHAT || d.drum == DR_SHAKER;
+    bool core = d.drum == DR_KICK || d.drum == DR_SNARE || d.drum == DR_CLAP;
+    bool perc = !hat && !core && d.drum != DR_RIDE && d.drum != DR_CRASH;
+    SongDrumLine v = d;
+    for (char& ch : v.steps) {
+      if (core && ch == 'g') ch = '.';
+      if (d.drum != DR_KICK && ch == 'X') ch = 'x';
+    }
+    if (perc && perc_kept) continue;
+    if (perc) perc_kept = true;
+    if (d.drum == DR_RIDE && full.size() > 4) continue;
+    c->drums[1].push_back(v);
+    if (hat || perc || d.drum == DR_RIDE) {
+      SongDrumLine q = v;
+      for (char& ch : q.steps)
+        if (ch == 'x' && d.drum != DR_HAT) ch = 'g';
+      c->drums[0].push_back(q);
+    }
+  }
+  if (c->drums[0].empty()) c->drums[0].push_back({DR_HAT, std::string(static_cast<size_t>(c->spb), '.')});
+  for (SongDrumLine& d : c->drums[0])
+    if (d.steps.find_first_not_of('.') == std::string::npos)
+      for (size_t i = 0; i < d.steps.size(); i += 2) d.steps[i] = 'g';
+}
+
+// Dynamics a listener hears: each section's level, builds swelling into
+// the drops, breaks falling away, the outro fading; and inside every
+// phrase a small rise to its last bar.
+void apply_dynamics(Composer* c, const SongHead& h, Score* sc) {
+  s64 bar_ticks = static_cast<s64>(c->spb) * STEP_TICKS;
+  std::vector<float> bar_level;
+  for (const SongSection& s : h.form)
+    for (int b = 0; b < s.bars; b++) {
+      float x = s.bars > 1 ? static_cast<float>(b) / static_cast<float>(s.bars - 1) : 1.0f;
+      float lv = 1.0f;
+      switch (s.kind) {
+      case SEC_INTRO: lv = 0.55f + 0.25f * x; break;
+      case SEC_VERSE: lv = 0.78f; break;
+      case SEC_BUILD: lv = 0.7f + 0.3f * x; break;
+      case SEC_DROP: lv = 1.0f; break;
+      case SEC_BREAK: lv = 0.55f; break;
+      case SEC_BRIDGE: lv = 0.72f; break;
+      case SEC_OUTRO: lv = 0.85f - 0.35f * x; break;
+      default: lv = 1.0f; break;
+      }
+      lv *= 0.96f + 0.04f * static_cast<float>(b % 4) / 3.0f;
+      bar_level.push_back(lv);
+    }
+  for (Note& n : sc->notes) {
+    const Track& t = sc->tracks[static_cast<size_t>(n.track)];
+    if (t.role == ROLE_FX) continue;
+    size_t b = static_cast<size_t>(n.tick / bar_ticks);
+    if (b < bar_level.size()) n.vel = std::max(0.05f, n.vel * bar_level[b]);
+  }
+}
+
+// A song's own drum kit: the genre's, each drum tuned a little apart.
+void vary_kit(Composer* c, Kit* k) {
+  auto v = [&](float lo, float hi) { return lo + (hi - lo) * syn_rng_unit(&c->rng); };
+  k->kick_f0 *= v(0.8f, 1.25f);
+  k->kick_f1 *= v(0.85f, 1.18f);
+  k->kick_decay *= v(0.75f, 1.3f);
+  k->kick_click *= v(0.6f, 1.5f);
+  k->kick_drive = std::min(1.0f, k->kick_drive * v(0.6f, 1.6f));
+  k->snare_tone *= v(0.85f, 1.2f);
+  k->snare_decay *= v(0.75f, 1.35f);
+  k->snare_bright *= v(0.7f, 1.4f);
+  k->hat_decay *= v(0.7f, 1.5f);
+  k->ohat_decay *= v(0.7f, 1.4f);
+  k->hat_tone *= v(0.8f, 1.25f);
+  k->metal = std::min(1.0f, k->metal * v(0.5f, 1.6f));
 }
 
 } // namespace
@@ -676,8 +793,22 @@ void compose_song(const SongHead& h, Score* score) {
   score->kit = c.st->kit;
   score->reverb_size = c.st->reverb_size;
   score->delay_beats = c.st->delay_beats;
+  std::vector<SongVoice> voices;
+  song_style(h, &c.drums[2], &voices);
+  derive_grooves(&c);
+  for (const SongVoice& v : voices) c.voice[v.part] = v.patch;
+  c.has_pad = c.voice[PART_PAD].voice != VO_NONE;
+  c.arp = c.voice[PART_ARP].voice == VO_NONE ? ARP_NONE : (c.st->arp != ARP_NONE ? c.st->arp : ARP_UP8);
+  vary_kit(&c, &score->kit);
+  score->reverb_size = std::min(1.0f, c.st->reverb_size * (0.85f + 0.3f * syn_rng_unit(&c.rng)));
   setup_tracks(&c);
   choose_progressions(&c);
+  {
+    const char* const* pool = h.meter == 3 ? c.st->mel_verse : c.st->mel_drop;
+    int n = 0;
+    while (pool[n]) n++;
+    c.motif = syn_rng_int(&c.rng, n);
+  }
 
   s64 bar_ticks = static_cast<s64>(c.spb) * STEP_TICKS;
   s64 t = 0;
@@ -699,6 +830,7 @@ void compose_song(const SongHead& h, Score* score) {
     }
     t += s.bars * bar_ticks;
   }
+  apply_dynamics(&c, h, score);
   score->length_ticks = song_end_tick(h);
   std::stable_sort(score->notes.begin(), score->notes.end(),
                    [](const Note& a, const Note& b) { return a.tick < b.tick; });

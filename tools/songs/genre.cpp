@@ -1,109 +1,8 @@
-// The genre table: fourteen styles, from eurobeat to a 3/4 waltz.
+// The genre table: fourteen styles, from eurobeat to a 3/4 waltz. Their
+// drum grooves and instrument palettes are in tools/songs/style.cpp.
 #include "tools/songs/genre.h"
 
 #include <cstring> // strcmp
-
-// ---- drum patterns (sixteenths; 'X' accent, 'x' hit, 'g' ghost) ----
-
-static const DrumLine k_euro0[] = {{DR_KICK, "x...x...x...x..."}, {DR_HAT, "..x...x...x...x."}, {-1, nullptr}};
-static const DrumLine k_euro1[] = {{DR_KICK, "X...x...X...x..."}, {DR_CLAP, "....x.......x..."},
-                                   {DR_OHAT, "..x...x...x...x."}, {DR_HAT, "g.g.g.g.g.g.g.g."}, {-1, nullptr}};
-static const DrumLine k_euro2[] = {{DR_KICK, "X...x...X...x..."}, {DR_SNARE, "....X.......X..."},
-                                   {DR_CLAP, "....x.......x..."}, {DR_OHAT, "..x...x...x...x."},
-                                   {DR_HAT, "xgg.xgg.xgg.xgg."}, {DR_TAMB, "....x.......x..."}, {-1, nullptr}};
-
-static const DrumLine k_house0[] = {{DR_HAT, "..x...x...x...x."}, {DR_SHAKER, "gxgggxgggxgggxgg"}, {-1, nullptr}};
-static const DrumLine k_house1[] = {{DR_KICK, "X...x...X...x..."}, {DR_CLAP, "....x.......x..."},
-                                    {DR_HAT, "..x...x...x...x."}, {DR_SHAKER, "g.g.g.g.g.g.g.g."}, {-1, nullptr}};
-static const DrumLine k_house2[] = {{DR_KICK, "X...x...X...x..."}, {DR_CLAP, "....X.......X..."},
-                                    {DR_OHAT, "..x...x...x...x."}, {DR_HAT, "g.g.g.g.g.g.g.g."},
-                                    {DR_SHAKER, "gxgggxgggxgggxgg"}, {DR_RIM, "...g..g....g..g."}, {-1, nullptr}};
-
-static const DrumLine k_trance0[] = {{DR_HAT, "..x...x...x...x."}, {DR_RIDE, "x...x...x...x..."}, {-1, nullptr}};
-static const DrumLine k_trance1[] = {{DR_KICK, "X...x...X...x..."}, {DR_OHAT, "..x...x...x...x."},
-                                     {DR_HAT, "gggggggggggggggg"}, {-1, nullptr}};
-static const DrumLine k_trance2[] = {{DR_KICK, "X...x...X...x..."}, {DR_CLAP, "....x.......x..."},
-                                     {DR_OHAT, "..X...x...X...x."}, {DR_HAT, "gxggxgggxggxgxgg"},
-                                     {DR_RIDE, "x...x...x...x..."}, {-1, nullptr}};
-
-static const DrumLine k_break0[] = {{DR_HAT, "x.x.x.x.x.x.x.x."}, {DR_KICK, "x.........x....."}, {-1, nullptr}};
-static const DrumLine k_break1[] = {{DR_KICK, "x.x.......x.....x.........x.x..."},
-                                    {DR_SNARE, "....x.......x.......x..g....x..."},
-                                    {DR_HAT, "x.x.x.x.x.x.x.x.x.x.x.x.x.x.x.x."}, {-1, nullptr}};
-static const DrumLine k_break2[] = {{DR_KICK, "X.x.......x.....x.........x.x..."},
-                                    {DR_SNARE, "....X..g.g..X..g.g..X..g....X..g"},
-                                    {DR_HAT, "x.xgx.xgx.xgx.xgx.xgx.xgx.xgx.xg"},
-                                    {DR_OHAT, "..............x...............x."}, {-1, nullptr}};
-
-static const DrumLine k_hiphop0[] = {{DR_HAT, "x.x.x.x.x.x.x.x."}, {DR_RIM, "....x.......x..."}, {-1, nullptr}};
-static const DrumLine k_hiphop1[] = {{DR_KICK, "X......x..x....."}, {DR_SNARE, "....X.......X..."},
-                                     {DR_HAT, "x.x.x.x.x.x.x.x."}, {-1, nullptr}};
-static const DrumLine k_hiphop2[] = {{DR_KICK, "X......x..x...x."}, {DR_SNARE, "....X.......X..g"},
-                                     {DR_CLAP, "....x.......x..."}, {DR_HAT, "x.xgx.x.x.xgx.xg"},
-                                     {DR_SHAKER, "..x...x...x...x."}, {-1, nullptr}};
-
-static const DrumLine k_jpop0[] = {{DR_HAT, "x...x...x...x..."}, {DR_RIM, "....x.......x..."}, {-1, nullptr}};
-static const DrumLine k_jpop1[] = {{DR_KICK, "X.......x.x....."}, {DR_SNARE, "....x.......x..."},
-                                   {DR_HAT, "x.x.x.x.x.x.x.x."}, {-1, nullptr}};
-static const DrumLine k_jpop2[] = {{DR_KICK, "X.....x.x.....x."}, {DR_SNARE, "....X.......X..."},
-                                   {DR_OHAT, "x.x.x.x.x.x.x.x."}, {DR_TAMB, "....x.......x..."}, {-1, nullptr}};
-
-static const DrumLine k_techno0[] = {{DR_HAT, "gxgxgxgxgxgxgxgx"}, {DR_RIM, "...x..x....x..x."}, {-1, nullptr}};
-static const DrumLine k_techno1[] = {{DR_KICK, "X...x...X...x..."}, {DR_OHAT, "..x...x...x...x."},
-                                     {DR_RIM, "...x..x....x..x."}, {DR_HAT, "g.g.g.g.g.g.g.g."}, {-1, nullptr}};
-static const DrumLine k_techno2[] = {{DR_KICK, "X...x...X...x..."}, {DR_CLAP, "....x.......x..."},
-                                     {DR_OHAT, "..x...x...x...x."}, {DR_HAT, "gxgxgxgxgxgxgxgx"},
-                                     {DR_RIDE, "x.x.x.x.x.x.x.x."}, {DR_RIM, "...x..x....x..x."}, {-1, nullptr}};
-
-static const DrumLine k_dnb0[] = {{DR_RIDE, "x.x.x.x.x.x.x.x."}, {DR_SHAKER, "gggggggggggggggg"}, {-1, nullptr}};
-static const DrumLine k_dnb1[] = {{DR_KICK, "X.........x....."}, {DR_SNARE, "....X.......X..."},
-                                  {DR_HAT, "x.x.x.x.x.x.x.x."}, {DR_SHAKER, "gggggggggggggggg"}, {-1, nullptr}};
-static const DrumLine k_dnb2[] = {{DR_KICK, "X.........x.....X.........x.x..."},
-                                  {DR_SNARE, "....X..g....X.......X..g.g..X..g"},
-                                  {DR_HAT, "x.xgx.x.x.xgx.x.x.xgx.x.x.xgx.xg"},
-                                  {DR_RIDE, "x...x...x...x...x...x...x...x..."}, {-1, nullptr}};
-
-static const DrumLine k_latin0[] = {{DR_CLAVE, "x..x..x...x.x..."}, {DR_SHAKER, "x.x.x.x.x.x.x.x."}, {-1, nullptr}};
-static const DrumLine k_latin1[] = {{DR_KICK, "X...x...X...x..."}, {DR_RIM, "...x..x....x..x."},
-                                    {DR_CLAVE, "x..x..x...x.x..."}, {DR_SHAKER, "x.g.x.g.x.g.x.g."},
-                                    {DR_CONGA_LO, "......x.......x."}, {-1, nullptr}};
-static const DrumLine k_latin2[] = {{DR_KICK, "X...x...X...x..."}, {DR_SNARE, "...x..X....x..X."},
-                                    {DR_CLAVE, "x..x..x...x.x..."}, {DR_SHAKER, "x.g.x.g.x.g.x.g."},
-                                    {DR_CONGA_HI, "..x.x..x..x.x..x"}, {DR_CONGA_LO, "x.....x.......x."},
-                                    {DR_COWBELL, "x.x.x.x.x.x.x.x."}, {DR_OHAT, "..x...x...x...x."}, {-1, nullptr}};
-
-static const DrumLine k_rock0[] = {{DR_HAT, "x.x.x.x.x.x.x.x."}, {DR_KICK, "x.......x......."}, {-1, nullptr}};
-static const DrumLine k_rock1[] = {{DR_KICK, "X.......x.x....."}, {DR_SNARE, "....X.......X..."},
-                                   {DR_HAT, "x.x.x.x.x.x.x.x."}, {-1, nullptr}};
-static const DrumLine k_rock2[] = {{DR_KICK, "X.....x.x.x....."}, {DR_SNARE, "....X.......X..."},
-                                   {DR_RIDE, "x.x.x.x.x.x.x.x."}, {DR_OHAT, "x...x...x...x..."}, {-1, nullptr}};
-
-static const DrumLine k_hard0[] = {{DR_OHAT, "..x...x...x...x."}, {DR_HAT, "gggggggggggggggg"}, {-1, nullptr}};
-static const DrumLine k_hard1[] = {{DR_KICK, "X...x...X...x..."}, {DR_OHAT, "..x...x...x...x."},
-                                   {DR_CLAP, "....x.......x..."}, {-1, nullptr}};
-static const DrumLine k_hard2[] = {{DR_KICK, "X...x...X...x..."}, {DR_CLAP, "....X.......X..."},
-                                   {DR_OHAT, "..x...x...x...x."}, {DR_HAT, "gxggxgggxggxgxgg"},
-                                   {DR_RIDE, "x...x...x...x..."}, {-1, nullptr}};
-
-static const DrumLine k_waltz0[] = {{DR_HAT, "x...x...x..."}, {DR_RIM, "....g...g..."}, {-1, nullptr}};
-static const DrumLine k_waltz1[] = {{DR_KICK, "X..........."}, {DR_RIM, "....x...x..."}, {DR_HAT, "x.g.x.g.x.g."},
-                                    {-1, nullptr}};
-static const DrumLine k_waltz2[] = {{DR_KICK, "X.......x..."}, {DR_SNARE, "....x...x..."}, {DR_OHAT, "x...x...x..."},
-                                    {DR_HAT, "..g...g...g."}, {DR_TAMB, "....x...x..."}, {-1, nullptr}};
-
-static const DrumLine k_disco0[] = {{DR_HAT, "x.x.x.x.x.x.x.x."}, {DR_TAMB, "....x.......x..."}, {-1, nullptr}};
-static const DrumLine k_disco1[] = {{DR_KICK, "X...x...X...x..."}, {DR_SNARE, "....x.......x..."},
-                                    {DR_OHAT, "..x...x...x...x."}, {DR_HAT, "x...x...x...x..."}, {-1, nullptr}};
-static const DrumLine k_disco2[] = {{DR_KICK, "X...x...X...x..."}, {DR_SNARE, "....X.......X..."},
-                                    {DR_OHAT, "..x...x...x...x."}, {DR_HAT, "xgx.xgx.xgx.xgx."},
-                                    {DR_TAMB, "g.g.x.g.g.g.x.g."}, {DR_CONGA_HI, "......x.......x."}, {-1, nullptr}};
-
-static const DrumLine k_wave0[] = {{DR_HAT, "x.x.x.x.x.x.x.x."}, {-1, nullptr}};
-static const DrumLine k_wave1[] = {{DR_KICK, "X.......x......."}, {DR_SNARE, "....X.......X..."},
-                                   {DR_HAT, "x.x.x.x.x.x.x.x."}, {-1, nullptr}};
-static const DrumLine k_wave2[] = {{DR_KICK, "X.......x.x....."}, {DR_SNARE, "....X.......X..."},
-                                   {DR_CLAP, "....x.......x..."}, {DR_HAT, "xgx.xgx.xgx.xgx."},
-                                   {DR_TAMB, "..x...x...x...x."}, {-1, nullptr}};
 
 // ---- melody rhythm pools ----
 
@@ -185,7 +84,6 @@ static void init_styles() {
   s->name = "eurobeat";
   s->minor_chance = 0.85f;
   s->harmonic_minor = true;
-  s->drums[0] = k_euro0, s->drums[1] = k_euro1, s->drums[2] = k_euro2;
   s->bass_verse = "R-O-R-O-R-O-R-O-";
   s->bass_drop = "R-O-R-O-R-O-R-O-";
   s->comp_verse = "..x-..x-..x-..x-";
@@ -215,7 +113,6 @@ static void init_styles() {
   s->name = "house";
   s->minor_chance = 0.6f;
   s->prog_minor = k_prog_modal;
-  s->drums[0] = k_house0, s->drums[1] = k_house1, s->drums[2] = k_house2;
   s->bass_verse = "..R-..R-..R-..R-";
   s->bass_drop = "..R-..R-..R-.RO-";
   s->comp_verse = "x--x--x---x-..x-";
@@ -242,7 +139,6 @@ static void init_styles() {
   style_defaults(s);
   s->name = "trance";
   s->minor_chance = 0.9f;
-  s->drums[0] = k_trance0, s->drums[1] = k_trance1, s->drums[2] = k_trance2;
   s->bass_verse = ".RRR.RRR.RRR.RRR";
   s->bass_drop = ".RRR.RRR.RRR.RRR";
   s->comp_verse = "x---------------";
@@ -272,7 +168,6 @@ static void init_styles() {
   s->name = "breakbeat";
   s->minor_chance = 0.8f;
   s->prog_minor = k_prog_modal;
-  s->drums[0] = k_break0, s->drums[1] = k_break1, s->drums[2] = k_break2;
   s->fill = FILL_BREAK;
   s->bass_verse = "R-.R..R-..R-.R-.";
   s->bass_drop = "R-.R..R-..R-.RO-";
@@ -296,7 +191,6 @@ static void init_styles() {
   style_defaults(s);
   s->name = "hiphop";
   s->minor_chance = 0.75f;
-  s->drums[0] = k_hiphop0, s->drums[1] = k_hiphop1, s->drums[2] = k_hiphop2;
   s->fill = FILL_BREAK;
   s->bass_verse = "R-------..R---R-";
   s->bass_drop = "R-------..R---F-";
@@ -321,7 +215,6 @@ static void init_styles() {
   style_defaults(s);
   s->name = "jpop";
   s->minor_chance = 0.3f;
-  s->drums[0] = k_jpop0, s->drums[1] = k_jpop1, s->drums[2] = k_jpop2;
   s->fill = FILL_TOMS;
   s->bass_verse = "R-R-R-R-R-R-F-N-";
   s->bass_drop = "R-RRR-R-O-R-F-N-";
@@ -350,7 +243,6 @@ static void init_styles() {
   s->minor_chance = 0.9f;
   s->prog_minor = k_prog_modal;
   s->prog_major = k_prog_modal;
-  s->drums[0] = k_techno0, s->drums[1] = k_techno1, s->drums[2] = k_techno2;
   s->bass_verse = "RR.ROR.RR.RFR.O.";
   s->bass_drop = "RR.ROR.RR.RFR.O.";
   s->comp_verse = "...x-.....x-....";
@@ -377,7 +269,6 @@ static void init_styles() {
   style_defaults(s);
   s->name = "dnb";
   s->minor_chance = 0.85f;
-  s->drums[0] = k_dnb0, s->drums[1] = k_dnb1, s->drums[2] = k_dnb2;
   s->fill = FILL_BREAK;
   s->bass_verse = "R-----------R-F-";
   s->bass_drop = "R-------R-----O-";
@@ -404,7 +295,6 @@ static void init_styles() {
   s->name = "latin";
   s->minor_chance = 0.65f;
   s->harmonic_minor = true;
-  s->drums[0] = k_latin0, s->drums[1] = k_latin1, s->drums[2] = k_latin2;
   s->fill = FILL_TOMS;
   s->bass_verse = "R--R..F-R--R..F-";
   s->bass_drop = "R--R..F-R--R..N-";
@@ -428,7 +318,6 @@ static void init_styles() {
   style_defaults(s);
   s->name = "rock";
   s->minor_chance = 0.4f;
-  s->drums[0] = k_rock0, s->drums[1] = k_rock1, s->drums[2] = k_rock2;
   s->fill = FILL_TOMS;
   s->bass_verse = "R-R-R-R-R-R-R-N-";
   s->bass_drop = "R-R-R-R-R-R-R-N-";
@@ -453,7 +342,6 @@ static void init_styles() {
   s->name = "hardcore";
   s->minor_chance = 0.6f;
   s->harmonic_minor = true;
-  s->drums[0] = k_hard0, s->drums[1] = k_hard1, s->drums[2] = k_hard2;
   s->bass_verse = "..R...R...R...R.";
   s->bass_drop = "..R-..R-..R-..R-";
   s->comp_verse = "x---------------";
@@ -484,7 +372,6 @@ static void init_styles() {
   s->meter = 3;
   s->minor_chance = 0.5f;
   s->harmonic_minor = true;
-  s->drums[0] = k_waltz0, s->drums[1] = k_waltz1, s->drums[2] = k_waltz2;
   s->fill = FILL_TOMS;
   s->bass_verse = "R-------F---";
   s->bass_drop = "R---F---F---";
@@ -511,7 +398,6 @@ static void init_styles() {
   style_defaults(s);
   s->name = "disco";
   s->minor_chance = 0.45f;
-  s->drums[0] = k_disco0, s->drums[1] = k_disco1, s->drums[2] = k_disco2;
   s->fill = FILL_TOMS;
   s->bass_verse = "R.ORR.O.R.ORR.ON";
   s->bass_drop = "R.ORR.O.R.ORR.ON";
@@ -534,7 +420,6 @@ static void init_styles() {
   style_defaults(s);
   s->name = "synthwave";
   s->minor_chance = 0.7f;
-  s->drums[0] = k_wave0, s->drums[1] = k_wave1, s->drums[2] = k_wave2;
   s->fill = FILL_TOMS;
   s->bass_verse = "R.R.R.R.R.R.R.R.";
   s->bass_drop = "RRRRRRRRRRRRRRRR";

@@ -1,21 +1,16 @@
-// The genres the composer knows: for each, its drum patterns by energy, the
-// rhythm and note-choice patterns of bass, chords and melody, its chord
-// progressions and the sounds of its instruments.
+// The genres the composer knows: for each, its fill, the rhythm and
+// note-choice patterns of bass, chords and melody, its chord progressions
+// and the sounds of its own instruments (each song's groove and voices
+// are drawn in tools/songs/style.cpp).
 //
 // Patterns are strings of sixteenths (sixteen to a 4/4 bar, twelve to a
 // 3/4 bar; a pattern twice that long spans two bars):
-//   drums:   'X' accent, 'x' hit, 'g' ghost, '.' nothing
 //   rhythms: 'x' a note starts, '-' it goes on, '.' rest
 //   bass:    'R' root, 'O' octave, 'F' fifth, 'T' third, 'N' a step towards
 //            the next chord's root, '-' and '.' as in rhythms
 #pragma once
 
 #include "tools/songs/song.h"
-
-struct DrumLine {
-  int drum; // DrumKind, -1 ends the list
-  const char* steps;
-};
 
 enum FillKind { FILL_ROLL, FILL_TOMS, FILL_BREAK };
 enum ArpKind { ARP_NONE, ARP_UP16, ARP_UPDOWN16, ARP_UP8 };
@@ -25,7 +20,6 @@ struct GenreStyle {
   int meter;
   float minor_chance;     // chance of a minor key
   bool harmonic_minor;    // major dominant in minor keys
-  const DrumLine* drums[3]; // energy 0 (light), 1 (verse), 2 (drop)
   int fill;
   // Bass and chord patterns for verse and drop.
   const char* bass_verse;

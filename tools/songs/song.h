@@ -40,30 +40,8 @@ struct SongTempo {
   double bpm; // beats per minute
 };
 
-// Everything a song source says about the song except its charts.
-struct SongHead {
-  std::string name;   // base name: four letters and an optional digit
-  std::string title;  // invented
-  std::string artist; // invented
-  std::string genre;
-  u32 seed = 0;
-  int key = 0;        // tonic pitch class 0-11 (0 = C)
-  bool minor = false;
-  int meter = 4;      // beats per bar: 4, or 3
-  std::vector<SongTempo> tempo;
-  std::vector<SongSection> form;
-  // Song table numbers.
-  int dance = 0;
-  int album = 0;
-  int order = 0;
-  int verm = 0;
-  int hide = 0;
-  int adjust = 0;
-  u32 special = 0;
-  u32 preview = 0;
-  int go_bar = 1; // bar (0-based) whose start is the go mark
-  bool special_set = false; // one of the three songs of minfo_special_set
-};
+
+struct SongHead;
 
 // The longest form a source may give, far beyond any song (10,000 bars at
 // 400 beats a minute last 100 minutes); bar numbers stay below it.
@@ -177,6 +155,70 @@ struct Patch {
   float fm_decay = 0.5f;
   float width = 0.5f;      // stereo spread of unison voices (0..1)
 };
+
+// One drum of a song's groove: its pattern in the loudest sections, a
+// character a sixteenth ('X' accent, 'x' hit, 'g' ghost, '.' none), one
+// or two bars long; the quieter sections thin it out.
+struct SongDrumLine {
+  int drum; // DrumKind
+  std::string steps;
+};
+
+// The instrument of one part of a song.
+enum SongPart { PART_BASS, PART_CHORDS, PART_PAD, PART_LEAD, PART_ARP, PARTS };
+constexpr int VO_NONE = -1; // a part the song leaves out ("voice arp none")
+struct SongVoice {
+  int part; // SongPart
+  Patch patch;
+};
+
+// Everything a song source says about the song except its charts.
+struct SongHead {
+  std::string name;   // base name: four letters and an optional digit
+  std::string title;  // invented
+  std::string artist; // invented
+  std::string genre;
+  u32 seed = 0;
+  int key = 0;        // tonic pitch class 0-11 (0 = C)
+  bool minor = false;
+  int meter = 4;      // beats per bar: 4, or 3
+  std::vector<SongTempo> tempo;
+  std::vector<SongSection> form;
+  // Song table numbers.
+  int dance = 0;
+  int album = 0;
+  int order = 0;
+  int verm = 0;
+  int hide = 0;
+  int adjust = 0;
+  u32 special = 0;
+  u32 preview = 0;
+  int go_bar = 1; // bar (0-based) whose start is the go mark
+  bool special_set = false; // one of the three songs of minfo_special_set
+  // The song's own sound (song_style below): its drum groove and its
+  // instruments, as the source gives them ("drums" and "voice" lines).
+  // Empty: drawn from the genre and the seed.
+  std::vector<SongDrumLine> drums;
+  std::vector<SongVoice> voices;
+};
+
+// Names as the song source writes them.
+const char* song_drum_name(int drum);
+int song_drum_kind(const char* name); // -1 when unknown
+const char* song_part_name(int part);
+int song_part_kind(const char* name);
+const char* song_voice_name(int voice); // "none" for VO_NONE
+int song_voice_kind(const char* name);   // VO_NONE for "none", -2 when unknown
+// "key=value" settings of a patch ("cutoff=900 d=0.2 ..."): false with a
+// message for an unknown key or a value out of its range.
+bool patch_set(Patch* p, const std::string& key, double value, std::string* err);
+// The settings that differ from a fresh patch of the same voice.
+std::string patch_format(const Patch& p);
+
+// The groove and instruments of a song: its own lines where the source
+// gives them, the rest drawn from its genre's grammar and its seed
+// (tools/songs/style.cpp).
+void song_style(const SongHead& h, std::vector<SongDrumLine>* drums, std::vector<SongVoice>* voices);
 
 struct Track {
   int role;

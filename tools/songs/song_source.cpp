@@ -6,6 +6,10 @@
 //   key A minor               meter 4
 //   tempo 156                 tempo 172 from bar 49
 //   form intro 8, verse 16, build 8, drop 16, ..., end 1
+//   drums kick X...x...X..x....  the song's groove, a line a drum (one or
+//                             two bars of sixteenths, as loud sections play it)
+//   voice lead square cutoff=3000 vib=18   a part's instrument and its
+//                             settings; "voice arp none" leaves a part out
 //   go bar 2                  the bar that starts with the go mark
 //   dance 1  album 27  order 1  verm 33024  hide 13  adjust 0
 //   special 0x02000000        preview 0x056e0020
@@ -224,6 +228,44 @@ bool head_line(Parser* p, const std::string& key, const std::string& val) {
       h.form.push_back({kind, static_cast<int>(bars)});
     }
     if (h.form.empty() || h.form.back().kind != SEC_END) return fail(p, "the form ends with its end bar");
+  } else if (key == "drums") {
+    std::istringstream is(val);
+    std::string name, steps, rest;
+    is >> name >> steps >> rest;
+    int drum = song_drum_kind(name.c_str());
+    if (drum < 0) return fail(p, "unknown drum: " + name);
+    if (!rest.empty()) return fail(p, "drums KIND PATTERN");
+    size_t bar = static_cast<size_t>(h.meter) * 4;
+    if (steps.size() != bar && steps.size() != 2 * bar)
+      return fail(p, "a drum pattern is one or two bars of sixteenths (the meter comes first)");
+    if (steps.find_first_not_of("Xxg.") != std::string::npos) return fail(p, "drum steps are X, x, g or .");
+    for (const SongDrumLine& d : h.drums)
+      if (d.drum == drum) return fail(p, "drum given twice: " + name);
+    h.drums.push_back({drum, steps});
+  } else if (key == "voice") {
+    std::istringstream is(val);
+    std::string part_name, voice_name, set;
+    is >> part_name >> voice_name;
+    int part = song_part_kind(part_name.c_str());
+    if (part < 0) return fail(p, "unknown part: " + part_name);
+    int voice = song_voice_kind(voice_name.c_str());
+    if (voice < VO_NONE) return fail(p, "unknown voice: " + voice_name);
+    for (const SongVoice& v : h.voices)
+      if (v.part == part) return fail(p, "part given twice: " + part_name);
+    SongVoice sv;
+    sv.part = part;
+    sv.patch.voice = voice;
+    while (is >> set) {
+      size_t eq = set.find('=');
+      double x = 0.0;
+      char* end = nullptr;
+      if (eq == std::string::npos || eq + 1 >= set.size()) return fail(p, "voice settings are KEY=VALUE");
+      x = strtod(set.c_str() + eq + 1, &end);
+      if (*end) return fail(p, "bad value in " + set);
+      std::string e;
+      if (!patch_set(&sv.patch, set.substr(0, eq), x, &e)) return fail(p, e);
+    }
+    h.voices.push_back(sv);
   } else if (key == "go") {
     std::istringstream is(val);
     std::string barw, num, rest;
@@ -387,6 +429,10 @@ std::string song_source_format(const SongSource& s) {
     o += std::string(song_section_name(h.form[i].kind)) + " " + std::to_string(h.form[i].bars);
   }
   o += "\n";
+  for (const SongDrumLine& d : h.drums) o += std::string("drums ") + song_drum_name(d.drum) + " " + d.steps + "\n";
+  for (const SongVoice& v : h.voices)
+    o += std::string("voice ") + song_part_name(v.part) + " " + song_voice_name(v.patch.voice) +
+         (v.patch.voice == VO_NONE ? std::string() : patch_format(v.patch)) + "\n";
   snprintf(buf, sizeof buf, "go bar %d\n\ndance %d\nalbum %d\norder %d\nverm %d\nhide %d\nadjust %d\n",
            h.go_bar + 1, h.dance, h.album, h.order, h.verm, h.hide, h.adjust);
   o += buf;

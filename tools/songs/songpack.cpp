@@ -9,6 +9,7 @@
 // no background events). The table source defines minfo_tab,
 // minfo_select_track_tab, minfo_special_set and tblMusicData as
 // data/minfo.h declares them.
+#include "core/mem_map.h"              // RES_CHART_PACK_BYTES
 #include "host/cli.h"                  // the command line
 #include "platform/hostio/host_file.h" // host_file_write
 #include "tools/lz/pack_write.h"
@@ -24,7 +25,9 @@ namespace {
 constexpr int SONG_COUNT = 66;
 constexpr int TABLE_ROWS = 75;
 constexpr int TITLE_ROWS = 629;
-constexpr u32 CHART_PACK_MAX = 137 * 2048;
+// The chart pack may fill its whole resident area (274 sectors); the
+// background pack keeps to its 7-sector disc area.
+constexpr u32 CHART_PACK_MAX = RES_CHART_PACK_BYTES;
 constexpr u32 BK_PACK_MAX = 7 * 2048;
 const char* const PLACEHOLDER_NAME = "rndm";
 constexpr int PLACEHOLDER_VERM = 487;

@@ -105,6 +105,19 @@ const float k_drum_window[DR_KINDS] = {0.1f,  0.08f, 0.08f, 0.03f, 0.08f, 0.15f,
 
 } // namespace
 
+double loud_rms(const SynBus& b) {
+  const size_t win = SYN_RATE / 2;
+  std::vector<double> w;
+  for (size_t a = 0; a + win <= b.l.size(); a += win) {
+    double e = 0.0;
+    for (size_t i = a; i < a + win; i++) e += static_cast<double>(b.l[i]) * b.l[i] + static_cast<double>(b.r[i]) * b.r[i];
+    w.push_back(std::sqrt(e / (2.0 * static_cast<double>(win))));
+  }
+  if (w.empty()) return 0.0;
+  std::sort(w.begin(), w.end());
+  return w[w.size() * 4 / 5];
+}
+
 void synth_render(const Score& score, const TempoMap& map, float peak, std::vector<s16>* left,
                   std::vector<s16>* right, std::vector<float>* track_rms) {
   double end_s = tempo_seconds(map, static_cast<double>(score.length_ticks));
@@ -182,17 +195,18 @@ void synth_render(const Score& score, const TempoMap& map, float peak, std::vect
   syn_svf_fixed_init(&hr, 22.0f, 1.4f);
   syn_svf_fixed_init(&ll, 14000.0f, 1.41f);
   syn_svf_fixed_init(&lr, 14000.0f, 1.41f);
-  double sq = 0.0;
   float mx = 0.0f;
   for (size_t i = 0; i < frames; i++) {
     master.l[i] = syn_svf_fixed(&ll, syn_svf_fixed(&hl, master.l[i]).hp).lp;
     master.r[i] = syn_svf_fixed(&lr, syn_svf_fixed(&hr, master.r[i]).hp).lp;
-    sq += static_cast<double>(master.l[i]) * master.l[i] + static_cast<double>(master.r[i]) * master.r[i];
     mx = std::max(mx, std::max(fabsf(master.l[i]), fabsf(master.r[i])));
   }
-  // Loudness: an RMS of about -14 dBFS, with at most 7 dB of limiting.
-  float rms = static_cast<float>(std::sqrt(sq / (2.0 * static_cast<double>(frames))));
-  float gain = rms > 0.0f ? syn_db(-14.0f) / rms : 1.0f;
+  // Loudness: the song's loud stretches (its louder fifth of half-second
+  // windows) at an RMS of about -13 dBFS, so songs with long quiet
+  // sections play their drops as loud as the others; at most 7 dB of
+  // limiting.
+  float rms = static_cast<float>(loud_rms(master));
+  float gain = rms > 0.0f ? syn_db(-13.0f) / rms : 1.0f;
   if (mx * gain > peak * syn_db(7.0f)) gain = peak * syn_db(7.0f) / mx;
   for (size_t i = 0; i < frames; i++) {
     master.l[i] *= gain;

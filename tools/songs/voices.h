@@ -20,6 +20,10 @@ long voice_note(const Patch& p, float pitch, float from_pitch, float hold_s, flo
 // Peak level of every rendered song: -1.5 dBFS, headroom for the ADPCM round trip.
 constexpr float SONG_PEAK = 0.84f;
 
+// The level of a mix's loud stretches: the RMS of both channels in the
+// half-second window at the 80th percentile of all windows.
+double loud_rms(const SynBus& b);
+
 // With `track_rms`, also the RMS level each track added to the mix.
 void synth_render(const Score& score, const TempoMap& map, float peak, std::vector<s16>* left,
                   std::vector<s16>* right, std::vector<float>* track_rms = nullptr);

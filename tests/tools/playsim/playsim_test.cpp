@@ -79,7 +79,7 @@ TEST(Playsim, ShotsShowTheLanesArrowsAndJudgements) {
     int field;
   };
   // Arrows scrolling in, the stage at full pace, a freeze held to its end.
-  static const Shot k_shots[] = {{"arrows", 450}, {"play", 1200}, {"freeze", 1800}};
+  static const Shot k_shots[] = {{"arrows", 450}, {"play", 1200}, {"freeze", 1470}};
   bool rebase = test_rebaseline();
   for (const Shot& s : k_shots) {
     SCOPED_TRACE(s.name);

@@ -37,7 +37,7 @@ TEST(SongFiles, EveryChartParsesWithItsMarksAndKeys) {
   ASSERT_EQ(songs.size(), 66u);
   std::vector<u8> pack = read_file(std::string(VL_SONG_DIR) + "/charts.pak");
   ASSERT_FALSE(pack.empty());
-  EXPECT_LE(pack.size(), 137u * 2048u);
+  EXPECT_LE(pack.size(), 274u * 2048u);
   u32 count = 0;
   ASSERT_TRUE(ofs_pack_count(pack.data(), static_cast<u32>(pack.size()), &count));
   ASSERT_EQ(count, 67u);
