@@ -59,9 +59,11 @@ void set_dance_motion_pack_tab(int pid) {
   doll_motion_plan& p = g_plan[pid];
   std::memset(p.dir, 0, sizeof p.dir);
   p.file = nullptr;
+  p.file_len = 0;
   int m = doll_motbuf_of(pid);
   if (m < 0 || !doll_motset_ready(m)) return; // refused: the rest pose
   p.file = ee_ptr(doll_mot_addr(m) + 4, DOLL_MOT_FILE_MAX);
+  p.file_len = doll_ctrl()->mot_len[m];
   for (int i = 0; i < MOT_DANCES; i++) p.dir[i] = le_get32(p.file + 4 * i);
 }
 

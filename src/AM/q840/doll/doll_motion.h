@@ -26,6 +26,7 @@ struct one_motion_w {
 
 struct doll_motion_plan {
   const u8* file;              // the slot's checked motion set (null: the rest pose)
+  u32 file_len;                // its bytes
   u32 dir[MOT_DANCES];         // per dance index, its directory's offset (0 none)
   s32 motiontype;              // the slot's motion set
   dance_set seg[DOLL_SEGMENTS];

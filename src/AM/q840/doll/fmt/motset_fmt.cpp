@@ -8,7 +8,7 @@
 //   part                    u8 id, format, hastrans, parent; u32 nbwave;
 //                           u32 table (12), nbwave x u32 wave (from the part), u32 0
 //   wave                    u8 kind, 3 bytes; then the channel body:
-//                           u16 shift_bit, u16 tbl[nbframe / 256 + 1] (from the body),
+//                           u16 shift_bit (0-15), u16 tbl[nbframe / 256 + 1] (from the body),
 //                           keys {u16 time, s16 data} from time 0 up to nbframe
 #include "src/AM/q840/doll/fmt/doll_fmt.h"
 
@@ -26,6 +26,10 @@ typedef FmtReader Reader;
 bool check_body(const Reader& r, u32 body, u32 nbframe) {
   u32 blocks = nbframe / 256 + 1;
   if (!r.fits(body, 2 + 2 * blocks, "a channel's index runs past the end")) return false;
+  if (r.w16(body) > 15) {
+    *r.why = "a channel's shift is past 15";
+    return false;
+  }
   u32 keys = (body + 2 + 2 * blocks + 3) & ~3u;
   // The keys: strictly ascending times from 0, ending on the last frame.
   u32 at = keys, n = 0;

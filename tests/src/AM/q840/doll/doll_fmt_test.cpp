@@ -112,6 +112,7 @@ TEST(DollFiles, ADamagedMotionSetIsRefused) {
          u32 keys = first_wave(d) + MOT_WAVE_HEADER + 4;
          le_put16(&d[keys + 4], 0);
        }},
+      {"shift past 15", [](Bytes& d) { le_put16(&d[first_wave(d) + MOT_WAVE_HEADER], 16); }},
       {"first key after frame 0", [](Bytes& d) { le_put16(&d[first_wave(d) + MOT_WAVE_HEADER + 4], 1); }},
       {"block index past its keys", [](Bytes& d) { le_put16(&d[first_wave(d) + MOT_WAVE_HEADER + 2], 0xFFF0); }},
       {"no last frame", [](Bytes& d) { le_put16(&d[first_motion(d) + 6], 0); }},
