@@ -94,6 +94,8 @@ struct PlaySeam {
   // The play screen: puts the clip rectangles on the primitive layers the
   // lanes draw on (the edit mode's judged runs).
   void (*play_screen_clip_set)();
+  // The front end: 1 when player p pressed decide this frame.
+  int (*fe_decide_trg)(int p);
 };
 
 // The entries in use.
