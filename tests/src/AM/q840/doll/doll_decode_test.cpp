@@ -1,13 +1,12 @@
 // The body decode: the channels between their keys, the two formats
 // agreeing, the blend's short-way twist and zero direction, the head's model
 // change, and on the built motion sets every dance's parts decoding into
-// rotations with chains joining without a jump.
+// rotations with chains joining without a jump, and their blends.
 #include "src/AM/q840/doll/doll_decode.h"
 
-#include "src/AM/q840/doll/fmt/doll_fmt.h"    // motset_check, motset_dset, motset_dance_con
+#include "src/AM/q840/doll/fmt/doll_fmt.h"    // motset_check
 #include "tests/src/AM/q840/doll/doll_files.h" // the built files
 #include "tests/src/AM/q840/doll/mset_maker.h"
-#include "tools/mkdoll/mkdoll.h"              // doll_find_motion
 
 #include <gtest/gtest.h>
 
@@ -168,33 +167,31 @@ TEST(DollDecode, TheBuiltDancesDecodeAndTheirChainsJoinWithoutAJump) {
         expect_rotation(decode_pose(v, md, last));
       }
     }
-    for (int col = 1; col <= 4; col++) {
-      std::string dance = motset_dset[set][col];
-      for (const MotsetChain& c : motset_dance_con) {
-        if (dance != c.name) continue;
-        for (const char* tail : c.tail)
-          for (const char* l = tail; l[0] && l[1] && l[2]; l++) {
-            SCOPED_TRACE(dance + l[0] + " to " + dance + l[1]);
-            u32 a, b;
-            ASSERT_TRUE(doll_find_motion(v.f, v.size, dance + l[0], &a));
-            ASSERT_TRUE(doll_find_motion(v.f, v.size, dance + l[1], &b));
-            // The largest step from one frame to the next within the bars.
-            int within = 0;
-            for (u32 m : {a, b}) {
-              s32 last = mset_nbframe(v, m);
-              Pose prev = decode_pose(v, m, 0);
-              for (s32 fr = 1; fr <= last; fr++) {
-                Pose now = decode_pose(v, m, fr);
-                within = std::max(within, pose_jump(prev, now));
-                prev = now;
-              }
-            }
-            s32 last_a = mset_nbframe(v, a);
-            EXPECT_LE(pose_jump(decode_pose(v, a, (4095 * last_a) >> 12), decode_pose(v, b, 0)), within);
-            EXPECT_GT(within, 16) << "the dance moves";
-          }
+    doll_chain_joins(set, f, [&](u32 a, u32 b) {
+      // The largest step from one frame to the next within the bars.
+      int within = 0;
+      for (u32 m : {a, b}) {
+        s32 last = mset_nbframe(v, m);
+        Pose prev = decode_pose(v, m, 0);
+        for (s32 fr = 1; fr <= last; fr++) {
+          Pose now = decode_pose(v, m, fr);
+          within = std::max(within, pose_jump(prev, now));
+          prev = now;
+        }
       }
-    }
+      s32 last_a = mset_nbframe(v, a);
+      EXPECT_LE(pose_jump(decode_pose(v, a, (4095 * last_a) >> 12), decode_pose(v, b, 0)), within);
+      EXPECT_GT(within, 16) << "the dance moves";
+      // Half way through the fade into b the blend is a rotation too.
+      Pose mid = decode_pose(v, b, 0);
+      for (int q = 0; q < DOLL_PARTS; q++) {
+        _GsCOORDINATE2 n{};
+        GsInitCoordinate2(nullptr, &n);
+        mimeAnimation(v, &n, b, 0, a, last_a, q, 2048);
+        mid.m[q + 1] = n.coord;
+      }
+      expect_rotation(mid);
+    });
   }
 }
 

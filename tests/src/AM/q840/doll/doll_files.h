@@ -2,6 +2,8 @@
 #pragma once
 
 #include "core/lz/pack.h"       // file_pack_record, file_pack_item
+#include "src/AM/q840/doll/fmt/doll_fmt.h" // motset_dset, motset_dance_con
+#include "tools/mkdoll/mkdoll.h" // doll_find_motion
 #include "tools/lz/lz_encode.h" // lzb_decode_all
 #include "tools/pic/pic.h"      // pic_file_read
 
@@ -30,4 +32,26 @@ inline Bytes doll_pack_item_of(const Bytes& pack, u32 i) {
   const char* err = nullptr;
   EXPECT_TRUE(lzb_decode_all(pack.data() + it.offset, it.avail, &out, &err));
   return out;
+}
+
+// Calls fn(a, b) for every join inside a chain of motion set `set` (file
+// `f`): the motion at offset a goes on into the one at b. The trace names
+// the two.
+template <class F>
+void doll_chain_joins(int set, const Bytes& f, F fn) {
+  u32 len = static_cast<u32>(f.size());
+  for (int col = 1; col <= 4; col++) {
+    std::string dance = motset_dset[set][col];
+    for (const MotsetChain& c : motset_dance_con) {
+      if (dance != c.name) continue;
+      for (const char* tail : c.tail)
+        for (const char* l = tail; l[0] && l[1] && l[2]; l++) {
+          SCOPED_TRACE(dance + l[0] + " to " + dance + l[1]);
+          u32 a, b;
+          ASSERT_TRUE(doll_find_motion(f.data(), len, dance + l[0], &a));
+          ASSERT_TRUE(doll_find_motion(f.data(), len, dance + l[1], &b));
+          fn(a, b);
+        }
+    }
+  }
 }

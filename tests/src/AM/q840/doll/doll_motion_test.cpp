@@ -4,6 +4,8 @@
 // a bar change than from one frame to the next within the bars.
 #include "src/AM/q840/doll/doll_motion.h"
 
+#include "src/AM/q840/doll/doll_decode.h" // dancer_motion_decode
+
 #include "platform/ee/ee.h"     // main memory
 #include "platform/le.h"        // le_put32
 #include "tools/mkdoll/mkdoll.h" // doll_find_motion, doll_joints_at
@@ -110,6 +112,17 @@ TEST(DollMotion, BarChangesChooseTheNextSegmentAndFadeOverTheSecondQuarter) {
     EXPECT_EQ(p.motion[0].weight, 4096 - c.old_weight);
     EXPECT_GE(p.motion[0].m_id, 0);
   }
+  // Half way through the fade the skeleton decodes into unit bone directions.
+  at_counter(0, 12288 + 1536, 0);
+  _GsCOORDINATE2 nodes[DOLL_NODES] = {};
+  u8 change[DOLL_PARTS] = {};
+  dancer_motion_decode(0, nodes, change);
+  for (int n = 1; n < DOLL_NODES; n++) {
+    SCOPED_TRACE(n);
+    const PsMatrix& m = nodes[n].coord;
+    double len = std::sqrt(double(m.m[0][1]) * m.m[0][1] + double(m.m[1][1]) * m.m[1][1] + double(m.m[2][1]) * m.m[2][1]);
+    EXPECT_NEAR(len, 4096, 64);
+  }
   // Inside a chain the boundary motion is shared: no fade.
   at_counter(0, 16384, 0);
   EXPECT_EQ(p.seg[p.last_dance_id].kind, 3);
@@ -132,6 +145,13 @@ TEST(DollMotion, ARefusedSetLeavesTheRestPose) {
   EXPECT_NE(out.find("dancer: motion set 2 refused"), std::string::npos) << out;
   at_counter(0, 100, 0);
   EXPECT_EQ(doll_plan(0)->motion[0].m_id, -1);
+  // The skeleton keeps its pose.
+  _GsCOORDINATE2 nodes[DOLL_NODES] = {};
+  nodes[3].coord.m[1][1] = 1234;
+  u8 change[DOLL_PARTS] = {7};
+  dancer_motion_decode(0, nodes, change);
+  EXPECT_EQ(nodes[3].coord.m[1][1], 1234);
+  EXPECT_EQ(change[0], 7);
 }
 
 float jump(const DollJoints& a, const DollJoints& b) {
@@ -147,31 +167,19 @@ float jump(const DollJoints& a, const DollJoints& b) {
 TEST(DollMotion, InEveryDanceChainsJoinWithoutAJump) {
   for (int set = 0; set < 8; set++) {
     Bytes f = set_file(set);
-    u32 len = static_cast<u32>(f.size());
-    for (int col = 1; col <= 4; col++) {
-      std::string dance = motset_dset[set][col];
-      for (const MotsetChain& c : motset_dance_con) {
-        if (dance != c.name) continue;
-        for (const char* tail : c.tail)
-          for (const char* l = tail; l[0] && l[1] && l[2]; l++) {
-            SCOPED_TRACE(dance + l[0] + " to " + dance + l[1]);
-            u32 a, b;
-            ASSERT_TRUE(doll_find_motion(f.data(), len, dance + l[0], &a));
-            ASSERT_TRUE(doll_find_motion(f.data(), len, dance + l[1], &b));
-            // The largest step from one frame to the next within the bars.
-            float within = 0;
-            for (u32 m : {a, b}) {
-              s32 last = doll_motion_frames(f.data(), m);
-              for (s32 fr = 0; fr < last; fr++)
-                within = std::max(within, jump(doll_joints_at(f.data(), m, fr), doll_joints_at(f.data(), m, fr + 1)));
-            }
-            s32 last_a = doll_motion_frames(f.data(), a);
-            float at_change = jump(doll_joints_at(f.data(), a, (4095 * last_a) >> 12), doll_joints_at(f.data(), b, 0));
-            EXPECT_LE(at_change, within);
-            EXPECT_GT(within, 5.0f) << "the dance moves";
-          }
+    doll_chain_joins(set, f, [&](u32 a, u32 b) {
+      // The largest step from one frame to the next within the bars.
+      float within = 0;
+      for (u32 m : {a, b}) {
+        s32 last = doll_motion_frames(f.data(), m);
+        for (s32 fr = 0; fr < last; fr++)
+          within = std::max(within, jump(doll_joints_at(f.data(), m, fr), doll_joints_at(f.data(), m, fr + 1)));
       }
-    }
+      s32 last_a = doll_motion_frames(f.data(), a);
+      float at_change = jump(doll_joints_at(f.data(), a, (4095 * last_a) >> 12), doll_joints_at(f.data(), b, 0));
+      EXPECT_LE(at_change, within);
+      EXPECT_GT(within, 5.0f) << "the dance moves";
+    });
   }
 }
 
