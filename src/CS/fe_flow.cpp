@@ -196,7 +196,7 @@ int demo_update(s32*) {
     if (sysReadAnimeInit2(d)) fe_demo_load_step = 2;
     break;
   case 2:
-    if (sysReadAnimeWait2()) fe_demo_load_step = 3;
+    if (sysReadAnimeWait2(d)) fe_demo_load_step = 3;
     break;
   case 3:
     SdRequest(0x056E0006);

@@ -119,4 +119,4 @@ void chara_select_finish(void* work);
 // The instructor animation's read (the demonstration play itself is
 // src/AM/q840/play/demo.h's).
 int sysReadAnimeInit2(int player);
-int sysReadAnimeWait2();
+int sysReadAnimeWait2(int player);

@@ -22,8 +22,6 @@ void SetPreRead_Edit() {}
 void chara_select_init(void*) {}
 int chara_select_step(void*) { return 4; }
 void chara_select_finish(void*) {}
-int sysReadAnimeInit2(int) { return 1; }
-int sysReadAnimeWait2() { return 1; }
 
 
 void diet_res_load_reset() {}

@@ -5,6 +5,7 @@
 // harness in place of the scene machines.
 #pragma once
 
+#include "host/cli.h"      // CLI::App
 #include "host/pad_host.h" // HostPadPortSpec
 
 #include <string>

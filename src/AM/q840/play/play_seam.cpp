@@ -14,7 +14,7 @@ void nothing_work(void*) {}
 void nothing_ctx(s32*) {}
 int done_work(void*) { return 4; }
 int done_ctx(s32*) { return 1; }
-void bk_setup_nothing(u8*) {}
+void bk_setup_nothing(u8*, u32) {}
 void burst_nothing(int, int, int, int) {}
 void burst_all_nothing(int, int, int) {}
 void flash_nothing(int, int, int) {}
