@@ -26,7 +26,6 @@ void chara_select_finish(void*) {}
 
 void diet_res_load_reset() {}
 int diet_res_load_step() { return 1; }
-void ps2dancerTypicalInit() {}
 int MgFrostGetBackType() { return 0; }
 void MgFrostSetBackType(int) {}
 int MgBehindGetEffType() { return 0; }

@@ -5,14 +5,14 @@
 // host's options (--headless, --frames, --shot, --shots-every, --clock) and,
 // after --, the launcher's arguments, of which it uses the aspect.
 // render_smoke_test checks its picture at probe points.
-#include "tests/support/smoke_host.h" // the host side
+#include "tests/render/smoke_checker.h" // the checker picture
+#include "tests/support/smoke_host.h"   // the host side
 
 #include "core/vsync.h"      // vsync_init
 #include "render/gs_pkt.h"   // channels, layers, register writes
 #include "render/gs_prim.h"  // submitters
 #include "render/gs_state.h" // GS start-up, display step, fade
 
-#include "platform/ee/ee.h"              // ee_ptr
 #include "platform/gs/gs.h"              // registers, fields
 
 namespace {
@@ -21,7 +21,6 @@ FrameSyncWork g_frame_sync;
 
 constexpr u32 CHECKER_ADDR = 0x00400000; // the sprite picture in main memory
 constexpr u32 CHECKER_TBP = 9728;        // its blocks in the texture area
-constexpr u32 CHECKER_SIZE = 64;
 
 gs_xy at(f32 v) {
   gs_xy x;
@@ -29,27 +28,10 @@ gs_xy at(f32 v) {
   return x;
 }
 
-// A 64 by 64 checker of 8-pixel cells, white and orange, opaque.
-void make_checker() {
-  u32* p = reinterpret_cast<u32*>(ee_ptr(CHECKER_ADDR, CHECKER_SIZE * CHECKER_SIZE * 4));
-  for (u32 y = 0; y < CHECKER_SIZE; y++)
-    for (u32 x = 0; x < CHECKER_SIZE; x++) p[y * CHECKER_SIZE + x] = ((x ^ y) & 8) ? 0x800080FFu : 0x80FFFFFFu;
-}
+void make_checker() { smoke_checker_make(CHECKER_ADDR); }
 
 // Uploads the checker in channel 0 and selects it for the sprites.
-void use_checker() {
-  gs_set_reg(gs_val(BITBLTBUF_DBP, CHECKER_TBP) | gs_val(BITBLTBUF_DBW, 1) | gs_val(BITBLTBUF_DPSM, GS_PSMCT32),
-             GS_BITBLTBUF, 0);
-  gs_set_reg(0, GS_TRXPOS, 0);
-  gs_set_reg(gs_val(TRXREG_RRW, CHECKER_SIZE) | gs_val(TRXREG_RRH, CHECKER_SIZE), GS_TRXREG, 0);
-  gs_set_reg(0, GS_TRXDIR, 0);
-  gs_pkt_close(0);
-  gs_pkt_ref_image(CHECKER_ADDR, CHECKER_SIZE * CHECKER_SIZE * 4 / 16, 0);
-  gs_set_reg(0, GS_TEXFLUSH, 0);
-  gs_set_reg(gs_val(TEX0_TBP0, CHECKER_TBP) | gs_val(TEX0_TBW, 1) | gs_val(TEX0_PSM, GS_PSMCT32) |
-                 gs_val(TEX0_TW, 6) | gs_val(TEX0_TH, 6) | gs_val(TEX0_TCC, 1),
-             GS_TEX0_1, 0);
-}
+void use_checker() { smoke_checker_use(CHECKER_ADDR, CHECKER_TBP); }
 
 void rect(f32 x, f32 y, f32 w, f32 h, u32 z, u8 r, u8 g, u8 b, u8 a, s32 flg) {
   gs_rect_rec rec = {at(x), at(y), z, w, h, r, g, b, a, flg};

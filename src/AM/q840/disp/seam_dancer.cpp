@@ -4,4 +4,3 @@
 
 void ps2dancerSetAllPlayCounter(s32) {}
 void ps2dancerDispStep() {}
-void ps2dancerBreakDataArea() {}

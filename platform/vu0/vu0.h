@@ -1,0 +1,66 @@
+// The vector unit's macro operations as the game calls them: single-precision
+// 4 x 4 matrices and 4-float vectors.
+//
+// A matrix is four rows of four floats. Rows 0-2 are the images of the unit
+// axes under its linear part, row 3 the translation with 1.0 last, so a
+// point p becomes p.x * row0 + p.y * row1 + p.z * row2 + row3. Every
+// operation reads its inputs whole before writing, so an output may be one
+// of its inputs. Conversions to integers truncate toward zero and saturate
+// at the s32 range (NaN gives 0), as the unit's float-to-integer does.
+// Leaves out: the unit's micro mode and its registers.
+#pragma once
+
+#include "platform/types.h"
+
+typedef float libvu0_fvector[4];
+typedef float libvu0_fmatrix[4][4];
+typedef s32 libvu0_ivector[4];
+
+// Integer of a float: truncated toward zero, saturated, NaN as 0.
+s32 libvu0_ftoi(float f);
+// Integer of a float with `frac_bits` fraction bits (the unit's ftoi4 is 4).
+s32 libvu0_ftoi_fixed(float f, int frac_bits);
+// out = the integers of v, each truncated with `frac_bits` fraction bits.
+void libvu0_ftoi_vector(libvu0_ivector out, const libvu0_fvector v, int frac_bits);
+
+void libvu0_copy_vector(libvu0_fvector out, const libvu0_fvector v);
+void libvu0_add_vector(libvu0_fvector out, const libvu0_fvector a, const libvu0_fvector b);
+void libvu0_sub_vector(libvu0_fvector out, const libvu0_fvector a, const libvu0_fvector b);
+void libvu0_scale_vector(libvu0_fvector out, const libvu0_fvector v, float s);
+// Dot product of the first three components.
+float libvu0_inner_product(const libvu0_fvector a, const libvu0_fvector b);
+// out.xyz = a x b, out.w = 0.
+void libvu0_outer_product(libvu0_fvector out, const libvu0_fvector a, const libvu0_fvector b);
+// out.xyz = v.xyz / |v.xyz|, out.w = 0; a zero vector gives non-numbers.
+void libvu0_normalize(libvu0_fvector out, const libvu0_fvector v);
+// Each component limited to [lo, hi].
+void libvu0_clamp_vector(libvu0_fvector out, const libvu0_fvector v, float lo, float hi);
+
+void libvu0_unit_matrix(libvu0_fmatrix m);
+void libvu0_copy_matrix(libvu0_fmatrix out, const libvu0_fmatrix in);
+void libvu0_transpose_matrix(libvu0_fmatrix out, const libvu0_fmatrix in);
+// Each row of `in` rotated by `angle` radians about the axis.
+void libvu0_rot_matrix_x(libvu0_fmatrix out, const libvu0_fmatrix in, float angle);
+void libvu0_rot_matrix_y(libvu0_fmatrix out, const libvu0_fmatrix in, float angle);
+void libvu0_rot_matrix_z(libvu0_fmatrix out, const libvu0_fmatrix in, float angle);
+// Row k of out = sum over j of b[k][j] * row j of a: b applied first, then a.
+void libvu0_mul_matrix(libvu0_fmatrix out, const libvu0_fmatrix a, const libvu0_fmatrix b);
+// out = sum over j of v[j] * row j of m (all four components).
+void libvu0_apply_matrix(libvu0_fvector out, const libvu0_fmatrix m, const libvu0_fvector v);
+
+// World to camera for a camera at p looking along zd with yd its down
+// direction: z = zd normalised, x = (yd x z) normalised, y = z x x; a world
+// point w becomes ((w - p).x, (w - p).y, (w - p).z).
+void libvu0_camera_matrix(libvu0_fmatrix m, const libvu0_fvector p, const libvu0_fvector zd,
+                          const libvu0_fvector yd);
+// Camera to screen: (x, y, z) goes to (cx z + ax scrz x, cy z + ay scrz y,
+// az + bz z, z); after the division by z the depth is zmax at nearz and zmin
+// at farz.
+void libvu0_view_screen_matrix(libvu0_fmatrix m, float scrz, float ax, float ay, float cx, float cy,
+                               float zmin, float zmax, float nearz, float farz);
+// Normal to the three light intensities: column i is -li normalised.
+void libvu0_normal_light_matrix(libvu0_fmatrix m, const libvu0_fvector l0, const libvu0_fvector l1,
+                                const libvu0_fvector l2);
+// Intensities (d0, d1, d2, 1) to colour d0 c0 + d1 c1 + d2 c2 + a.
+void libvu0_light_color_matrix(libvu0_fmatrix m, const libvu0_fvector c0, const libvu0_fvector c1,
+                               const libvu0_fvector c2, const libvu0_fvector a);
