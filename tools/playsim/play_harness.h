@@ -43,6 +43,7 @@ struct PlayHarness {
   long long frames = -1;     // stop after this many fields (-1 none)
   unsigned long long shots_every = 0; // the picture every N fields as shots_dir/NNNNNN.png (0 none)
   std::string shots_dir;
+  int gs_threads = 1; // threads that draw large primitives (the pictures do not depend on it)
   PlayHarnessStep step = nullptr;
 };
 
@@ -53,5 +54,6 @@ struct PlayHarness {
 // came first, 74 when a shot could not be written.
 int play_harness_run(PlayHarness& h);
 
-// The --shots-every N:DIR option both tools take.
+// The --shots-every N:DIR and --gs-threads N options both tools take.
 void play_harness_add_shots_option(CLI::App& app, unsigned long long* every, std::string* dir);
+void play_harness_add_gs_threads_option(CLI::App& app, int* threads);

@@ -45,6 +45,7 @@
 namespace {
 
 struct Options {
+  int gs_threads = 1;
   std::string disc;
   int song = 1;
   int seq_kind = 1;
@@ -283,6 +284,7 @@ int main(int argc, char** argv) {
                   "the arrows' colours: the beat's ramp (default), by place in the beat, or by note length",
                   {{"ramp", 0}, {"vivid", 1}, {"note", 2}});
   play_harness_add_shots_option(app, &g_opt.shots_every, &g_opt.shots_dir);
+  play_harness_add_gs_threads_option(app, &g_opt.gs_threads);
   app.add_flag("--result", g_opt.result, "run the stage result screen after the song until it is done");
   if (int status = cli_parse(app, argc, argv); status >= 0) return status;
   PlayHarness h;
@@ -295,6 +297,7 @@ int main(int argc, char** argv) {
   h.both_ports = g_opt.style != 1;
   h.frames = g_opt.frames;
   h.shots_every = g_opt.shots_every;
+  h.gs_threads = g_opt.gs_threads;
   h.shots_dir = g_opt.shots_dir;
   h.step = harness_step;
   return play_harness_run(h);

@@ -16,7 +16,10 @@
 
 namespace {
 
-TestRun gamesim(const std::string& args) { return test_run_apart(std::string(GAMESIM_PATH) + " " + args); }
+// Large primitives are drawn on four threads: the same pictures, sooner.
+TestRun gamesim(const std::string& args) {
+  return test_run_apart(std::string(GAMESIM_PATH) + " --gs-threads 4 " + args);
+}
 
 // The lines of `out` that hold `what`, in order.
 std::vector<std::string> lines_with(const std::string& out, const std::string& what) {

@@ -19,7 +19,10 @@
 
 namespace {
 
-TestRun playsim(const std::string& args) { return test_run_apart(std::string(PLAYSIM_PATH) + " " + args); }
+// Large primitives are drawn on four threads: the same pictures, sooner.
+TestRun playsim(const std::string& args) {
+  return test_run_apart(std::string(PLAYSIM_PATH) + " --gs-threads 4 " + args);
+}
 
 TEST(Playsim, WrongValues) {
   struct Case {
