@@ -2,6 +2,7 @@
 // IOP modules, controllers, sound, video) and runs the console program's
 // entry on the game's main thread.
 #include "host/audio_sdl.h" // sound sinks
+#include "host/camera_host.h" // the camera source
 #include "host/cli.h"       // cli_parse, cli_refuse
 #include "host/options.h"
 #include "host/pad_host.h"  // controller sources
@@ -135,6 +136,12 @@ int main(int argc, char** argv) {
     host_video_close();
     return 2;
   }
+  if (!host_camera_setup(g_options.camera, g_options.camera_record, g_options.headless, &error)) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    host_pad_shutdown();
+    host_video_close();
+    return 2;
+  }
   host_window_set_key_handler(host_pad_key_event);
   unsigned cores = std::thread::hardware_concurrency();
   host_gs_set_threads(g_options.gs_threads ? g_options.gs_threads
@@ -154,6 +161,7 @@ int main(int argc, char** argv) {
   if (!audio && !error.empty()) {
     std::fprintf(stderr, "%s: %s\n", PROGRAM, error.c_str());
     host_pad_shutdown();
+    host_camera_shutdown();
     host_video_close();
     return 1;
   }
@@ -173,6 +181,7 @@ int main(int argc, char** argv) {
   }
   host_video_close();
   host_pad_shutdown();
+  host_camera_shutdown();
   host_sd_set_sink(nullptr);
   if (!host_audio_close(audio)) status = HOST_EXIT_OUTPUT_FAILED;
   std::fflush(stdout);

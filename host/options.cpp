@@ -196,6 +196,19 @@ void host_options_add(CLI::App& app, HostOptions* out, bool launcher) {
          "none (the default when headless), sdl (the sound device; with --clock real) or wav:FILE (the mix "
          "as a WAV file)")
       ->type_name("OUT");
+  app.add_option_function<std::string>(
+         "--camera",
+         [out](const std::string& w) {
+           bool ok = w == "none" || w == "webcam" || w == "synth" || (w.rfind("webcam:", 0) == 0 && w.size() > 7) ||
+                     (w.rfind("clip:", 0) == 0 && w.size() > 5) || (w.rfind("synth:", 0) == 0 && w.size() > 6);
+           if (!ok) refuse("--camera is webcam[:DEVICE], clip:FILE, synth[:SCRIPT] or none, not \"" + w + "\"");
+           out->camera = w;
+         },
+         "webcam[:DEVICE] (the default with a window), clip:FILE (a YUV4MPEG2 clip), synth[:SCRIPT] (a "
+         "synthetic player, moved by a camera script) or none (the default when headless)")
+      ->type_name("CAMERA");
+  app.add_option("--camera-record", out->camera_record, "write the camera frames the game receives as a clip")
+      ->type_name("FILE");
   if (!launcher) return;
   app.add_option_function<std::vector<std::string>>(
          "launcher",

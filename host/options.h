@@ -46,6 +46,8 @@ struct HostOptions {
   std::string joy_buttons;            // --joy-buttons ("" = the default list)
   HostAudioMode audio = HOST_AUDIO_DEFAULT;
   std::string audio_file;   // --audio wav:FILE
+  std::string camera;        // --camera: "" (webcam with a window, none headless), webcam[:DEV], clip:FILE, synth[:SCRIPT], none
+  std::string camera_record; // --camera-record FILE
   std::vector<HostShot> shots;
   unsigned long long shots_every = 0; // every N fields into shots_dir; 0 = none
   std::string shots_dir;

@@ -113,7 +113,3 @@ int attract_loop_get() {
 void train_boot() {}
 void movie_index_build() {}
 void onimode_boot() {}
-void EyeSystemCreate() {}
-void EyeSystemFunc() {}
-void EyeSystemReset() {}
-void EyeSystemRequest(int) {}
