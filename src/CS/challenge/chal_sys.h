@@ -77,3 +77,20 @@ const u8* chal_sp_chart_buffer();
 // The beat window of the subject's stretch, moved by the chart's bar
 // origin: its upper end stays -1 (to the song's end) when bar_end is -1.
 void chal_bar_window(u32 bar_start, u32 bar_end, u32 adjust_bc, s32* lo, s32* hi);
+
+// The subject's start of play: the start gauge (0..1,000), the gauge's
+// strictness, life mode with its lives, and the lead-in before the stretch
+// in 1/1,024 beat.
+struct ChalPlaySettings {
+  s32 gauge;
+  s32 strictness;
+  u8 life_mode;
+  s32 lives;
+  s32 lead_in;
+};
+ChalPlaySettings chal_play_settings(const ChalWork* work);
+// Where play starts: two bars and the lead-in before the window, but not
+// before the chart's begin mark.
+s32 chal_play_start_beat(s32 window_start, s32 begin_beat, s32 lead_in);
+// A music count rounded for the song start: 5 x ((m - 4) / 5).
+s32 chal_play_start_count(s32 m);
