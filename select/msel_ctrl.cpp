@@ -16,6 +16,7 @@
 #include "render/draw_buf.h"            // g_draw_w
 #include "select/banner.h"              // the banner cache
 #include "select/msel_fe.h"             // the front end's helpers
+#include "select/msel_edit.h"           // msel_edit_lookup
 #include "select/msel_int.h"            // sounds, codes
 #include "src/AM/q840/play/game_w.h"    // g_game_w
 #include "src/AM/q840/play/play_seam.h" // sound_error_clear
@@ -161,6 +162,7 @@ void decide(msel_work* w) {
   const music_info* p = minfo_get_by_dance(e);
   if (!p) return;
   if (!(p->special & 0x2)) popular_add(e, 1);
+  msel_edit_lookup(w);
   g_sys_w.u_counter = MSEL_TIME_UP;
   w->decide_time = g_sys_w.s_counter;
 }

@@ -4,6 +4,8 @@
 #include "core/main/seams.h"
 
 #include "core/resident.h"                 // tex_bank_load
+#include "src/AM/q840/disp/anime.h"        // play_anime_seam_install
+#include "src/AM/q840/disp/bk.h"           // play_bk_seam_install
 #include "src/AM/q840/disp/hud.h"          // play_hud_seam_install
 #include "src/AM/q840/disp/lane.h"         // play_screen_seam_install
 #include "src/AM/q840/disp/movie_ending.h" // movie_seam_install
@@ -26,5 +28,7 @@ void game_seams_install() {
   play_screen_seam_install();
   play_hud_seam_install();
   movie_seam_install();
+  play_bk_seam_install();
+  play_anime_seam_install();
   front_end_seam_install();
 }

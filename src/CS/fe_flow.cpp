@@ -21,9 +21,12 @@
 #include "render/font.h"             // font_tex_slot_reset
 #include "render/spr.h"              // spr_reset, spr_load
 #include "src/AM/q840/play/game_w.h"
+#include "src/AM/q840/play/demo.h"     // demo_play_init, demo_play_step, demo_play_finish
 #include "src/AM/q840/play/play.h"     // play_set_workout_targets
 #include "src/AM/q840/play/play_seam.h" // the play machine's upward table
 #include "select/msel.h"            // the music select
+#include "src/CS/diff_sel.h"           // the difficulty select
+#include "src/CS/fe_parts/fe_parts.h" // fe_decide_trg
 #include "src/CS/modes.h"
 #include "src/CS/scene.h"
 
@@ -124,12 +127,20 @@ int chara_update(s32* ctx) {
 void chara_leave(s32* ctx, int) { chara_select_finish(work(ctx)); }
 
 // State 2: the difficulty select, which no rule enters in this system.
-void difficulty_enter(s32*, int) {
+void difficulty_enter(s32* ctx, int) {
   g_sys_w.u_counter = 0;
   g_game_w.state = 13;
   SdRequest(57);
+  difficulty_select_init(work(ctx));
 }
-int difficulty_update(s32*) { return fe_next_scene(FE_DIFFICULTY); }
+int difficulty_update(s32* ctx) {
+  int r = difficulty_select_update(work(ctx));
+  if (r == 4) return fe_next_scene(FE_DIFFICULTY);
+  if (r == 2) SdRequest(SD_DECIDE);
+  if (r == 1) idle_rule();
+  return FE_DIFFICULTY;
+}
+void difficulty_leave(s32* ctx, int) { difficulty_select_finish(work(ctx)); }
 
 // State 3: pre-select.
 void pre_enter(s32* ctx, int) {
@@ -185,7 +196,7 @@ int demo_update(s32*) {
     if (sysReadAnimeInit2(d)) fe_demo_load_step = 2;
     break;
   case 2:
-    if (sysReadAnimeWait2()) fe_demo_load_step = 3;
+    if (sysReadAnimeWait2(d)) fe_demo_load_step = 3;
     break;
   case 3:
     SdRequest(0x056E0006);
@@ -321,13 +332,16 @@ int (*const k_fe_update[FE_STATES])(s32*) = {
     style_update,  chara_update,    difficulty_update, pre_update,  demo_update,    music_update,
     option_update, announce_update, fade_update,       done_update, workout_update, dancer_update};
 void (*const k_fe_leave[FE_STATES])(s32*, int) = {
-    style_leave,  chara_leave,    scene_leave_none, pre_leave,        demo_leave,       music_leave,
+    style_leave,  chara_leave,    difficulty_leave, pre_leave,        demo_leave,       music_leave,
     option_leave, announce_leave, scene_leave_none, scene_leave_none, scene_leave_none, dancer_leave};
 
 const SceneMachine k_fe = {"fe", k_fe_enter, k_fe_update, k_fe_leave, FE_STATES};
 
+int fe_first_override = -1;
+
 int first_state() {
   const G_GAME_W_& g = g_game_w;
+  if (fe_first_override >= 0) return fe_first_override;
   int s = g.diet_flg ? FE_WORKOUT : g.mode_select_beginner ? FE_PRE_SELECT : FE_STYLE;
   if (g.total_stage > 0 && g.game_kind == 1) s = FE_MUSIC;
   return s;
@@ -412,6 +426,8 @@ void fe_style_commit(void* w) {
   g.player[0].character = g.player[1].character = 0;
 }
 
+void fe_flow_set_first_state(int state) { fe_first_override = state >= 0 && state < FE_STATES ? state : -1; }
+
 void fe_flow_init(s32* ctx) {
   int first = first_state();
   load_pictures();
@@ -442,5 +458,6 @@ void front_end_seam_install() {
   s.sound_error_poll = [] { sound_error_poll(); };
   s.sound_error_clear = [] { sound_error_clear(); };
   s.game_start_tex_reset = game_start_tex_reset;
+  s.fe_decide_trg = fe_decide_trg;
   play_seam_set(s);
 }

@@ -12,6 +12,9 @@
 void fe_flow_init(s32* ctx);
 int fe_flow_step(s32* ctx); // 1 once the front end is done
 void fe_flow_term(s32* ctx);
+// Tools and tests: the machine starts in `state` (0-11) in place of its
+// own first state; -1 goes back to the rules.
+void fe_flow_set_first_state(int state);
 // The next state after a body of `state` finished; may change flags.
 int fe_next_scene(int state);
 // The style select's leave: the chosen style into the players' records.

@@ -116,9 +116,7 @@ int onimode_load_tex_step();
 void chara_select_init(void* work);
 int chara_select_step(void* work);
 void chara_select_finish(void* work);
-// The timed demonstration play and the instructor animation's read.
-void demo_play_init();
-int demo_play_step();
-void demo_play_finish();
+// The instructor animation's read (the demonstration play itself is
+// src/AM/q840/play/demo.h's).
 int sysReadAnimeInit2(int player);
-int sysReadAnimeWait2();
+int sysReadAnimeWait2(int player);

@@ -111,5 +111,4 @@ int attract_loop_get() {
 }
 
 void train_boot() {}
-void movie_index_build() {}
 void onimode_boot() {}

@@ -1,6 +1,6 @@
 // Stand-ins for the modes and scenes the game flow runs that later work
-// builds: mini-games, training and edit end on their first frame; the character select is finished at once; the demonstration play
-// is over at once.
+// builds: mini-games, training and edit end on their first frame; the
+// character select is finished at once.
 #include "src/CS/modes.h"
 
 void MinigameInit() {}
@@ -19,11 +19,6 @@ void SetPreRead_Edit() {}
 void chara_select_init(void*) {}
 int chara_select_step(void*) { return 4; }
 void chara_select_finish(void*) {}
-void demo_play_init() {}
-int demo_play_step() { return 1; }
-void demo_play_finish() {}
-int sysReadAnimeInit2(int) { return 1; }
-int sysReadAnimeWait2() { return 1; }
 
 
 void diet_res_load_reset() {}

@@ -5,6 +5,8 @@
 //   gamesim [--disc DIR] [--songs N,N,...] [--kind standard|beginner|event]
 //           [--difficulty NAME] [--style NAME] [--stages N]
 //           [--perfect | --fail-at N] [--save FILE] [--frames N]
+//           [--demo] [--fe-state N] [--pad1 SCRIPT] [--pad2 SCRIPT]
+//           [--shots-every N:DIR]
 //
 // The game boots as it always does, without a memory card; then, in place
 // of the scene machines, the play machine runs from its init to its final
@@ -20,6 +22,17 @@
 // stream's block reports left out), each stage's figures, and at the end
 // the game's stage chips and the records of the songs played; --save
 // writes the system save data image after the game (as savedump reads it).
+//
+// --demo runs the demonstration play instead, as the attract loop does
+// (scene code 38, where no press skips it): its 2,370 frames with the
+// demonstration music, printing its clock, beat, pauses, script steps,
+// captions and gauge whenever one of them changes. --shots-every writes
+// the picture every N fields.
+//
+// --fe-state N runs the real front end from its state N (2 the difficulty
+// select, which no rule of the front end enters) on the pad scripts of
+// --pad1 and --pad2, printing each scene code it enters with the players'
+// chart kinds, the kinds the music select keeps and the course settings.
 #include "host/cli.h"                   // the command line
 #include "tools/playsim/play_harness.h" // the boot, the frames and the auto-player
 
@@ -30,9 +43,15 @@
 #include "data/savedata.h"               // SaveData
 #include "platform/hostio/host_file.h"   // host_file_write
 #include "platform/iop/sound_driver.h"   // host_sd_set_request_trace
+#include "core/resident.h"               // tex_bank_load
+#include "core/sound.h"                  // SdRequest
+#include "core/sys_w.h"                  // g_sys_w
+#include "render/spr.h"                  // spr_reset_load_set
+#include "src/AM/q840/play/demo.h"       // the demonstration play
 #include "src/AM/q840/play/play.h"       // play_calc_score ...
 #include "src/AM/q840/play/play_flow.h"  // play_flow_init, play_flow_step, play_flow_finish
 #include "src/AM/q840/play/play_seam.h"  // play_seam_set
+#include "src/CS/fe_flow.h"               // fe_flow_set_first_state
 
 #include <cstdio>     // printf
 #include <filesystem> // the disc folder check
@@ -55,12 +74,19 @@ struct Options {
   int fail_at = 0;
   std::string save;
   long long frames = -1;
+  bool demo = false;
+  int fe_state = -1;
+  HostPadPortSpec pads[2];
+  unsigned long long shots_every = 0;
+  std::string shots_dir;
 };
 
 Options g_opt;
 std::vector<int> g_songs;
 
-s32 g_ctx[PLAY_CTX_WORDS];
+// The play machine's context and, after it, the scene work area the real
+// front end's screens keep their work in.
+alignas(16) s32 g_ctx[PLAY_CTX_WORDS + 64 * 1024 / 4];
 bool g_started;
 long long g_frame;
 std::vector<int> g_played; // dance numbers, stage by stage
@@ -178,24 +204,113 @@ void print_summary() {
 
 void start_game() {
   game_seams_install();
-  PlaySeam s{};
-  s.fe_flow_init = fe_init;
-  s.fe_flow_step = fe_step;
-  s.fe_flow_term = fe_term;
-  play_seam_set(s);
+  if (g_opt.fe_state < 0) {
+    PlaySeam s{};
+    s.fe_flow_init = fe_init;
+    s.fe_flow_step = fe_step;
+    s.fe_flow_term = fe_term;
+    play_seam_set(s);
+  } else {
+    fe_flow_set_first_state(g_opt.fe_state);
+  }
   if (g_opt.stages > 0) SaveData.Option.MaxStage[1] = static_cast<u8>(g_opt.stages - 1);
   if (g_opt.kind == KIND_EVENT) g_game_w.event_mode = 1;
   g_game_w.mode_select_beginner = g_opt.kind == KIND_BEGINNER;
-  g_game_w.player[0].select = 1;
-  g_game_w.player[1].select = g_opt.style == 5 ? 1 : 0;
+  if (g_opt.fe_state < 0) {
+    g_game_w.player[0].select = 1;
+    g_game_w.player[1].select = g_opt.style == 5 ? 1 : 0;
+  }
   play_flow_init(g_ctx);
+  if (g_opt.fe_state >= 0) {
+    // The real front end, its players entered in the chosen style.
+    G_GAME_W_& g = g_game_w;
+    g.style = static_cast<s8>(g_opt.style);
+    g.player[0].mode.style = static_cast<u8>(g_opt.style);
+    g.player[1].mode.style = static_cast<u8>(g_opt.style == 2 ? 7 : g_opt.style == 5 ? 5 : 0);
+    g.player[0].select = static_cast<s8>(g_opt.style == 5 ? 1 : 2);
+    g.player[1].select = static_cast<s8>(g_opt.style == 1 ? 0 : 1);
+  }
   if (g_opt.kind == KIND_BEGINNER) g_game_w.beginner_mode = 1;
   g_started = true;
   print_state();
 }
 
+// --- the demonstration
+
+enum { DEMO_TEXTURES, DEMO_RUN, DEMO_DONE };
+int g_demo_state = DEMO_TEXTURES;
+
+struct DemoTrace {
+  s32 pause, step, gauge, caption;
+  bool operator==(const DemoTrace&) const = default;
+};
+DemoTrace g_demo_last;
+
+DemoTrace demo_trace_now() {
+  const DemoPlayWork& w = g_demo_play;
+  int p = demo_active_player();
+  return {w.pause > 0 ? 1 : 0, w.step, g_game_w.player[p].cur_point, w.caption_on ? w.caption_kind : 0};
+}
+
+void demo_print(const DemoTrace& t) {
+  std::printf("%7lld demo u %4d clock %4lld beat %6d pause %3d step %2d caption %d gauge %4d\n", g_frame,
+              g_sys_w.u_counter, static_cast<long long>(g_demo_play.clock), g_game_w.player[demo_active_player()].play_work.beat_counter,
+              g_demo_play.pause, t.step, t.caption, t.gauge);
+}
+
+// The attract's set-up: player 1 alone on the beginner chart with freeze
+// arrows, the demonstration music, the scene code of the attract's state.
+void demo_start() {
+  game_seams_install();
+  G_GAME_W_& g = g_game_w;
+  for (int p = 0; p < 2; p++) {
+    g_each_w& pl = g.player[p];
+    pl.select = p == 0 ? 1 : 0;
+    pl.mode.style = p == 0 ? 1 : 0;
+    pl.play_disp_flag = pl.gauge_disp_flag = p == 0 ? 1 : 0;
+    pl.mode.seq_kind = 7;
+    pl.mode.edseq_id = -1;
+    pl.mode.freeze = 1, pl.mode.speed = 2, pl.mode.vivid = 1;
+  }
+  g.meter_kind = 1;
+  g.beginner_mode = 1;
+  g.state = DEMO_SCENE_ATTRACT;
+  SdRequest(0x056E0006);
+  g_sys_w.u_counter = 0;
+  demo_play_init();
+  g_started = true;
+  std::printf("%7lld demo start: scene %d\n", g_frame, g.state);
+  g_demo_last = demo_trace_now();
+}
+
+bool demo_step() {
+  switch (g_demo_state) {
+  case DEMO_TEXTURES:
+    if (tex_bank_load(3) != 1) return true;
+    // The play and demonstration sets, and the black filler (0x800).
+    spr_reset_load_set(0x8C0);
+    demo_start();
+    g_demo_state = DEMO_RUN;
+    return true;
+  case DEMO_RUN: {
+    int done = demo_play_step();
+    DemoTrace t = demo_trace_now();
+    if (!(t == g_demo_last) || g_sys_w.u_counter % 90 == 0) demo_print(t);
+    g_demo_last = t;
+    if (!done) return true;
+    demo_play_finish();
+    std::printf("%7lld demo end: u %d, gauge %d\n", g_frame, g_sys_w.u_counter,
+                g_game_w.player[demo_active_player()].cur_point);
+    g_demo_state = DEMO_DONE;
+    return false;
+  }
+  default: return false;
+  }
+}
+
 bool harness_step(long long frame) {
   g_frame = frame;
+  if (g_opt.demo) return demo_step();
   if (!g_started) {
     start_game();
     return true;
@@ -205,7 +320,14 @@ bool harness_step(long long frame) {
   for (g_each_w& pl : g_game_w.player)
     if (pl.select) pl.play_time++;
   int before = g_ctx[0];
+  int scene = g_game_w.state;
   int done = play_flow_step(g_ctx);
+  if (g_opt.fe_state >= 0 && g_game_w.state != scene) {
+    const G_GAME_W_& g = g_game_w;
+    std::printf("%7lld scene %d: chart kinds %d %d, kept kinds %d %d, course mode %d course %d\n", g_frame, g.state,
+                g.player[0].mode.seq_kind, g.player[1].mode.seq_kind, g.temp_sqk[0], g.temp_sqk[1], g.oni_nonstop_mode,
+                g.oni_nonstop_course_id);
+  }
   if (g_ctx[0] != before) {
     if (before == PLAY_ST_SONG_END) print_stage();
     print_state();
@@ -250,6 +372,12 @@ int main(int argc, char** argv) {
       ->excludes(perfect);
   app.add_option("--save", g_opt.save, "write the system save data image after the game")->type_name("FILE");
   cli_number(app, "--frames", g_opt.frames, "stop after N fields", 0);
+  auto* demo = app.add_flag("--demo", g_opt.demo, "run the demonstration play as the attract loop does, instead of a game");
+  cli_number(app, "--fe-state", g_opt.fe_state, "run the real front end from its state N (2 the difficulty select)", 0, 11)
+      ->excludes(demo);
+  app.add_option("--pad1", g_opt.pads[0].script, "with --fe-state: the pad script of port 1")->type_name("SCRIPT");
+  app.add_option("--pad2", g_opt.pads[1].script, "with --fe-state: the pad script of port 2")->type_name("SCRIPT");
+  play_harness_add_shots_option(app, &g_opt.shots_every, &g_opt.shots_dir);
   if (int status = cli_parse(app, argc, argv); status >= 0) return status;
   if (!parse_songs(g_opt.songs)) return cli_refuse(app, "--songs: dance numbers 1-127, comma-separated");
   if (g_opt.fail_at > 0) g_opt.perfect = true;
@@ -257,9 +385,13 @@ int main(int argc, char** argv) {
   h.disc = g_opt.disc.empty() ? VL_DEFAULT_DISC_DIR : g_opt.disc;
   std::error_code ec;
   if (!std::filesystem::is_directory(h.disc, ec)) return cli_refuse(app, "no disc folder at " + h.disc);
-  h.auto_perfect = true;
+  h.auto_perfect = g_opt.fe_state < 0;
+  h.pads[0] = g_opt.pads[0];
+  h.pads[1] = g_opt.pads[1];
   h.both_ports = g_opt.style != 1;
   h.frames = g_opt.frames;
+  h.shots_every = g_opt.shots_every;
+  h.shots_dir = g_opt.shots_dir;
   h.step = harness_step;
   play_auto_set_on(false);
   play_auto_decide_results(true);

@@ -7,6 +7,8 @@
 #include "tools/mksprites/sprite_art.h"
 
 #include "render/tcb/tcb.h"          // picture types
+#include "tools/mksprites/art_bk.h"   // the beginner play's pictures
+#include "tools/mksprites/art_demo.h" // the demonstration play's pictures
 #include "tools/mksprites/art_hud.h" // the HUD and result pictures
 
 #include <algorithm> // min, max
@@ -202,7 +204,8 @@ std::vector<u32> sixteen_palettes(const std::vector<u32>& base) {
 } // namespace
 
 bool sprite_art_known(const std::string& name) {
-  return name == "black" || play_art_known(name) || sprite_finish_known(name) || hud_art_known(name);
+  return name == "black" || play_art_known(name) || sprite_finish_known(name) || hud_art_known(name) ||
+         demo_art_known(name) || bk_art_known(name);
 }
 
 Pic sprite_canvas(const SpriteDef& d, const std::string& pack_name) {
@@ -216,7 +219,7 @@ Pic sprite_canvas(const SpriteDef& d, const std::string& pack_name) {
     for (size_t i = 0; i < p.px.size(); i++) p.px[i] = q.palette[q.index[i]];
     return p;
   }
-  if (hud_art_draw(d.art, &p)) return p;
+  if (hud_art_draw(d.art, &p) || demo_art_draw(d.art, &p) || bk_art_draw(d.art, &p)) return p;
   float hue = hue_of(d.id, pack_name);
   if (sprite_finish_draw(d, &p, hue)) return p;
   bool sheet = !d.glyphs.empty() && d.cells.empty();

@@ -2,6 +2,7 @@
 // with the frames handed to the harness.
 #include "tools/playsim/play_harness.h"
 
+#include "host/cli.h"   // the --shots-every option
 #include "host/video.h" // host_video_open, host_video_vblank: the shots
 
 #include "core/main.h"                   // sys_init, run_reset, frame_head, frame_tail
@@ -191,4 +192,20 @@ int play_harness_run(PlayHarness& h) {
   host_video_close();
   host_pad_shutdown();
   return status;
+}
+
+void play_harness_add_shots_option(CLI::App& app, unsigned long long* every, std::string* dir) {
+  app.add_option_function<std::string>(
+         "--shots-every",
+         [every, dir](const std::string& w) {
+           size_t colon = w.find(':');
+           long long n = 0;
+           if (colon == std::string::npos || colon + 1 == w.size() ||
+               !cli_whole(w.substr(0, colon), 1, 1ll << 40, &n))
+             throw CLI::ValidationError("--shots-every takes N:FOLDER with a whole number from 1, not \"" + w + "\"");
+           *every = static_cast<unsigned long long>(n);
+           *dir = w.substr(colon + 1);
+         },
+         "write the picture every N fields as DIR/NNNNNN.png")
+      ->type_name("N:DIR");
 }

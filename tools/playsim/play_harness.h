@@ -5,11 +5,16 @@
 // harness in place of the scene machines.
 #pragma once
 
+#include "host/cli.h"      // CLI::App
 #include "host/pad_host.h" // HostPadPortSpec
 
 #include <string>
 #include <utility> // pair
 #include <vector>
+
+namespace CLI {
+class App;
+}
 
 // The words of the chart and style options both tools take: chart kinds
 // (beginner 7, basic 1, difficult 2, expert 3, challenge 6) and styles
@@ -47,3 +52,6 @@ struct PlayHarness {
 // buffers change over); 0 when the harness finished, 1 when the frame limit
 // came first, 74 when a shot could not be written.
 int play_harness_run(PlayHarness& h);
+
+// The --shots-every N:DIR option both tools take.
+void play_harness_add_shots_option(CLI::App& app, unsigned long long* every, std::string* dir);

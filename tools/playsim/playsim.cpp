@@ -282,19 +282,7 @@ int main(int argc, char** argv) {
   cli_choice<int>(app, "--colours", g_opt.colours,
                   "the arrows' colours: the beat's ramp (default), by place in the beat, or by note length",
                   {{"ramp", 0}, {"vivid", 1}, {"note", 2}});
-  app.add_option_function<std::string>(
-         "--shots-every",
-         [](const std::string& w) {
-           size_t colon = w.find(':');
-           long long n = 0;
-           if (colon == std::string::npos || colon + 1 == w.size() ||
-               !cli_whole(w.substr(0, colon), 1, 1ll << 40, &n))
-             throw CLI::ValidationError("--shots-every takes N:FOLDER with a whole number from 1, not \"" + w + "\"");
-           g_opt.shots_every = static_cast<unsigned long long>(n);
-           g_opt.shots_dir = w.substr(colon + 1);
-         },
-         "write the picture every N fields as DIR/NNNNNN.png")
-      ->type_name("N:DIR");
+  play_harness_add_shots_option(app, &g_opt.shots_every, &g_opt.shots_dir);
   app.add_flag("--result", g_opt.result, "run the stage result screen after the song until it is done");
   if (int status = cli_parse(app, argc, argv); status >= 0) return status;
   PlayHarness h;

@@ -15,6 +15,7 @@
 #include "tools/lz/pack_write.h"
 #include "tools/songs/chart_bin.h"
 #include "tools/songs/chart_rate.h"
+#include "tools/songs/song_bk.h"
 
 #include <algorithm> // sort
 #include <cmath>     // lround
@@ -41,34 +42,6 @@ SongSource placeholder_source() {
   s.head.form = {{SEC_INTRO, 2}, {SEC_END, 1}};
   s.head.go_bar = 1;
   return s;
-}
-
-// Background events: a beat-locked common clip per section, changing
-// every eight bars, and the song's picture in breaks and at the end.
-std::vector<u8> bk_compile(const SongHead& h) {
-  std::vector<u32> beats;
-  std::vector<u8> ev;
-  int bar = 0;
-  u32 bar_units = static_cast<u32>(h.meter) * SONG_BEAT_UNITS;
-  for (const SongSection& s : h.form) {
-    for (int b = 0; b < s.bars; b += 8) {
-      beats.push_back(static_cast<u32>(bar + b) * bar_units);
-      if (s.kind == SEC_BREAK || s.kind == SEC_END) {
-        ev.insert(ev.end(), {0x90, 0, 0, 0}); // command 9: the picture alone
-      } else {
-        static const int k_clip[SEC_KINDS] = {0, 1, 3, 4, 0, 7, 8, 0};
-        int clip = (k_clip[s.kind] + static_cast<int>(h.seed % 5) + (b / 8) * (s.kind == SEC_DROP ? 1 : 0)) % 10;
-        u8 pass = static_cast<u8>(h.meter == 3 ? 3 : 4);
-        ev.insert(ev.end(), {0x45, static_cast<u8>(20 + clip), pass, 0}); // command 4, forward, loop
-      }
-    }
-    bar += s.bars;
-  }
-  ev.insert(ev.end(), {0, 0, 0, 0}); // no song clip names: the events use the common clips
-  std::vector<u8> o;
-  chart_chunk_append(&o, CHART_CHUNK_BK, 0, beats, ev);
-  chart_end_append(&o);
-  return o;
 }
 
 std::string c_string(const std::string& s) {

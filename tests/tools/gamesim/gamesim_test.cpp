@@ -1,11 +1,12 @@
 // gamesim: its values refused, a game of three perfect stages that earns
-// and plays its extra stage, and a game failed on its second stage, on the
-// built disc.
+// and plays its extra stage, a game failed on its second stage, the
+// demonstration play as the attract runs it, and the difficulty select
+// entered as the front end's state 2, on the built disc.
 #include "tests/support/test_dir.h" // test_dir
 #include "tests/support/test_run.h" // test_run_apart, test_lines
 
 #include "data/savedata.h"              // the save image's layout
-#include "platform/hostio/host_file.h"  // host_file_read
+#include "platform/hostio/host_file.h"  // host_file_read, host_file_write
 
 #include <gtest/gtest.h>
 
@@ -51,6 +52,8 @@ TEST(Gamesim, WrongValues) {
       {"--songs 128", "--songs"},        {"--kind arcade", "--kind"},
       {"--stages 6", "--stages"},        {"--fail-at 0", "--fail-at"},
       {"--perfect --fail-at 2", "--fail-at"}, {"--disc=/nonexistent/disc", "no disc folder"},
+      {"--fe-state 12", "--fe-state"},   {"--demo --fe-state 2", "--fe-state"},
+      {"--shots-every 0:x", "--shots-every"},
   };
   for (const Case& c : k_cases) {
     SCOPED_TRACE(c.args);
@@ -141,6 +144,62 @@ TEST(Gamesim, TheFirstStageForgivesABasicChart) {
   ASSERT_EQ(stages.size(), 2u);
   EXPECT_NE(stages[0].find("gauge 0, cleared"), std::string::npos) << stages[0];
   EXPECT_NE(stages[1].find("grade 1,"), std::string::npos) << stages[1];
+}
+
+TEST(Gamesim, TheDemonstrationRunsItsFramesAsTheAttractDoes) {
+  TestRun r = gamesim("--demo");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(lines_with(r.out, "demo start: scene 38").size(), 1u) << r.out.substr(0, 2000);
+  EXPECT_EQ(lines_with(r.out, "demo end: u 2370, gauge 450").size(), 1u);
+  // The gauge: five hits of 50, two freezes won (+120), one lost and two
+  // late steps missed (-180 each), every change once.
+  std::vector<int> gauge;
+  int pauses = 0;
+  bool paused = false;
+  for (const std::string& line : lines_with(r.out, " demo u ")) {
+    int g = std::stoi(line.substr(line.find("gauge") + 6));
+    if (gauge.empty() || gauge.back() != g) gauge.push_back(g);
+    bool p = std::stoi(line.substr(line.find("pause") + 6)) != 0;
+    if (p && !paused) pauses++;
+    paused = p;
+  }
+  EXPECT_EQ(gauge, (std::vector<int>{500, 550, 600, 650, 770, 820, 940, 990, 810, 630, 450}));
+  EXPECT_EQ(pauses, 4);
+  // The music, the claps of the script, its cheer and the end request.
+  struct Cue {
+    const char* code;
+    size_t times;
+  };
+  static const Cue k_cues[] = {{"0x056E0006", 1}, {"0x047F0040", 4}, {"0x047F0051", 1}, {"0x0000F105", 1}};
+  for (const Cue& c : k_cues) EXPECT_EQ(lines_with(r.out, std::string("sound ") + c.code).size(), c.times) << c.code;
+}
+
+TEST(Gamesim, TheDifficultySelectAsFrontEndStateTwo) {
+  struct Case {
+    const char* name;
+    const char* script;
+    const char* voice;   // the voice of the chosen entry
+    size_t moves;        // cursor moves (sound 10)
+    const char* courses; // what the scene after it reports
+  };
+  static const Case k_cases[] = {
+      {"difficult", "330 tap RIGHT\n360 tap RIGHT\n420 tap CIRCLE\n", "0x0000003C", 2, "course mode 0 course 0"},
+      {"the nonstop course", "330 tap RIGHT\n360 tap RIGHT\n390 tap RIGHT\n420 tap RIGHT\n500 tap CIRCLE\n",
+       "0x000000CD", 3, "course mode 2 course 16"},
+  };
+  for (const Case& c : k_cases) {
+    SCOPED_TRACE(c.name);
+    std::string pad = test_dir() + "pad1.txt";
+    ASSERT_TRUE(host_file_write(pad, c.script, std::string(c.script).size()));
+    TestRun r = gamesim("--fe-state 2 --frames 760 --pad1 " + pad);
+    ASSERT_EQ(r.status, 1) << r.err; // the frame limit ends it in the music select
+    EXPECT_EQ(lines_with(r.out, "scene 13:").size(), 1u) << r.out.substr(0, 3000);
+    EXPECT_EQ(lines_with(r.out, "sound 0x0000000A").size(), c.moves);
+    EXPECT_EQ(lines_with(r.out, std::string("sound ") + c.voice).size(), 1u);
+    std::vector<std::string> next = lines_with(r.out, "scene 12:");
+    ASSERT_EQ(next.size(), 1u);
+    EXPECT_NE(next[0].find(c.courses), std::string::npos) << next[0];
+  }
 }
 
 } // namespace

@@ -90,9 +90,10 @@ TEST(Playsim, ShotsShowTheLanesArrowsAndJudgements) {
   struct Shot {
     const char* name;
     int field;
+    bool background; // the song's background has faded in
   };
   // Arrows scrolling in, the stage at full pace, a freeze held to its end.
-  static const Shot k_shots[] = {{"arrows", 450}, {"play", 1200}, {"freeze", 1470}};
+  static const Shot k_shots[] = {{"arrows", 450, false}, {"play", 1200, true}, {"freeze", 1470, true}};
   bool rebase = test_rebaseline();
   for (const Shot& s : k_shots) {
     SCOPED_TRACE(s.name);
@@ -109,7 +110,12 @@ TEST(Playsim, ShotsShowTheLanesArrowsAndJudgements) {
     const unsigned char* zone = at(got, -304 + 32, -178 + 8);
     EXPECT_GT(brightness(zone), 3 * 60);
     EXPECT_LT(std::abs(zone[0] - zone[2]), 40) << "grey";
-    EXPECT_EQ(brightness(at(got, 0, 200)), 0) << "nothing right of the lanes";
+    // Right of the lanes: black in the count-in, then the song's background
+    // (its clips or its picture).
+    if (s.background)
+      EXPECT_GT(brightness(at(got, 0, 200)), 0) << "the background right of the lanes";
+    else
+      EXPECT_EQ(brightness(at(got, 0, 200)), 0) << "nothing right of the lanes before the song";
     TestPicture want;
     ASSERT_TRUE(test_png_read(base, &want)) << "no baseline " << base << " (run with --rebaseline)";
     long n = test_png_differing(got, want);

@@ -2,6 +2,7 @@
 // its drawing in the eight tile layouts.
 #include "src/AM/q840/disp/clip_player.h"
 
+#include "src/AM/q840/disp/bk.h" // bk_bright_percent
 #include "src/AM/q840/disp/ipu_dec.h"
 #include "src/AM/q840/disp/movie_play.h"
 
@@ -179,7 +180,7 @@ bool clip_quad(int ch, int w, int h, float x0, float y0, float x1, float y1, flo
 int clip_draw(int level) {
   clip_work& c = g_clip_w;
   int state = g_game_w.state;
-  int b = state == 23 || state == 37 || state == 38 ? level : level * (25 + 5 * SaveData.Option.BgBright) / 100;
+  int b = state == 23 || state == 37 || state == 38 ? level : level * bk_bright_percent() / 100;
   int ch = movie_channel();
   if (ch < 0) return 0;
   const ipu_ctx* x = ipu_get_ctx(ch);

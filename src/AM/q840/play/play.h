@@ -31,6 +31,10 @@ int seq_set_steps(u8* chart, u32 len);
 // terminator) and returns 8. Else the row's index (appended when new), or
 // -3 when the table is full.
 int note_status_intern(const note_status* row);
+// A freeze head: the row's other arrows without a length get 1, the row is
+// interned as r's kind and r's freeze states open; false (r unchanged)
+// when the table is full.
+bool seq_freeze_head_set(sequence* r, note_status* row);
 // The chart panel read for play panel `panel` under turn `turn` with
 // `panels` panels (4, 6 or 8); a turn outside its table leaves the panel.
 int seq_turn_panel(int panel, int turn, int panels);

@@ -14,7 +14,7 @@ void nothing_work(void*) {}
 void nothing_ctx(s32*) {}
 int done_work(void*) { return 4; }
 int done_ctx(s32*) { return 1; }
-void bk_setup_nothing(u8*) {}
+void bk_setup_nothing(u8*, u32) {}
 void burst_nothing(int, int, int, int) {}
 void burst_all_nothing(int, int, int) {}
 void flash_nothing(int, int, int) {}
@@ -26,6 +26,7 @@ int read_taken(u32, int) { return 1; }
 int read_nothing() { return -1; }
 int anime_taken(int) { return 1; }
 int bank_in(int) { return 1; }
+int no_press(int) { return 0; }
 // The beginner animation counts as in memory, as its wait would mark it.
 int anime_done(int p) {
   (p == 0 ? g_game_w.anime1_load_flg : g_game_w.anime2_load_flg) = 1;
@@ -115,6 +116,7 @@ const PlaySeam k_standins = {
     .game_start_tex_reset = nothing,
     .tex_bank_load = bank_in,
     .play_screen_clip_set = nothing,
+    .fe_decide_trg = no_press,
 };
 
 PlaySeam g_seam = k_standins;

@@ -28,7 +28,8 @@ struct PlaySeam {
   void (*play_anime_finish)();
   void (*play_anime_set_inst_mode)();
   void (*play_anime_step_inst)();
-  void (*stage_bk_setup)(u8* bk_data);
+  // The song's background data: `len` bytes at `bk_data` (null: none).
+  void (*stage_bk_setup)(u8* bk_data, u32 len);
   // The lanes alone, for the demonstration's own auto-player.
   void (*step_lane_init)();
   void (*step_lane_disp)();
@@ -94,6 +95,8 @@ struct PlaySeam {
   // The play screen: puts the clip rectangles on the primitive layers the
   // lanes draw on (the edit mode's judged runs).
   void (*play_screen_clip_set)();
+  // The front end: 1 when player p pressed decide this frame.
+  int (*fe_decide_trg)(int p);
 };
 
 // The entries in use.

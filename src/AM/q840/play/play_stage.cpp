@@ -28,7 +28,9 @@
 #include "platform/ee/ee.h"   // ee_addr
 #include "render/draw_buf.h"  // g_draw_w
 #include "render/gs_state.h"  // gs_set_noclear_frames
-#include "render/spr.h"       // spr_register
+#include "render/spr.h"       // spr_register, spr_get_load_addr
+
+#include <algorithm> // max
 
 namespace {
 
@@ -188,11 +190,12 @@ int play_load_step(s32*) {
       g_load_step = g.beginner_mode ? 5 : (g.eyetoy_flag & 0x01) ? 13 : 3;
       break;
     case 3:
-      // The picture goes after the chart in the bump area, with its room
-      // kept so the dancers load past it.
-      g_bk_addr = ee_addr(g.last_data_addr);
+      // The picture goes after the chart and the play's sprites in the bump
+      // area, past the room its decoded form takes at the sprites' load
+      // address, with its own room kept so the dancers load past it.
+      g_bk_addr = std::max(ee_addr(g.last_data_addr), ((spr_get_load_addr() + 15) & ~15u) + BK_PICTURE_ROOM);
       if (seam.sysSetMusicBk(g_bk_addr, dance_of(g.mip) - 1) == 1) {
-        g.last_data_addr += BK_PICTURE_ROOM;
+        g.last_data_addr = ee_ptr(g_bk_addr + BK_PICTURE_ROOM, 16);
         g_load_step = 4;
       }
       break;

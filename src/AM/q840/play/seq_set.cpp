@@ -363,12 +363,7 @@ class Merge {
         hit |= 1u << bit;
       }
       if (hit == 0) continue;
-      for (int j = 0; j < 8; j++)
-        if ((row.state[j] == 1 || row.state[j] == 4) && row.length[j] == 0) row.length[j] = 1;
-      int kind = note_status_intern(&row);
-      if (kind < 0) return;
-      r.kind = static_cast<s16>(kind);
-      std::memset(r.hold_stat, 0, sizeof r.hold_stat);
+      if (!seq_freeze_head_set(&r, &row)) return;
       mask &= ~hit;
     }
   }
@@ -428,6 +423,16 @@ int seq_turn_panel(int panel, int turn, int panels) {
   }
   if (panels == 8 && turn == 3) return 7 - panel;
   return panel;
+}
+
+bool seq_freeze_head_set(sequence* r, note_status* row) {
+  for (int j = 0; j < 8; j++)
+    if ((row->state[j] == 1 || row->state[j] == 4) && row->length[j] == 0) row->length[j] = 1;
+  int kind = note_status_intern(row);
+  if (kind < 0) return false;
+  r->kind = static_cast<s16>(kind);
+  std::memset(r->hold_stat, 0, sizeof r->hold_stat);
+  return true;
 }
 
 int note_status_intern(const note_status* row) {

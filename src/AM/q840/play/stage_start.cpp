@@ -19,7 +19,7 @@
 namespace {
 
 // The beginner play's own sprites.
-constexpr int BEGINNER_SPRITE_FIRST = 52;
+constexpr int BEGINNER_SPRITE_FIRST = 50; // the mat, then the markers and the glow
 constexpr int BEGINNER_SPRITE_LAST = 59;
 constexpr int COURSE_LIVES_MAX = 3;
 
@@ -103,17 +103,19 @@ int stage_sequence_init() {
   if (!solo_game()) {
     u32 len = 0;
     u8* chart = minfo_load_steps(g_game_w.mip, &len);
-    u8* bk = minfo_load_bk_data(g_game_w.mip);
+    u32 bk_len = 0;
+    u8* bk = minfo_load_bk_data(g_game_w.mip, &bk_len);
     seq_set_steps(chart, len);
     if (g_game_w.oni_nonstop_mode != 0) SdSongSetEndFromChart();
-    if (!g_game_w.beginner_mode) seam.stage_bk_setup(bk);
+    if (!g_game_w.beginner_mode) seam.stage_bk_setup(bk, bk_len);
     sprset_play_load();
     if (g_game_w.beginner_mode)
       for (int id = BEGINNER_SPRITE_FIRST; id <= BEGINNER_SPRITE_LAST; id++) spr_load(id);
   } else {
-    u8* bk = minfo_load_bk_data(g_game_w.mip);
+    u32 bk_len = 0;
+    u8* bk = minfo_load_bk_data(g_game_w.mip, &bk_len);
     MgSoloSetupSequence();
-    seam.stage_bk_setup(bk);
+    seam.stage_bk_setup(bk, bk_len);
     MgSoloSetupTexture();
   }
   for (int p = 0; p < 2; p++) player_marks(p);
