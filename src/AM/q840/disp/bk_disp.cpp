@@ -23,7 +23,8 @@
 #include "render/tex.h"      // tex_use, tex_select
 #include "src/AM/q840/play/game_w.h"
 #include "src/AM/q840/play/play_seam.h" // play_seam_set
-#include "src/AM/q840/disp/seam_camera.h" // the camera's queries
+#include "src/eyetoy/eye_ref.h"    // EyeRefSetOneWindow, EyeRefSetPositionZ
+#include "src/eyetoy/eye_system.h" // EYETOYW, EyeRegGetSystemStatus
 
 bk_event_state_t bk_event_state;
 u32 bk_first_event_frame;
@@ -316,8 +317,8 @@ void play_bk_disp() {
     if (EyeRegGetSystemStatus() == 4) {
       EyeRefSetOneWindow(0, 0, 0, 0);
       EyeRefSetPositionZ(320);
-      if (g.state != 37) EYETOYW.di_flg |= 0x80;
-      EYETOYW.code = 1;
+      if (g.state != 37) EYETOYW->di_flg |= 0x80;
+      EYETOYW->code = 1;
     }
     play_bk_overlay(level_of(g.state == 37 ? mc - 20 : mc), -1);
     return;
