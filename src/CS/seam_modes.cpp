@@ -1,11 +1,8 @@
 // Stand-ins for the modes and scenes the game flow runs that later work
-// builds: challenge, mini-games, training and edit end on their first
-// frame; the character select is finished at once.
+// builds: mini-games, training and edit end on their first frame; the
+// character select is finished at once.
 #include "src/CS/modes.h"
 
-void ChallengeInit() {}
-int ChallengeStep() { return 1; }
-void ChallengeFinish() {}
 void MinigameInit() {}
 int MinigameMain() { return 1; }
 void MinigameEnd() {}
