@@ -8,7 +8,7 @@
 
 #include "platform/hostio/host_file.h" // host_file_read
 
-#include <algorithm> // stable_sort
+#include <algorithm> // stable_sort, clamp
 #include <cmath>     // sin, cos
 #include <sstream>   // words of a line
 
@@ -188,9 +188,16 @@ void host_cam_script_pose(const HostCamScript* script, u64 field, HostCamPose* p
       *y = wy[h];
       return;
     }
-    float k = f >= mo.start + mo.n ? 1.0f : static_cast<float>(f - mo.start) / static_cast<float>(mo.n);
-    *x = mo.fx + (mo.tx - mo.fx) * k;
-    *y = mo.fy + (mo.ty - mo.fy) * k;
+    if (f >= mo.start + mo.n) {
+      *x = mo.tx;
+      *y = mo.ty;
+      return;
+    }
+    // Kept between the two ends: rounding must never carry a hand that
+    // glides to the picture's edge past it.
+    float k = static_cast<float>(f - mo.start) / static_cast<float>(mo.n);
+    *x = std::clamp(mo.fx + (mo.tx - mo.fx) * k, std::min(mo.fx, mo.tx), std::max(mo.fx, mo.tx));
+    *y = std::clamp(mo.fy + (mo.ty - mo.fy) * k, std::min(mo.fy, mo.ty), std::max(mo.fy, mo.ty));
   };
   for (const Event& e : script->events) {
     if (e.field > field) break;

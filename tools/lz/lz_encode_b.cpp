@@ -101,8 +101,15 @@ void find_copies(const u8* data, size_t size, int depth, Copies* c) {
     if (left < 3) continue;
     u32 k = key(i);
     int tries = depth;
+    size_t limit = std::min<size_t>(left, LZB_LONG_MAX);
     for (s32 p = head[k]; p >= 0 && i - static_cast<size_t>(p) <= LZB_LONG_DIST_MAX && tries-- > 0; p = prev[static_cast<size_t>(p)]) {
-      u32 l = length(i, static_cast<size_t>(p), std::min<size_t>(left, LZB_LONG_MAX));
+      // A candidate that differs at the best length so far cannot beat it:
+      // one byte decides, where long runs of one byte would otherwise
+      // compare a whole copy for every candidate.
+      u32 best = c->long_len[i];
+      if (best >= limit) break;
+      if (best > 0 && data[static_cast<size_t>(p) + best] != data[i + best]) continue;
+      u32 l = length(i, static_cast<size_t>(p), limit);
       if (l > c->long_len[i]) {
         c->long_len[i] = static_cast<u8>(l), c->long_dist[i] = static_cast<u16>(i - static_cast<size_t>(p));
         if (l == LZB_LONG_MAX) break;

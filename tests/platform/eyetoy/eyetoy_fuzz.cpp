@@ -92,7 +92,9 @@ std::vector<FuzzCase> scripts() {
            text("0 hand left -320 -240\n5 hand right 320 240 1000000\n10 wave\n20 rest\n30 light 200\n40 unplug\n"
                 "50 plug\n60 damage\n1000000000 light 0\n"),
            FUZZ_READ},
-          {"bad lines", text("x\n5 hand left 321 0\n5 light -1\n5 wave 3\n99999999999 rest\n"), FUZZ_REFUSED}};
+          {"bad lines", text("x\n5 hand left 321 0\n5 light -1\n5 wave 3\n99999999999 rest\n"), FUZZ_REFUSED},
+          // Once rounded a glide from the rest pose to the corner past the picture's edge.
+          {"a glide to the corner after a rest", text("10 wave\n20 rest\n50 hand left -320 -240\n"), FUZZ_READ}};
 }
 
 } // namespace
