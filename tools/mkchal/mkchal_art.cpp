@@ -210,6 +210,25 @@ Pic word_rows(int width, int row, const std::vector<std::string>& words, const W
   return p;
 }
 
+// The style menu's items: 96 by 32 cells, two to a row, the words on a
+// plate in the left 86 columns; cell 11 is the tick of a menu passed.
+Pic item_cells(const Way& w) {
+  Pic p = pic_new(192, 256);
+  const char* words[11] = {"SINGLE", "VERSUS", "1 GAME", "3 GAMES", "5 GAMES", "ENDLESS",
+                           "LEVEL 1", "LEVEL 2", "LEVEL 3", "START", "BACK"};
+  for (int i = 0; i < 11; i++) {
+    int x = 96 * (i % 2), y = 32 * (i / 2);
+    sel_gloss(&p, x + 1.0f, y + 2.0f, 84, 28, 9, w.mid, w.deep, w.gold);
+    sel_text_box(&p, PIC_SANS_BOLD, words[i], x + 4, y + 4, 78, 24, 18, WHITE, w.gold, 1);
+  }
+  int x = 96, y = 160;
+  pic_circle(&p, x + 14.0f, y + 16.0f, 12, w.gold);
+  pic_circle(&p, x + 14.0f, y + 16.0f, 9, w.deep);
+  pic_line(&p, x + 8.0f, y + 16.0f, x + 13.0f, y + 22.0f, 3, WHITE);
+  pic_line(&p, x + 13.0f, y + 22.0f, x + 21.0f, y + 9.0f, 3, WHITE);
+  return p;
+}
+
 Pic digits(int cw, int ch, const Way& w, int columns) {
   Pic p = pic_new(cw * columns, ch);
   for (int d = 0; d < 10; d++)
@@ -350,14 +369,14 @@ Pic draw(int item) {
     }
     case 174:
     case 175: {
+      // The title plate sits in the left 156 columns, so the screen can
+      // stretch the plain columns 156 to 230 to any width.
       Pic p = pic_new(256, 96);
       frame(&p, 0, 0, 256, 96, w, 12);
-      plate(&p, 12, 6, 232, 26, w, d.sprite == 174 ? "PLAY STYLE" : "LEVEL AND GAMES", 16);
+      plate(&p, 12, 6, 138, 26, w, d.sprite == 174 ? "PLAY STYLE" : "VERSUS SET", 16);
       return p;
     }
-    case 176:
-      return word_rows(192, 32, {"SINGLE", "VERSUS", "LEVEL 1", "LEVEL 2", "LEVEL 3", "1 GAME", "3 GAMES", "5 GAMES"},
-                       w, true);
+    case 176: return item_cells(w);
     case 177: return small_digits(w);
     case 178:
     case 179:

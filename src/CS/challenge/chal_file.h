@@ -131,7 +131,7 @@ inline constexpr ChalPicture k_chal_pictures[CHAL_PICTURES] = {
     {1, 173, 288, 32, TCB_T8, "title plate"},
     {2, 174, 256, 96, TCB_T8, "style menu frame"},
     {3, 175, 256, 96, TCB_T8, "level menu frame"},
-    {4, 176, 192, 256, TCB_T8, "menu items, 32-pixel rows"},
+    {4, 176, 192, 256, TCB_T8, "menu items, 96 by 32 cells"},
     {5, 177, 256, 48, TCB_T8, "18-pixel digits and the board's arrows"},
     {6, 178, 640, 448, TCB_T4, "select background"},
     {7, 179, 640, 448, TCB_T4, "select background, second colourway"},

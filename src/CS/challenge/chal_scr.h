@@ -11,6 +11,7 @@
 #pragma once
 
 #include "src/CS/challenge/chal.h"
+#include "src/CS/challenge/chal_file.h" // message ids
 #include "platform/types.h"
 
 // --- the display kit the screens draw with ----------------------------------

@@ -86,7 +86,7 @@ void turn_panel(ChalPanel& p, s32 to, f32 ct) {
   p.speed = 1.5f;
 }
 
-void notice_window(ChalWork* w, int id, s32 wd, s32 ht, s32 y) {
+void notice_window(int id, s32 wd, s32 ht, s32 y) {
   chal_disp_genwnd(0, y, wd, ht);
   ChalMessageBox box = chal_message_box(id);
   chal_disp_text_for_id(id, 49160, 0x400, 0, y - ht / 2 + 16, box.width > 0 ? box.width : wd - 20);
@@ -327,7 +327,7 @@ void event_notice(ChalWork* w) {
       break;
     case 2:
       chal_ctrl_mess_wnd(w);
-      notice_window(w, CHAL_MSG_NOTICE_UNLOCK, 290, 108, static_cast<s32>(w->mess_w.ct) - 280);
+      notice_window(CHAL_MSG_NOTICE_UNLOCK, 290, 108, static_cast<s32>(w->mess_w.ct) - 280);
       if (w->mess_w.step == 4) w->event_step = 3;
       break;
     default:
@@ -397,7 +397,7 @@ void event_second_half(ChalWork* w) {
       }
       return;
   }
-  notice_window(w, CHAL_MSG_NOTICE_SECOND_HALF, 320, 88, 0);
+  notice_window(CHAL_MSG_NOTICE_SECOND_HALF, 320, 88, 0);
 }
 
 void event_ending(ChalWork* w) {
@@ -493,7 +493,7 @@ void event_erase(ChalWork* w) {
       if (w->event_step <= 2) chal_disp_ask_erase(w, w->sel_yesno, w->event_step == 2);
       break;
     default:
-      notice_window(w, CHAL_MSG_ERASED, 380, 96, 0);
+      notice_window(CHAL_MSG_ERASED, 380, 96, 0);
       if (w->event_cnt >= 120) w->step = 20;
       break;
   }

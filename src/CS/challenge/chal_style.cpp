@@ -221,7 +221,7 @@ void chal_style_disp_menu(ChalWork* w) {
     if (m.state == MENU_CLOSING) off = 30 * static_cast<s32>(f), a = 128 - 128 * static_cast<s32>(f) / 12;
     bool shown = m.state != MENU_HIDDEN || k < w->cur_sel_kind;
     if (!shown) continue;
-    ChalStretchRect r = {-314 + slide_x, y, MENU_W, 96, 0, 0, 24, 208, 24, 128, 128, MENU_Z, 1};
+    ChalStretchRect r = {-314 + slide_x, y, MENU_W, 96, 0, 0, 156, 74, 26, 128, 128, MENU_Z, 1};
     chal_stretch_sprite(k == 0 ? SPR_FRAME_STYLE : SPR_FRAME_LEVEL);
     chal_disp_nobashi_w(&r);
     for (int i = 0; i < k_chal_style_items[k]; i++) {
