@@ -1,9 +1,10 @@
 // The challenge set-up run on the disc the build made: the data file read,
 // the messages decoded, the pictures registered and every song measured,
-// then on to the style menu (which, until it is built, leaves the mode).
+// then on to the style menu, whose cancel leaves the mode.
 #include "src/CS/challenge/chal_sys.h"
 #include "src/CS/challenge/chal_file.h"
 
+#include "core/pad.h"                     // PAD_CROSS
 #include "platform/iop/sound_driver.h"    // host_sd_set_request_trace
 #include "render/spr.h"                   // spr_get
 #include "src/CS/game_flow.h"             // usr_work
@@ -63,6 +64,12 @@ TEST_F(ChalSetupRun, ReadsTheFileAndMeasuresEverySong) {
     EXPECT_GT(w->free_mem_addr, chal_bump_start());
     EXPECT_EQ(step_frame(), 0);
     EXPECT_TRUE(heard(21)) << "the set-up's closing sound";
+    // Cancelling the style menu fades out and leaves the mode.
+    for (int f = 0; f < 20; f++) step_frame();
+    g_test_pad_buttons = PAD_CROSS;
+    step_frame();
+    g_test_pad_buttons = 0;
+    for (int f = 0; f < 80 && step0 != CHAL_SCREEN_LEAVE; f++) step_frame();
     EXPECT_EQ(step0, CHAL_SCREEN_LEAVE);
     EXPECT_EQ(step_frame(), 1);
     ChallengeFinish();

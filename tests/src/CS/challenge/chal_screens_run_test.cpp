@@ -1,0 +1,146 @@
+// The challenge screens run on the disc the build made with a controller
+// the test holds: the style menu, single-player challenge, the board with
+// its cursor and a turning panel, and back out of the mode. The style menu
+// and the board are compared with the pictures kept beside this test (a
+// run with VORLANTE_REBASELINE=1 writes them afresh; a failing run writes
+// the picture it got beside the kept one, as NAME.got.png).
+#include "src/CS/challenge/chal_scr.h"
+#include "src/CS/challenge/chal_sys.h"
+
+#include "core/pad.h"                     // the button bits
+#include "host/png.h"                     // host_png_write
+#include "platform/gs/gs.h"               // the displayed picture
+#include "tests/src/CS/flow_run.h"        // no card, the test's controller
+#include "tests/src/modules/module_run.h" // power-on on the built disc
+#include "tests/support/run_game.h"
+#include "tests/support/test_png.h" // test_png_read
+
+#include <gtest/gtest.h>
+
+#include <cstdlib> // abs
+#include <string>
+#include <vector>
+
+namespace {
+
+class ChalScreensRun : public FlowRunTest {
+ protected:
+  static int frame(u16 buttons = 0) {
+    g_test_pad_buttons = buttons;
+    module_run_frame_begin();
+    g_sys_w.s_counter++;
+    int r = ChallengeStep();
+    module_run_frame_end();
+    return r;
+  }
+  static void frames(int n) {
+    for (int i = 0; i < n; i++) frame();
+  }
+  static void tap(u16 b) {
+    frame(b);
+    frame();
+  }
+  static std::vector<u8> picture() {
+    std::vector<u8> rgba(GS_PICTURE_W * GS_PICTURE_H * 4);
+    host_gs_display_read(rgba.data());
+    return rgba;
+  }
+  static void shot(const std::string& name) {
+    SCOPED_TRACE(name);
+    std::vector<u8> rgba = picture();
+    std::string kept = std::string(CHAL_SCENES) + "/" + name + ".png";
+    std::string error;
+    if (test_rebaseline()) {
+      ASSERT_TRUE(host_png_write(kept.c_str(), rgba.data(), GS_PICTURE_W, GS_PICTURE_H, &error)) << error;
+      return;
+    }
+    TestPicture want;
+    ASSERT_TRUE(test_png_read(kept, &want)) << "no kept picture " << kept << " (run with VORLANTE_REBASELINE=1)";
+    TestPicture got{GS_PICTURE_W, GS_PICTURE_H, rgba};
+    long n = test_png_differing(got, want);
+    if (n > GS_PICTURE_W * GS_PICTURE_H / 200) {
+      std::string out = std::string(CHAL_SCENES) + "/" + name + ".got.png";
+      host_png_write(out.c_str(), rgba.data(), GS_PICTURE_W, GS_PICTURE_H, &error);
+      ADD_FAILURE() << n << " pixels differ from " << kept << "; this run's picture is " << out;
+    }
+  }
+};
+
+TEST_F(ChalScreensRun, StyleMenuBoardAndATurningPanel) {
+  run_game([&] {
+    ASSERT_TRUE(module_run_power_on());
+    g_module_run_draw = false;
+    ChallengeInit();
+    for (int f = 0; f < 2000 && step0 == CHAL_SCREEN_SETUP; f++) frame();
+    ASSERT_EQ(step0, CHAL_SCREEN_STYLE);
+    g_module_run_draw = true;
+    ChalWork* w = chal_get_work();
+    frames(40);
+    shot("style_menu");
+    // Single-player challenge: on to the board.
+    tap(PAD_CIRCLE);
+    for (int f = 0; f < 30 && step0 == CHAL_SCREEN_STYLE; f++) frame();
+    ASSERT_EQ(step0, CHAL_SCREEN_SELECT);
+    EXPECT_EQ(g_game_w.style, 1);
+    frames(40);
+    EXPECT_EQ(w->step, 3);
+    EXPECT_EQ(w->max_line, 4);
+    // Right, then down past the last line wraps to the top.
+    tap(PAD_RIGHT);
+    tap(PAD_RIGHT);
+    EXPECT_EQ(w->cursor_x, 2);
+    EXPECT_EQ(w->cur_subject, 2);
+    tap(PAD_UP);
+    EXPECT_EQ(w->cur_line, 4);
+    EXPECT_EQ(w->cur_subject, 22);
+    tap(PAD_DOWN);
+    EXPECT_EQ(w->cur_subject, 2);
+    frames(30);
+    shot("select_board");
+
+    // Panel 0 held at points of a turn: the columns of its middle row that
+    // differ from the board without it span 48 x cos(angle) pixels.
+    ChalPanel& p = w->panel_w[0];
+    auto held_at = [&](f32 ct) {
+      p.change = 1, p.ct = ct, p.speed = 0, p.old_st = p.now_st = 1, p.rot_kind = 0;
+      frames(3);
+      return picture();
+    };
+    std::vector<u8> bare = held_at(16); // edge on: nothing shows
+    const int y = -182 + 224 + 24;
+    struct Case {
+      f32 ct;
+      int width;
+    };
+    static const Case k_cases[] = {{-1, 48}, {16.0f * 60 / 90, 24}, {16.0f * 75.5f / 90, 12}, {24, 34}};
+    for (const Case& c : k_cases) {
+      SCOPED_TRACE(c.ct);
+      std::vector<u8> got = held_at(c.ct);
+      int first = -1, last = -1;
+      for (int x = 20; x < 118; x++) { // left of the cursor on panel 2
+        const u8* a = &bare[(static_cast<size_t>(y) * GS_PICTURE_W + x) * 4];
+        const u8* b = &got[(static_cast<size_t>(y) * GS_PICTURE_W + x) * 4];
+        if (std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]) <= 24) continue;
+        if (first < 0) first = x;
+        last = x;
+      }
+      ASSERT_GE(first, 0);
+      EXPECT_NEAR(last - first + 1, c.width, 3);
+      EXPECT_NEAR((first + last) / 2.0, -276 + 320 + 24, 2); // about its centre
+    }
+    p.change = 0, p.speed = 1.5f;
+
+    // Back to the style menu, and out of the mode.
+    tap(PAD_CROSS);
+    for (int f = 0; f < 40 && step0 == CHAL_SCREEN_SELECT; f++) frame();
+    EXPECT_EQ(step0, CHAL_SCREEN_STYLE);
+    frames(20);
+    tap(PAD_CROSS);
+    for (int f = 0; f < 80 && step0 != CHAL_SCREEN_LEAVE; f++) frame();
+    EXPECT_EQ(step0, CHAL_SCREEN_LEAVE);
+    EXPECT_EQ(frame(), 1);
+    ChallengeFinish();
+  });
+}
+
+} // namespace
