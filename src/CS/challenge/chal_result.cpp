@@ -11,7 +11,7 @@
 #include "core/sys_w.h"       // g_sys_w.u_counter
 #include "render/font.h"      // font_put_kanji, the text flags
 #include "render/gs_state.h"  // font_set_rgba, font_set_z
-#include "render/spr.h"       // spr_pop, spr_set_load_addr
+#include "render/spr.h"       // spr_set_load_addr
 #include "platform/ee/ee.h"   // ee_addr
 #include "src/CS/game_flow.h" // usr_work
 
@@ -49,7 +49,6 @@ bool plays(int p) { return g_game_w.player[p].mode.style != 0 && g_game_w.player
 
 void leave(ChalWork* w, s32 cmd) {
   w->before_state = 4;
-  spr_pop();
   SdRequest(SD_MUSIC_STOP);
   SdRequestFlag(SE_STAMP_PASS);
   SdRequestFlag(SE_STAMP_FAIL);

@@ -94,7 +94,8 @@ void panel_sub(ChalWork* w, s32 x, s32 y) {
     if (l < 0 || l > w->max_line || l >= 12 || w->line_state[l] == CHAL_LINE_NONE) continue;
     f32 ly = static_cast<f32>(y + PITCH * k) - shift;
     if (w->line_state[l] != CHAL_LINE_SUBJECTS) {
-      chal_disp_one_panel(w, &w->panel_w[CHAL_SUBJECTS + (l - 10 > 0 ? 1 : 0)], CHAL_SUBJECTS + (l > 10), static_cast<f32>(x), ly);
+      int i = CHAL_SUBJECTS + (l > 10 ? 1 : 0);
+      chal_disp_one_panel(w, &w->panel_w[i], i, static_cast<f32>(x), ly);
       continue;
     }
     for (int c = 0; c < 5; c++) {

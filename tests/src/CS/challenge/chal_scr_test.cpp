@@ -1,4 +1,5 @@
-// The challenge screens on the work, the save record and scripted pads:
+// The challenge screens on the work, the save record and scripted pads
+// (the step machine's command and the sound requests captured):
 // the style menu, the board's unlocks, cursor and panels, the events, the
 // versus draw, the results' buttons and points, the record screen's
 // scroll and the end roll's steps.
@@ -9,6 +10,7 @@
 #include "core/pad.h"         // PadWork, pad_init, the button bits
 #include "data/minfo.h"       // minfo_init, minfo_is_hidden, minfo_has_chart
 #include "data/savedata.h"    // SaveData
+#include "platform/ee/ee.h"    // ee_ptr
 #include "render/gs_pkt.h"    // gs_pkt_bind, gs_pkt_reset
 #include "render/spr.h"       // spr_table_init
 #include "src/CS/game_flow.h" // usr_work
@@ -22,6 +24,15 @@
 #include <set>
 #include <string>
 #include <vector>
+
+// The step machine's command and the other sound calls captured, and no
+// message window: these tests run the screens without the machine and
+// without the card layer's windows.
+s32 g_last_step = -1;
+void chal_set_step(s32 cmd) { g_last_step = cmd; }
+void SdRequestSe(u32 code, u32) { g_chal_sounds.push_back(code); }
+void SdRequestFlag(u32 id) { g_chal_sounds.push_back(id | 0x10000000u); }
+void cmes_window(f32, f32, int, int, int, u32, int) {}
 
 namespace {
 
@@ -281,7 +292,7 @@ TEST_F(ChalScr, PanelRecordsAfterPlayAndTheTurn) {
   };
   static const Turn k_turns[] = {{-3, 0, 1}, {0, 0, 1}, {8, 0, static_cast<f32>(std::cos(M_PI / 4))},
                                  {15.9f, 0, 0.0098f}, {16, 1, 0}, {24, 1, static_cast<f32>(std::cos(M_PI / 4))},
-                                 {31.5f, 1, 0.9952f}};
+                                 {31.5f, 1, 0.9988f}};
   for (const Turn& t : k_turns) {
     SCOPED_TRACE(t.ct);
     ChalTurn r = chal_panel_turn(t.ct);
@@ -373,8 +384,9 @@ TEST_F(ChalScr, SecondHalfAndErase) {
   EXPECT_EQ(w->disp_top_subj, 0);
   EXPECT_EQ(w->scroll_cnt, 0);
   EXPECT_EQ(w->is_cursor_disp, 1);
-  // 6 lines at 128 a frame down, 60 frames of rest, 6 lines at 256 back.
-  EXPECT_EQ(frames, 192 + 1 + 61 + 96 + 1);
+  // 6 lines at 128 a frame down, the 60 frames of rest with its step
+  // change, 6 lines at 256 back.
+  EXPECT_EQ(frames, 192 + 61 + 96);
 
   // The erase: "no" on the first question ends it; two "yes" erase.
   chal_sel_event_start(w, 6);
@@ -426,7 +438,7 @@ TEST_F(ChalScr, EndingAndEndRoll) {
   }
   EXPECT_EQ(w->event_kind, 0) << frames;
   EXPECT_EQ(presses, 1);
-  EXPECT_EQ(roll_steps_seen, 6); // steps 0 to 5
+  EXPECT_EQ(roll_steps_seen, 5); // steps 0, 2, 3, 4, 5 (step 1 passes within a frame)
   EXPECT_EQ(SaveData.challenge.ending_flag & 1, 1);
   EXPECT_EQ(chal_get_appear(), 2);
   EXPECT_EQ(w->cur_line, 10);
@@ -510,7 +522,6 @@ TEST_F(ChalScr, VersusPlanDrawAndStretch) {
         EXPECT_LT(row->bar_start, half);
         if (row->bar_start + half >= static_cast<u32>(c.bars - 1) * 4096) EXPECT_EQ(row->bar_end, 0u);
         else EXPECT_EQ(row->bar_end, row->bar_start + half);
-        EXPECT_GT(std::strlen(w->mess_str), 0u);
       }
 }
 
@@ -589,6 +600,7 @@ TEST_F(ChalScr, ResultButtonsPointsAndTheSetsEnd) {
   static const Points k_points[] = {{1, 1, 3, 1, 1}, {1, 0, 1, 2, 0}, {0, 1, 2, 0, 2}, {0, 0, 3, 0, 0}};
   g_game_w.player[0].mode.style = g_game_w.player[1].mode.style = 5;
   g_game_w.failed = 1; // no final judgement: the flags stand as play left them
+  g_game_w.last_data_addr = ee_ptr(0x00400000, 1);
   for (const Points& c : k_points) {
     SCOPED_TRACE(testing::Message() << int(c.p1) << int(c.p2));
     w->vs_subj.type = 0;

@@ -95,6 +95,9 @@ TEST_F(ChalScreensRun, StyleMenuBoardAndATurningPanel) {
     EXPECT_EQ(w->cur_subject, 22);
     tap(PAD_DOWN);
     EXPECT_EQ(w->cur_subject, 2);
+    // The locked panels' noise faces come from rand(): a fixed seed keeps
+    // the picture the same from run to run.
+    std::srand(7);
     frames(30);
     shot("select_board");
 
