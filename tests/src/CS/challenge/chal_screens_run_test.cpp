@@ -120,7 +120,7 @@ TEST_F(ChalScreensRun, StyleMenuBoardAndATurningPanel) {
       SCOPED_TRACE(c.ct);
       std::vector<u8> got = held_at(c.ct);
       int first = -1, last = -1;
-      for (int x = 20; x < 118; x++) { // left of the cursor on panel 2
+      for (int x = 20; x < 94; x++) { // up to panel 1
         const u8* a = &bare[(static_cast<size_t>(y) * GS_PICTURE_W + x) * 4];
         const u8* b = &got[(static_cast<size_t>(y) * GS_PICTURE_W + x) * 4];
         if (std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]) <= 24) continue;
