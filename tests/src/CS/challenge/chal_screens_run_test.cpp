@@ -8,6 +8,7 @@
 #include "src/CS/challenge/chal_sys.h"
 
 #include "core/pad.h"                     // the button bits
+#include "data/savedata.h"                // SaveData.challenge
 #include "host/png.h"                     // host_png_write
 #include "platform/gs/gs.h"               // the displayed picture
 #include "tests/src/CS/flow_run.h"        // no card, the test's controller
@@ -17,7 +18,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib> // abs
+#include <cstdlib> // abs, srand
+#include <cstring> // strchr, strlen
 #include <string>
 #include <vector>
 
@@ -132,6 +134,52 @@ TEST_F(ChalScreensRun, StyleMenuBoardAndATurningPanel) {
       EXPECT_NEAR((first + last) / 2.0, -276 + 320 + 24, 2); // about its centre
     }
     p.change = 0, p.speed = 1.5f;
+
+    // Deciding subject 3 goes to play; the results of a failed play ask
+    // whether to try again, and going back leaves for the board.
+    tap(PAD_CIRCLE);
+    for (int f = 0; f < 30 && step0 == CHAL_SCREEN_SELECT; f++) frame();
+    ASSERT_EQ(step0, CHAL_SCREEN_PLAY);
+    step0 = CHAL_SCREEN_RESULT;
+    w->step = 0;
+    g_game_w.failed = 1;
+    std::srand(7);
+    frames(130);
+    EXPECT_EQ(w->result_state, 2);
+    EXPECT_EQ(w->is_retry, 1);
+    EXPECT_EQ(chal_get_subject_state(2), 2);
+    EXPECT_EQ(SaveData.challenge.subject[2].play_count, 1);
+    shot("result_failed");
+    tap(PAD_RIGHT);
+    tap(PAD_CIRCLE);
+    for (int f = 0; f < 60 && step0 == CHAL_SCREEN_RESULT; f++) frame();
+    EXPECT_EQ(step0, CHAL_SCREEN_SELECT);
+    EXPECT_EQ(w->before_state, 4u);
+    g_game_w.failed = 0;
+    frames(30);
+
+    // Back to the style menu; a versus set of three games at level 2: the
+    // board gives way to the drawn game in the information panel.
+    tap(PAD_CROSS);
+    for (int f = 0; f < 40 && step0 == CHAL_SCREEN_SELECT; f++) frame();
+    ASSERT_EQ(step0, CHAL_SCREEN_STYLE);
+    frames(20);
+    for (u16 b : {PAD_RIGHT, PAD_CIRCLE, PAD_RIGHT, PAD_CIRCLE, PAD_RIGHT, PAD_CIRCLE, PAD_CIRCLE}) {
+      tap(b);
+      frames(12);
+    }
+    for (int f = 0; f < 30 && step0 == CHAL_SCREEN_STYLE; f++) frame();
+    ASSERT_EQ(step0, CHAL_SCREEN_SELECT);
+    EXPECT_EQ(g_game_w.style, 5);
+    EXPECT_EQ(w->stage_num, 3);
+    EXPECT_EQ(w->cur_level, 1);
+    std::srand(7);
+    frames(40);
+    EXPECT_EQ(w->cur_subject, CHAL_VS_ROW);
+    EXPECT_NE(w->vs_subj.type, 0);
+    EXPECT_GT(std::strlen(w->mess_str), 20u);
+    EXPECT_EQ(std::strchr(w->mess_str, '$'), nullptr) << w->mess_str;
+    shot("select_versus");
 
     // Back to the style menu, and out of the mode.
     tap(PAD_CROSS);
