@@ -315,6 +315,13 @@ void chal_ctrl_mess_wnd(ChalWork* w) {
 
 namespace {
 
+// A yes/no question starts on "no".
+void ask(ChalWork* w) {
+  w->sel_yesno = 0;
+  SdRequest(SE_QUESTION);
+  w->event_step = 1;
+}
+
 void event_notice(ChalWork* w) {
   switch (w->event_step) {
     case 0:
@@ -339,11 +346,7 @@ void event_notice(ChalWork* w) {
 
 void event_unlock(ChalWork* w) {
   switch (w->event_step) {
-    case 0:
-      w->sel_yesno = 0;
-      SdRequest(SE_QUESTION);
-      w->event_step = 1;
-      break;
+    case 0: ask(w); break;
     case 1:
       if (chal_select_yesno()) {
         SdRequest(SE_DECIDE);
@@ -461,11 +464,7 @@ void event_ending(ChalWork* w) {
 
 void event_erase(ChalWork* w) {
   switch (w->event_step) {
-    case 0:
-      w->sel_yesno = 0;
-      SdRequest(SE_QUESTION);
-      w->event_step = 1;
-      break;
+    case 0: ask(w); break;
     case 1:
     case 2:
       if (chal_select_yesno()) {
