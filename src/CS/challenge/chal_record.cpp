@@ -7,7 +7,7 @@
 #include "core/pad.h"        // pad_held, pad_trigger, the button bits
 #include "core/sound.h"      // SdRequest
 #include "data/savedata.h"   // SaveData.challenge
-#include "render/font.h"     // font_put_kanji, the text flags
+#include "render/font.h"     // font_puts, the text flags
 #include "render/gs_state.h" // font_set_z, font_set_alpha
 
 #include <algorithm> // clamp, min
@@ -21,10 +21,13 @@ constexpr s32 Z = 28672, ROW = 32;
 constexpr f32 TOP_Y = -160, BOTTOM_Y = -1446;
 constexpr int SPR_PERFECT = 148;
 
+// The list's rows in the 12-pixel system font: fifty rows of figures are
+// more than the Shift-JIS path holds in a frame.
+constexpr s32 LIST_FONT = 2 << 4;
 void text(const char* s, s32 flags, f32 x, f32 y, s32 a = 128) {
   font_set_z(Z);
   font_set_alpha(static_cast<u32>(a));
-  font_put_kanji(s, flags | FONT_Z | FONT_ALPHA, x, y);
+  font_puts(s, flags | LIST_FONT | FONT_Z | FONT_ALPHA, x, y + 6);
 }
 
 void count_time(s32 count, s32 seconds, f32 col, f32 y, s32 a) {
@@ -67,7 +70,7 @@ void page(ChalWork* w, f32 slide) {
     }
     if (y < TOP_Y) continue;
     const ChalSubjectRecord& s = SaveData.challenge.subject[i];
-    chal_disp_text_for_id(CHAL_MSG_SUBJECT, Z, 0, static_cast<s32>(ox), static_cast<s32>(y), 100);
+    text(chal_get_message_data_addr(CHAL_MSG_SUBJECT), 0, ox, y);
     std::snprintf(buf, sizeof buf, "%3d", i + 1);
     text(buf, 0, ox + 103, y);
     if (chal_get_subject_perfect_clear(i)) chal_put(SPR_PERFECT, static_cast<s32>(ox + 154), static_cast<s32>(y), 0, 0, 24, 24, Z + 4);

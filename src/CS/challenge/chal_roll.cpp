@@ -8,7 +8,7 @@
 #include "core/pad.h"        // pad_trigger, the button bits
 #include "core/sound.h"      // SdRequest
 #include "data/savedata.h"   // SaveData.challenge
-#include "render/font.h"     // font_put_kanji, the text flags
+#include "render/font.h"     // font_puts, the text flags
 #include "render/gs_state.h" // font_set_z
 
 #include <algorithm> // min, max
@@ -50,10 +50,12 @@ void picture(f32 top, const Clip& c, s32 a = 128) {
   put_clipped(half_sprite(1), WIN_X, top + WIN, 0, 0, WIN, WIN, c, 128, a);
 }
 
+// The list's rows in the 12-pixel system font: a screenful of rows is more
+// than the Shift-JIS path holds in a frame.
 void text(const char* s, s32 flags, f32 x, f32 y) {
   if (y < -240 || y > 230) return;
   font_set_z(Z);
-  font_put_kanji(s, flags | FONT_Z, x, y);
+  font_puts(s, flags | (2 << 4) | FONT_Z, x, y + 6);
 }
 
 void id_text(int id, s32 flags, f32 x, f32 y) {
@@ -73,7 +75,7 @@ void record_list(f32 top) {
     f32 y = top + row_y(i);
     if (y < -240 || y > 230) continue;
     const ChalSubjectRecord& s = SaveData.challenge.subject[i];
-    id_text(CHAL_MSG_SUBJECT, 0, 0, y);
+    text(chal_get_message_data_addr(CHAL_MSG_SUBJECT), 0, 0, y);
     std::snprintf(buf, sizeof buf, "%d", i + 1);
     text(buf, 0x400, 100, y);
     if (chal_get_subject_perfect_clear(i)) chal_put(SPR_PERFECT, 120, static_cast<s32>(y), 0, 0, 24, 24, Z + 4);

@@ -135,6 +135,29 @@ TEST_F(ChalScreensRun, StyleMenuBoardAndATurningPanel) {
     }
     p.change = 0, p.speed = 1.5f;
 
+    // With every subject played the board grows the records line; it opens
+    // the record screen, and cancelling closes it.
+    for (int i = 0; i < CHAL_SUBJECTS; i++) chal_set_subject_state(i, 2);
+    SaveData.challenge.appear = 1;
+    SaveData.challenge.subject[4].first_clear_count = 3;
+    SaveData.challenge.subject[4].first_clear_time = 754;
+    SaveData.challenge.subject[4].play_count = 12;
+    SaveData.challenge.subject[4].play_time = 3725;
+    chal_sel_init_line_state(w);
+    chal_sel_init_panel_w(w, 0);
+    ASSERT_EQ(w->line_state[10], CHAL_LINE_RECORDS);
+    w->cur_line = 10, w->cursor_y = 4, w->disp_top_subj = 30, w->scroll_cnt = 6 * 4096;
+    tap(PAD_CIRCLE);
+    EXPECT_EQ(w->event_kind, 7);
+    frames(80);
+    EXPECT_EQ(w->record_w.step, 1);
+    shot("records");
+    tap(PAD_CROSS);
+    for (int f = 0; f < 80 && w->event_kind == 7; f++) frame();
+    EXPECT_EQ(w->event_kind, 0);
+    w->cur_line = 0, w->cursor_x = 2, w->cursor_y = 0, w->disp_top_subj = 0, w->scroll_cnt = 0, w->cur_subject = 2;
+    frames(10);
+
     // Deciding subject 3 goes to play; the results of a failed play ask
     // whether to try again, and going back leaves for the board.
     tap(PAD_CIRCLE);
@@ -149,6 +172,7 @@ TEST_F(ChalScreensRun, StyleMenuBoardAndATurningPanel) {
     EXPECT_EQ(w->is_retry, 1);
     EXPECT_EQ(chal_get_subject_state(2), 2);
     EXPECT_EQ(SaveData.challenge.subject[2].play_count, 1);
+    EXPECT_EQ(w->cur_subject, 2);
     shot("result_failed");
     tap(PAD_RIGHT);
     tap(PAD_CIRCLE);
