@@ -277,6 +277,9 @@ struct GsVecOps {
   // coordinates reach made) at texel coordinates u, v (16 fraction bits,
   // n rounded up to whole groups), wrap modes repeat or clamp.
   void (*lin_filter)(const s32* u, const s32* v, int n, u32* out);
+  // Pixels [x0, x1) of a span (already clipped) in one pass, when the
+  // state is one it draws (gs_vec_write_ok holds); false otherwise.
+  bool (*span)(const GsSpan& sp, s32 x0, s32 x1);
 };
 extern const GsVecOps k_gs_vec_sse2, k_gs_vec_avx2;
 // The table in force: AVX2 where the processor has it (host_gs_set_avx2).
