@@ -234,7 +234,8 @@ bool gs_span_fast(const GsSpan& sp, s32 x0, s32 x1);
 // are col[0 ..], when the state allows; false otherwise.
 bool gs_write_fast(const GsSpan& sp, s32 x0, int n, const u32* col);
 // Whether the fast stages may draw (host_gs_set_fast_path).
-bool gs_fast_enabled();
+extern bool g_gs_fast_on;
+inline bool gs_fast_enabled() { return g_gs_fast_on; }
 // The colours after the texture function of pixels k0 .. k0 + n - 1 of a
 // textured span (n at most GS_CHUNK; col holds whole groups of four), when
 // its texture coordinates step by whole texels on one row
