@@ -17,7 +17,10 @@
 // (motion checks on), report (camera loss flagged), nofade, hide, show,
 // window:X,Y,W,H, move:X,Y,W,H, split:N, nosplit, wipe:TYPE:SPEED:R,G,B,
 // dual (two screens, before the start), flip:SECONDS (cross-fade),
-// filter:SCREEN:KIND:PACK:COUNT. The system is started (EyeSystemInit) at
+// filter:SCREEN:KIND:PACK:COUNT, frost:SPEED (a frost pane over the picture,
+// started, regrowing at SPEED), frostend (its code 3), fluct (a snapshot
+// that grows and fades; the effect is installed at its first use). The
+// system is started (EyeSystemInit) at
 // field 0 and the start request is written once it is steady, unless a
 // --do names another start.
 #include "host/cli.h" // the command line
@@ -29,6 +32,7 @@
 #include "platform/gs/gs.h"              // GS_PICTURE_W
 #include "platform/kernel/host_kernel.h" // host_kernel_run
 #include "render/tex.h"                  // tex_clear_all, tex_frame_reset
+#include "src/eyetoy/eye_eff.h"          // the frost and fluct effects
 #include "src/eyetoy/eye_ref.h"          // the camera system
 #include "tools/specdump/spec_draw.h"    // drawing through the GS
 
@@ -76,6 +80,8 @@ int default_strength(int kind) {
 }
 
 Trace g_t;
+_EYEEFF_W* g_frost = nullptr; // the effects, once installed
+_EYEEFF_W* g_fluct = nullptr;
 
 // FIELD:NAME[:ARGS], ARGS numbers split by ':' or ','.
 bool parse_action(const std::string& s, Action* a, std::string* why) {
@@ -104,7 +110,8 @@ bool parse_action(const std::string& s, Action* a, std::string* why) {
     int count; // numbers; -1 one float
   } k_actions[] = {{"start", 0}, {"stop", 0},   {"end", 0},    {"destroy", 0}, {"check", 0}, {"report", 0},
                    {"nofade", 0}, {"hide", 0},   {"show", 0},   {"window", 4},  {"move", 4},  {"split", 1},
-                   {"nosplit", 0}, {"wipe", 5},  {"dual", 0},   {"flip", -1},   {"filter", 4}};
+                   {"nosplit", 0}, {"wipe", 5},  {"dual", 0},   {"flip", -1},   {"filter", 4},
+                   {"frost", 1},  {"frostend", 0}, {"fluct", 0}};
   for (const auto& d : k_actions) {
     if (a->what != d.name) continue;
     if (d.count < 0) {
@@ -174,6 +181,23 @@ void act(const Action& a) {
   else if (a.what == "dual") EyeRefSetDefaultDualScreen(2);
   else if (a.what == "flip") EyeRefChangeDualScreen(a.f);
   else if (a.what == "filter") EyeRefSetFilter(n[0], n[1], n[2], n[3]);
+  else if (a.what == "frost") {
+    if (!g_frost) {
+      g_frost = EyeRegGetEffectWork();
+      EyeRefSetEffect(g_frost, EyeEffFrostFunc);
+    }
+    EyeEffFrostSetFrostSpeed(g_frost, n[0]);
+    g_frost->code = 2;
+  } else if (a.what == "frostend" && g_frost) {
+    g_frost->code = 3;
+  } else if (a.what == "fluct") {
+    if (!g_fluct) {
+      g_fluct = EyeRegGetEffectWork();
+      EyeRefSetEffect(g_fluct, EyeEffFluctFunc);
+      g_fluct->code = 2;
+    }
+    EyeEffFluctDispStart(g_fluct);
+  }
 }
 
 bool shoot(long long field) {

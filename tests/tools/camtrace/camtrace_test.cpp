@@ -150,6 +150,24 @@ double differ(const TestPicture& a, const TestPicture& b, int tol, bool inverted
   return static_cast<double>(d) / static_cast<double>(n);
 }
 
+TEST(Camtrace, TheFrostClearsWhereTheArmsWaveAndGrowsBack) {
+  std::string dir = test_dir() + "frost";
+  trace("0 wave\n40 rest\n", "--frames 100 --every 30 --do 0:nofade --do 6:frost:11 --shots " + dir);
+  auto white = [&](const char* name) {
+    TestPicture p;
+    EXPECT_TRUE(test_png_read(dir + name, &p)) << name;
+    long n = 0, w = 0;
+    for (int y = 0; y < p.h; y += 2)
+      for (int x = 0; x < p.w; x += 2, n++) w += p.at(x, y)[0] > 240 && p.at(x, y)[1] > 240 && p.at(x, y)[2] > 240;
+    return n ? static_cast<double>(w) / static_cast<double>(n) : 0.0;
+  };
+  EXPECT_LT(white("/000001.png"), 0.5); // the bright wall, before the frost
+  double waving = white("/000061.png"), still = white("/000091.png");
+  EXPECT_GT(waving, 0.5);  // frosted over where nothing moves,
+  EXPECT_LT(waving, 0.9);  // clear where the arms went by
+  EXPECT_GT(still, 0.99); // grown back once the player stands still
+}
+
 TEST(Camtrace, EveryFilterKindLooksAsItsNameSays) {
   // Shots at fields 1, 4, 7, 10 and 13; the picture is up from field 6.
   std::map<int, std::map<int, TestPicture>> shot; // kind -> field -> frame
