@@ -58,11 +58,22 @@ int blur(sceImage* img, const u32* k, int n, int s, bool backward) {
   return 1;
 }
 
-// Two 16-bit pictures of the same size, distinct or not.
-bool pair16(const sceImage& src, sceImage* dst, const u16** s, u16** d) {
-  *s = image_pixels16(src);
-  *d = dst ? image_pixels16(*dst) : nullptr;
-  return *s && *d && src.width == dst->width && src.height == dst->height;
+// A pixel-by-pixel operation of a 16-bit picture into another of its size:
+// f gets a reader of the source around the pixel (dx, dy from it, edges
+// clamped) and gives the result.
+template <class F> int around(const sceImage& src, sceImage* dst, F f) {
+  const u16* s = image_pixels16(src);
+  u16* d = dst ? image_pixels16(*dst) : nullptr;
+  if (!s || !d || s == d || src.width != dst->width || src.height != dst->height) return 0;
+  const int w = src.width, h = src.height;
+  for (int y = 0; y < h; y++)
+    for (int x = 0; x < w; x++) {
+      auto at = [&](int dx, int dy) -> int {
+        return s[std::clamp(y + dy, 0, h - 1) * w + std::clamp(x + dx, 0, w - 1)];
+      };
+      d[y * w + x] = static_cast<u16>(f(at));
+    }
+  return 1;
 }
 
 } // namespace
@@ -73,45 +84,21 @@ int image_blur3_forward(sceImage* img, int s) { return blur(img, k_w3, 3, s, fal
 int image_blur3_backward(sceImage* img, int s) { return blur(img, k_w3, 3, s, true); }
 
 int image_emboss(const sceImage& src, sceImage* dst) {
-  const u16* s;
-  u16* d;
-  if (!pair16(src, dst, &s, &d) || s == d) return 0;
-  const int w = src.width, h = src.height;
-  for (int y = 0; y < h; y++)
-    for (int x = 0; x < w; x++) {
-      int v = 128 - (s[y * w + std::min(x + 1, w - 1)] - s[y * w + x]);
-      d[y * w + x] = static_cast<u16>(std::clamp(v, 0, 255));
-    }
-  return 1;
+  return around(src, dst, [](auto at) { return std::clamp(128 - (at(1, 0) - at(0, 0)), 0, 255); });
 }
 
 int image_laplacian(const sceImage& src, sceImage* dst) {
-  const u16* s;
-  u16* d;
-  if (!pair16(src, dst, &s, &d) || s == d) return 0;
-  const int w = src.width, h = src.height;
-  for (int y = 0; y < h; y++)
-    for (int x = 0; x < w; x++) {
-      int c = s[y * w + x];
-      int v = 4 * c - s[y * w + std::max(x - 1, 0)] - s[y * w + std::min(x + 1, w - 1)] -
-              s[std::max(y - 1, 0) * w + x] - s[std::min(y + 1, h - 1) * w + x];
-      d[y * w + x] = static_cast<u16>((v < 0 ? -v : v) / 8);
-    }
-  return 1;
+  return around(src, dst, [](auto at) {
+    int v = 4 * at(0, 0) - at(-1, 0) - at(1, 0) - at(0, -1) - at(0, 1);
+    return (v < 0 ? -v : v) / 8;
+  });
 }
 
 int image_edge(const sceImage& src, sceImage* dst) {
-  const u16* s;
-  u16* d;
-  if (!pair16(src, dst, &s, &d) || s == d) return 0;
-  const int w = src.width, h = src.height;
-  for (int y = 0; y < h; y++)
-    for (int x = 0; x < w; x++) {
-      u32 around = static_cast<u32>(s[y * w + std::max(x - 2, 0)]) + s[y * w + std::min(x + 2, w - 1)] +
-                   s[std::max(y - 2, 0) * w + x] + s[std::min(y + 2, h - 1) * w + x];
-      d[y * w + x] = s[y * w + x] / 2u <= around / 8u ? 255 : 0;
-    }
-  return 1;
+  return around(src, dst, [](auto at) {
+    int sum = at(-2, 0) + at(2, 0) + at(0, -2) + at(0, 2);
+    return at(0, 0) / 2 <= sum / 8 ? 255 : 0;
+  });
 }
 
 int image_fill(sceImage* img, u16 value) {

@@ -89,6 +89,5 @@ void EyeEffFluctDraw(_EYEEFF_W* slot);
 void EyeEffFluctDispStart(_EYEEFF_W* slot);
 
 // Both: the effect picture's allocation and camera texture (-1 when the
-// area or the textures are full), and one sprite of a camera texture.
+// area or the textures are full).
 s32 eye_eff_picture(sceImage* img);
-void eye_eff_sprite(f32 x0, f32 y0, f32 x1, f32 y1, f32 u, f32 v, f32 tw, f32 th, u8 a, u32 z);

@@ -3,7 +3,6 @@
 // EyeEffFluctDispStart.
 #include "src/eyetoy/eye_eff.h"
 
-#include "render/gs_prim.h" // gs_sprite_scaled
 #include "render/tex.h"     // tex_find_free_user, tex_register_user, tex_use_user
 
 #include <algorithm> // min, max
@@ -15,7 +14,6 @@ constexpr f32 GROW = 0.01f, MAX_SIZE = 4.0f;
 constexpr f32 TICK = 1.6683351f; // hundredths of a second a field
 constexpr f32 LENGTH = 100.0f;
 constexpr s32 OVER_Z = 1536;
-constexpr s32 SPRITE_ALPHA = 0x100;
 
 } // namespace
 
@@ -26,23 +24,6 @@ s32 eye_eff_picture(sceImage* img) {
   int n = tex_find_free_user();
   if (n < 0 || !tex_register_user(img->data, n, EYE_EFF_W, EYE_EFF_H, 0)) return -1;
   return n;
-}
-
-void eye_eff_sprite(f32 x0, f32 y0, f32 x1, f32 y1, f32 u, f32 v, f32 tw, f32 th, u8 a, u32 z) {
-  gs_sprite_scaled_rec rec;
-  rec.x0.fd = x0;
-  rec.y0.fd = y0;
-  rec.x1.fd = x1;
-  rec.y1.fd = y1;
-  rec.z0 = rec.z1 = z;
-  rec.w = tw;
-  rec.h = th;
-  rec.u = u;
-  rec.v = v;
-  rec.r0 = rec.g0 = rec.b0 = 128;
-  rec.a0 = a;
-  rec.flg = SPRITE_ALPHA;
-  gs_sprite_scaled(&rec);
 }
 
 s32 EyeEffFluctInit(_EYEEFF_W* slot) {
@@ -86,8 +67,8 @@ void EyeEffFluctDraw(_EYEEFF_W* slot) {
   tex_slot t;
   if (f->disp_info[0] < 0 || tex_use_user(&t, f->disp_info[0]) < 0) return;
   const _EYETOY_W& w = *EYETOYW;
-  eye_eff_sprite(-320 * f->size, -224 * f->size, 320 * f->size, 224 * f->size, 0, 8, 320, 224,
-                 static_cast<u8>((f->alpha * w.alpha) / 128), static_cast<u32>(w.position_z + OVER_Z));
+  eye_sprite(-320 * f->size, -224 * f->size, 320 * f->size, 224 * f->size, static_cast<u32>(w.position_z + OVER_Z), 0,
+             8, 320, 224, 128, 128, 128, static_cast<u8>((f->alpha * w.alpha) / 128));
 }
 
 void EyeEffFluctDispStart(_EYEEFF_W* slot) {

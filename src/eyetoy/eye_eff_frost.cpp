@@ -19,6 +19,9 @@ constexpr u32 ALPHA_MASK = 0xFF000000u;
 
 u32 alpha_of(u32 p) { return p >> 24; }
 
+// The pane and the cover: the whole screen from texel (1, 8), 318 x 224.
+void pane_sprite(u32 z, u8 a) { eye_sprite(-320, -224, 320, 224, z, 1, 8, 318, 224, 128, 128, 128, a); }
+
 } // namespace
 
 int eye_frost_regrowth(s32 speed, s32 u) {
@@ -127,10 +130,9 @@ void EyeEffFrostDraw(_EYEEFF_W* slot) {
   for (int i = 0; i < n; i++) {
     tex_slot t;
     if (layer[i] == EYE_LAYER_COVER) {
-      if (tex_use(&t, f->disp_info[1]) >= 0)
-        eye_eff_sprite(-320, -224, 320, 224, 1, 8, 318, 224, w.alpha, static_cast<u32>(f->disp_cov_z));
+      if (tex_use(&t, f->disp_info[1]) >= 0) pane_sprite(static_cast<u32>(f->disp_cov_z), w.alpha);
     } else if (tex_use_user(&t, f->disp_info[0]) >= 0) {
-      eye_eff_sprite(-320, -224, 320, 224, 1, 8, 318, 224, w.alpha, static_cast<u32>(f->disp_z));
+      pane_sprite(static_cast<u32>(f->disp_z), w.alpha);
     }
   }
 }

@@ -175,7 +175,10 @@ u32 eye_pict_block(int w, int h, int type);
 u32 eye_init_bytes(int ring, int screens);
 void data_copy(const sceImage& src, void* dst);
 
-// eye_disp.cpp: drawing the picture.
+// eye_disp.cpp: drawing the picture. eye_sprite draws the current texture
+// as one blended sprite over x0..x1, y0..y1 (screen units) from texel
+// (u, v), tw x th texels.
+void eye_sprite(f32 x0, f32 y0, f32 x1, f32 y1, u32 z, f32 u, f32 v, f32 tw, f32 th, u8 r, u8 g, u8 b, u8 a);
 void EyeSystemDispWindow(_EYETOY_W* w);
 void EyeSystemDispColorAnimeWindow(_EYETOY_W* w);
 // The tiles a side the display draws: 0 (the window) without the split
