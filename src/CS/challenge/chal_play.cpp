@@ -329,17 +329,20 @@ int chal_dance_play_main(ChalWork* w) {
       over = ++w->clear_wait_ct >= END_WAIT;
     }
   }
-  if (w->is_sp_score) {
-    int sp = w->start_pid == 1 ? 1 : 0;
-    s32 bc = g.player[sp].play_work.beat_counter;
-    if (bc >= w->note_start_bc && bc < w->note_end_bc)
-      for (int p = 0; p < 2; p++) {
-        const play_w& pw = g.player[p].play_work;
-        if (active(p) && !pw.dead && !w->abort_flg[p] && pw.input != 0) w->sp_score[p]++;
-      }
-  }
+  chal_count_sp_score(w);
   chal_play_disp();
   return over ? 1 : 0;
+}
+
+void chal_count_sp_score(ChalWork* w) {
+  if (!w->is_sp_score) return;
+  const G_GAME_W_& g = g_game_w;
+  s32 bc = g.player[w->start_pid == 1 ? 1 : 0].play_work.beat_counter;
+  if (bc < w->note_start_bc || bc >= w->note_end_bc) return;
+  for (int p = 0; p < 2; p++) {
+    const play_w& pw = g.player[p].play_work;
+    if (active(p) && !pw.dead && !w->abort_flg[p] && pw.input != 0) w->sp_score[p]++;
+  }
 }
 
 int chal_dance_play_finish(ChalWork* w) {

@@ -115,6 +115,9 @@ void chal_dance_play_init(ChalWork* work);
 void chal_dance_play_nonstop_chain(ChalWork* work);
 // A frame of play: 1 when play is over.
 int chal_dance_play_main(ChalWork* work);
+// The special score of a frame: each active player who has not failed and
+// stepped on a panel while the start player is inside the stretch's steps.
+void chal_count_sp_score(ChalWork* work);
 // The fade-out: 1 when it is done.
 int chal_dance_play_finish(ChalWork* work);
 // The subject's settings every frame: gauge drift and locks, the music
