@@ -61,6 +61,7 @@
 #include "src/AM/q840/play/play_flow.h"  // play_flow_init, play_flow_step, play_flow_finish
 #include "src/AM/q840/play/play_seam.h"  // play_seam_set
 #include "src/CS/fe_flow.h"               // fe_flow_set_first_state
+#include "src/CS/challenge/chal_disp.h"   // chal_set_subject_text
 #include "src/CS/challenge/chal_sys.h"    // ChallengeInit, ChallengeStep, the work
 #include "src/CS/game_flow.h"             // usr_work
 

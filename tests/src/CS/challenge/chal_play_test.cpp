@@ -248,7 +248,9 @@ TEST(ChalText, WrapsAtBlanksInSixLinesAtMost) {
     char lines[CHAL_TEXT_LINES][128];
     int n = chal_text_wrap(c.text.c_str(), c.width, lines, 128);
     EXPECT_EQ(n, c.lines);
-    if (n > 0) EXPECT_STREQ(lines[0], c.first);
+    if (n > 0) {
+      EXPECT_STREQ(lines[0], c.first);
+    }
   }
 }
 
