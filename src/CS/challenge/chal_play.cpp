@@ -399,7 +399,7 @@ void chal_dance_play_init(ChalWork* w) {
   w->chng_mspd_id = 0;
   w->gauge_sub = 0;
   play_seam().play_screen_init();
-  // Set for a subject with lives, and cleared for one without: a retry
-  // after a subject with lives must not keep the lives gauge.
-  g.use_oni_gauge = w->life_mode ? 1 : 0;
+  // The play screen's start cleared it: with lives the HUD shows the lives
+  // gauge.
+  if (w->life_mode) g.use_oni_gauge = 1;
 }
