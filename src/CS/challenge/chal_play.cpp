@@ -11,7 +11,7 @@
 #include "core/sound.h"                 // SdRequest
 #include "core/sys_w.h"                 // g_sys_w.u_counter
 #include "data/minfo.h"                 // music_info
-#include "render/spr.h"                 // spr_register, spr_pop, spr_get_load_addr
+#include "render/spr.h"                 // spr_register, spr_pop, spr_get, spr_get_load_addr
 #include "src/AM/q840/play/play.h"      // play_step_main
 #include "src/AM/q840/play/play_seam.h" // sysSetMusicBk, sysWaitMusicBk
 #include "src/CS/game_flow.h"           // usr_work
@@ -78,6 +78,8 @@ void apply_vs_result(ChalWork* w) {
 void release_bk() {
   if (!g_bk_registered) return;
   spr_pop();
+  // The slot is free again: the sprite must not draw from it.
+  spr_get(SPR_SONG_BK)->state = 0;
   spr_set_load_addr(g_bk_saved_load_addr);
   g_bk_registered = false;
 }
