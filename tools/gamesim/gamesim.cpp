@@ -41,7 +41,8 @@
 // screen decided by the auto-player (or the pad script of --pad1), then
 // leaves after play. It prints each change of the screen, its step, the
 // judge flags, the lives, the gauge and the music-speed step, and the
-// outcome.
+// outcome. --chal-versus KIND plays versus game KIND (0-6) for two
+// players instead, on a fixed song and stretch.
 #include "host/cli.h"                   // the command line
 #include "tools/playsim/play_harness.h" // the boot, the frames and the auto-player
 
@@ -94,6 +95,7 @@ struct Options {
   unsigned long long shots_every = 0;
   std::string shots_dir;
   int chal_subject = -1;
+  int chal_versus = -1;
 };
 
 Options g_opt;
@@ -385,16 +387,45 @@ void chal_take_subject(int n) {
   std::printf("%7lld challenge subject %d: song %d, bars %u to %d, special chart %u, lives %d\n", g_frame, n,
               g_game_w.music, w->bar_start / 4096, static_cast<s32>(w->bar_end) < 0 ? -1 : static_cast<s32>(w->bar_end / 4096),
               chal_data_get_seq_number(n), chal_data_get_start_life(n));
-  chal_set_step(CHAL_SCREEN_PLAY);
 }
+
+// What the versus set-up of the select screen does, on a fixed song (dance
+// number 12) and stretch (bars 8 to 16; a race plays the whole song): the
+// game's kind, its parameters and its task text, then the song's load.
+constexpr int VS_SONG = 11;
+void chal_take_versus(int kind) {
+  ChalWork* w = chal_get_work();
+  ChalSubjectData* row = chal_data_get_phed(CHAL_VS_ROW);
+  bool race = kind == 4 || kind == 5;
+  w->vs_subj.level = 0;
+  w->vs_subj.kind = kind;
+  w->vs_subj.type = race ? 2 : 1;
+  row->music_num = VS_SONG;
+  row->seq_kind = static_cast<u8>(kind == 6 ? 2 : 1);
+  row->difficulty = 1;
+  row->seq_number = 0;
+  row->mess = 0;
+  row->start_life = static_cast<s8>(kind == 6 ? 0 : -1);
+  row->play_mode = 0;
+  row->bar_start = race ? 0 : 8 * 4096;
+  row->bar_end = race ? 0 : 16 * 4096;
+  chal_data_set_vs_para(&w->vs_subj, row, 0);
+  if (race) w->rest_num[0] = w->rest_num[1] = static_cast<u8>(w->vs_subj.para[1]);
+  std::snprintf(w->mess_str, sizeof w->mess_str, "%s", chal_get_message_data_addr(kind + 8));
+  std::printf("%7lld challenge versus kind %d: parameters %d %d\n", g_frame, kind, w->vs_subj.para[0],
+              w->vs_subj.para[1]);
+}
+
+bool g_vs_loading = false;
 
 bool chal_step() {
   G_GAME_W_& g = g_game_w;
+  bool vs = g_opt.chal_versus >= 0;
   if (!g_started) {
     game_seams_install();
     for (int p = 0; p < 2; p++) {
-      g.player[p].select = static_cast<s8>(p == 0 ? 1 : 0);
-      g.player[p].mode.style = static_cast<u8>(p == 0 ? 1 : 0);
+      g.player[p].select = static_cast<s8>(p == 0 || vs ? 1 : 0);
+      g.player[p].mode.style = static_cast<u8>(vs ? 5 : p == 0 ? 1 : 0);
     }
     g_sys_w.u_counter = 0;
     g.state = 56;
@@ -405,8 +436,21 @@ bool chal_step() {
     return true;
   }
   if (step0 == CHAL_SCREEN_STYLE && !g_chal_entered) {
+    if (vs && !g_vs_loading) {
+      chal_take_versus(g_opt.chal_versus);
+      chal_take_subject(CHAL_VS_ROW);
+      g_vs_loading = true;
+      chal_func_init_play_pre_load();
+    }
+    if (vs) {
+      // The select screen loads a versus game's song before play.
+      g_chal_entered = chal_func_play_pre_load() == 1;
+      if (g_chal_entered) chal_set_step(CHAL_SCREEN_PLAY);
+      return true;
+    }
     g_chal_entered = true;
     chal_take_subject(g_opt.chal_subject);
+    chal_set_step(CHAL_SCREEN_PLAY);
   }
   int done = ChallengeStep();
   ChalTrace t = chal_trace_now();
@@ -439,7 +483,7 @@ bool chal_step() {
 bool harness_step(long long frame) {
   g_frame = frame;
   if (g_opt.demo) return demo_step();
-  if (g_opt.chal_subject >= 0) return chal_step();
+  if (g_opt.chal_subject >= 0 || g_opt.chal_versus >= 0) return chal_step();
   if (!g_started) {
     start_game();
     return true;
@@ -506,8 +550,12 @@ int main(int argc, char** argv) {
   auto* demo = app.add_flag("--demo", g_opt.demo, "run the demonstration play as the attract loop does, instead of a game");
   cli_number(app, "--fe-state", g_opt.fe_state, "run the real front end from its state N (2 the difficulty select)", 0, 11)
       ->excludes(demo);
-  cli_number(app, "--chal-subject", g_opt.chal_subject, "play challenge subject N (0-49) from the mode's set-up", 0, 49)
-      ->excludes(demo);
+  auto* chal = cli_number(app, "--chal-subject", g_opt.chal_subject,
+                          "play challenge subject N (0-49) from the mode's set-up", 0, 49)
+                   ->excludes(demo);
+  cli_number(app, "--chal-versus", g_opt.chal_versus, "play challenge versus game KIND (0-6) for two players", 0, 6)
+      ->excludes(demo)
+      ->excludes(chal);
   app.add_option("--pad1", g_opt.pads[0].script, "with --fe-state or --chal-subject: the pad script of port 1")
       ->type_name("SCRIPT");
   app.add_option("--pad2", g_opt.pads[1].script, "with --fe-state: the pad script of port 2")->type_name("SCRIPT");
@@ -523,15 +571,16 @@ int main(int argc, char** argv) {
   h.auto_perfect = g_opt.fe_state < 0 && g_opt.pads[0].script.empty();
   h.pads[0] = g_opt.pads[0];
   h.pads[1] = g_opt.pads[1];
-  h.both_ports = g_opt.style != 1;
+  h.both_ports = g_opt.style != 1 || g_opt.chal_versus >= 0;
   h.frames = g_opt.frames;
   h.shots_every = g_opt.shots_every;
   h.gs_threads = g_opt.gs_threads;
   h.shots_dir = g_opt.shots_dir;
   h.step = harness_step;
-  play_auto_set_on(g_opt.chal_subject >= 0 && g_opt.perfect);
+  bool chal_run = g_opt.chal_subject >= 0 || g_opt.chal_versus >= 0;
+  play_auto_set_on(chal_run && g_opt.perfect);
   play_auto_decide_results(true);
-  play_auto_decide_ready(g_opt.chal_subject >= 0);
+  play_auto_decide_ready(chal_run);
   host_sd_set_request_trace(trace_sound, nullptr);
   int status = play_harness_run(h);
   host_sd_set_request_trace(nullptr, nullptr);
