@@ -14,6 +14,7 @@
 #include "render/gs_pkt.h"  // gs_set_reg, GS_FLG_SEMI, GS_TARGET_CH0
 #include "render/gs_prim.h" // gs_sprite_scaled, gs_rect
 #include "render/spr.h"     // spr_use
+#include "render/tex.h"     // tex_select: the play background is drawn unsorted
 
 #include <algorithm> // clamp
 
@@ -164,6 +165,7 @@ void chal_disp_bk() {
   if (e->pw <= 0 || e->ph <= 0) return;
   s32 br = 128;
   if (!versus) br = (std::min<s32>(SaveData.Option.BgBright, 15) * 5 + 25) * 128 / 100;
+  tex_select(e->id);
   // The song's picture is smaller than the screen: filtered while stretched.
   if (!versus) gs_set_reg(0x20, GS_TEX1_1, GS_TARGET_CH0);
   gs_sprite_scaled_rec r = {at(-320), at(-224), at(320), at(224), Z_BK, Z_BK, static_cast<f32>(e->pw),
