@@ -5,6 +5,8 @@
 #include "src/CS/challenge/chal_sys.h"
 #include "src/CS/challenge/chal_disp.h"
 
+#include "render/gs_pkt.h" // gs_pkt_bind, gs_pkt_reset
+
 #include <gtest/gtest.h>
 
 #include <cstring> // memset, strcmp
@@ -13,6 +15,9 @@
 namespace {
 
 void reset() {
+  // The kit draws into the packet layer.
+  gs_pkt_bind();
+  gs_pkt_reset();
   std::memset(&g_game_w, 0, sizeof g_game_w);
   chal_work_clear();
   step0 = CHAL_SCREEN_PLAY;
