@@ -274,6 +274,7 @@ void dancer_model_setup(int pid, int chara) {
   dancer_model_w& md = g_model[pid];
   std::memset(&md, 0, sizeof md);
   u32 data = C().nmd_buff[pid];
+  if (data == 0) return; // refused: the slot draws nothing
   NMDMapModelingData(data);
   md.packet = doll_packet_addr(pid);
   md.header = data;
@@ -299,8 +300,11 @@ void dancer_model_setup(int pid, int chara) {
   md.entry[16] = n;
 }
 
+void doll_models_clear() { std::memset(g_model, 0, sizeof g_model); }
+
 void pre_draw_dancer_model(int pid) {
   dancer_model_w& md = g_model[pid];
+  if (!md.header) return;
   u8* change = doll_plan(pid)->model_change;
   _GsCOORDINATE2* nodes = doll_coord(pid);
   for (int p = 0; p < 16; p++) {

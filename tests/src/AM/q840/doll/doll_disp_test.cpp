@@ -72,7 +72,9 @@ TEST_F(DollDisp, TheCameraChangesOnBarsFromTheThirdOn) {
     counter(cw, c.last, c.cur);
     EXPECT_EQ(change_camera_type(&cw, 1), c.changed);
     EXPECT_EQ(cw.measure, c.measure_after);
-    if (c.pnum == 0) EXPECT_EQ(cw.pid, pid);
+    if (c.pnum == 0) {
+      EXPECT_EQ(cw.pid, pid);
+    }
   }
   // Types 6 and 7 last two bars.
   C().playmode = 0;
@@ -95,8 +97,12 @@ TEST_F(DollDisp, OneDancerNeverGetsTheSweepAndEveryCutChangesTheShot) {
       cw.measure = 0;
       ASSERT_EQ(change_camera_type(&cw, 1), 1);
       EXPECT_NE(cw.type, 7);
-      if (mode == 2) EXPECT_NE(cw.type, 0);
-      if (bar > 3) EXPECT_NE(cw.type, old); // the slot stays 0, so the type differs
+      if (mode == 2) {
+        EXPECT_NE(cw.type, 0);
+      }
+      if (bar > 3) {
+        EXPECT_NE(cw.type, old); // the slot stays 0, so the type differs
+      }
       EXPECT_EQ(cw.pid, 0);
     }
   }

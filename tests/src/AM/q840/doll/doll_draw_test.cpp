@@ -253,8 +253,9 @@ TEST_F(DollModel, SetupMapsOnceAndLaysOutTheTemplates) {
         u32 rec = h + 8 + 2 * size * f;
         ASSERT_EQ(rd32(rec), type);
         ASSERT_EQ(0, std::memcmp(ee_ptr(rec, size), ee_ptr(rec + size, size), size));
-        if (type == 0x34)
+        if (type == 0x34) {
           for (u32 k = 0; k < 3; k++) ASSERT_EQ(rd32(rec + 12 + 12 * k), rd32(presets + 12 * f + 4 * k)) << f;
+        }
       }
       u32 end = h + 8 + 2 * size * nprim;
       ASSERT_EQ(rd32(h), i + 1 < n ? end : 0u);
