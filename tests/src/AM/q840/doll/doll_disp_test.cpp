@@ -242,14 +242,15 @@ TEST_F(DollDisp, TheFloorFadesOutAndItsWindingFollowsTheCamera) {
 TEST_F(DollDisp, TheDepthClearCoversTheDrawingArea) {
   clear_zbuf();
   const gs_pkt_chan* ch = gs_pkt_chan_get(0);
-  ASSERT_EQ(ch->offset + ch->pending, 6u);
-  const gs_qword* q = reinterpret_cast<const gs_qword*>(ee_ptr(ch->base, 6 * 16));
+  ASSERT_EQ(ch->offset + ch->pending, 8u); // then the depth test put back
+  const gs_qword* q = reinterpret_cast<const gs_qword*>(ee_ptr(ch->base, 8 * 16));
   EXPECT_EQ(q[1].lo, 0x32001u);
   EXPECT_EQ(q[1].hi, static_cast<u64>(GS_TEST_1));
   EXPECT_EQ(static_cast<u32>(q[3].lo >> 47) & 7u, 6u); // a sprite
   EXPECT_EQ(q[4].lo, gs_qword_ints(1728 * 16, 1824 * 16, 0, 0).lo);
   EXPECT_EQ(q[5].lo, gs_qword_ints(2368 * 16, 2272 * 16, 0, 0).lo);
   EXPECT_EQ(q[4].hi, 0u); // depth 0, the farthest
+  EXPECT_EQ(q[7].hi, static_cast<u64>(GS_TEST_1));
 }
 
 } // namespace
