@@ -72,18 +72,9 @@ void BM_DancersGameSide(benchmark::State& state) {
 }
 BENCHMARK(BM_DancersGameSide)->Unit(benchmark::kMillisecond);
 
-// The frame state the system draws with (as the GS benchmarks set it).
-void frame_setup() {
-  host_gs_reset();
-  gs_reg_write(GS_FRAME_1, gs_val(FRAME_FBP, 80) | gs_val(FRAME_FBW, 10) | gs_val(FRAME_PSM, GS_PSMCT32));
-  gs_reg_write(GS_ZBUF_1, gs_val(ZBUF_ZBP, 220) | gs_val(ZBUF_PSM, GS_PSMZ16S & 0xF));
-  gs_reg_write(GS_XYOFFSET_1, gs_val(XYOFFSET_OFX, 1728 * 16) | gs_val(XYOFFSET_OFY, 1824 * 16));
-  gs_reg_write(GS_SCISSOR_1, gs_val(SCISSOR_SCAX1, 639) | gs_val(SCISSOR_SCAY1, 447));
-  gs_reg_write(GS_TEST_1, 0x5000D);
-  gs_reg_write(GS_ALPHA_1, 0x44);
-  gs_reg_write(GS_TEX0_1, gs_val(TEX0_TBP0, 9728) | gs_val(TEX0_TBW, 4) | gs_val(TEX0_PSM, GS_PSMCT32) |
-                              gs_val(TEX0_TW, 8) | gs_val(TEX0_TH, 8) | gs_val(TEX0_TCC, 1));
-}
+// The drawing environment of a frame as the game sets it, once: the GS
+// then draws the replayed packets as it draws the game's.
+void frame_setup() { spec_draw_frame_with([] {}); }
 
 void BM_DancersGsSide(benchmark::State& state) {
   for (int i = 0; i < 8; i++) game_frame(); // into the song, the camera on a shot

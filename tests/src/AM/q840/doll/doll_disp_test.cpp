@@ -3,6 +3,8 @@
 // blinking, the floor's alpha grid and winding, and the depth clear.
 #include "src/AM/q840/doll/doll_draw.h"
 
+#include "tests/src/AM/q840/doll/doll_reset.h" // doll_test_reset
+
 #include "src/AM/q840/doll/doll_mem.h"    // DANCER_DATA_ADDR
 #include "src/AM/q840/doll/doll_motion.h" // doll_plan
 #include "core/util.h"                    // rand_seed
@@ -24,11 +26,7 @@ DANCER_CTRL_W_& C() { return *doll_ctrl(); }
 class DollDisp : public testing::Test {
 protected:
   void SetUp() override {
-    host_ee_reset();
-    host_gs_reset();
-    gs_pkt_bind();
-    gsInit3d();
-    ps2dancerInit(DANCER_DATA_ADDR, 0);
+    doll_test_reset();
   }
   // n entered dancers of character 0 in slots 0.. n-1.
   void enter(int n, int playmode) {

@@ -3,6 +3,8 @@
 // built character's templates and share indices after its setup.
 #include "src/AM/q840/doll/doll_draw.h"
 
+#include "tests/src/AM/q840/doll/doll_reset.h" // doll_test_reset
+
 #include "src/AM/q840/doll/doll_motion.h"     // doll_plan, doll_skeleton_init
 #include "src/AM/q840/doll/doll_mem.h"        // DANCER_DATA_ADDR
 #include "render/gs_pkt.h"                    // channel 0
@@ -33,11 +35,7 @@ u32 prim(const gs_qword& tag) { return static_cast<u32>(tag.lo >> 47) & 0x7FF; }
 class DollDraw : public testing::Test {
 protected:
   void SetUp() override {
-    host_ee_reset();
-    host_gs_reset();
-    gs_pkt_bind();
-    gsInit3d();
-    ps2dancerInit(DANCER_DATA_ADDR, 0);
+    doll_test_reset();
     doll_set_prim_tbl(nullptr);
   }
 };
