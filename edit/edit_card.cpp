@@ -270,6 +270,14 @@ int no_space_msg() {
   }
 }
 
+// A sibling save's name as listed: 1 to 8 printable characters.
+bool save_name_ok(const char* name, int cap) {
+  int n = 0;
+  for (; n < cap && name[n] != 0; n++)
+    if (n >= EDIT_NAME_LEN || static_cast<u8>(name[n]) < 0x20 || static_cast<u8>(name[n]) >= 0x7F) return false;
+  return n >= 1 && n < cap;
+}
+
 bool is_sibling(const char* name32) { return edit_sibling_name_skip(name32) == 0; }
 
 // The save name after the prefix of a listed sibling save, when it is 1 to
@@ -280,7 +288,7 @@ bool sibling_name(const sceMcTblGetDir& e, char out[9]) {
   full[32] = 0;
   if (!is_sibling(full)) return false;
   const char* rest = full + EDIT_SIBLING_PREFIX_LEN;
-  if (!edit_name_chars_ok(rest, 21)) return false;
+  if (!save_name_ok(rest, 21)) return false;
   std::memset(out, 0, 9);
   std::memcpy(out, rest, std::strlen(rest));
   return true;
@@ -333,7 +341,7 @@ int edit_sibling_name_skip(const char* name) {
 }
 
 bool edit_name_chars_ok(const char* name, int cap) {
-  static const char k_set[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789!&@$%()-=#_.+ ";
+  static const char k_set[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789!&@$\\%()-=#_.+ ";
   int n = 0;
   for (; n < cap && name[n] != 0; n++)
     if (n >= EDIT_NAME_LEN || std::strchr(k_set, name[n]) == nullptr) return false;
@@ -620,7 +628,7 @@ int edit_card_import_load(const u8* text) {
     return start(w.card_step, [&] {
       char name[9];
       bounded(name, l.save_name, sizeof name);
-      if (!edit_name_chars_ok(name, sizeof name)) return false;
+      if (!save_name_ok(name, sizeof name)) return false;
       sibling_files(name);
       g.param.access_type = static_cast<s32>(w.card_kind);
       g.param.ex_load = 1;
@@ -648,7 +656,7 @@ int edit_card_delete_save(const u8* text) {
     return start(w.card_step, [&] {
       char name[9];
       bounded(name, l.old_save_name, sizeof name);
-      if (!edit_name_chars_ok(name, sizeof name)) return false;
+      if (!save_name_ok(name, sizeof name)) return false;
       sibling_files(name);
       g.param.access_type = EDIT_CARD_DELETE;
       return true;

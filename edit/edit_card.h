@@ -14,7 +14,8 @@
 // five library sizes is never read, a read library keeps bank_count 1-5
 // within the file (else it is damaged and reset), names read from the card
 // are cut within their fields, and sibling names are listed only when they
-// are 1 to 8 characters of the name-entry set.
+// are 1 to 8 printable characters; a save is written only under a name of
+// the name-entry set.
 #pragma once
 
 #include "edit/edit_lib.h"

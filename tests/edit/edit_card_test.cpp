@@ -375,7 +375,7 @@ TEST(EditCardTables, SizeClassesAndNames) {
     bool ok;
   };
   static const Chars k_chars[] = {{"A", true},        {"AB CD  .", true}, {"", false},        {"abc", false},
-                                  {"ABCDEFGHI", false}, {"A/B", false},    {"A\\B", false},    {"..", true}};
+                                  {"ABCDEFGHI", false}, {"A/B", false},    {"A\\B", true},    {"..", true}};
   for (const Chars& c : k_chars) EXPECT_EQ(edit_name_chars_ok(c.name, 9), c.ok) << c.name;
 }
 
