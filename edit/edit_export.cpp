@@ -4,6 +4,7 @@
 #include "edit/edit_export.h"
 
 #include "edit/edit_card.h" // edit_card_import_load, edit_name_chars_ok
+#include "edit/edit_res.h"  // the export icon
 #include "data/minfo.h"     // GetMusicData_by_link_num
 #include "platform/le.h"    // le_get32, le_put32
 
@@ -146,24 +147,26 @@ void edit_export_icon(u8 palette[EDIT_ICON_PALETTE_BYTES], u8 frames[3][EDIT_ICO
       rgb(0, 0, 0),  rgb(0, 0, 0), rgb(0, 0, 0), rgb(0, 0, 0), rgb(0, 0, 0),
   };
   for (int i = 0; i < 16; i++) palette[2 * i] = static_cast<u8>(colours[i]), palette[2 * i + 1] = colours[i] >> 8;
-  // Three 5 x 5 arrows (left, up, right) on a ruled sheet.
+  // Three 5 x 5 arrows on a ruled sheet: up at the top, left and right
+  // below it.
   static const char* const k_arrows[3][5] = {
       {"..#..", ".##..", "#####", ".##..", "..#.."},
       {"..#..", ".###.", "#####", "..#..", "..#.."},
       {"..#..", "..##.", "#####", "..##.", "..#.."},
   };
+  static const int k_at[3][2] = {{2, 8}, {5, 2}, {9, 8}}; // left, up, right: x, y
   for (int f = 0; f < 3; f++) {
     u8 px[16][16] = {};
     for (int y = 1; y < 15; y++)
-      for (int x = 2; x < 14; x++) px[y][x] = (y == 1 || y == 14 || x == 2 || x == 13) ? 1 : (y % 3 == 0 ? 3 : 2);
-    for (int y = 2; y < 16; y++) px[y][14] = 10;
-    for (int x = 3; x < 15; x++) px[15][x] = 10;
+      for (int x = 1; x < 15; x++) px[y][x] = (y == 1 || y == 14 || x == 1 || x == 14) ? 1 : (y % 3 == 1 ? 3 : 2);
+    for (int y = 2; y < 16; y++) px[y][15] = 10;
+    for (int x = 2; x < 16; x++) px[15][x] = 10;
     for (int a = 0; a < 3; a++) {
       bool lit = a == f;
-      int ox = 3 + a * 3 - (a == 2 ? 1 : 0), oy = a == 1 ? 3 : 8;
+      int ox = k_at[a][0], oy = k_at[a][1];
       for (int y = 0; y < 5; y++)
         for (int x = 0; x < 5; x++)
-          if (k_arrows[a][y][x] == '#' && ox + x < 13) px[oy + y][ox + x] = lit ? static_cast<u8>(5 + a) : 4;
+          if (k_arrows[a][y][x] == '#') px[oy + y][ox + x] = lit ? static_cast<u8>(5 + a) : 4;
       if (lit) px[oy + 2][ox + 2] = 9;
     }
     for (int i = 0; i < 128; i++) frames[f][i] = static_cast<u8>(px[i / 8][(i % 8) * 2] | px[i / 8][(i % 8) * 2 + 1] << 4);
@@ -188,9 +191,8 @@ void edit_export_header() {
   im[0] = 'S', im[1] = 'C', im[2] = 0x13, im[3] = 1;
   std::memcpy(im + EDIT_EXPORT_TITLE, k_title, 64);
   put_title_name(im, lw().export_name);
-  u8 frames[3][EDIT_ICON_FRAME_BYTES];
-  edit_export_icon(im + EDIT_EXPORT_PALETTE, frames);
-  std::memcpy(im + EDIT_EXPORT_FRAMES, frames, sizeof frames);
+  std::memcpy(im + EDIT_EXPORT_PALETTE, edit_res_export_palette(), EDIT_ICON_PALETTE_BYTES);
+  std::memcpy(im + EDIT_EXPORT_FRAMES, edit_res_export_frames(), 3 * EDIT_ICON_FRAME_BYTES);
 }
 
 int edit_export_build() {

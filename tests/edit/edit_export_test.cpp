@@ -1,8 +1,13 @@
 // The export image: the full-width table, the release rows, the byte
 // conversions, an entry exported and imported back to the same bytes (with
-// and without a title block), the title's name, and the entries and images
-// that are refused because they are free or damaged.
+// and without a title block), the title's name, the entries and images
+// that are refused because they are free or damaged, and the resource
+// file's part table.
 #include "edit/edit_export.h"
+
+#include "edit/edit_card.h" // edit_card_icons
+#include "edit/edit_msg.h"
+#include "edit/edit_res.h"
 
 #include "data/minfo.h" // GetMusicData_by_link_num
 #include "platform/le.h"
@@ -115,7 +120,9 @@ TEST_F(EditExportTest, ExportThenImportGivesTheSameEntry) {
     // Title bytes 46-61: "AB" and six blanks in full width.
     const u8 k_name[16] = {0x82, 0x60, 0x82, 0x61, 0x81, 0x40, 0x81, 0x40, 0x81, 0x40, 0x81, 0x40, 0x81, 0x40, 0x81, 0x40};
     EXPECT_EQ(std::memcmp(im + 4 + 46, k_name, 16), 0);
-    if (c.titled) EXPECT_EQ(le_get32(im + EDIT_EXPORT_DATA), 256u) << "the title block at 656";
+    if (c.titled) {
+      EXPECT_EQ(le_get32(im + EDIT_EXPORT_DATA), 256u) << "the title block at 656";
+    }
     edit_import_classify();
     bool known = GetMusicData_by_link_num(c.verm) != nullptr && c.verm < EDIT_TITLE_VERM_FROM;
     EXPECT_EQ(l.import_class, known ? 0 : c.titled ? 1 : -1);
@@ -165,6 +172,52 @@ TEST_F(EditExportTest, FreeOrDamagedChartsAreRefused) {
     edit_import_classify();
     EXPECT_EQ(l.import_class, -1);
   }
+}
+
+} // namespace
+
+namespace {
+
+// The resource file's part table: a whole table is taken and its parts
+// used; a table whose part lies outside the file or has the wrong size
+// leaves the game's own copies.
+TEST(EditRes, TakesOnlyAWholeTable) {
+  std::vector<u8> file(8 + 8 * EDIT_RES_PARTS);
+  le_put32(file.data(), EDIT_RES_MAGIC);
+  le_put32(file.data() + 4, EDIT_RES_PARTS);
+  for (int k = 0; k < EDIT_RES_PARTS; k++) {
+    le_put32(file.data() + 8 + 8 * k, static_cast<u32>(file.size()));
+    le_put32(file.data() + 12 + 8 * k, edit_res_part_size(k));
+    file.resize(file.size() + edit_res_part_size(k), static_cast<u8>(0x40 + k));
+  }
+  struct Case {
+    const char* what;
+    u32 at, value; // a word of the table changed
+    size_t cut;    // bytes cut from the end
+    bool taken;
+  };
+  const Case k_cases[] = {
+      {"whole", 0, 0, 0, true},
+      {"bad magic", 0, 0x12345678, 0, false},
+      {"too few parts", 4, EDIT_RES_PARTS - 1, 0, false},
+      {"a part count past the file", 4, 0x7FFFFFFF, 0, false},
+      {"a part of the wrong size", 12, EDIT_MSG_BLOCK - 1, 0, false},
+      {"a part past the end", 8 + 8 * EDIT_RES_ICON, 0xFFFFFFF0u, 0, false},
+      {"the file cut short", 0, 0, 1, false},
+  };
+  for (const Case& c : k_cases) {
+    SCOPED_TRACE(c.what);
+    edit_res_forget();
+    std::vector<u8> f(file);
+    if (c.value) le_put32(f.data() + c.at, c.value);
+    f.resize(f.size() - c.cut);
+    EXPECT_EQ(edit_res_take(f.data(), static_cast<u32>(f.size())), c.taken);
+    EXPECT_EQ(edit_res_messages()[0], c.taken ? 0x40 : edit_msg_builtin()[0]);
+    const u8 *sys, *ico;
+    edit_card_icons(&sys, &ico);
+    EXPECT_EQ(sys[0] == 0x41, c.taken);
+  }
+  edit_res_forget();
 }
 
 } // namespace
