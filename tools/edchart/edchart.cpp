@@ -305,6 +305,7 @@ int main(int argc, char** argv) {
   h.auto_perfect = g_opt.command == CMD_PLAY;
   h.both_ports = g_opt.style != 0;
   h.step = harness_step;
+  h.pictures = false; // edchart prints; nobody sees its pictures
   int r = play_harness_run(h);
   return r != 0 ? r : g_drv.status;
 }

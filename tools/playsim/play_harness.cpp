@@ -13,7 +13,7 @@
 #include "core/task.h"                   // task_run
 #include "core/vsync.h"                  // vsync_wait
 #include "platform/cdvd/cdvd.h"          // host_cdvd_set_root
-#include "platform/gs/gs.h"            // host_gs_set_threads
+#include "platform/gs/gs.h"               // host_gs_set_threads, host_gs_set_pixels
 #include "platform/iop/sound_driver.h"   // host_sd_install
 #include "platform/kernel/host_kernel.h" // host_kernel_run, host_vblank_listen
 #include "render/render.h"               // draw_buffer_swap, prim_z_reset
@@ -179,6 +179,7 @@ int play_harness_run(PlayHarness& h) {
   if (h.auto_perfect) play_auto_install(h.both_ports);
   host_cdvd_set_root(h.disc);
   host_gs_set_threads(h.gs_threads);
+  host_gs_set_pixels(h.pictures);
   HostOptions video;
   video.headless = true;
   video.shots_every = h.shots_every;
@@ -215,4 +216,10 @@ void play_harness_add_shots_option(CLI::App& app, unsigned long long* every, std
 void play_harness_add_gs_threads_option(CLI::App& app, int* threads) {
   cli_number(app, "--gs-threads", *threads, "threads that draw large primitives (default 1; the pictures are the same)", 1,
              64);
+}
+
+void play_harness_add_no_pictures_option(CLI::App& app, bool* pictures) {
+  CLI::Option* off = app.add_flag_callback("--no-pictures", [pictures] { *pictures = false; },
+                                           "draw no pixel: the same run and trace, sooner");
+  if (CLI::Option* shots = app.get_option_no_throw("--shots-every")) off->excludes(shots);
 }

@@ -3,7 +3,8 @@
 //
 //   playsim [--disc DIR] [--song N] [--difficulty NAME] [--style NAME]
 //           [--auto perfect|cpu] [--pad1 SCRIPT] [--pad2 SCRIPT] [--frames N]
-//           [--colours ramp|vivid|note] [--shots-every N:DIR] [--result]
+//           [--colours ramp|vivid|note] [--shots-every N:DIR | --no-pictures]
+//           [--result]
 //
 // The game starts as it always does (IOP modules, sound driver, disc,
 // resident files), without a memory card; then, in place of the scenes (the
@@ -46,6 +47,7 @@ namespace {
 
 struct Options {
   int gs_threads = 1;
+  bool pictures = true;
   std::string disc;
   int song = 1;
   int seq_kind = 1;
@@ -285,6 +287,7 @@ int main(int argc, char** argv) {
                   {{"ramp", 0}, {"vivid", 1}, {"note", 2}});
   play_harness_add_shots_option(app, &g_opt.shots_every, &g_opt.shots_dir);
   play_harness_add_gs_threads_option(app, &g_opt.gs_threads);
+  play_harness_add_no_pictures_option(app, &g_opt.pictures);
   app.add_flag("--result", g_opt.result, "run the stage result screen after the song until it is done");
   if (int status = cli_parse(app, argc, argv); status >= 0) return status;
   PlayHarness h;
@@ -298,6 +301,7 @@ int main(int argc, char** argv) {
   h.frames = g_opt.frames;
   h.shots_every = g_opt.shots_every;
   h.gs_threads = g_opt.gs_threads;
+  h.pictures = g_opt.pictures;
   h.shots_dir = g_opt.shots_dir;
   h.step = harness_step;
   return play_harness_run(h);
