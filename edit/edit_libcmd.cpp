@@ -6,6 +6,7 @@
 
 #include "core/pad.h"   // pad_trigger, PAD_*
 #include "core/sound.h" // snd_request
+#include "edit/edit_window.h" // edit_window_open, edit_window_close
 
 #include <cstring> // memcpy, memset, strnlen
 
@@ -167,6 +168,8 @@ int edit_lib_bank_add() {
   i.bank_count++;
   edit_get_work()->lib_file_size = edit_lib_file_size(i.bank_count);
   forget_slot();
+  edit_window_open(2);
+  edit_window_close(4);
   return 1;
 }
 
@@ -318,4 +321,40 @@ int edit_lib_yesno_input() {
     return -1;
   }
   return 0;
+}
+
+// --- the library screens' windows and animations
+
+void edit_lib_bank_windows(int old_bank, int new_bank) {
+  int count = im().bank_count;
+  if (old_bank == count) {
+    edit_window_open(2);
+    edit_window_close(4);
+  } else if (new_bank == count) {
+    edit_window_close(2);
+    edit_window_open(4);
+  }
+}
+
+void edit_lib_menu_anim(int screen) {
+  EditLibWork& l = lw();
+  struct Grow {
+    f32 dh, h;
+  };
+  // The manager's command menu, the save/load menu, the import menu.
+  static const Grow k_grow[3] = {{30, 240}, {16, 128}, {13, 108}};
+  if (screen >= EDIT_MENU_MANAGER && screen <= EDIT_MENU_IMPORT) {
+    const Grow& g = k_grow[screen - EDIT_MENU_MANAGER];
+    if (l.menu_w < 220) {
+      l.menu_w += 27;
+      l.menu_h += g.dh;
+    }
+    if (l.menu_w >= 220) l.menu_w = 220, l.menu_h = g.h;
+    return;
+  }
+  if (l.menu_w > 2) {
+    l.menu_w -= 27;
+    l.menu_h -= screen == EDIT_MENU_CLOSING_MANAGER ? 30 : 13;
+  }
+  if (l.menu_w <= 2) l.menu_w = l.menu_h = 0;
 }

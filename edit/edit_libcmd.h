@@ -26,6 +26,9 @@ void edit_lib_name_commit();
 // Folders: 1 done, 0 refused (five folders already; the only folder).
 int edit_lib_bank_add();
 int edit_lib_bank_delete();
+// Leaving the manager's empty page (bank_count) opens window 2 and closes
+// window 4; coming onto it does the opposite.
+void edit_lib_bank_windows(int old_bank, int new_bank);
 
 // Entries, between the source and the target.
 void edit_lib_set_source();
@@ -39,6 +42,16 @@ void edit_lib_rename();
 // 1 allowed.
 void edit_lib_swap_check();
 void edit_lib_swap();
+
+// The menu window's open and close animation for the screen shown.
+enum {
+  EDIT_MENU_CLOSING = 0,         // closing on the save/load and import screens
+  EDIT_MENU_CLOSING_MANAGER = 1, // closing on the manager
+  EDIT_MENU_MANAGER = 2,         // the manager's command menu
+  EDIT_MENU_SAVE_LOAD = 3,       // the save/load menu
+  EDIT_MENU_IMPORT = 4,          // the import menu
+};
+void edit_lib_menu_anim(int screen);
 
 void edit_lib_pulse_a();
 void edit_lib_pulse_b();

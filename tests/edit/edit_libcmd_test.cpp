@@ -182,3 +182,19 @@ TEST_F(EditLibCmdTest, Pulses) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(EditLibAnim, MenuWindowGrowsAndShrinks) {
+  edit_lib_reset();
+  EditLibWork& l = *edit_lib_get_work();
+  int frames = 0;
+  while (l.menu_w < 220 && frames < 20) edit_lib_menu_anim(EDIT_MENU_SAVE_LOAD), frames++;
+  EXPECT_EQ(frames, 9);
+  EXPECT_EQ(l.menu_h, 128.0f);
+  for (int f = 0; f < 20; f++) edit_lib_menu_anim(EDIT_MENU_CLOSING);
+  EXPECT_EQ(l.menu_w, 0.0f);
+  EXPECT_EQ(l.menu_h, 0.0f);
+}
+
+} // namespace
