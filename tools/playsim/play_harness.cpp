@@ -165,6 +165,23 @@ void play_auto_install(bool both_ports) {
   if (both_ports) host_pad_set_source(1, &g_auto_sources[1]);
 }
 
+void play_harness_player_setup(int p, int style, int select, int seq_kind, int edseq_id, bool vivid) {
+  g_each_w& pl = g_game_w.player[p];
+  bool plays = style != 0 && style != 7; // 7: the second half of a double chart
+  pl.mode = play_mode{};
+  pl.mode.seq_kind = static_cast<u8>(seq_kind);
+  pl.mode.seq_transfer = 1;
+  pl.mode.edseq_id = static_cast<s16>(edseq_id);
+  pl.mode.freeze = 1;
+  pl.mode.speed = 2; // x1, the option screens' default
+  pl.mode.vivid = vivid;
+  pl.mode.style = static_cast<u8>(style);
+  pl.select = static_cast<s8>(select);
+  pl.play_disp_flag = pl.gauge_disp_flag = plays;
+  pl.score = pl.old_score = pl.real_score = 0;
+  pl.cal = pl.old_cal = 0;
+}
+
 void play_auto_set_on(bool on) { g_auto_on = on; }
 void play_auto_decide_results(bool on) { g_auto_decides = on; }
 

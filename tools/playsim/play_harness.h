@@ -31,6 +31,12 @@ void play_auto_set_on(bool on);
 // every 90 frames of the result state, whether or not it steps.
 void play_auto_decide_results(bool on);
 
+// Player p's play settings as a stage driver gives them before the stage
+// loads: the chart kind, style and entry, no turn, freeze arrows on, speed
+// x1, the scores and calories cleared. Style 0 leaves the player out
+// (nothing shown, nobody judged).
+void play_harness_player_setup(int p, int style, int select, int seq_kind, int edseq_id, bool vivid);
+
 // One frame of the harness after the game's own start (resident files
 // loaded): false when the harness is done.
 using PlayHarnessStep = bool (*)(long long frame);

@@ -81,20 +81,10 @@ struct Driver {
 // song end do for one stage.
 void players_setup() {
   for (int p = 0; p < 2; p++) {
-    g_each_w& pl = g_game_w.player[p];
     bool plays = p == 0 || g_opt.style == 5;
-    pl.mode = play_mode{};
-    pl.mode.seq_kind = static_cast<u8>(g_opt.seq_kind);
-    pl.mode.seq_transfer = 1;
-    pl.mode.edseq_id = -1;
-    pl.mode.freeze = 1;
-    pl.mode.speed = 2; // x1, the option screens' default
-    pl.mode.vivid = g_opt.colours != 0;
-    pl.mode.style = static_cast<u8>(g_opt.style == 2 ? (p == 0 ? 2 : 7) : plays ? g_opt.style : 0);
-    pl.select = static_cast<s8>(!plays ? 0 : g_opt.autoplay == AUTO_CPU ? 0 : g_opt.style == 5 ? 3 : 2);
-    pl.play_disp_flag = pl.gauge_disp_flag = plays;
-    pl.score = pl.old_score = pl.real_score = 0;
-    pl.cal = pl.old_cal = 0;
+    int style = g_opt.style == 2 ? (p == 0 ? 2 : 7) : plays ? g_opt.style : 0;
+    int select = !plays ? 0 : g_opt.autoplay == AUTO_CPU ? 0 : g_opt.style == 5 ? 3 : 2;
+    play_harness_player_setup(p, style, select, g_opt.seq_kind, -1, g_opt.colours != 0);
   }
 }
 
