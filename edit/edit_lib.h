@@ -120,7 +120,9 @@ struct EditLibWork {
   char save_name[12];
   u16 save_size;
   u8 export_image[EDIT_ENTRY_DATA];
-  u8 preview_loading, import_class, import_style, import_flags;
+  u8 preview_loading;
+  s8 import_class; // 0 a known song, 1 known by its title block, -1 neither
+  u8 import_style, import_flags;
   s16 import_verm;
   char save_names[20][9];
   u8 screen_more[185];

@@ -4,6 +4,8 @@
 #include "core/main/seams.h"
 
 #include "core/resident.h"                 // tex_bank_load
+#include "edit/edit_card.h"                // the playable-edit table's services
+#include "select/msel_edit.h"              // msel_edit_lib_set
 #include "src/AM/q840/disp/anime.h"        // play_anime_seam_install
 #include "src/AM/q840/disp/bk.h"           // play_bk_seam_install
 #include "src/AM/q840/disp/hud.h"          // play_hud_seam_install
@@ -21,6 +23,11 @@ void spine_seam_install() {
   play_seam_set(s);
 }
 
+// The edit library's playable-edit table as the music select's edit data.
+void edit_lib_services_install() {
+  msel_edit_lib_set(MselEditLib{edit_play_list_names, edit_play_select_name, edit_play_count_u16});
+}
+
 } // namespace
 
 void game_seams_install() {
@@ -31,4 +38,5 @@ void game_seams_install() {
   play_bk_seam_install();
   play_anime_seam_install();
   front_end_seam_install();
+  edit_lib_services_install();
 }

@@ -137,7 +137,7 @@ void remove_entries(const fs::path& dir) {
 bool mc_name_ok(const std::string& name) {
   if (name.empty() || name.size() > MC_NAME_MAX || name[0] == '.') return false;
   for (unsigned char c : name)
-    if (c < 0x20 || c == 0x7F || c == '/') return false;
+    if (c < 0x20 || c >= 0x7F || c == '/' || c == '\\') return false;
   return true;
 }
 

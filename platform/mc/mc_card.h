@@ -9,10 +9,10 @@
 //
 // A folder without the mark (or no folder at all) is an unformatted card.
 // Host entries that are not card entries are not part of the card: names
-// longer than 31 bytes, names that start with '.', names with control
-// bytes, links and other kinds of file, and anything deeper than eight
-// folders. The folder is outside input: every name, size and line is
-// checked before it is used.
+// longer than 31 bytes, names that start with '.', names with bytes
+// outside printable ASCII or a backslash, links and other kinds of file,
+// and anything deeper than eight folders. The folder is outside input:
+// every name, size and line is checked before it is used.
 #pragma once
 
 #include "platform/mc/mc.h"
@@ -31,7 +31,8 @@ struct McEntry {
   sceMcStDateTime create = {}, modify = {};
 };
 
-// A card name: 1 to 31 bytes, no '/', no leading '.', no control bytes.
+// A card name: 1 to 31 bytes of printable ASCII, no '/' or backslash, no
+// leading '.' (so never "." or "..").
 bool mc_name_ok(const std::string& name);
 // A card path ("/A/B" or "A/B"; empty names between slashes are skipped)
 // as its names; false when a name is not a card name, the path is longer

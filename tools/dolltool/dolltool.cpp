@@ -10,11 +10,9 @@
 //                                      counter N (1,024 a beat, 4,096 a bar)
 #include "tools/mkdoll/mkdoll.h"
 
-#include "core/lz/pack.h"  // file_pack_record, file_pack_item
 #include "host/cli.h"      // the command line
 #include "platform/le.h"   // le_get16, le_get32
 #include "render/tcb/tcb.h" // TCB_OFS_W, TCB_OFS_H
-#include "tools/lz/lz_encode.h" // lzb_decode_all
 
 #include <cstdio>
 
@@ -38,18 +36,8 @@ int show_pack(const std::string& file, const std::vector<u8>& d) {
 
 int show_chara(const std::string& file, const std::vector<u8>& d) {
   std::vector<std::vector<u8>> items;
-  for (u32 i = 0; i < 3; i++) {
-    u32 offset = 0;
-    int r = file_pack_record(d.data(), static_cast<u32>(d.size()), i, &offset);
-    if (r == 0) break;
-    PackItem it;
-    if (r < 0 || !file_pack_item(static_cast<u32>(d.size()), offset, &it)) return refuse(file, "a damaged file pack");
-    std::vector<u8> out;
-    const char* err = nullptr;
-    if (!lzb_decode_all(d.data() + it.offset, it.avail, &out, &err)) return refuse(file, err);
-    items.push_back(out);
-  }
-  if (items.size() != 2) return refuse(file, "not a picture and a model");
+  std::string err;
+  if (!doll_chara_items(d, &items, &err)) return refuse(file, err);
   const std::vector<u8>& pict = items[0];
   const std::vector<u8>& m = items[1];
   const char* why = nullptr;

@@ -320,13 +320,14 @@ std::vector<u8> motion_bytes(const Motion& m) {
     };
     for (int axis = 0; axis < 3; axis++) {
       std::vector<s16> v;
-      for (const Pose& p : poses) v.push_back(units(p.rot[q][axis]));
+      // Mirrored in z as the models are: the angles about x and y change sign.
+      for (const Pose& p : poses) v.push_back(units(axis < 2 ? -p.rot[q][axis] : p.rot[q][axis]));
       wave(MOT_ROTATE, v, false);
     }
     if (trans)
       for (int axis = 0; axis < 3; axis++) {
         std::vector<s16> v;
-        for (const Pose& p : poses) v.push_back(static_cast<s16>(std::lround(p.root[axis])));
+        for (const Pose& p : poses) v.push_back(static_cast<s16>(std::lround(axis == 2 ? -p.root[axis] : p.root[axis])));
         wave(MOT_TRANS, v, false);
       }
     if (change) {

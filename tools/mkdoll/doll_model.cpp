@@ -564,7 +564,10 @@ std::vector<u8> doll_model_bytes(const DollModel& m) {
       u32 nv = static_cast<u32>(r.verts.size());
       auto put = [&](u32 field, u32 v) { le_put32(&out[reg + field], v); };
       put(0, (r.textured ? NMD_TEXTURED : NMD_FLAT) | (o.part == 0 && k == 1 ? NMD_TWO_SIDED : 0));
-      // Vertices, then normals: copies carry their shared index.
+      // Vertices, then normals: copies carry their shared index. The model
+      // is built facing -z and written mirrored in z, so that the dancer
+      // faces the stage's cameras (+z) and its faces wind as the drawing's
+      // culling expects.
       for (int pass = 0; pass < 2; pass++) {
         put(pass ? 20 : 4, static_cast<u32>(out.size()) - table);
         for (u32 v = 0; v < nv; v++) {
@@ -573,11 +576,11 @@ std::vector<u8> doll_model_bytes(const DollModel& m) {
           if (pass == 0) {
             le_append16(&out, static_cast<u16>(clamp16(d.x)));
             le_append16(&out, static_cast<u16>(clamp16(d.y)));
-            le_append16(&out, static_cast<u16>(clamp16(d.z)));
+            le_append16(&out, static_cast<u16>(clamp16(-d.z)));
           } else {
             le_append16(&out, static_cast<u16>(clamp16(d.nx * 4096)));
             le_append16(&out, static_cast<u16>(clamp16(d.ny * 4096)));
-            le_append16(&out, static_cast<u16>(clamp16(d.nz * 4096)));
+            le_append16(&out, static_cast<u16>(clamp16(-d.nz * 4096)));
           }
           le_append16(&out, copy ? static_cast<u16>(r.shared_ref[v - static_cast<u32>(r.n_calc)]) : 0);
         }

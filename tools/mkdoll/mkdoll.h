@@ -96,3 +96,7 @@ struct DollFrames {
   float t[17][3];
 };
 DollFrames doll_frames(const s16 rot[17][3]);
+
+// doll_read.cpp: a built character pack's two items decoded (the picture,
+// then the model); false with the reason.
+bool doll_chara_items(const std::vector<u8>& pack, std::vector<std::vector<u8>>* items, std::string* error);

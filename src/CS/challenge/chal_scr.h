@@ -7,30 +7,14 @@
 // Needs: the work and save record (chal.h), the step machine (chal_sys.h),
 // the sprite registry and the 2D drawing calls. The fade, the backgrounds,
 // the texts, the task panel and the button row are the display kit's
-// (declared here as the screens call them).
+// (chal_disp.h); play's loads of the versus game are the step machine's.
 #pragma once
 
 #include "src/CS/challenge/chal.h"
+#include "src/CS/challenge/chal_disp.h" // the display kit
 #include "src/CS/challenge/chal_file.h" // message ids
+#include "src/CS/challenge/chal_sys.h"  // chal_func_init_play_pre_load, chal_func_play_pre_load
 #include "platform/types.h"
-
-// --- the display kit the screens draw with ----------------------------------
-
-void chal_sys_fade_out_init();
-void chal_sys_fade_set(s32 type);
-int chal_is_sys_fade_off();
-void chal_set_bg(s32 kind, s32 frames);
-void chal_disp_bg();
-s32 chal_disp_text(const char* text, s32 z, s32 flags, s32 x, s32 y, s32 width);
-s32 chal_disp_text_for_id(s32 id, s32 z, s32 flags, s32 x, s32 y, s32 width);
-void chal_set_subject_text(f32 cur_y, f32 dst_y, f32 speed);
-void chal_disp_subject_text(s32 mode, s32 n);
-void chal_disp_button_bg(s32 y);
-void chal_disp_button(s32 kind, s32 x, s32 y, s32 z);
-// Play's loads of the versus game's song and background: started by the
-// init, stepped until 1.
-void chal_func_init_play_pre_load();
-int chal_func_play_pre_load();
 
 // --- chal_disp_wnd.cpp: windows, frames, thumbnails --------------------------
 

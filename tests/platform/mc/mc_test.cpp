@@ -212,6 +212,11 @@ TEST_F(Mc, HostEntriesThatAreNoCardEntriesAreNotSeen) {
   EXPECT_EQ(names(t, n), (std::vector<std::string>{".", "..", "ok"}));
   EXPECT_EQ(call(sceMcOpen(0, 0, ("/" + std::string(40, 'L')).c_str(), MC_RDONLY), MC_FUNC_OPEN), MC_NOT_FOUND);
   EXPECT_EQ(call(sceMcOpen(0, 0, "/../x", MC_CREAT | MC_WRONLY), MC_FUNC_OPEN), MC_NOT_FOUND);
+  for (const char* bad : {"/a\\b", "/\xE3\x81\x82", "/..", "/.", "/a\x7F"})
+    EXPECT_EQ(call(sceMcOpen(0, 0, bad, MC_CREAT | MC_WRONLY), MC_FUNC_OPEN), MC_NOT_FOUND) << bad;
+  std::ofstream(fs::path(card_) / "\xE3\x81\x82").put('x');
+  n = call(sceMcGetDir(0, 0, "/*", 0, 8, t), MC_FUNC_GETDIR);
+  EXPECT_EQ(names(t, n), (std::vector<std::string>{".", "..", "ok"})) << "a host name outside printable ASCII";
   std::string error;
   fs::create_directories(root_ / "notacard");
   std::ofstream(root_ / "notacard" / "keep").put('x');

@@ -4,7 +4,7 @@
 //
 // Needs: the disc reader, the file-pack decoder on the worker thread, the
 // texture slots, the save data's options and unlock bits.
-// Leaves out: the drawing, the camera and the per-frame display step.
+// The drawing, the camera and the per-frame display step: doll_draw.h.
 #pragma once
 
 #include "core/disc_entry.h" // DiscFileEntry

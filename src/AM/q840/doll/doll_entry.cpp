@@ -29,6 +29,7 @@ u32 ps2dancerInit(u32 workaddr, s32 playmode) {
   g_data = (workaddr + 15) & ~15u;
   ee_ptr(g_data, DANCER_DATA_BYTES); // the block lies in main memory
   std::memset(&g_ctrl, 0, sizeof g_ctrl);
+  doll_models_clear();
   g_ctrl.playmode = static_cast<s8>(playmode);
   g_ctrl.toon = 1;
   g_ctrl.floor = SaveData.Option.BgEffect == 1 ? 1 : 0;

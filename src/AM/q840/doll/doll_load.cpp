@@ -138,8 +138,8 @@ void model_setup(int pid) {
   int c = C().chr_id[pid];
   if (C().nmd_loaded_id[pid] == c) return;
   C().nmd_loaded_id[pid] = static_cast<s8>(c);
-  if (C().nmd_buff[pid] == 0) return;
   dancer_model_setup(pid, c);
+  if (C().nmd_buff[pid] == 0) return;
   ps2dancerAdjPos(pid);
 }
 

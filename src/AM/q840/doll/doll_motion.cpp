@@ -54,6 +54,22 @@ void look_up(int pid, const char* name, one_motion_w* m) {
 } // namespace
 
 doll_motion_plan* doll_plan(int pid) { return &g_plan[pid]; }
+_GsCOORDINATE2* doll_coord(int pid) { return g_plan[pid].coord2; }
+
+void doll_skeleton_init(_GsCOORDINATE2* n) {
+  // Per body part its parent part (-1: the body root) and rest translation.
+  static const s8 k_parent[DOLL_PARTS] = {-1, 0, 1, 2, 0, 4, 5, 0, 7, 8, 7, 10, 7, 9, 11, 12};
+  static const s16 k_rest[DOLL_PARTS][3] = {{0, -1061, 0}, {-77, 128, -24}, {0, 408, 1},    {0, 404, 0},
+                                            {77, 128, -24}, {0, 408, 1},    {0, 404, 0},    {0, 0, 0},
+                                            {-146, -297, 12}, {4, 305, -17}, {146, -297, 12}, {-4, 305, -17},
+                                            {0, -314, -7},  {0, 208, 0},    {0, 208, 0},    {0, -119, 0}};
+  GsInitCoordinate2(nullptr, &n[0]);
+  GsInitCoordinate2(&n[0], &n[1]);
+  for (int p = 0; p < DOLL_PARTS; p++) {
+    GsInitCoordinate2(&n[k_parent[p] < 0 ? 1 : 2 + k_parent[p]], &n[2 + p]);
+    for (int k = 0; k < 3; k++) n[2 + p].coord.t[k] = k_rest[p][k];
+  }
+}
 
 void set_dance_motion_pack_tab(int pid) {
   doll_motion_plan& p = g_plan[pid];
@@ -111,6 +127,7 @@ void init_dance_motion(int pid) {
 int dancer_motion_setup(int pid, int motion_id) {
   doll_motion_plan& p = g_plan[pid];
   p.motiontype = motion_id;
+  doll_skeleton_init(p.coord2);
   std::memset(p.model_change, 0, sizeof p.model_change);
   p.last_dance_id = -1;
   p.cur_dance_id = 0;
@@ -138,6 +155,9 @@ void set_dance_motion(int pid, s32 r) {
       else p.cur_dance_id = d + 1 < p.nseg ? d + 1 : 0;
     }
     p.bar_changed = 1;
+    // The placement root takes over where the body root ended the old motion.
+    p.coord2[0].coord = p.coord2[1].workm;
+    p.coord2[0].flg = 0;
   }
   one_motion_w& m0 = p.motion[0];
   one_motion_w& m1 = p.motion[1];

@@ -2,6 +2,7 @@
 // display step read it.
 #pragma once
 
+#include "src/AM/q840/doll/doll_decode.h" // DOLL_NODES
 #include "src/AM/q840/doll/doll_int.h"
 
 constexpr int DOLL_SEGMENTS = 80;
@@ -37,10 +38,14 @@ struct doll_motion_plan {
   one_motion_w motion[2];      // [0] current, [1] the previous segment's end
   u8 model_change[16];
   s32 bar_changed;             // 1 on the frame a bar began
+  _GsCOORDINATE2 coord2[DOLL_NODES]; // the skeleton (doll_coord)
 };
 
 doll_motion_plan* doll_plan(int pid);
 void init_dance_motion(int pid);
+// The skeleton at rest: the placement root, the body root and the parts
+// with their parents and rest translations.
+void doll_skeleton_init(_GsCOORDINATE2* coord2);
 // The directory offset of the first dance name that begins `dname`, or 0.
 u32 get_dance_mpack(int pid, const char* dname);
 // This frame's segment, motions, frames and weights; `r` is the random

@@ -25,14 +25,17 @@
 #include <string>
 #include <vector>
 
-// The step machine's command and the other sound calls captured, and no
-// message window: these tests run the screens without the machine and
-// without the card layer's windows.
+// The step machine's command and the other sound calls captured, no
+// message window and no song loads: these tests run the screens without
+// the machine, the card layer's windows or play.
 s32 g_last_step = -1;
 void chal_set_step(s32 cmd) { g_last_step = cmd; }
 void SdRequestSe(u32 code, u32) { g_chal_sounds.push_back(code); }
 void SdRequestFlag(u32 id) { g_chal_sounds.push_back(id | 0x10000000u); }
 void cmes_window(f32, f32, int, int, int, u32, int) {}
+// Play's loads of the versus game's song and background finish at once.
+void chal_func_init_play_pre_load() {}
+int chal_func_play_pre_load() { return 1; }
 
 namespace {
 

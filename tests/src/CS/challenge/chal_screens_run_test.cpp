@@ -199,6 +199,10 @@ TEST_F(ChalScreensRun, StyleMenuBoardAndATurningPanel) {
     EXPECT_EQ(w->cur_level, 1);
     std::srand(7);
     frames(40);
+    // The board takes no button until play's load of the drawn song is in.
+    for (int f = 0; f < 900 && w->step < 3; f++) frame();
+    ASSERT_GE(w->step, 3);
+    frames(20);
     EXPECT_EQ(w->cur_subject, CHAL_VS_ROW);
     EXPECT_NE(w->vs_subj.type, 0);
     EXPECT_GT(std::strlen(w->mess_str), 20u);

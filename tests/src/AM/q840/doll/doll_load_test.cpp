@@ -4,6 +4,7 @@
 // that every binding forces, a character change in pack mode, and damaged
 // data refused with a line while the other slots go on.
 #include "src/AM/q840/doll/doll_motion.h"
+#include "src/AM/q840/doll/doll_draw.h" // NMDMapModelingData
 
 #include "core/busy.h"                  // busy_init, busy_get
 #include "core/file.h"                  // disc_file
@@ -21,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <string>
 
@@ -34,6 +36,20 @@ Bytes pack_item(int chara, u32 i) { return doll_pack_item_of(doll_file(doll_char
 
 bool memory_holds(u32 addr, const Bytes& b) {
   return addr != 0 && std::equal(b.begin(), b.end(), ee_ptr(addr, static_cast<u32>(b.size())));
+}
+
+// The slot holds the file's model, or (once set up) the same model relocated
+// in place: the file's bytes mapped at that address.
+bool model_holds(u32 addr, const Bytes& b) {
+  if (addr == 0) return false;
+  u32 n = static_cast<u32>(b.size());
+  if (le_get32(ee_ptr(addr + 4, 4)) == 0) return memory_holds(addr, b);
+  Bytes kept(ee_ptr(addr, n), ee_ptr(addr, n) + n);
+  std::memcpy(ee_ptr(addr, n), b.data(), n);
+  NMDMapModelingData(addr);
+  bool same = std::equal(kept.begin(), kept.end(), ee_ptr(addr, n));
+  std::memcpy(ee_ptr(addr, n), kept.data(), n);
+  return same;
 }
 
 u32 disc_sectors_read() {
@@ -78,7 +94,7 @@ class DollLoad : public testing::Test {
   void expect_slot(int pid, int chara) {
     SCOPED_TRACE("slot " + std::to_string(pid));
     EXPECT_TRUE(memory_holds(C().tex_buff[pid], pack_item(chara, 0)));
-    EXPECT_TRUE(memory_holds(C().nmd_buff[pid], pack_item(chara, 1)));
+    EXPECT_TRUE(model_holds(C().nmd_buff[pid], pack_item(chara, 1)));
     EXPECT_GE(C().tex_buff[pid], doll_mdl_addr(pid)) << "inside the slot's area";
     EXPECT_LT(C().nmd_buff[pid], doll_mdl_addr(pid) + DOLL_MDL_BYTES);
   }

@@ -1,0 +1,140 @@
+// Speed of the 3D dancers' path on one core: the game side of one frame of
+// three toon dancers with their floors (motion decode, pose, projection,
+// lighting and the GS packets), the software GS drawing the packets of such
+// a frame, and the GS's rate for small textured, depth-tested Gouraud
+// triangles like the dancers'. The two frame figures together are the cost
+// of the dancers in a frame.
+#include "platform/ee/ee.h"
+#include "platform/gs/gs.h"
+#include "platform/kernel/host_kernel.h" // host_kernel_run
+#include "render/gs_pkt.h"
+#include "render/gs_regs.h" // gs_gif_regs
+#include "src/AM/q840/doll/doll_draw.h"
+#include "src/AM/q840/doll/doll_mem.h" // DANCER_DATA_ADDR
+#include "src/gs/gs3d.h"
+#include "tools/mkdoll/mkdoll.h" // doll_chara_items
+#include "tools/pic/pic.h"       // pic_file_read
+#include "tools/specdump/spec_draw.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+const int k_charas[3] = {5, 12, 20};
+s32 g_counter = 8192;
+
+bool give(int pid, int chara) {
+  char name[32];
+  std::snprintf(name, sizeof name, "/chara%02d.bin", chara);
+  std::vector<u8> pack, mset;
+  std::vector<std::vector<u8>> items;
+  std::string err;
+  int set = get_dancer_default_mot(chara);
+  if (!pic_file_read(std::string(DOLL_FILES) + name, &pack) || !doll_chara_items(pack, &items, &err) ||
+      !pic_file_read(std::string(DOLL_FILES) + "/motion" + std::to_string(set) + ".bin", &mset))
+    return false;
+  return doll_slot_give(pid, chara, items[0].data(), static_cast<u32>(items[0].size()), items[1].data(),
+                        static_cast<u32>(items[1].size()), set, mset.data(), static_cast<u32>(mset.size()));
+}
+
+bool setup() {
+  spec_draw_boot();
+  gsInit3d();
+  ps2dancerInit(DANCER_DATA_ADDR, 0);
+  for (int p = 0; p < 3; p++)
+    if (!give(p, k_charas[p])) return false;
+  DANCER_CTRL_W_& c = *doll_ctrl();
+  c.toon = 1;
+  c.floor = 1;
+  c.base_bri = 80;
+  ps2dancerCameraInit(0, -16, 1);
+  return true;
+}
+
+// One frame of the dancers into a fresh channel 0; its quadwords.
+u32 game_frame() {
+  gs_pkt_reset();
+  g_counter += 34;
+  ps2dancerSetAllPlayCounter(g_counter);
+  ps2dancerDispStep();
+  const gs_pkt_chan* ch = gs_pkt_chan_get(0);
+  return ch->offset + ch->pending;
+}
+
+void BM_DancersGameSide(benchmark::State& state) {
+  u32 qwc = 0;
+  for (auto _ : state) qwc = game_frame();
+  state.counters["qwords"] = qwc;
+}
+BENCHMARK(BM_DancersGameSide)->Unit(benchmark::kMillisecond);
+
+// The drawing environment of a frame as the game sets it, once: the GS
+// then draws the replayed packets as it draws the game's.
+void frame_setup() { spec_draw_frame_with([] {}); }
+
+void BM_DancersGsSide(benchmark::State& state) {
+  for (int i = 0; i < 8; i++) game_frame(); // into the song, the camera on a shot
+  const gs_pkt_chan* ch = gs_pkt_chan_get(0);
+  u32 qwc = ch->offset + ch->pending;
+  std::vector<u8> packets(ee_ptr(ch->base, qwc * 16), ee_ptr(ch->base, qwc * 16) + qwc * 16);
+  frame_setup();
+  for (auto _ : state) gs_gif_write(packets.data(), qwc);
+  state.counters["qwords"] = qwc;
+}
+BENCHMARK(BM_DancersGsSide)->Unit(benchmark::kMillisecond);
+
+// Small triangles: legs of 6 pixels, textured from a 256 x 256 picture,
+// Gouraud-shaded, depth-tested, in one PACKED run, 40 x 28 of them over
+// the screen.
+void BM_SmallTexturedTriangles(benchmark::State& state) {
+  frame_setup();
+  std::vector<gs_qword> q;
+  const int cols = 40, rows = 28, n = cols * rows;
+  u32 prim = GS_PRIM_TRI | gs_val(PRIM_IIP, 1) | gs_val(PRIM_TME, 1) | gs_val(PRIM_FST, 1);
+  q.push_back({gs_gif_tag(3 * n, 1, 1, prim, GIF_FLG_PACKED, 3), gs_gif_regs({GS_UV, GS_RGBAQ, GS_XYZ2})});
+  for (int r = 0; r < rows; r++)
+    for (int c = 0; c < cols; c++) {
+      s32 x = 1728 + 16 * c, y = 1824 + 16 * r;
+      const s32 corner[3][2] = {{0, 0}, {6, 0}, {0, 6}};
+      for (int k = 0; k < 3; k++) {
+        q.push_back(gs_qword_ints(16 * (4 * c + 4 * corner[k][0]), 16 * (4 * r + 4 * corner[k][1]), 0, 0));
+        q.push_back(gs_qword_ints(100 + 40 * k, 128, 160 - 40 * k, 127));
+        q.push_back(gs_qword_ints(16 * (x + corner[k][0]), 16 * (y + corner[k][1]), 30000 + r, 0));
+      }
+    }
+  for (auto _ : state) gs_gif_write(reinterpret_cast<const u8*>(q.data()), static_cast<u32>(q.size()));
+  state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_SmallTexturedTriangles)->Unit(benchmark::kMicrosecond);
+
+struct Args {
+  int argc;
+  char** argv;
+  int status;
+};
+
+void bench_main(void* arg) {
+  Args& a = *static_cast<Args*>(arg);
+  if (!setup()) {
+    std::fprintf(stderr, "doll_bench: the dancers' files in %s cannot be read\n", DOLL_FILES);
+    host_kernel_request_exit(1);
+    return;
+  }
+  benchmark::Initialize(&a.argc, a.argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  host_kernel_request_exit(0);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+  Args a{argc, argv, 0};
+  HostKernelConfig config;
+  config.clock = HOST_CLOCK_VIRTUAL;
+  return host_kernel_run(config, bench_main, &a);
+}
