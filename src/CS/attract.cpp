@@ -2,7 +2,8 @@
 // the two demonstrations' set-ups, the loaders that prepare the next
 // demonstration while picture 43 shows, and the music fade.
 //
-// Memory: the camera demo movie's chunk buffers (from the shared load area
+// Memory: the attract song's background picture waits in the course
+// pictures' area. The camera demo movie's chunk buffers (from the shared load area
 // up past 0x1200000) and the camera's pictures (allocated down from the
 // song audio's area to 0x1200000) overlap, so they take turns: the movie
 // and its loader run only in states 7 and 14, the camera only in state 8,
@@ -50,7 +51,6 @@ constexpr int SPR_44 = 44, SPR_41 = 41, SPR_42 = 42, SPR_43 = 43, SPR_19 = 19, S
               SPR_50 = 50, SPR_SONG_BK = 166;
 constexpr u32 SD_CUE_LOAD = 0x047F002B, SD_DEMO_MUSIC = 0x056E0006, SD_TITLE_CALL = 0x066E001A,
               SD_RANKING_MUSIC = 0x056E0015, SD_STOP_MUSIC = 0xF100, SD_MUSIC_END = 0xF101, SD_CUE_MENU = 0xF105;
-constexpr u32 SONG_BK_ROOM = 0x40000;
 
 s32 g_alt_flag;
 s32 g_demo_load_step, g_eye_load_step, g_eye_load_frames, g_eye_demo_step;
@@ -76,22 +76,18 @@ int attract_dance() {
   const music_info* m = attract_song();
   return m ? m->dance_num : 1;
 }
-// Where the attract song's background picture is read: after the bump area's
-// start, clear of the demonstration's sprite sets.
-constexpr u32 SONG_BK_ADDR = LOAD_AREA_ADDR + 0x300000;
+// Where the attract song's background picture is read and kept until the
+// camera play registers it: the course pictures' area, which no attract
+// scene uses (the movies' buffers, the demonstration's sprites and
+// animations and the camera's pictures all lie elsewhere).
+constexpr u32 SONG_BK_ADDR = ONI_TEX_ADDR;
+static_assert(BK_PICTURE_ROOM <= ONI_TEX_BYTES, "the song's background picture fits the course pictures' area");
+s32 g_song_bk_ok; // the picture arrived
 
 void load_pictures(std::initializer_list<int> ids) {
   spr_reset();
   for (int id : ids) spr_load(id);
   draw_cancel();
-}
-
-// Starts reading a pack file into an area of `room` bytes: 1 started, 0
-// refused (try again), -1 missing or too large (left out).
-int read_start(u32 file, u32 dst, u32 room) {
-  const DiscFileEntry* e = disc_file(file);
-  if (!e || disc_entry_length(*e) * DISC_SECTOR_SIZE > room) return -1;
-  return file_read(e, dst) ? 1 : 0;
 }
 
 void players_style_off() {
@@ -308,7 +304,7 @@ void camera_play_enter(s32*, int) {
     p.select = 0;
   }
   stage_start_init();
-  spr_register(SONG_BK_ADDR, SPR_SONG_BK, SONG_BK_ROOM);
+  if (g_song_bk_ok) spr_register(SONG_BK_ADDR, SPR_SONG_BK, BK_PICTURE_ROOM);
   SdFadeClear();
   SdSongStart(0, 0, 0, 1.0f);
 }
@@ -492,6 +488,12 @@ int attract_loop_get() {
 
 int attract_alt_flag_get() { return g_alt_flag; }
 
+int attract_read_start(u32 file, u32 dst, u32 room) {
+  const DiscFileEntry* e = disc_file(file);
+  if (!e || disc_entry_length(*e) * DISC_SECTOR_SIZE > room) return -1;
+  return file_read(e, dst) ? 1 : 0;
+}
+
 // --- the loaders
 
 void attract_demo_load_reset() { g_demo_load_step = 0; }
@@ -513,7 +515,7 @@ int attract_demo_load() {
   case 3:
   case 5: {
     bool first = s == 3;
-    int r = read_start(first ? ANIME_FILE_DEMO_1P : ANIME_FILE_DEMO_2P, first ? ANIME_AREA_1P : ANIME_AREA_2P,
+    int r = attract_read_start(first ? ANIME_FILE_DEMO_1P : ANIME_FILE_DEMO_2P, first ? ANIME_AREA_1P : ANIME_AREA_2P,
                        ANIME_FILE_BYTES);
     if (r != 0) s = r > 0 ? s + 1 : s + 2; // a file that does not fit is left out
     break;
@@ -523,10 +525,14 @@ int attract_demo_load() {
     if (file_read_wait()) s++;
     break;
   case 7:
+    g_song_bk_ok = 0;
     if (sysSetMusicBk(SONG_BK_ADDR, attract_dance() - 1) == 1) s = 8;
     break;
   case 8:
-    if (sysWaitMusicBk() != 0) s = 9;
+    if (int r = sysWaitMusicBk(); r != 0) {
+      g_song_bk_ok = r == 1;
+      s = 9;
+    }
     break;
   default:
     return 1;
@@ -549,10 +555,14 @@ int attract_eyetoy_load() {
     if (++g_eye_load_frames >= 240) s = 3;
     break;
   case 3:
+    g_song_bk_ok = 0;
     if (sysSetMusicBk(SONG_BK_ADDR, attract_dance() - 1) == 1) s = 4;
     break;
   case 4:
-    if (sysWaitMusicBk() != 0) s = 5;
+    if (int r = sysWaitMusicBk(); r != 0) {
+      g_song_bk_ok = r == 1;
+      s = 5;
+    }
     break;
   case 5:
     eyetoy_demo_vag_init();

@@ -35,6 +35,9 @@ constexpr const char* ATTRACT_SONG = "nnpr";
 
 // Starts the machine in `state` (tests; the loop counter given).
 void attract_flow_begin_at(s32* ctx, int state, int loop);
+// Starts reading pack file `file` into `room` bytes at `dst`: 1 started, 0
+// refused by the reader (try again), -1 missing or larger than the room.
+int attract_read_start(u32 file, u32 dst, u32 room);
 // 0: the demonstration play comes next, 1: the camera demo movie.
 int attract_alt_flag_get();
 
@@ -63,6 +66,9 @@ int attract_fade_bright(int p);
 // adds (white) or subtracts (black), on the way in, out, or both.
 enum { TINT_IN = 1, TINT_OUT = 2 };
 void attract_picture_disp(int id, int u, int end, int tint_ways, bool add);
+// A texture slot's picture centred on the screen at its own size in grey b
+// (0..128), depth z.
+void attract_slot_quad(int slot, int b, u32 z);
 // The logo scene: enter, and frame u.
 void attract_logo_init();
 void attract_logo_disp(int u);

@@ -35,8 +35,9 @@ void tint(int t, bool add) {
   if (t > 0) screen_tint_rect(t, t, t, add ? 1 : 0);
 }
 
-// A quad of a texture slot centred on the screen.
-void slot_quad(int slot, int b, u32 z) {
+} // namespace
+
+void attract_slot_quad(int slot, int b, u32 z) {
   tex_slot t{};
   if (tex_use(&t, slot) < 0) return;
   tex_select_on(slot, GS_TARGET_CH0);
@@ -51,8 +52,6 @@ void slot_quad(int slot, int b, u32 z) {
   r.flg = GS_TARGET_CH0;
   gs_sprite(&r);
 }
-
-} // namespace
 
 int attract_fade_phase(int u, int end) {
   if (u < 16) return u * 256;
@@ -112,13 +111,13 @@ void attract_logo_disp(int u) {
   if (u < 301) {
     int b = u * 4;
     if (u >= 269) b = 128 - (u - 268) * 4;
-    slot_quad(0, b, LOGO_Z);
+    attract_slot_quad(0, b, LOGO_Z);
     return;
   }
   if (u < 331) return;
   int b = attract_logo_mosaic_step(u);
   gs_set_reg(attract_mosaic_clamp(g_mask), GS_CLAMP_1, GS_TARGET_CH0);
-  slot_quad(1, b, LOGO_Z);
+  attract_slot_quad(1, b, LOGO_Z);
   gs_set_reg(0, GS_CLAMP_1, GS_TARGET_CH0);
 }
 

@@ -17,6 +17,7 @@
 #include "data/sysdata_mode.h"  // row 2
 #include "render/font.h"        // font_bank_release
 #include "render/tex.h"         // tex_clear_all, tex_register
+#include "src/CS/attract.h"     // attract_read_start
 #include "src/CS/game_flow.h"   // pOpening, _tag_cModeData
 
 #include <cstring> // memset
@@ -42,14 +43,6 @@ _tag_cOpening& op() { return *pOpening; }
 
 _tag_cFilepackData g_pack[LOGO_PICTURES];
 
-// Starts reading pack file `file` into `room` bytes at `dst`: 1 started,
-// 0 refused by the reader (try again), -1 missing or larger than the room.
-int read_start(u32 file, u32 dst, u32 room) {
-  const DiscFileEntry* e = disc_file(file);
-  if (!e || disc_entry_length(*e) * DISC_SECTOR_SIZE > room) return -1;
-  return file_read(e, dst) ? 1 : 0;
-}
-
 void next_step() {
   op().Step++;
   op().Step2 = 0;
@@ -61,7 +54,7 @@ void load_logos() {
   _tag_cOpening& o = op();
   switch (o.Step2) {
   case 0: {
-    int r = read_start(OPENING_PACK_FILE, OPENING_PACK_ADDR, OPENING_PACK_BYTES);
+    int r = attract_read_start(OPENING_PACK_FILE, OPENING_PACK_ADDR, OPENING_PACK_BYTES);
     if (r != 0) o.Step2 = r > 0 ? 1 : 4;
     break;
   }
@@ -132,7 +125,7 @@ void resource_load() {
     break;
   case 5:
     if (o.Step2 == 0) {
-      int r = read_start(OPENING_CARD_FILE, OPENING_CARD_ADDR, OPENING_CARD_BYTES);
+      int r = attract_read_start(OPENING_CARD_FILE, OPENING_CARD_ADDR, OPENING_CARD_BYTES);
       if (r != 0) o.Step2 = r > 0 ? 1 : 2;
     } else if (o.Step2 == 1) {
       if (file_read_wait()) o.Step2 = 2;

@@ -11,9 +11,7 @@
 #include "edit/edit_lib.h"       // edit_libload_*
 #include "data/cmes.h"           // cmes_window
 #include "platform/mc/mc.h"      // sceMcGetInfo, sceMcSync, sceMcGetDir
-#include "render/gs_pkt.h"       // GS_TARGET_CH0
-#include "render/gs_prim.h"      // gs_sprite
-#include "render/tex.h"          // tex_use, tex_select_on
+#include "src/CS/attract.h"      // attract_slot_quad
 #include "src/CS/game_flow.h"    // pOpening, opening_set_next_mode, usr_work
 
 namespace {
@@ -77,22 +75,7 @@ s32 Control_Openinglogo() {
   return 1;
 }
 
-void View_Openinglogo() {
-  int slot = k_logo_tex_num[g_logo.logo_num & 1];
-  tex_slot t{};
-  if (tex_use(&t, slot) < 0) return;
-  tex_select_on(slot, GS_TARGET_CH0);
-  gs_sprite_rec r{};
-  r.x0.fd = -static_cast<f32>(t.w / 2);
-  r.y0.fd = -static_cast<f32>(t.h / 2);
-  r.z0 = LOGO_Z;
-  r.w = t.w;
-  r.h = t.h;
-  r.r0 = r.g0 = r.b0 = static_cast<u8>(g_logo.bright);
-  r.a0 = 128;
-  r.flg = GS_TARGET_CH0;
-  gs_sprite(&r);
-}
+void View_Openinglogo() { attract_slot_quad(k_logo_tex_num[g_logo.logo_num & 1], g_logo.bright, LOGO_Z); }
 
 // --- row 4: the edit library
 

@@ -29,6 +29,7 @@ constexpr int TITLE_LAYER = 11, ROW_LAYER = 14, BACK_LAYER = 15;
 constexpr int OBJ_TITLE = 0, OBJ_ROWS = 2;
 constexpr int CLIP_TOP = -224, CLIP_BOTTOM = 162;
 constexpr int DIGIT_RIGHT = 222; // the rightmost digit's left edge
+constexpr int PLATE_V = 400;     // the row plates' row in picture 19
 constexpr float PI = 3.14159265f;
 
 u32 g_highlight[2];
@@ -85,6 +86,9 @@ void ranking_init(RankingWork* w) {
     }
   }
   sprset_rank_load();
+  // The background is not in the ranking group of the resident pack.
+  const tex_bind* back = spr_get(SPR_BACK);
+  if (!back || back->state != 1) spr_load(SPR_BACK);
 }
 
 void ranking_reset() {
@@ -178,7 +182,7 @@ void ranking_disp(const RankingWork* w) {
     RankingPlate p = ranking_plate(k, f, W);
     if (p.shown && p.w > 0 && p.h > 0) {
       int px = p.x + (62 - p.w) / 2, py = y + (40 - p.h) / 2;
-      sp = sprite_set(sp, ROW_LAYER, -1, rb, rb, rb, px, py, p.w, p.h, back, 62 * k, 224, 62, 40);
+      sp = sprite_set(sp, ROW_LAYER, -1, rb, rb, rb, px, py, p.w, p.h, back, 62 * k, PLATE_V, 62, 40);
     }
     // The letters, from letter 0 at x -210 (+60 on the wide lists).
     int lx = -210 + (W ? 60 : 0);

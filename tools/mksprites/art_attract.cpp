@@ -168,22 +168,34 @@ void title_back(Pic* p) {
   }
 }
 
-// The title logo's upper half (picture 50): the emblem and the word.
+// The title logo's upper half (picture 50): the emblem and the word. It
+// stands at the screen's upper left; the lower half (49) overlaps its
+// lower right corner, which stays clear.
 void title_upper(Pic* p) {
-  for (int r = 0; r < 6; r++) pic_circle(p, 180, 112, 110.0f - r * 10, pic_hsv(300, 0.8f, 1.0f, 12));
-  emblem(p, 180, 112, 92);
-  wordmark(p, 180, 212, 350, 72);
+  for (int r = 0; r < 6; r++) pic_circle(p, 180, 84, 84.0f - r * 8, pic_hsv(300, 0.8f, 1.0f, 12));
+  emblem(p, 180, 84, 70);
+  wordmark(p, 180, 164, 340, 64);
 }
 
-// The lower half (picture 49): the tagline on a lit band and the arrows.
+// The lower half (picture 49): the tagline on a lit band and the arrows,
+// clear at its top left where the word of the upper half ends.
 void title_lower(Pic* p) {
-  float band[8] = {20, 40, 350, 20, 340, 120, 10, 140};
-  pic_polygon(p, band, 4, pic_rgba(20, 10, 60, 200));
-  pic_line(p, 20, 40, 350, 20, 3, pic_rgba(120, 230, 255));
-  pic_line(p, 10, 140, 340, 120, 3, pic_rgba(255, 90, 200));
-  chrome(p, "DANCE TO THE BEAT", 180, 58, 300, 48, 190.0f);
+  float band[8] = {80, 100, 352, 84, 346, 164, 74, 180};
+  pic_polygon(p, band, 4, pic_rgba(20, 10, 60, 210));
+  pic_line(p, 80, 100, 352, 84, 3, pic_rgba(120, 230, 255));
+  pic_line(p, 74, 180, 346, 164, 3, pic_rgba(255, 90, 200));
+  chrome(p, "DANCE TO THE BEAT", 213, 112, 250, 40, 190.0f);
   for (int k = 0; k < 4; k++)
-    pic_arrow(p, 70.0f + k * 60, 160, 48, k, k == 0 || k == 3 ? pic_rgba(255, 90, 170) : pic_rgba(90, 210, 255), k_ink);
+    pic_arrow(p, 130.0f + k * 46, 184, 34, k, k == 0 || k == 3 ? pic_rgba(255, 90, 170) : pic_rgba(90, 210, 255), k_ink);
+}
+
+// Resident 38: the caption over the camera play demonstration.
+void camera_caption(Pic* p) {
+  pic_panel(p, 1, 1, p->w - 2.0f, p->h - 2.0f, 8, pic_rgba(255, 90, 190, 230), pic_rgba(120, 20, 110, 230),
+            pic_rgba(255, 220, 250));
+  pic_circle(p, 18, p->h / 2.0f, 9, k_ink);
+  pic_circle(p, 18, p->h / 2.0f, 6, pic_rgba(120, 230, 255));
+  chrome(p, "DANCE WITH THE CAMERA!", p->w / 2.0f + 10, 4, p->w - 44, p->h - 8, 190.0f, 1);
 }
 
 // --- resident 19: the ranking's cells over the front-end backdrop
@@ -194,6 +206,9 @@ void ranking_back(const SpriteDef& d, Pic* p) {
     for (int x = 6; x < p->w; x += 16) pic_plot(p, x, y, k_white, 0.10f);
   for (int r = 0; r < 6; r++)
     pic_circle(p, p->w * 0.5f, p->h * 1.1f, p->h * (0.55f - r * 0.07f), pic_hsv(48, 0.6f, 1.0f, 10));
+  // The legend board behind the titles and subtitles.
+  pic_panel(p, 4, 34, 232, 168, 12, pic_rgba(20, 30, 90, 200), pic_rgba(8, 10, 40, 200), pic_rgba(120, 170, 255));
+  pic_fill_rect(p, 14, 133, 212, 2, pic_rgba(120, 170, 255, 160));
   int n = 0;
   for (const SpriteCell& c : d.cells) {
     if (c.h == 40) {
@@ -253,7 +268,7 @@ bool attract_art_known(const std::string& name) {
   return name == "logo_first" || name == "logo_emblem" || name == "key_stage" || name == "key_mat" ||
          name == "key_arrows" || name == "title_back" || name == "title_upper" || name == "title_lower" ||
          name == "ranking_back" || name == "safety" || name == "publisher" || name == "card_system" ||
-         name == "card_library" || name == "card_workout";
+         name == "card_library" || name == "card_workout" || name == "camera_caption";
 }
 
 bool attract_art_draw(const SpriteDef& d, Pic* p) {
@@ -272,6 +287,7 @@ bool attract_art_draw(const SpriteDef& d, Pic* p) {
   else if (a == "card_system") card_window(p, "SYSTEM DATA");
   else if (a == "card_library") card_window(p, "EDIT LIBRARY");
   else if (a == "card_workout") card_window(p, "WORKOUT DATA");
+  else if (a == "camera_caption") camera_caption(p);
   else return false;
   return true;
 }

@@ -98,7 +98,7 @@ TEST(AttractLogo, MosaicHalvesToThePlainPictureAndDoublesBack) {
   };
   // MINU/MINV the low ten bits, MAXU/MAXV the bits above, region repeat on
   // both axes (WMS = WMT = 3).
-  static const Case k_cases[] = {{32736, 0x7FE07FE0Full}, {1023, 0x3FF03FFFull}, {2046, 0x7FE07FEFull}};
+  static const Case k_cases[] = {{32736, 0x7FE007FE0Full}, {1023, 0x3FF003FFFull}, {2046, 0x7FE007FEFull}};
   for (const Case& c : k_cases) {
     SCOPED_TRACE(c.mask);
     u64 v = attract_mosaic_clamp(c.mask);
