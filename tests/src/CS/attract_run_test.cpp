@@ -12,7 +12,10 @@
 #include "src/CS/opening.h"
 #include "src/CS/scene.h"
 
+#include "core/file.h"               // file_read, disc_file
+#include "core/mem_map.h"            // LOAD_AREA_ADDR
 #include "core/resident.h"           // tex_bank_load
+#include "core/util.h"               // fader_out_done
 #include "core/sys_w.h"              // u_counter
 #include "data/savedata.h"           // SaveData.high_score
 #include "host/png.h"                // host_png_write
@@ -53,8 +56,14 @@ class AttractRun : public FlowRunTest {
   void note() {
     if (mode_flow_state() != 0) return;
     if (states_.empty() || states_.back() != ctx()[0]) states_.push_back(ctx()[0]);
-    if (ctx()[0] == ATTRACT_OPENING && pOpening->init_ok && (rows_.empty() || rows_.back() != pOpening->Mode))
-      rows_.push_back(pOpening->Mode);
+    if (ctx()[0] != ATTRACT_OPENING) return;
+    if (pOpening->init_ok && (rows_.empty() || rows_.back() != pOpening->Mode)) rows_.push_back(pOpening->Mode);
+    int phase = pOpening->StepOpening;
+    if (phases_.empty() || phases_.back() != phase) {
+      // A row change starts only once the fade-out is down.
+      if (!phases_.empty() && phases_.back() == 3) EXPECT_EQ(fader_out_done(), 1) << "row " << pOpening->Mode;
+      phases_.push_back(phase);
+    }
   }
 
   void shot(const std::string& name) {
@@ -85,7 +94,7 @@ class AttractRun : public FlowRunTest {
     }
   }
 
-  std::vector<int> states_, rows_;
+  std::vector<int> states_, rows_, phases_;
 };
 
 TEST_F(AttractRun, FromPowerOnTheOpeningTheCardQuestionTheLogosAndTheFirstCycle) {
@@ -107,6 +116,8 @@ TEST_F(AttractRun, FromPowerOnTheOpeningTheCardQuestionTheLogosAndTheFirstCycle)
     EXPECT_EQ(rows_, (std::vector<int>{OPENING_ROW_LOGO, OPENING_ROW_SYSDATA, OPENING_ROW_EDIT, OPENING_ROW_WORKOUT}))
         << "the logos, then the card rows";
     EXPECT_EQ(SaveData.nBoot, 1u) << "the system-data row counted the boot";
+    // The resource load, then each row's start, run and change, then the end.
+    EXPECT_EQ(phases_, (std::vector<int>{0, 1, 2, 3, 1, 2, 3, 1, 2, 3, 1, 2, 3, 4}));
     // One cycle: the title picture, the movie, picture 43 while the
     // demonstration loads, the reload, the demonstration play, the camera
     // play, the reload and the title pictures; then picture 44 again.
@@ -139,6 +150,37 @@ TEST_F(AttractRun, TheCameraDemoLoaderWaitsThenPassesFromStepOneToThree) {
     }
     EXPECT_EQ(done, 1);
     EXPECT_EQ(steps, (std::vector<int>{1, 3, 4, 5, 6, 7, 8, 10}));
+    g_module_run_draw = true;
+  });
+}
+
+TEST_F(AttractRun, TheDemonstrationLoaderRetriesARefusedRead) {
+  run_game([&] {
+    g_module_run_draw = false;
+    ASSERT_TRUE(module_run_power_on());
+    attract_demo_load_reset();
+    std::vector<int> steps;
+    int done = 0;
+    bool refused = false, foreign = false;
+    int held = 0;
+    for (int f = 0; f < 3000 && !done; f++) {
+      module_run_frame_begin();
+      if (attract_demo_load_step_get() == 3 && !refused) {
+        // Another read holds the reader: the animation's read is refused
+        // and asked again on the following frames, until the reader is free.
+        ASSERT_EQ(file_read(disc_file(1), LOAD_AREA_ADDR), 1);
+        refused = foreign = true;
+      }
+      if (foreign) foreign = file_read_wait() == 0;
+      done = attract_demo_load();
+      if (foreign && attract_demo_load_step_get() == 3) held++;
+      module_run_frame_end();
+      if (steps.empty() || steps.back() != attract_demo_load_step_get()) steps.push_back(attract_demo_load_step_get());
+    }
+    EXPECT_EQ(done, 1);
+    EXPECT_TRUE(refused);
+    EXPECT_GT(held, 0) << "the loader waited for the reader";
+    EXPECT_EQ(steps, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9}));
     g_module_run_draw = true;
   });
 }
