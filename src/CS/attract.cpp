@@ -33,6 +33,7 @@
 #include "src/AM/q840/play/demo.h"    // demo_play_*
 #include "src/AM/q840/play/game_w.h"
 #include "src/AM/q840/play/play.h"    // stage_start_init, play_step_main, play_finish
+#include "src/CS/fe_flow.h"           // demo_players_set
 #include "src/CS/game_flow.h"         // usr_work
 #include "src/CS/modes.h"
 #include "src/CS/opening.h"
@@ -219,13 +220,7 @@ void demo_enter(s32*, int) {
   code(SCENE_DEMO);
   clock_zero();
   g.extra_stage = g.extra_fix = g.event_mode = 0;
-  int d = 1 - loop_count() % 2;
-  g_each_w& pd = g.player[d];
-  g_each_w& po = g.player[d ^ 1];
-  pd.mode.style = 1, pd.play_disp_flag = 1, pd.gauge_disp_flag = 1;
-  po.mode.style = 0, po.play_disp_flag = 0, po.gauge_disp_flag = 0;
-  pd.mode.seq_kind = po.mode.seq_kind = 7;
-  g.meter_kind = 1;
+  demo_players_set(1 - loop_count() % 2);
   for (g_each_w& p : g.player) options_demo(p.mode);
   demo_play_init();
   SdFadeClear();
