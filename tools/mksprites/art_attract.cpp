@@ -198,33 +198,6 @@ void camera_caption(Pic* p) {
   chrome(p, "DANCE WITH THE CAMERA!", p->w / 2.0f + 10, 4, p->w - 44, p->h - 8, 190.0f, 1);
 }
 
-// --- resident 19: the ranking's cells over the front-end backdrop
-
-void ranking_back(const SpriteDef& d, Pic* p) {
-  pic_gradient(p, 0, 0, p->w, p->h, pic_hsv(228, 0.75f, 0.30f), pic_hsv(258, 0.85f, 0.08f));
-  for (int y = 6; y < p->h; y += 16)
-    for (int x = 6; x < p->w; x += 16) pic_plot(p, x, y, k_white, 0.10f);
-  for (int r = 0; r < 6; r++)
-    pic_circle(p, p->w * 0.5f, p->h * 1.1f, p->h * (0.55f - r * 0.07f), pic_hsv(48, 0.6f, 1.0f, 10));
-  // The legend board behind the titles and subtitles.
-  pic_panel(p, 4, 34, 232, 168, 12, pic_rgba(20, 30, 90, 200), pic_rgba(8, 10, 40, 200), pic_rgba(120, 170, 255));
-  pic_fill_rect(p, 14, 133, 212, 2, pic_rgba(120, 170, 255, 160));
-  int n = 0;
-  for (const SpriteCell& c : d.cells) {
-    if (c.h == 40) {
-      // The row plates: a place number on a glossy plate.
-      const u32 k_top[5] = {pic_rgba(255, 220, 90), pic_rgba(220, 225, 240), pic_rgba(230, 160, 90),
-                            pic_rgba(140, 200, 255), pic_rgba(180, 150, 255)};
-      pic_panel(p, c.x + 1.0f, c.y + 1.0f, c.w - 2.0f, c.h - 2.0f, 8, k_top[n % 5],
-                pic_mix(k_top[n % 5], pic_rgba(30, 20, 60), 0.55f), k_white);
-      chrome(p, c.label, c.x + c.w / 2.0f, c.y + 6, c.w - 8, c.h - 12, 250.0f, 1);
-      n++;
-    } else {
-      chrome(p, c.label, c.x + c.w / 2.0f, c.y + 1, c.w, c.h - 2, c.h > 20 ? 48.0f : 190.0f, 1);
-    }
-  }
-}
-
 // --- the opening's pack: the safety card and the publisher's mark
 
 void safety(Pic* p) {
@@ -266,8 +239,7 @@ void card_window(Pic* p, const std::string& title) {
 
 bool attract_art_known(const std::string& name) {
   return name == "logo_first" || name == "logo_emblem" || name == "key_stage" || name == "key_mat" ||
-         name == "key_arrows" || name == "title_back" || name == "title_upper" || name == "title_lower" ||
-         name == "ranking_back" || name == "safety" || name == "publisher" || name == "card_system" ||
+         name == "key_arrows" || name == "title_back" || name == "title_upper" || name == "title_lower" || name == "safety" || name == "publisher" || name == "card_system" ||
          name == "card_library" || name == "card_workout" || name == "camera_caption";
 }
 
@@ -281,7 +253,6 @@ bool attract_art_draw(const SpriteDef& d, Pic* p) {
   else if (a == "title_back") title_back(p);
   else if (a == "title_upper") title_upper(p);
   else if (a == "title_lower") title_lower(p);
-  else if (a == "ranking_back") ranking_back(d, p);
   else if (a == "safety") safety(p);
   else if (a == "publisher") publisher(p);
   else if (a == "card_system") card_window(p, "SYSTEM DATA");

@@ -1,7 +1,7 @@
 // The attract loop's and the opening's pictures, drawn in full by name (a
 // catalogue's `art NAME` line): the two logos, the three key-art pictures,
 // the title backdrop with the banner strip's badges, the title logo's two
-// halves, the ranking screen's backdrop cells, and the opening's safety
+// halves, the camera play's caption, and the opening's safety
 // card, publisher's mark and card-screen windows.
 #pragma once
 
