@@ -162,6 +162,20 @@ int pre_update(s32* ctx) {
 }
 void pre_leave(s32* ctx, int) { pre_select_finish(work(ctx)); }
 
+} // namespace
+
+void demo_players_set(int d) {
+  G_GAME_W_& g = g_game_w;
+  g_each_w& pd = g.player[d];
+  g_each_w& po = g.player[d ^ 1];
+  pd.mode.style = 1, pd.play_disp_flag = 1, pd.gauge_disp_flag = 1;
+  po.mode.style = 0, po.play_disp_flag = 0, po.gauge_disp_flag = 0;
+  pd.mode.seq_kind = po.mode.seq_kind = 7;
+  g.meter_kind = 1;
+}
+
+namespace {
+
 // State 4: the beginner demonstration.
 void demo_enter(s32*, int) {
   G_GAME_W_& g = g_game_w;
@@ -173,13 +187,8 @@ void demo_enter(s32*, int) {
     fe_demo_backup[p] = {g.player[p].play_disp_flag, g.player[p].gauge_disp_flag, g.player[p].mode};
   draw_cancel();
   int d = demo_player();
-  g_each_w& pd = g.player[d];
-  g_each_w& po = g.player[d ^ 1];
-  pd.mode.style = 1, pd.play_disp_flag = 1, pd.gauge_disp_flag = 1;
-  po.mode.style = 0, po.play_disp_flag = 0, po.gauge_disp_flag = 0;
-  pd.mode.seq_kind = po.mode.seq_kind = 7;
-  g.meter_kind = 1;
-  play_mode& m = po.mode;
+  demo_players_set(d);
+  play_mode& m = g.player[d ^ 1].mode;
   m.mcard_seq = 0, m.edseq_id = -1;
   m.soft = 0, m.hidden = 0, m.vivid = 1, m.anime = 0, m.thinout = 0, m.speed = 2, m.boost = 0, m.scroll = 0;
   m.freeze = 1, m.dark = 0;

@@ -42,3 +42,7 @@ void stage_intro_finish(void* work);
 // The announcement's sprite for the stage about to be played; 0 when its
 // number lies past the picture table.
 int stage_intro_picture();
+
+// The demonstration's players: player d plays single on the beginner chart
+// with the lanes and the gauge shown, the other is off; the normal gauge.
+void demo_players_set(int d);

@@ -42,15 +42,30 @@ struct _tag_cModeData {
   s32 level;
 };
 
-// The opening's work, as far as the boot system-data mode uses it.
+// The opening's work: the runner's phases, the current row and the card
+// rows' words. The boot system-data mode reads and moves the first ones.
 struct _tag_cOpening {
-  s32 StepOpening; // the opening's own step (its mode row)
-  s32 cWait;       // frames in the current mode
+  s32 StepOpening; // runner phase: 0 resource load, 1 row start, 2 row running, 3 row change, 4 ending
+  s32 cWait;       // frames in the current row
   s32 cRepeat[2];
-  s32 Step;        // the step inside the current mode
-  s32 NextMode;    // the mode the opening enters next
+  s32 Step;        // the step inside the current phase
+  s32 NextMode;    // the row the opening enters next; 1 ends it
   s32 draw_mcwnd;  // 1: the View draws the card message window, -1: it does not
   s32 msg_id;      // the message that window shows, -1 none
+  s32 Cursor[4];   // the rows' cursor words
+  s32 Mode;        // the current row
+  s32 bDraw;       // 1 while the row's View is called
+  s32 Step2;       // sub-step of the resource loads and the card rows (255 finished)
+  s32 init_ok;     // 1 once the row's Init has succeeded
+  const _tag_cModeData* mode_data_table;
+  const _tag_cModeData* mode_data;
+  u32 pack_addr[2];  // the decoded logo pictures: address
+  u32 pack_size[2];  // and size
+  s32 mc_counter;    // frames of the card rows
+  s32 is_edit_folder_load_disp; // 0 none, 1 load caption, 2 caption and missing-library text
+  s32 mc_ret_init, mc_ret;
+  s32 mc_type, mc_free, mc_format;
+  s32 mc_cmd, mc_result;
 };
 extern _tag_cOpening* const pOpening;
 // StepOpening = mode; NextMode = next when it is not 0; Step = 0.

@@ -1,12 +1,14 @@
 // mksprites: a sprite pack or texture bank from its catalogue.
 //
 //   mksprites --list FILE --out PACK --first N --last M [--max-bytes B]
-//             [--extern ID=FILE.tcb]... [--preview DIR]
+//             [--extern ID=FILE.tcb]... [--preview DIR] [--file-pack]
 //
 // The pack is an offset pack of LZ-B items (core/lz/pack.h): item k is the
 // picture of sprite first + k. Every sprite of the range must be in the
 // catalogue once. A pack larger than --max-bytes (its area on the disc) is
 // refused. --preview writes each picture as DIR/NNN.png (palette 0).
+// --file-pack writes a file pack of LZ-B items instead (the pictures a
+// scene decodes on the worker thread, in sprite order).
 //
 // Catalogue lines (`#` starts a comment):
 //   pic ID WxH TYPE "purpose" [palettes] [clear]
@@ -245,6 +247,8 @@ int main(int argc, char** argv) {
          "the picture file of an extern sprite (repeatable)")
       ->type_name("ID=FILE")
       ->allow_extra_args(false);
+  bool file_pack = false;
+  app.add_flag("--file-pack", file_pack, "write a file pack of LZ-B items in place of an offset pack");
   app.add_option("--preview", preview, "write each picture as DIR/NNN.png (palette 0)")->type_name("DIR");
   if (int status = cli_parse(app, argc, argv); status >= 0) return status;
   if (last < first)
@@ -284,7 +288,7 @@ int main(int argc, char** argv) {
     }
     items.push_back(std::move(picture));
   }
-  std::vector<u8> pack = ofs_pack_write(items);
+  std::vector<u8> pack = file_pack ? file_pack_write(items) : ofs_pack_write(items);
   if (max_bytes >= 0 && static_cast<long>(pack.size()) > max_bytes)
     fail(out, "the pack takes " + std::to_string(pack.size()) + " bytes, its area " + std::to_string(max_bytes));
   std::vector<u8> old;

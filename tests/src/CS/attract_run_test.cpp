@@ -1,0 +1,237 @@
+// The attract loop on the disc the build made: from power-on without a
+// memory card through the opening (its rows in order), the boot's card
+// question, the logos and the first cycle with the demonstration play,
+// the camera demo loader's steps, the end of the run in attract-only play,
+// and the pictures of the scenes the loop never reaches by itself: the
+// ranking's eight pages and the banner strip, kept beside this test (a run
+// with --rebaseline or VORLANTE_REBASELINE=1 writes them afresh; a failing
+// run writes the picture it got beside the kept one, as NAME.got.png).
+#include "src/CS/attract.h"
+#include "src/CS/game_flow.h"
+#include "src/CS/modes.h"
+#include "src/CS/opening.h"
+#include "src/CS/scene.h"
+
+#include "core/file.h"               // file_read, disc_file
+#include "core/mem_map.h"            // LOAD_AREA_ADDR
+#include "core/resident.h"           // tex_bank_load
+#include "core/util.h"               // fader_out_done
+#include "core/sys_w.h"              // u_counter
+#include "data/savedata.h"           // SaveData.high_score
+#include "host/png.h"                // host_png_write
+#include "platform/gs/gs.h"          // the displayed picture
+#include "src/AM/q840/play/game_w.h" // state
+#include "tests/src/CS/flow_run.h"   // no card, the test's controller
+#include "tests/src/modules/module_run.h" // power-on on the built disc
+#include "tests/support/run_game.h"
+#include "tests/support/test_png.h"  // test_png_read
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+class AttractRun : public FlowRunTest {
+ protected:
+  s32* ctx() { return scene_ctx() + 3; }
+
+  // One frame of the whole game (the top machine) with `buttons` held.
+  void game_frame(u16 buttons = 0) {
+    g_test_pad_buttons = buttons;
+    module_run_frame_begin();
+    task_run();
+    module_run_frame_end();
+    note();
+  }
+  // One frame of the attract machine alone.
+  void attract_frame() {
+    module_run_frame_begin();
+    g_sys_w.v_counter++, g_sys_w.s_counter++, g_sys_w.u_counter++;
+    attract_flow_step(ctx());
+    module_run_frame_end();
+  }
+  void note() {
+    if (mode_flow_state() != 0) return;
+    if (states_.empty() || states_.back() != ctx()[0]) states_.push_back(ctx()[0]);
+    if (ctx()[0] != ATTRACT_OPENING) return;
+    if (pOpening->init_ok && (rows_.empty() || rows_.back() != pOpening->Mode)) rows_.push_back(pOpening->Mode);
+    int phase = pOpening->StepOpening;
+    if (phases_.empty() || phases_.back() != phase) {
+      // A row change starts only once the fade-out is down.
+      if (!phases_.empty() && phases_.back() == 3) EXPECT_EQ(fader_out_done(), 1) << "row " << pOpening->Mode;
+      phases_.push_back(phase);
+    }
+  }
+
+  void shot(const std::string& name) {
+    SCOPED_TRACE(name);
+    std::vector<u8> rgba(GS_PICTURE_W * GS_PICTURE_H * 4);
+    host_gs_display_read(rgba.data());
+    std::string kept = std::string(ATTRACT_SCENES) + "/" + name + ".png";
+    std::string error;
+    if (test_rebaseline()) {
+      ASSERT_TRUE(host_png_write(kept.c_str(), rgba.data(), GS_PICTURE_W, GS_PICTURE_H, &error)) << error;
+      return;
+    }
+    TestPicture want;
+    ASSERT_TRUE(test_png_read(kept, &want)) << "no kept picture " << kept << " (run with --rebaseline)";
+    TestPicture got{GS_PICTURE_W, GS_PICTURE_H, rgba};
+    long n = test_png_differing(got, want);
+    if (n > GS_PICTURE_W * GS_PICTURE_H / 200) {
+      std::string got_path = std::string(ATTRACT_SCENES) + "/" + name + ".got.png";
+      host_png_write(got_path.c_str(), rgba.data(), GS_PICTURE_W, GS_PICTURE_H, &error);
+      ADD_FAILURE() << n << " pixels differ from " << kept << "; this run's picture is " << got_path;
+    }
+  }
+
+  void bank1() {
+    for (int f = 0; f < 600 && tex_bank_load(1) != 1; f++) {
+      module_run_frame_begin();
+      module_run_frame_end();
+    }
+  }
+
+  std::vector<int> states_, rows_, phases_;
+};
+
+TEST_F(AttractRun, FromPowerOnTheOpeningTheCardQuestionTheLogosAndTheFirstCycle) {
+  run_game([&] {
+    g_module_run_draw = false;
+    ASSERT_TRUE(module_run_power_on());
+    // The boot's no-card question is answered "continue"; START is pressed
+    // now and then, which the opening and the logos do not take.
+    int f = 0;
+    for (; f < 3000 && !(mode_flow_state() == 0 && ctx()[0] == ATTRACT_PICTURE); f++) {
+      u16 b = 0;
+      if (pOpening->msg_id >= 0 && f % 20 == 0) b = PAD_LEFT;
+      if (pOpening->msg_id >= 0 && f % 20 == 4) b = PAD_CIRCLE;
+      if (f % 100 == 50) b = PAD_START;
+      game_frame(b);
+    }
+    ASSERT_EQ(ctx()[0], ATTRACT_PICTURE);
+    EXPECT_EQ(g_game_w.state, 31);
+    EXPECT_EQ(rows_, (std::vector<int>{OPENING_ROW_LOGO, OPENING_ROW_SYSDATA, OPENING_ROW_EDIT, OPENING_ROW_WORKOUT}))
+        << "the logos, then the card rows";
+    EXPECT_EQ(SaveData.nBoot, 1u) << "the system-data row counted the boot";
+    // The resource load, then each row's start, run and change, then the end.
+    EXPECT_EQ(phases_, (std::vector<int>{0, 1, 2, 3, 1, 2, 3, 1, 2, 3, 1, 2, 3, 4}));
+    // One cycle: the title picture, the movie, picture 43 while the
+    // demonstration loads, the reload, the demonstration play, the camera
+    // play, the reload and the title pictures; then picture 44 again.
+    for (int n = 0; n < 9000 && !(states_.size() > 3 && states_.back() == ATTRACT_PICTURE && ctx()[1] == 2); n++)
+      game_frame();
+    EXPECT_EQ(states_, (std::vector<int>{ATTRACT_OPENING, ATTRACT_LOGOS, ATTRACT_PICTURE, ATTRACT_TITLE_PICT,
+                                         ATTRACT_TITLE_MOVIE, ATTRACT_LOAD, ATTRACT_RELOAD, ATTRACT_DEMO,
+                                         ATTRACT_CAMERA_PLAY, ATTRACT_RELOAD, ATTRACT_TITLE, ATTRACT_PICTURE}));
+    EXPECT_EQ(attract_alt_flag_get(), 1) << "the camera demo movie comes next";
+    // START leaves for the mode menu.
+    game_frame(PAD_START);
+    game_frame();
+    EXPECT_EQ(mode_flow_state(), 16);
+    g_module_run_draw = true;
+  });
+}
+
+TEST_F(AttractRun, TheCameraDemoLoaderWaitsThenPassesFromStepOneToThree) {
+  run_game([&] {
+    g_module_run_draw = false;
+    ASSERT_TRUE(module_run_power_on());
+    attract_eyetoy_load_reset();
+    std::vector<int> steps;
+    int done = 0;
+    for (int f = 0; f < 3000 && !done; f++) {
+      module_run_frame_begin();
+      done = attract_eyetoy_load();
+      module_run_frame_end();
+      if (steps.empty() || steps.back() != attract_eyetoy_load_step_get()) steps.push_back(attract_eyetoy_load_step_get());
+    }
+    EXPECT_EQ(done, 1);
+    EXPECT_EQ(steps, (std::vector<int>{1, 3, 4, 5, 6, 7, 8, 10}));
+    g_module_run_draw = true;
+  });
+}
+
+TEST_F(AttractRun, TheDemonstrationLoaderRetriesARefusedRead) {
+  run_game([&] {
+    g_module_run_draw = false;
+    ASSERT_TRUE(module_run_power_on());
+    attract_demo_load_reset();
+    std::vector<int> steps;
+    int done = 0;
+    bool refused = false, foreign = false;
+    int held = 0;
+    for (int f = 0; f < 3000 && !done; f++) {
+      module_run_frame_begin();
+      if (attract_demo_load_step_get() == 3 && !refused) {
+        // Another read holds the reader: the animation's read is refused
+        // and asked again on the following frames, until the reader is free.
+        ASSERT_EQ(file_read(disc_file(1), LOAD_AREA_ADDR), 1);
+        refused = foreign = true;
+      }
+      if (foreign) foreign = file_read_wait() == 0;
+      done = attract_demo_load();
+      if (foreign && attract_demo_load_step_get() == 3) held++;
+      module_run_frame_end();
+      if (steps.empty() || steps.back() != attract_demo_load_step_get()) steps.push_back(attract_demo_load_step_get());
+    }
+    EXPECT_EQ(done, 1);
+    EXPECT_TRUE(refused);
+    EXPECT_GT(held, 0) << "the loader waited for the reader";
+    EXPECT_EQ(steps, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9}));
+    g_module_run_draw = true;
+  });
+}
+
+TEST_F(AttractRun, InAttractOnlyPlayTheTitlePicturesEndTheRun) {
+  run_game([&] {
+    g_module_run_draw = false;
+    ASSERT_TRUE(module_run_power_on());
+    bank1();
+    g_module_run_demo.playmode = 1;
+    g_sys_w.u_counter = 0;
+    attract_flow_begin_at(ctx(), ATTRACT_TITLE, 1);
+    for (int f = 0; f < 361; f++) attract_frame();
+    EXPECT_EQ(ctx()[0], ATTRACT_PICTURE);
+    EXPECT_EQ(sysDemoGetEndScreenRequest(), 2);
+    attract_flow_term(ctx());
+    g_module_run_demo.playmode = 0;
+    g_module_run_draw = true;
+  });
+}
+
+TEST_F(AttractRun, TheRankingsEightPagesAndTheBannerStrip) {
+  run_game([&] {
+    ASSERT_TRUE(module_run_power_on());
+    bank1();
+    // Names from the card: full, short (a zero inside), and bytes the font
+    // has no glyph for, which draw as nothing.
+    static const char k_names[5][4] = {{'A', 'C', 'E', '!'}, {'B', 'O', 0, 0}, {'\x01', 'Z', '\xFF', 'Q'},
+                                       {'M', 'I', 'K', 'A'}, {'9', '9', '9', '9'}};
+    for (int k = 0; k < 8; k++)
+      for (int r = 0; r < 5; r++) {
+        G_RANKING_W_& e = SaveData.high_score[5 * k + r];
+        std::memcpy(e.name, k_names[r], 4);
+        e.score = k % 2 == 0 ? 987654321u - 111111u * r - k : 20000u + 1000u * r + k;
+      }
+    g_sys_w.u_counter = 0;
+    attract_flow_begin_at(ctx(), ATTRACT_RANKING, 1);
+    for (int page = 0; page < 8; page++) {
+      // Each page in its standing phase, every row in place.
+      g_sys_w.u_counter = 360 * page + 199;
+      attract_frame();
+      attract_frame();
+      shot("ranking_" + std::to_string(page));
+    }
+    attract_flow_term(ctx());
+    g_sys_w.u_counter = 0;
+    attract_flow_begin_at(ctx(), ATTRACT_BANNERS, 1);
+    for (int f = 0; f < 150; f++) attract_frame();
+    shot("banner_strip");
+    attract_flow_term(ctx());
+  });
+}
+
+} // namespace
