@@ -15,8 +15,8 @@
 // overlap).
 #include "platform/gs/gs_int.h"
 
-#include <algorithm> // min, max, swap
-#include <cmath>     // floor
+#include <algorithm> // min, max, swap, clamp
+#include <cmath>     // floor, isfinite
 
 namespace {
 
@@ -138,9 +138,13 @@ void gs_draw_sprite(const GsVertex* v) {
   WinVertex a = window(v[0]), b = window(v[1]);
   if (!d.fst) {
     // STQ sprites: each corner's texel coordinate is its own S/Q and T/Q.
+    // S, T and Q words left unset can give any value, even none: the
+    // coordinates are held within 65,536 texels either way, where the
+    // fixed-point steps below cannot overflow.
+    auto bound = [](f64 x) { return std::isfinite(x) ? std::clamp(x, -65536.0, 65536.0) : 0.0; };
     for (WinVertex* w : {&a, &b}) {
       f64 q = w->q != 0 ? w->q : 1.0;
-      w->u = w->s / q * (1 << d.tw), w->v = w->t / q * (1 << d.th);
+      w->u = bound(w->s / q * (1 << d.tw)), w->v = bound(w->t / q * (1 << d.th));
     }
   }
   if (a.x > b.x) std::swap(a.x, b.x), std::swap(a.u, b.u);
