@@ -115,7 +115,7 @@ void wheel_disp(msel_work* w) {
     if (song_like && !w->sweep_collapse) angle += shake;
     if (w->sweep_collapse) dx = dy = angle = 0;
     msel_wheel_row_pos(w, r, k_slot_x, k_slot_y, dx, dy, angle, &x, &y);
-    if (msel_edit_wheel_row(w, r, id, x, y, W)) continue;
+    if (msel_edit_wheel_row(w, id, x, y, W)) continue;
     if (id >= MSEL_FOLDER) {
       if (g_game_w.music_select_mode == 2) folder_row(w, x - 4, y + 8, id - MSEL_FOLDER, light, W);
       continue;

@@ -90,8 +90,9 @@ const char* msel_card_message(int message);
 
 // msel_edit_disp.cpp: the wheel rows of the edit entries, the card list's
 // text rows and the panel of edit names.
-// Draws row r of the wheel when its entry is an edit entry (190-197), or
-// every row of the card list; 1 when the row was drawn here.
-int msel_edit_wheel_row(msel_work* w, int r, int id, int x, int y, int W);
+// Draws a row of the wheel when its entry is an edit entry (190-197); 1
+// when the row was drawn here.
+int msel_edit_wheel_row(msel_work* w, int id, int x, int y, int W);
+// The card list's text rows into object obj; the next free record.
 int msel_edit_card_rows(msel_work* w, int obj, int prim, int t, int d);
 void msel_edit_name_panel(msel_work* w, int t, int d);

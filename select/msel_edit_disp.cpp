@@ -43,8 +43,7 @@ void panel_text(const char* s, int x, int y, int grey, s32 flags) {
 
 } // namespace
 
-int msel_edit_wheel_row(msel_work* w, int r, int id, int x, int y, int W) {
-  (void)r;
+int msel_edit_wheel_row(msel_work* w, int id, int x, int y, int W) {
   int pic = plate_of(id);
   if (pic < 0) return 0;
   if (id >= 195) {
