@@ -15,6 +15,7 @@
 #include "render/font.h"             // font_put_kanji, font_load_bank
 #include "render/font_bank.h"        // FONT_BANK0_BYTES
 #include "render/gs_state.h"         // font_set_grey, font_set_z
+#include "render/tex.h"              // tex_register
 #include "select/msel.h"             // msel_work
 #include "select/msel_int.h"         // sounds
 #include "src/AM/q840/play/game_w.h" // g_game_w
@@ -36,6 +37,8 @@ constexpr f32 WIN_W = 320, WIN_H = 92;
 constexpr f32 GROW_W = 40, GROW_H = 11.5f;
 constexpr f32 SWING_W = 25.132736f, SWING_H = 18.849552f, SWING_STEP = 0.5235987f;
 constexpr u32 Z_WINDOW = 40000;
+// The texture slot of the window's picture, above the sprites' slots.
+constexpr int WINDOW_SLOT = 232;
 // The glyph bank lies unpacked well past the banner cache's part of the
 // load area while a prompt is shown.
 constexpr u32 FONT_BANK_ADDR = LOAD_AREA_ADDR + 0x400000;
@@ -145,10 +148,12 @@ void question_step(msel_work* w) {
   }
 }
 
-// The kanji font: unpacked once the first prompt opens.
+// The kanji font and the window's picture: unpacked and registered once
+// the first prompt opens.
 void font_step(msel_work* w) {
   if (w->font_step == 0) {
     if (g_game_w.mode_select_beginner || (g_game_w.eyetoy_flag & 0x01)) return;
+    tex_register(CMES_WINDOW_ADDR, WINDOW_SLOT);
     if (!font_load_bank(0, ee_ptr(FONT_BANK_ADDR, FONT_BANK0_BYTES))) return;
     w->font_step = 1;
   }
@@ -207,7 +212,7 @@ void msel_card_prompt_draw(msel_work* w) {
   if (w->card_state == CARD_OFF) return;
   f32 ww = drawn_size(w->prompt_w, WIN_W, w->prompt_aw);
   f32 hh = drawn_size(w->prompt_h, WIN_H, w->prompt_ah);
-  cmes_window(0, WIN_Y, static_cast<int>(ww), static_cast<int>(hh), 128, Z_WINDOW, cmes_window_slot());
+  cmes_window(0, WIN_Y, static_cast<int>(ww), static_cast<int>(hh), 128, Z_WINDOW, WINDOW_SLOT);
   if (w->prompt_w < WIN_W || w->prompt_h < WIN_H || !w->font_ready) return;
   const char* m = msel_card_message(w->card_message);
   if (!m) return;

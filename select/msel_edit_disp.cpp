@@ -95,7 +95,8 @@ void msel_edit_name_panel(msel_work* w, int t, int d) {
   int q = P > 4096 ? 1024 : msel_clamp(P - 3072, 0, 1024);
   if (q <= 0) return;
   int grey = 128 * q / 1024;
-  msel_spr_grey(PIC_EDIT, -80, -22, 160, 24, 0, 0, grey, Z_PANEL);
+  // Over the frame's own heading.
+  msel_spr_grey(PIC_EDIT, -80, -34, 160, 24, 0, 0, grey, Z_PANEL + 1);
   int e = w->list_count ? w->list[w->cursor] : MSEL_NO_ENTRY;
   bool settled = w->wheel_pos == w->wheel_target;
   if (e >= MSEL_BANK_5 && e <= MSEL_BANK_1) {
@@ -116,16 +117,16 @@ void msel_edit_name_panel(msel_work* w, int t, int d) {
   int rx = main == 0 ? -76 : -108, cx = rx + 92;
   for (int i = 0; i < NAMES_SHOWN && w->edit_top + i < w->edit_names; i++) {
     int k = w->edit_top + i;
-    int y = 14 + 36 * i;
+    int y = 12 + 32 * i;
     bool chosen = k == w->edit_cursor;
-    msel_rect(rx, y, 184, 30, chosen ? 60 : 20, chosen ? 70 : 24, chosen ? 120 : 48, chosen ? 110 : 80, Z_PANEL);
+    msel_rect(rx, y, 184, 28, chosen ? 60 : 20, chosen ? 70 : 24, chosen ? 120 : 48, chosen ? 110 : 80, Z_PANEL);
     char name[MSEL_EDIT_NAME_BYTES];
     for (int c = 0; c < MSEL_EDIT_NAME_BYTES; c++) name[c] = static_cast<char>(msel_edit_names[k][c]);
     name[MSEL_EDIT_NAME_BYTES - 1] = 0;
-    panel_text(name, cx, y + 5, chosen ? grey : grey * 2 / 3, FONT_CENTRE);
-    if (chosen) msel_spr_grey(PIC_PIECES, main == 0 ? -151 : 78, y - 2, 72, 34, 160, 34 * main, grey, Z_PANEL + 1);
+    panel_text(name, cx, y + 4, chosen ? grey : grey * 2 / 3, FONT_CENTRE);
+    if (chosen) msel_spr_grey(PIC_PIECES, main == 0 ? -151 : 78, y - 3, 72, 34, 160, 34 * main, grey, Z_PANEL + 1);
   }
   char count[16];
   std::snprintf(count, sizeof count, "%d / %d", w->edit_cursor + 1, w->edit_names);
-  panel_text(count, 0, 196, grey * 3 / 4, FONT_CENTRE);
+  panel_text(count, 0, 174, grey * 3 / 4, FONT_CENTRE);
 }

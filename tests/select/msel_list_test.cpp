@@ -67,7 +67,7 @@ TEST_F(MselList, TheTitleOrderFoldsRunsOfFirstLettersIntoFolders) {
   alphabet_order_count = 6;
   g_game_w.music_select_mode = 2;
   msel_build_list(work_.get());
-  EXPECT_EQ(full(), (std::vector<int>{1, 5, 2, 3, 4, 6}));
+  EXPECT_EQ(full(), (std::vector<int>{1, 5, 2, 3, 4, 6, MSEL_EDIT_DATA}));
   // The edit data stands after the folders, as itself.
   EXPECT_EQ(list(), (std::vector<int>{200, 201, 202, 203, 204, MSEL_EDIT_DATA}));
   const int keys[5] = {'A', 'B', '#', 'B', 'C'}, counts[5] = {2, 1, 1, 1, 1}, starts[5] = {0, 2, 3, 4, 5};
