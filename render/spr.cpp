@@ -209,15 +209,6 @@ void spr_load_set(const u32* mask) {
   if (bank) load_range(SPR_RESIDENT, k_bank_last[bank - 1], *mask, bank);
 }
 
-void spr_load_set_missing(u32 mask) {
-  int bank = current_bank();
-  int last = bank ? k_bank_last[bank - 1] : SPR_RESIDENT - 1;
-  for (int n = 0; n <= last; n++) {
-    u32 flags = n < SPR_RESIDENT ? k_resident_flags[n] : bank_flags(bank, n);
-    if ((flags & mask) && g_spr_w->bind[n].state != 1) spr_load(n);
-  }
-}
-
 int spr_load(int n) {
   const u8* pack;
   u32 len, item;

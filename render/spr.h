@@ -43,9 +43,6 @@ void spr_table_init();
 void spr_reset();
 void spr_reset_load_set(u32 mask);
 void spr_load_set(const u32* mask);
-// Loads the pictures of the set that are not loaded yet, keeping the
-// registry as it is.
-void spr_load_set_missing(u32 mask);
 int spr_load(int n);
 // Decompresses the caller's picture (`len` bytes of LZ-B) and registers it
 // as sprite n: 1 when it was read, else 0.

@@ -43,7 +43,6 @@ constexpr u32 SD_STOP_MUSIC = 0xF100, SD_CUE_NEXT = 0xF101, SD_DECIDE = 3;
 // The pictures the front end's first stage loads, in this order; the font
 // slot is reset between the two runs.
 constexpr int k_pictures_a[] = {0, 5, 6, 9, 10, 14, 2, 16, 19, 20, 21, 22, 25, 26, 27, 28, 29, 30, 31, 32, 33, 39, 40, 41, 13};
-constexpr u32 SPR_SETS_DEMO = 0x8C0; // play, demonstration and beginner play, black filler
 constexpr int k_pictures_b[] = {42, 43, 44, 45, 46, 47, 48, 49, 50, 51, 34};
 
 struct DemoBackup {
@@ -184,10 +183,6 @@ void demo_enter(s32*, int) {
   m.mcard_seq = 0, m.edseq_id = -1;
   m.soft = 0, m.hidden = 0, m.vivid = 1, m.anime = 0, m.thinout = 0, m.speed = 2, m.boost = 0, m.scroll = 0;
   m.freeze = 1, m.dark = 0;
-  // The demonstration's own pictures (captions, bands, mats, markers and
-  // the curtain's black filler) join the music select's, which the
-  // announcement after it still shows.
-  spr_load_set_missing(SPR_SETS_DEMO);
   demo_play_init();
 }
 int demo_update(s32*) {
