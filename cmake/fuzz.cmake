@@ -16,6 +16,10 @@
 # fuzzer sees its way through the readers wherever they live.
 
 set(VL_FUZZ_SECONDS 2 CACHE STRING "Seconds each libFuzzer program runs in the tests labelled fuzz")
+# A fixed seed keeps the short runs of the test suite repeatable (a red run
+# is red again on the next try); 0 takes a new seed each run, for longer
+# hunts with a larger VL_FUZZ_SECONDS.
+set(VL_FUZZ_SEED 1 CACHE STRING "libFuzzer's seed in the tests labelled fuzz (0: a new one each run)")
 
 set(VL_FUZZ_ON OFF)
 if(FUZZ)
@@ -55,7 +59,8 @@ function(vl_fuzz lib)
     # sanitizers' and libFuzzer's reports still print).
     set(corpus ${CMAKE_CURRENT_BINARY_DIR}/fuzz_corpus/${entry})
     add_test(NAME ${exe}
-      COMMAND ${exe} -max_total_time=${VL_FUZZ_SECONDS} -rss_limit_mb=2048 -close_fd_mask=3 ${corpus})
+      COMMAND ${exe} -max_total_time=${VL_FUZZ_SECONDS} -seed=${VL_FUZZ_SEED} -rss_limit_mb=2048 -close_fd_mask=3
+              ${corpus})
     set_tests_properties(${exe} PROPERTIES LABELS fuzz)
   endforeach()
 endfunction()

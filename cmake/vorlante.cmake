@@ -6,7 +6,7 @@
 #   vl_executable(name SOURCES ... [DEPS ...])  the game program or a test program
 #   vl_tool(name SOURCES ... [DEPS ...])        a content tool: always optimised
 #   vl_tool_library(name SOURCES ... [DEPS ...]) a library of the content tools
-#   vl_test(name LABEL area SOURCES ... [DEPS ...])  a GoogleTest executable
+#   vl_test(name LABEL area [COST s] SOURCES ... [DEPS ...])  a GoogleTest executable
 #
 # Game, platform and test code get the sanitizers when VL_SANITIZE is on.
 # Tools are compiled optimised and without instrumentation so the content
@@ -157,13 +157,19 @@ function(vl_tool name)
 endfunction()
 
 function(vl_test name)
-  cmake_parse_arguments(A "" "LABEL" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(A "" "LABEL;COST" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${A_SOURCES})
   _vl_common(${name})
   _vl_sanitized(${name})
   target_link_libraries(${name} PRIVATE ${A_DEPS} GTest::gtest GTest::gtest_main)
+  # COST: the seconds the longest test of the program takes, so that a
+  # parallel run with no timings of its own yet (a clean build) starts the
+  # long ones first instead of last.
+  if(NOT A_COST)
+    set(A_COST 0)
+  endif()
   include(GoogleTest)
-  gtest_discover_tests(${name} PROPERTIES LABELS "${A_LABEL}" DISCOVERY_TIMEOUT 60)
+  gtest_discover_tests(${name} PROPERTIES LABELS "${A_LABEL}" COST ${A_COST} DISCOVERY_TIMEOUT 60)
 endfunction()
 
 # Adds the sub-folders of dir that have their own CMakeLists.txt (for an area

@@ -77,7 +77,7 @@ std::string footer() {
 void host_options_add(CLI::App& app, HostOptions* out, bool launcher) {
   app.add_flag("--headless", out->headless, "run without a window (also when no display opens)");
   app.add_flag("--fullscreen", out->fullscreen, "start the window full screen (F11 or Alt+Enter switch at any time)");
-  app.add_option_function<std::vector<std::string>>(
+  CLI::Option* shot = app.add_option_function<std::vector<std::string>>(
          "--shot",
          [out](const std::vector<std::string>& words) {
            for (const std::string& w : words) {
@@ -90,6 +90,11 @@ void host_options_add(CLI::App& app, HostOptions* out, bool launcher) {
          "write the picture on screen at the start of field FIELD as a PNG file (repeatable)")
       ->type_name("FIELD:FILE")
       ->allow_extra_args(false);
+  cli_number(app, "--shot-lead", out->shot_lead,
+             "headless with --shot: draw pixels only in the N fields before each shot; the game runs the same, "
+             "sooner",
+             1)
+      ->needs(shot);
   app.add_option_function<std::string>(
          "--shots-every",
          [out](const std::string& w) {

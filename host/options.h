@@ -49,6 +49,7 @@ struct HostOptions {
   std::string camera;        // --camera: "" (webcam with a window, none headless), webcam[:DEV], clip:FILE, synth[:SCRIPT], none
   std::string camera_record; // --camera-record FILE
   std::vector<HostShot> shots;
+  long long shot_lead = -1;           // --shot-lead: draw only the N fields before each --shot; -1 = always
   unsigned long long shots_every = 0; // every N fields into shots_dir; 0 = none
   std::string shots_dir;
   std::vector<std::string> launcher_values; // words after --

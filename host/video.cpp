@@ -9,7 +9,7 @@
 
 #include "host/png.h" // host_png_write
 
-#include "platform/gs/gs.h"              // host_gs_scanout, host_gs_picture
+#include "platform/gs/gs.h"              // host_gs_scanout, host_gs_picture, host_gs_set_pixels
 #include "platform/iop/sd_sink.h"        // HOST_EXIT_OUTPUT_FAILED
 #include "platform/kernel/host_kernel.h" // host_kernel_request_exit
 #include "src/sys/sys_demo.h"            // DEMO_PLAYABLE_QUIT
@@ -31,6 +31,7 @@ constexpr size_t PICTURE_BYTES = GS_PICTURE_W * GS_PICTURE_H * 4;
 struct VideoWork {
   bool window;                       // a window is open
   std::vector<HostShot> shots;
+  long long shot_lead;               // headless: pixels only this many fields before a shot (-1 always)
   unsigned long long shots_every;
   std::string shots_dir;
   HostKeyHandler keys;
@@ -71,16 +72,28 @@ void write_shots(unsigned long long count) {
   }
 }
 
+// With a shot lead, the GS draws only from `lead` fields before a shot up
+// to the shot: what the screen shows then is what those fields drew.
+void pixels_for(unsigned long long count) {
+  if (g_video.window || g_video.shot_lead < 0) return;
+  bool near = false;
+  for (const HostShot& s : g_video.shots)
+    near = near || (s.field >= count && s.field - count <= static_cast<unsigned long long>(g_video.shot_lead));
+  host_gs_set_pixels(near);
+}
+
 } // namespace
 
 bool host_video_open(const HostOptions& options, std::string* note) {
   g_video.window = false;
   g_video.shots = options.shots;
+  g_video.shot_lead = options.headless ? options.shot_lead : -1;
   g_video.shots_every = options.shots_every;
   g_video.shots_dir = options.shots_dir;
   g_video.seq = 0;
   g_video.aspect = 0;
   g_video.done = false;
+  pixels_for(0);
   if (g_video.shots_every) {
     // A folder that cannot be made shows at the first shot.
     std::error_code ec;
@@ -103,6 +116,7 @@ void host_video_vblank(unsigned long long count, int aspect) {
   // The field that has just ended is the one before the field that starts
   // now; its lines hold what the display showed during it. Headless, only
   // the two fields before a shot are scanned out.
+  pixels_for(count);
   bool now = shot_due(count);
   if (!g_video.window && !now && !shot_due(count + 1)) return;
   host_gs_scanout(host_field_odd() ^ 1);
@@ -155,6 +169,7 @@ int host_video_run(int (*run)(void* ctx), void* ctx) {
 void host_video_close() {
   if (g_video.window) host_window_close();
   g_video.window = false;
+  if (g_video.shot_lead >= 0) host_gs_set_pixels(true);
 }
 
 void host_window_set_key_handler(HostKeyHandler fn) { g_video.keys = fn; }

@@ -347,6 +347,13 @@ void host_gs_set_fast_path(bool on);
 // force. The pictures are the same either way.
 bool host_gs_set_avx2(bool on);
 
+// Runs that look only at what the game does, never at its pictures: with
+// false, primitives are still taken (registers, vertex queues, texture
+// state) but write no pixel; transfers and the display work as ever. The
+// game runs the same; its pictures keep what transfers put there. True at
+// start, and a reset leaves the choice alone.
+void host_gs_set_pixels(bool on);
+
 // Band threads: large primitives are drawn by n threads (1 to 64; 1, the
 // power-on count, draws everything on the caller's thread). The pictures
 // are the same for every count.

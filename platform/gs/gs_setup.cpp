@@ -95,9 +95,14 @@ WinVertex lerp(const WinVertex& a, const WinVertex& b, f64 t) {
   return o;
 }
 
+bool g_pixels_on = true;
+
 } // namespace
 
+void host_gs_set_pixels(bool on) { g_pixels_on = on; }
+
 void gs_draw_point(const GsVertex* v) {
+  if (!g_pixels_on) return;
   WinVertex w = window(v[0]);
   GsSpan sp = span_at(w, v[0].rgba, (w.x + 8) >> 4, (w.y + 8) >> 4);
   gs_draw_bounds(sp.x0, sp.y, sp.x0 + 1, sp.y + 1);
@@ -105,6 +110,7 @@ void gs_draw_point(const GsVertex* v) {
 }
 
 void gs_draw_line(const GsVertex* v) {
+  if (!g_pixels_on) return;
   WinVertex a = window(v[0]), b = window(v[1]);
   s32 dx = b.x - a.x, dy = b.y - a.y;
   if (dx == 0 && dy == 0) return;
@@ -127,6 +133,7 @@ void gs_draw_line(const GsVertex* v) {
 }
 
 void gs_draw_sprite(const GsVertex* v) {
+  if (!g_pixels_on) return;
   const GsDraw& d = g_draw;
   WinVertex a = window(v[0]), b = window(v[1]);
   if (!d.fst) {
@@ -164,6 +171,7 @@ void gs_draw_sprite(const GsVertex* v) {
 }
 
 bool gs_draw_rect(const GsVertex* v) {
+  if (!g_pixels_on) return true;
   const GsDraw& d = g_draw;
   WinVertex a = window(v[0]), b = window(v[1]);
   if (a.x > b.x) std::swap(a.x, b.x);
@@ -177,6 +185,7 @@ bool gs_draw_rect(const GsVertex* v) {
 }
 
 void gs_draw_triangle(const GsVertex* vq) {
+  if (!g_pixels_on) return;
   const GsDraw& d = g_draw;
   WinVertex w[3] = {window(vq[0]), window(vq[1]), window(vq[2])};
   // Top first, vertices of one height kept in queue order (a stable sort

@@ -77,7 +77,10 @@ TEST(FlowScenario, AnArcadeGameOfTwoStagesFromPowerOnBackToTheAttractLoop) {
     }
   }
   fs::path work = test_dir();
-  std::string cmd = std::string(VORLANTE_BIN) + " --headless --gs-threads 4 --frames " + std::to_string(frames) +
+  // Only the 150 fields before each shot are drawn: the two stages of play
+  // between the menus and the last shot are drawn for nobody.
+  std::string cmd = std::string(VORLANTE_BIN) + " --headless --gs-threads 4 --shot-lead 150 --frames " +
+                    std::to_string(frames) +
                     " --card0 none --card1 none --pad1 script:" + dir + "/script.pad";
   for (const Shot& s : shots) cmd += " --shot " + std::to_string(s.field) + ":" + (work / (s.name + ".png")).string();
   TestRun r = test_run(cmd + " -- 0 0 0 0 240 2>&1");

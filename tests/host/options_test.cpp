@@ -33,6 +33,20 @@ TEST(HostOptions, ShotsAreFieldAndPathPairs) {
   EXPECT_EQ(o.shots_every, 60u);
   EXPECT_EQ(o.shots_dir, "frames");
   EXPECT_TRUE(o.fullscreen);
+  EXPECT_EQ(o.shot_lead, -1) << "every field drawn";
+}
+
+TEST(HostOptions, AShotLeadNeedsShots) {
+  HostOptions o;
+  std::string error;
+  ASSERT_TRUE(parse({"--shot", "10:a.png", "--shot-lead=4"}, &o, &error)) << error;
+  EXPECT_EQ(o.shot_lead, 4);
+  for (const std::vector<std::string>& bad : {std::vector<std::string>{"--shot-lead", "4"},
+                                              {"--shot", "10:a.png", "--shot-lead", "0"}}) {
+    HostOptions b;
+    EXPECT_FALSE(parse(bad, &b, &error));
+    EXPECT_NE(error.find("--shot"), std::string::npos) << error;
+  }
 }
 
 TEST(HostOptions, BadShotsAreRefused) {

@@ -9,16 +9,12 @@
 
 namespace {
 
-class Smoke : public testing::Test {
-protected:
-  // One shot for the suite; a shot that could not be taken fails each test.
-  static void SetUpTestSuite() { s_ok = smoke_shot(RENDER_SMOKE_BIN, "render_smoke", 12, 10, &s_pic); }
-  void SetUp() override { ASSERT_TRUE(s_ok) << "the smoke scene's shot was not taken"; }
-  static SmokePicture s_pic;
-  static bool s_ok;
+struct SmokeScene {
+  static constexpr const char* bin = RENDER_SMOKE_BIN;
+  static constexpr const char* name = "render_smoke";
+  static constexpr int frames = 12, shot = 10;
 };
-SmokePicture Smoke::s_pic;
-bool Smoke::s_ok;
+class Smoke : public SmokeSuite<SmokeScene> {};
 
 TEST_F(Smoke, ProbesShowTheScene) {
   struct Case {

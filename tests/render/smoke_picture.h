@@ -5,6 +5,8 @@
 #include "tests/support/test_dir.h" // the test's own folder
 #include "tests/support/test_png.h" // TestPicture, test_png_read
 
+#include <gtest/gtest.h>
+
 #include <cstdlib> // system
 #include <string>
 
@@ -18,3 +20,15 @@ inline bool smoke_shot(const char* bin, const char* name, int frames, int shot, 
                     std::to_string(shot) + ":" + path + " 2>/dev/null";
   return std::system(cmd.c_str()) == 0 && test_png_read(path, p);
 }
+
+// A suite over one shot of a smoke scene, taken once for all its tests; a
+// shot that could not be taken fails each test. The suite derives from
+// SmokeSuite<SCENE>, where SCENE has static bin, name, frames and shot.
+template <class Scene>
+class SmokeSuite : public testing::Test {
+protected:
+  static void SetUpTestSuite() { s_ok = smoke_shot(Scene::bin, Scene::name, Scene::frames, Scene::shot, &s_pic); }
+  void SetUp() override { ASSERT_TRUE(s_ok) << "the shot of " << Scene::name << " was not taken"; }
+  static inline SmokePicture s_pic;
+  static inline bool s_ok = false;
+};

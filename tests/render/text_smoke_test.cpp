@@ -7,16 +7,12 @@
 
 namespace {
 
-class TextSmoke : public testing::Test {
-protected:
-  // One shot for the suite; a shot that could not be taken fails each test.
-  static void SetUpTestSuite() { s_ok = smoke_shot(TEXT_SMOKE_BIN, "text_smoke", 20, 18, &s_pic); }
-  void SetUp() override { ASSERT_TRUE(s_ok) << "the text screen's shot was not taken"; }
-  static SmokePicture s_pic;
-  static bool s_ok;
+struct TextSmokeScene {
+  static constexpr const char* bin = TEXT_SMOKE_BIN;
+  static constexpr const char* name = "text_smoke";
+  static constexpr int frames = 20, shot = 18;
 };
-SmokePicture TextSmoke::s_pic;
-bool TextSmoke::s_ok;
+class TextSmoke : public SmokeSuite<TextSmokeScene> {};
 
 TEST_F(TextSmoke, LinesShowInTheirColours) {
   struct Band {

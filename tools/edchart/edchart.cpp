@@ -133,19 +133,9 @@ bool chart_start() {
 void players_setup() {
   bool dbl = g_opt.style == 2, vs = g_opt.style == 1;
   for (int p = 0; p < 2; p++) {
-    g_each_w& pl = g_game_w.player[p];
     bool plays = p == 0 || vs;
-    pl.mode = play_mode{};
-    pl.mode.seq_kind = 1;
-    pl.mode.seq_transfer = 1;
-    pl.mode.edseq_id = 0;
-    pl.mode.freeze = 1;
-    pl.mode.speed = 2;
-    pl.mode.style = static_cast<u8>(dbl ? (p == 0 ? 2 : 7) : vs ? 5 : plays ? 1 : 0);
-    pl.select = static_cast<s8>(!plays ? 0 : vs ? 3 : 2);
-    pl.play_disp_flag = pl.gauge_disp_flag = plays;
-    pl.score = pl.old_score = pl.real_score = 0;
-    pl.cal = pl.old_cal = 0;
+    int style = dbl ? (p == 0 ? 2 : 7) : vs ? 5 : plays ? 1 : 0;
+    play_harness_player_setup(p, style, !plays ? 0 : vs ? 3 : 2, 1, 0, false);
   }
 }
 
@@ -305,6 +295,7 @@ int main(int argc, char** argv) {
   h.auto_perfect = g_opt.command == CMD_PLAY;
   h.both_ports = g_opt.style != 0;
   h.step = harness_step;
+  h.pictures = false; // edchart prints; nobody sees its pictures
   int r = play_harness_run(h);
   return r != 0 ? r : g_drv.status;
 }

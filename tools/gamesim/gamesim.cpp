@@ -6,7 +6,7 @@
 //           [--difficulty NAME] [--style NAME] [--stages N]
 //           [--perfect | --fail-at N] [--save FILE] [--frames N] [--course ID]
 //           [--demo] [--fe-state N] [--pad1 SCRIPT] [--pad2 SCRIPT]
-//           [--shots-every N:DIR] [--gs-threads N]
+//           [--shots-every N:DIR | --no-pictures] [--gs-threads N]
 //
 // The game boots as it always does, without a memory card; then, in place
 // of the scene machines, the play machine runs from its init to its final
@@ -67,6 +67,7 @@ enum { KIND_STANDARD, KIND_BEGINNER, KIND_EVENT };
 
 struct Options {
   int gs_threads = 1;
+  bool pictures = true;
   std::string disc;
   std::string songs = "1";
   int kind = KIND_STANDARD;
@@ -422,6 +423,7 @@ int main(int argc, char** argv) {
   app.add_option("--pad2", g_opt.pads[1].script, "with --fe-state: the pad script of port 2")->type_name("SCRIPT");
   play_harness_add_shots_option(app, &g_opt.shots_every, &g_opt.shots_dir);
   play_harness_add_gs_threads_option(app, &g_opt.gs_threads);
+  play_harness_add_no_pictures_option(app, &g_opt.pictures);
   if (int status = cli_parse(app, argc, argv); status >= 0) return status;
   if (!parse_songs(g_opt.songs)) return cli_refuse(app, "--songs: dance numbers 1-127, comma-separated");
   if (g_opt.fail_at > 0) g_opt.perfect = true;
@@ -436,6 +438,7 @@ int main(int argc, char** argv) {
   h.frames = g_opt.frames;
   h.shots_every = g_opt.shots_every;
   h.gs_threads = g_opt.gs_threads;
+  h.pictures = g_opt.pictures;
   h.shots_dir = g_opt.shots_dir;
   h.step = harness_step;
   play_auto_set_on(false);

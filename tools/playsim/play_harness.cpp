@@ -13,7 +13,7 @@
 #include "core/task.h"                   // task_run
 #include "core/vsync.h"                  // vsync_wait
 #include "platform/cdvd/cdvd.h"          // host_cdvd_set_root
-#include "platform/gs/gs.h"            // host_gs_set_threads
+#include "platform/gs/gs.h"               // host_gs_set_threads, host_gs_set_pixels
 #include "platform/iop/sound_driver.h"   // host_sd_install
 #include "platform/kernel/host_kernel.h" // host_kernel_run, host_vblank_listen
 #include "render/render.h"               // draw_buffer_swap, prim_z_reset
@@ -165,6 +165,23 @@ void play_auto_install(bool both_ports) {
   if (both_ports) host_pad_set_source(1, &g_auto_sources[1]);
 }
 
+void play_harness_player_setup(int p, int style, int select, int seq_kind, int edseq_id, bool vivid) {
+  g_each_w& pl = g_game_w.player[p];
+  bool plays = style != 0 && style != 7; // 7: the second half of a double chart
+  pl.mode = play_mode{};
+  pl.mode.seq_kind = static_cast<u8>(seq_kind);
+  pl.mode.seq_transfer = 1;
+  pl.mode.edseq_id = static_cast<s16>(edseq_id);
+  pl.mode.freeze = 1;
+  pl.mode.speed = 2; // x1, the option screens' default
+  pl.mode.vivid = vivid;
+  pl.mode.style = static_cast<u8>(style);
+  pl.select = static_cast<s8>(select);
+  pl.play_disp_flag = pl.gauge_disp_flag = plays;
+  pl.score = pl.old_score = pl.real_score = 0;
+  pl.cal = pl.old_cal = 0;
+}
+
 void play_auto_set_on(bool on) { g_auto_on = on; }
 void play_auto_decide_results(bool on) { g_auto_decides = on; }
 
@@ -179,6 +196,7 @@ int play_harness_run(PlayHarness& h) {
   if (h.auto_perfect) play_auto_install(h.both_ports);
   host_cdvd_set_root(h.disc);
   host_gs_set_threads(h.gs_threads);
+  host_gs_set_pixels(h.pictures);
   HostOptions video;
   video.headless = true;
   video.shots_every = h.shots_every;
@@ -215,4 +233,10 @@ void play_harness_add_shots_option(CLI::App& app, unsigned long long* every, std
 void play_harness_add_gs_threads_option(CLI::App& app, int* threads) {
   cli_number(app, "--gs-threads", *threads, "threads that draw large primitives (default 1; the pictures are the same)", 1,
              64);
+}
+
+void play_harness_add_no_pictures_option(CLI::App& app, bool* pictures) {
+  CLI::Option* off = app.add_flag_callback("--no-pictures", [pictures] { *pictures = false; },
+                                           "draw no pixel: the same run and trace, sooner");
+  if (CLI::Option* shots = app.get_option_no_throw("--shots-every")) off->excludes(shots);
 }

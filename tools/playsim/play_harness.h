@@ -31,6 +31,12 @@ void play_auto_set_on(bool on);
 // every 90 frames of the result state, whether or not it steps.
 void play_auto_decide_results(bool on);
 
+// Player p's play settings as a stage driver gives them before the stage
+// loads: the chart kind, style and entry, no turn, freeze arrows on, speed
+// x1, the scores and calories cleared. Style 0 leaves the player out
+// (nothing shown, nobody judged).
+void play_harness_player_setup(int p, int style, int select, int seq_kind, int edseq_id, bool vivid);
+
 // One frame of the harness after the game's own start (resident files
 // loaded): false when the harness is done.
 using PlayHarnessStep = bool (*)(long long frame);
@@ -44,6 +50,7 @@ struct PlayHarness {
   unsigned long long shots_every = 0; // the picture every N fields as shots_dir/NNNNNN.png (0 none)
   std::string shots_dir;
   int gs_threads = 1; // threads that draw large primitives (the pictures do not depend on it)
+  bool pictures = true; // false: the GS writes no pixel (runs that look only at the trace)
   PlayHarnessStep step = nullptr;
 };
 
@@ -57,3 +64,6 @@ int play_harness_run(PlayHarness& h);
 // The --shots-every N:DIR and --gs-threads N options both tools take.
 void play_harness_add_shots_option(CLI::App& app, unsigned long long* every, std::string* dir);
 void play_harness_add_gs_threads_option(CLI::App& app, int* threads);
+// --no-pictures: the game runs the same but draws no pixel, for runs that
+// look only at what it prints. Added after --shots-every, which it excludes.
+void play_harness_add_no_pictures_option(CLI::App& app, bool* pictures);

@@ -3,7 +3,8 @@
 //
 //   playsim [--disc DIR] [--song N] [--difficulty NAME] [--style NAME]
 //           [--auto perfect|cpu] [--pad1 SCRIPT] [--pad2 SCRIPT] [--frames N]
-//           [--colours ramp|vivid|note] [--shots-every N:DIR] [--result]
+//           [--colours ramp|vivid|note] [--shots-every N:DIR | --no-pictures]
+//           [--result]
 //
 // The game starts as it always does (IOP modules, sound driver, disc,
 // resident files), without a memory card; then, in place of the scenes (the
@@ -46,6 +47,7 @@ namespace {
 
 struct Options {
   int gs_threads = 1;
+  bool pictures = true;
   std::string disc;
   int song = 1;
   int seq_kind = 1;
@@ -79,20 +81,10 @@ struct Driver {
 // song end do for one stage.
 void players_setup() {
   for (int p = 0; p < 2; p++) {
-    g_each_w& pl = g_game_w.player[p];
     bool plays = p == 0 || g_opt.style == 5;
-    pl.mode = play_mode{};
-    pl.mode.seq_kind = static_cast<u8>(g_opt.seq_kind);
-    pl.mode.seq_transfer = 1;
-    pl.mode.edseq_id = -1;
-    pl.mode.freeze = 1;
-    pl.mode.speed = 2; // x1, the option screens' default
-    pl.mode.vivid = g_opt.colours != 0;
-    pl.mode.style = static_cast<u8>(g_opt.style == 2 ? (p == 0 ? 2 : 7) : plays ? g_opt.style : 0);
-    pl.select = static_cast<s8>(!plays ? 0 : g_opt.autoplay == AUTO_CPU ? 0 : g_opt.style == 5 ? 3 : 2);
-    pl.play_disp_flag = pl.gauge_disp_flag = plays;
-    pl.score = pl.old_score = pl.real_score = 0;
-    pl.cal = pl.old_cal = 0;
+    int style = g_opt.style == 2 ? (p == 0 ? 2 : 7) : plays ? g_opt.style : 0;
+    int select = !plays ? 0 : g_opt.autoplay == AUTO_CPU ? 0 : g_opt.style == 5 ? 3 : 2;
+    play_harness_player_setup(p, style, select, g_opt.seq_kind, -1, g_opt.colours != 0);
   }
 }
 
@@ -285,6 +277,7 @@ int main(int argc, char** argv) {
                   {{"ramp", 0}, {"vivid", 1}, {"note", 2}});
   play_harness_add_shots_option(app, &g_opt.shots_every, &g_opt.shots_dir);
   play_harness_add_gs_threads_option(app, &g_opt.gs_threads);
+  play_harness_add_no_pictures_option(app, &g_opt.pictures);
   app.add_flag("--result", g_opt.result, "run the stage result screen after the song until it is done");
   if (int status = cli_parse(app, argc, argv); status >= 0) return status;
   PlayHarness h;
@@ -298,6 +291,7 @@ int main(int argc, char** argv) {
   h.frames = g_opt.frames;
   h.shots_every = g_opt.shots_every;
   h.gs_threads = g_opt.gs_threads;
+  h.pictures = g_opt.pictures;
   h.shots_dir = g_opt.shots_dir;
   h.step = harness_step;
   return play_harness_run(h);

@@ -169,7 +169,7 @@ TEST_F(FrontEndRun, TheBeginnerFormShowsItsDemonstrationAndRestoresTheOptions) {
     // The demonstration runs 2,410 frames; a press from its 61st frame on
     // skips to its last hundred.
     int done = 0;
-    for (int f = 0; f < 600 && !done; f++) done = frame(f % 30 == 29 && ctx()[1] == 4 ? PAD_CIRCLE : 0);
+    for (int f = 0; f < 600 && !done; f++) done = frame(f % 30 == 29 && ctx()[1] == 4 ? u16{PAD_CIRCLE} : u16{0});
     EXPECT_EQ(done, 1);
     fe_flow_term(ctx());
     // The pre-select writes no scene code: the opening's stays.

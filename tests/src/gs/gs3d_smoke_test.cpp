@@ -8,15 +8,12 @@
 
 namespace {
 
-class Gs3dSmoke : public testing::Test {
-protected:
-  static void SetUpTestSuite() { s_ok = smoke_shot(GS3D_SMOKE_BIN, "gs3d_smoke", 12, 10, &s_pic); }
-  void SetUp() override { ASSERT_TRUE(s_ok) << "the 3D smoke scene's shot was not taken"; }
-  static SmokePicture s_pic;
-  static bool s_ok;
+struct Gs3dSmokeScene {
+  static constexpr const char* bin = GS3D_SMOKE_BIN;
+  static constexpr const char* name = "gs3d_smoke";
+  static constexpr int frames = 12, shot = 10;
 };
-SmokePicture Gs3dSmoke::s_pic;
-bool Gs3dSmoke::s_ok;
+class Gs3dSmoke : public SmokeSuite<Gs3dSmokeScene> {};
 
 constexpr int BG_R = 24, BG_G = 32, BG_B = 96;
 

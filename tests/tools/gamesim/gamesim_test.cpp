@@ -16,9 +16,11 @@
 
 namespace {
 
-// Large primitives are drawn on four threads: the same pictures, sooner.
-TestRun gamesim(const std::string& args) {
-  return test_run_apart(std::string(GAMESIM_PATH) + " --gs-threads 4 " + args);
+// These runs look only at the trace, so they draw no pixel
+// (TheDifficultySelectAsFrontEndStateTwo checks that the trace is the same
+// drawn); `drawn` runs draw large primitives on four threads.
+TestRun gamesim(const std::string& args, bool drawn = false) {
+  return test_run_apart(std::string(GAMESIM_PATH) + (drawn ? " --gs-threads 4 " : " --no-pictures ") + args);
 }
 
 // The lines of `out` that hold `what`, in order.
@@ -56,7 +58,7 @@ TEST(Gamesim, WrongValues) {
       {"--stages 6", "--stages"},        {"--fail-at 0", "--fail-at"},
       {"--perfect --fail-at 2", "--fail-at"}, {"--disc=/nonexistent/disc", "no disc folder"},
       {"--fe-state 12", "--fe-state"},   {"--demo --fe-state 2", "--fe-state"},
-      {"--shots-every 0:x", "--shots-every"},
+      {"--shots-every 0:x", "--shots-every"}, {"--shots-every 30:x", "--no-pictures"},
   };
   for (const Case& c : k_cases) {
     SCOPED_TRACE(c.args);
@@ -202,6 +204,12 @@ TEST(Gamesim, TheDifficultySelectAsFrontEndStateTwo) {
     std::vector<std::string> next = lines_with(r.out, "scene 12:");
     ASSERT_EQ(next.size(), 1u);
     EXPECT_NE(next[0].find(c.courses), std::string::npos) << next[0];
+    if (&c == &k_cases[0]) {
+      // Drawing changes nothing the game does.
+      TestRun drawn = gamesim("--fe-state 2 --frames 760 --pad1 " + pad, true);
+      EXPECT_EQ(drawn.status, r.status);
+      EXPECT_EQ(drawn.out, r.out);
+    }
   }
 }
 

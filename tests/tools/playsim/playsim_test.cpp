@@ -24,6 +24,9 @@ TestRun playsim(const std::string& args) {
   return test_run_apart(std::string(PLAYSIM_PATH) + " --gs-threads 4 " + args);
 }
 
+// Runs that look only at the trace draw no pixel.
+TestRun playsim_trace(const std::string& args) { return playsim("--no-pictures " + args); }
+
 TEST(Playsim, WrongValues) {
   struct Case {
     const char* args;
@@ -47,7 +50,7 @@ TEST(Playsim, WrongValues) {
 }
 
 TEST(Playsim, PerfectStage) {
-  TestRun r = playsim("--song=1 --auto=perfect --difficulty expert");
+  TestRun r = playsim_trace("--song=1 --auto=perfect --difficulty expert");
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_NE(r.out.find("player 1: score 7000000, bonus 3000000, grade 1, dance points 100, gauge 1000, cleared\n"),
             std::string::npos)
@@ -63,7 +66,7 @@ TEST(Playsim, PerfectStage) {
 // decides: 900 frames of the page, then its 65 frames of closing (and the
 // frames the result pictures take to load).
 TEST(Playsim, TheResultScreenFollowsTheSong) {
-  TestRun r = playsim("--song=1 --auto=perfect --result");
+  TestRun r = playsim_trace("--song=1 --auto=perfect --result");
   ASSERT_EQ(r.status, 0) << r.err;
   size_t at = r.out.find("result screen done after ");
   ASSERT_NE(at, std::string::npos) << r.out.substr(r.out.size() > 800 ? r.out.size() - 800 : 0);
@@ -73,7 +76,7 @@ TEST(Playsim, TheResultScreenFollowsTheSong) {
 }
 
 TEST(Playsim, NobodySteps) {
-  TestRun r = playsim("--song 1");
+  TestRun r = playsim_trace("--song 1");
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_NE(r.out.find("grade 7, dance points -400, gauge 0, failed\n"), std::string::npos)
       << r.out.substr(r.out.size() > 800 ? r.out.size() - 800 : 0);
