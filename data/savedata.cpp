@@ -89,11 +89,12 @@ void default_solo_record(_tag_cKMB8Record1& r, const music_info* p) {
 
 } // namespace
 
-namespace {
-void (*g_chal_default)() = nullptr;
-} // namespace
-
-void savedata_set_chal_default(void (*fill)()) { g_chal_default = fill; }
+void savedata_chal_default() {
+  ChalSaveData& c = SaveData.challenge;
+  std::memset(&c, 0, sizeof c);
+  c.bonus_count = -20;
+  for (int i = 0; i < 5; i++) c.subject[i].state = 1;
+}
 
 void savedata_set_default() {
   _tag_cKMB8SaveData& d = SaveData;
@@ -108,7 +109,7 @@ void savedata_set_default() {
   info_release(0);
   d.InfoData.Information[0] &= static_cast<u8>(~2u);
 
-  if (g_chal_default != nullptr) g_chal_default();
+  savedata_chal_default();
   diet_set_default(0);
   diet_set_default(1);
 

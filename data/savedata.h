@@ -344,10 +344,10 @@ void savedata_apply_options();
 void sys_set_language(int language);
 int sys_get_language();
 
-// The challenge mode builds the defaults of its own block (it sits above
-// the save data) and hands its builder in before the first defaults are
-// made; without one the block stays zero.
-void savedata_set_chal_default(void (*fill)());
+// The challenge block's defaults: no points yet (-20) and the first five
+// subjects open. The power-on defaults make them, and so does the
+// challenge mode when its records are erased.
+void savedata_chal_default();
 
 // Option fields that serve as an index or a count, limited to their ranges.
 int opt_edit_key(int player, int button); // panel 0-7, 8 = none

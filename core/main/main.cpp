@@ -21,7 +21,6 @@
 #include "data/sysmc.h"      // sysMCInit
 #include "render/render.h" // GS, packets, textures, fonts
 #include "src/AM/q840/play/game_w.h"
-#include "src/CS/challenge/chal.h" // chal_savedata_install
 #include "src/CS/game_flow.h" // camera system, usr_work
 #include "src/sys/sys_demo.h" // launcher glue, console settings
 
@@ -126,7 +125,6 @@ void sys_init() {
   SysIconLoaded = 0;
   game_flow_power_on();
   sys_counters_boot();
-  chal_savedata_install();
   savedata_set_default();
   sys_set_language(0);
   load_req_clear();

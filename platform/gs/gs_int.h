@@ -234,7 +234,8 @@ bool gs_span_fast(const GsSpan& sp, s32 x0, s32 x1);
 // are col[0 ..], when the state allows; false otherwise.
 bool gs_write_fast(const GsSpan& sp, s32 x0, int n, const u32* col);
 // Whether the fast stages may draw (host_gs_set_fast_path).
-bool gs_fast_enabled();
+extern bool g_gs_fast_on;
+inline bool gs_fast_enabled() { return g_gs_fast_on; }
 // The colours after the texture function of pixels k0 .. k0 + n - 1 of a
 // textured span (n at most GS_CHUNK; col holds whole groups of four), when
 // its texture coordinates step by whole texels on one row
@@ -277,6 +278,9 @@ struct GsVecOps {
   // coordinates reach made) at texel coordinates u, v (16 fraction bits,
   // n rounded up to whole groups), wrap modes repeat or clamp.
   void (*lin_filter)(const s32* u, const s32* v, int n, u32* out);
+  // Pixels [x0, x1) of a span (already clipped) in one pass, when the
+  // state is one it draws (gs_vec_write_ok holds); false otherwise.
+  bool (*span)(const GsSpan& sp, s32 x0, s32 x1);
 };
 extern const GsVecOps k_gs_vec_sse2, k_gs_vec_avx2;
 // The table in force: AVX2 where the processor has it (host_gs_set_avx2).

@@ -32,6 +32,14 @@ struct Lanes {
     __m128i b = _mm_unpacklo_epi64(_mm_loadl_epi64(q + 2), _mm_loadl_epi64(q + 3));
     return _mm256_inserti128_si256(_mm256_castsi128_si256(a), b, 1);
   }
+  // load_col(p) and load_col(p + 2) (the next row's pixels of the same
+  // column row) from the 64 bytes at p.
+  static void load_col_pair(const u32a* p, V* a, V* c) {
+    V l0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+    V l1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 8));
+    *a = _mm256_permute4x64_epi64(_mm256_unpacklo_epi64(l0, l1), 0xD8);
+    *c = _mm256_permute4x64_epi64(_mm256_unpackhi_epi64(l0, l1), 0xD8);
+  }
   static void store_col(u32a* p, V v) {
     __m128i* q = reinterpret_cast<__m128i*>(p);
     __m128i a = _mm256_castsi256_si128(v), b = _mm256_extracti128_si256(v, 1);
@@ -58,6 +66,23 @@ struct Lanes {
   }
   // Lane i of the N words from p picked by sel[i] (0 to N - 1).
   static V pick(const u32* p, V sel) { return _mm256_permutevar8x32_epi32(load(p), sel); }
+  // *a = gather(p, i) and *b = gather(p, j) where j is i + 1 in every lane
+  // (texels side by side), for p of `size` words: when the lanes of i lie
+  // within N of lane 0's and the words to i[0] + N lie in p, two loads and
+  // two permutes, otherwise word by word.
+  __attribute__((always_inline)) static void gather_pair(const u32* p, u32 size, V i, V j, V* a, V* b) {
+    u32 i0 = static_cast<u32>(_mm256_cvtsi256_si32(i));
+    V sel = _mm256_sub_epi32(i, _mm256_set1_epi32(static_cast<int>(i0)));
+    V seven = _mm256_set1_epi32(7);
+    V ok = _mm256_and_si256(_mm256_cmpeq_epi32(_mm256_max_epu32(sel, seven), seven),
+                            _mm256_cmpeq_epi32(j, _mm256_add_epi32(i, _mm256_set1_epi32(1))));
+    if (i0 + N < size && mask(ok) == 0xFF) {
+      *a = _mm256_permutevar8x32_epi32(load(p + i0), sel);
+      *b = _mm256_permutevar8x32_epi32(load(p + i0 + 1), sel);
+      return;
+    }
+    *a = gather(p, i), *b = gather(p, j);
+  }
   static V sub32(V a, V b) { return _mm256_sub_epi32(a, b); }
   static V min32(V a, V b) { return _mm256_min_epi32(a, b); }
   static V max32(V a, V b) { return _mm256_max_epi32(a, b); }
@@ -172,6 +197,11 @@ struct Lanes {
     const __m128i* q = reinterpret_cast<const __m128i*>(p);
     return _mm_unpacklo_epi64(_mm_loadl_epi64(q), _mm_loadl_epi64(q + 1));
   }
+  static void load_col_pair(const u32a* p, V* a, V* c) {
+    V l0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    V l1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 4));
+    *a = _mm_unpacklo_epi64(l0, l1), *c = _mm_unpackhi_epi64(l0, l1);
+  }
   static void store_col(u32a* p, V v) {
     __m128i* q = reinterpret_cast<__m128i*>(p);
     _mm_storel_epi64(q, v);
@@ -192,6 +222,7 @@ struct Lanes {
     return _mm_setr_epi32(static_cast<int>(p[i[0]]), static_cast<int>(p[i[1]]), static_cast<int>(p[i[2]]),
                           static_cast<int>(p[i[3]]));
   }
+  static void gather_pair(const u32* p, u32, V i, V j, V* a, V* b) { *a = gather(p, i), *b = gather(p, j); }
   static V sub32(V a, V b) { return _mm_sub_epi32(a, b); }
   static V min32(V a, V b) {
     V gt = _mm_cmpgt_epi32(a, b);

@@ -6,7 +6,8 @@
 // the common case (a textured, alpha-blended sprite into a 32-bit frame
 // with a 16-bit depth buffer) runs loops with no per-pixel decisions but
 // its tests. These loops are the reference the fast stages match: a span
-// they draw whole (gs_span_fast.cpp), texels of a span stepping along one
+// they draw whole (gs_span_fast.cpp), triangle spans drawn in one wide
+// pass (GsVecOps::span), texels of a span stepping along one
 // texel row (gs_span_tex.cpp), STQ coordinates, colours, fog and the tests
 // and writes (the wide stages, gs_vec.inc) are taken from them when the
 // fast path is on, and so are fetches with the wrap modes chosen once per
@@ -464,6 +465,7 @@ void gs_span_draw(const GsSpan& sp) {
   s32 x0 = std::max(sp.x0, d.scx0), x1 = std::min(sp.x1, d.scx1 + 1);
   if (x0 >= x1) return;
   if (gs_span_fast(sp, x0, x1)) return;
+  if (gs_vec_write_ok() && g_gs_vec->span(sp, x0, x1)) return;
   int zb = !d.zon ? ZNONE : (d.zpsm == GS_PSMZ16 || d.zpsm == GS_PSMZ16S) ? Z16 : Z32;
   WriteFn write = k_write[frame_class(d.fpsm)][zb][d.blend ? 1 : 0];
   FetchFn fetch = d.tme ? k_fetch[gs_tex_class(d.tpsm)][d.bilinear ? 1 : 0] : nullptr;

@@ -258,16 +258,15 @@ int fast_texture(const GsDraw& d) {
   }
 }
 
-bool g_fast_on = true;
-
 bool cpu_avx2() { return __builtin_cpu_supports("avx2"); }
 
 } // namespace
 
 const GsVecOps* g_gs_vec = cpu_avx2() ? &k_gs_vec_avx2 : &k_gs_vec_sse2;
 
-void host_gs_set_fast_path(bool on) { g_fast_on = on; }
-bool gs_fast_enabled() { return g_fast_on; }
+bool g_gs_fast_on = true;
+
+void host_gs_set_fast_path(bool on) { g_gs_fast_on = on; }
 
 bool host_gs_set_avx2(bool on) {
   g_gs_vec = on && cpu_avx2() ? &k_gs_vec_avx2 : &k_gs_vec_sse2;
@@ -289,7 +288,7 @@ bool fast_state(const GsDraw& d) {
 
 bool gs_span_fast(const GsSpan& sp, s32 x0, s32 x1) {
   const GsDraw& d = g_draw;
-  if (!g_fast_on) return false;
+  if (!g_gs_fast_on) return false;
   if (sp.gouraud || sp.stq || sp.zstep || sp.dv != 0 || d.fge || !fast_state(d)) return false;
   int tf = fast_texture(d);
   if (tf < 0) return false;
@@ -302,7 +301,7 @@ bool gs_span_fast(const GsSpan& sp, s32 x0, s32 x1) {
 
 bool gs_write_fast(const GsSpan& sp, s32 x0, int n, const u32* col) {
   const GsDraw& d = g_draw;
-  if (!g_fast_on || !fast_state(d)) return false;
+  if (!g_gs_fast_on || !fast_state(d)) return false;
   k_fast_arr[d.blend][d.zon](sp, x0, x0 + n, col, x0);
   return true;
 }

@@ -57,11 +57,41 @@ int image_decode_frame(const u8* frame, u32 cap, sceImage* lum, sceImage* cb, sc
 void image_smooth_blocks(sceImage* img);
 
 // image_conv.cpp: conversions and copies. image_convert_init prepares the
-// colour tables (once is enough). image_to_rgba fills a type 3 picture from
-// luminance and half-size chroma: grey (Y only) or colour; alpha 128.
+// colour tables (once is enough). image_grey fills a type 3 picture from a
+// type 2 one: R = G = B = the value (to 0..255), alpha 128 with flag 1,
+// else the value itself. image_colour fills it from luminance and
+// half-size chroma in colour mode 0 (the camera's), 1 or 2; alpha 128; any
+// other mode writes nothing. image_to_rgba is the grey (flag 1) or mode 0
+// conversion. All return 1, or 0 when nothing was written.
 void image_convert_init();
+int image_grey(const sceImage& lum, sceImage* dst, int flag);
+int image_colour(const sceImage& lum, const sceImage& cr, const sceImage& cb, sceImage* dst, int mode);
 int image_to_rgba(const sceImage& lum, const sceImage& cb, const sceImage& cr, bool grey, sceImage* dst);
 // Copies a picture onto one of the same size and type: 1, or 0 refused.
 int image_copy(const sceImage& src, sceImage* dst);
 // The saturated difference older - newer of two type 2 pictures into dst.
 int image_sub_sat(const sceImage& older, const sceImage& newer, sceImage* dst);
+
+// image_ops.cpp: the filters' operations on type 2 pictures (type 3 for the
+// blend), 1 done, 0 refused (no pixels, sizes that differ, a bad shift).
+// Pixels past an edge read as the nearest edge pixel; results saturate at
+// 65535.
+// The blurs work in place: 1-4-6-4-1 (5 x 5) or 1-2-1 (3 x 3) in both
+// directions, shifted right by s (8 and 4 normalise). The forward walk
+// puts each window's sum at its first pixel, the backward walk at its
+// last, so a forward and a backward pass together leave the picture where
+// it was.
+int image_blur5_forward(sceImage* img, int s);
+int image_blur5_backward(sceImage* img, int s);
+int image_blur3_forward(sceImage* img, int s);
+int image_blur3_backward(sceImage* img, int s);
+// 128 - (right-hand neighbour - pixel), to 0..255.
+int image_emboss(const sceImage& src, sceImage* dst);
+// |4 x centre - left - right - up - down| / 8.
+int image_laplacian(const sceImage& src, sceImage* dst);
+// 255 where pixel / 2 <= (the sum of the four pixels two places away) / 8, else 0.
+int image_edge(const sceImage& src, sceImage* dst);
+int image_fill(sceImage* img, u16 value);
+int image_and(const sceImage& a, const sceImage& b, sceImage* dst);
+// Per byte of two RGBA pictures: (a + b x (2^n - 1)) >> n, n 0..8.
+int image_blend(const sceImage& a, const sceImage& b, sceImage* dst, int n);

@@ -38,22 +38,7 @@ void eye_tile_rect(int n, int i, _eRECT* r) {
 namespace {
 
 void sprite(f32 x0, f32 y0, f32 x1, f32 y1, u32 z, f32 tw, f32 th, u8 r, u8 g, u8 b, u8 a) {
-  gs_sprite_scaled_rec rec;
-  rec.x0.fd = x0;
-  rec.y0.fd = y0;
-  rec.x1.fd = x1;
-  rec.y1.fd = y1;
-  rec.z0 = rec.z1 = z;
-  rec.w = tw;
-  rec.h = th;
-  rec.u = 1.0f;
-  rec.v = 0.0f;
-  rec.r0 = r;
-  rec.g0 = g;
-  rec.b0 = b;
-  rec.a0 = a;
-  rec.flg = SPRITE_ALPHA;
-  gs_sprite_scaled(&rec);
+  eye_sprite(x0, y0, x1, y1, z, 1.0f, 0.0f, tw, th, r, g, b, a);
 }
 
 // The picture over the window, or over the split display's tiles.
@@ -86,6 +71,25 @@ int wipe_distance(int type, int bx, int by) {
 }
 
 } // namespace
+
+void eye_sprite(f32 x0, f32 y0, f32 x1, f32 y1, u32 z, f32 u, f32 v, f32 tw, f32 th, u8 r, u8 g, u8 b, u8 a) {
+  gs_sprite_scaled_rec rec;
+  rec.x0.fd = x0;
+  rec.y0.fd = y0;
+  rec.x1.fd = x1;
+  rec.y1.fd = y1;
+  rec.z0 = rec.z1 = z;
+  rec.w = tw;
+  rec.h = th;
+  rec.u = u;
+  rec.v = v;
+  rec.r0 = r;
+  rec.g0 = g;
+  rec.b0 = b;
+  rec.a0 = a;
+  rec.flg = SPRITE_ALPHA;
+  gs_sprite_scaled(&rec);
+}
 
 int eye_split_tiles(const _EYETOY_W* w) {
   // A split of no tiles would divide by zero: the picture keeps its window.

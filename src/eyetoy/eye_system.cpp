@@ -7,7 +7,7 @@
 // and destroy, 5 destroy now.
 #include "src/eyetoy/eye_system.h"
 
-#include "data/savedata.h"          // SaveData.eyetoy_option.depth
+#include "data/savedata.h"          // SaveData.eyetoy_option
 #include "platform/ee/ee.h"         // ee_ptr
 #include "platform/eyetoy/eyetoy.h" // the camera library
 #include "render/tex.h"             // tex_register_user
@@ -299,8 +299,12 @@ bool fetch(_EYETOY_W* w) {
       if (w->status & EYE_ST_LOST) break;
       u32 buf_cap = eye_cam_buf_bytes();
       if (w->cam_buf && ee_range_ok(w->cam_buf, buf_cap) &&
-          eyetoy_open(0, 0, 60, ee_ptr(w->cam_buf, buf_cap), buf_cap))
+          eyetoy_open(0, 0, 60, ee_ptr(w->cam_buf, buf_cap), buf_cap)) {
         eyetoy_set_param(0, EYETOY_PARAM_EXPOSURE, 0);
+        // The saved brightness holds from the first picture on, not only
+        // once the option screen changes it.
+        eyetoy_set_param(0, EYETOY_PARAM_BRIGHTNESS, SaveData.eyetoy_option.bright);
+      }
       break;
     }
     case EYETOY_PORT_OPENED:

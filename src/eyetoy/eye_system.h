@@ -52,6 +52,7 @@ enum : u32 {
   EYE_DI_CHECK = 1u << 0,   // compute the motion picture every frame
   EYE_DI_KEEP = 1u << 1,    // keep the previous motion picture in check_tex2
   EYE_DI_SPLIT = 1u << 2,   // draw split_num x split_num tiles
+  EYE_DI_DEPTH_LINE = 1u << 3, // the option screen's depth line is selected (the camera reads nothing of it)
   EYE_DI_WIPE = 1u << 4,    // colour-change wipe running
   EYE_DI_HIDE = 1u << 5,    // nothing is drawn
   EYE_DI_NOFADE = 1u << 7,  // Start and Stop set the alpha at once
@@ -174,7 +175,10 @@ u32 eye_pict_block(int w, int h, int type);
 u32 eye_init_bytes(int ring, int screens);
 void data_copy(const sceImage& src, void* dst);
 
-// eye_disp.cpp: drawing the picture.
+// eye_disp.cpp: drawing the picture. eye_sprite draws the current texture
+// as one blended sprite over x0..x1, y0..y1 (screen units) from texel
+// (u, v), tw x th texels.
+void eye_sprite(f32 x0, f32 y0, f32 x1, f32 y1, u32 z, f32 u, f32 v, f32 tw, f32 th, u8 r, u8 g, u8 b, u8 a);
 void EyeSystemDispWindow(_EYETOY_W* w);
 void EyeSystemDispColorAnimeWindow(_EYETOY_W* w);
 // The tiles a side the display draws: 0 (the window) without the split
@@ -186,5 +190,14 @@ void eye_tile_rect(int n, int i, _eRECT* r);
 // mosaic's (320 / count) x (240 / count) corner.
 void eye_tex_rect(const _DUAL_DISP_W& s, f32* tw, f32* th);
 
-// seam_filter.cpp: the screens' filter (every kind drawn as kind 0 for now).
+// eye_filter.cpp: the screens' filters. EyeSystemFilter turns the screen's
+// decoded pictures into its display picture by its kind (0..14; others as
+// 0); nothing while the picture is not shown. sepia fills the two chroma
+// pictures (of the same size) with the sepia tint, Cr 160 and Cb 88;
+// negaposi inverts the colour bytes of the source's pixels into dst (alpha
+// kept); test is the horizontal smoothing of kind 14 into another picture.
+// Each returns 1, or 0 when it wrote nothing.
 void EyeSystemFilter(_EYETOY_W* w, int screen);
+int sepia(sceImage* cr, sceImage* cb, const sceImage* unused);
+int negaposi(sceImage* dst, const sceImage& src);
+int test(const sceImage& src, sceImage* dst);

@@ -5,7 +5,6 @@
 
 #include "core/sound.h"                // SdRequest
 #include "src/AM/q840/play/onimode.h"  // onimode_get_course_list
-#include "src/CS/challenge/chal.h"      // chal_savedata_install
 #include "tests/data/song_table_fixture.h"
 
 #include <gtest/gtest.h>
@@ -28,15 +27,8 @@ u64 read_le(int offset, int width) {
 // The sound requests are captured here in place of the sound system.
 void SdRequest(u32 code) { g_sound_codes.push_back(code); }
 
-// The power-on defaults with the challenge mode's block builder handed in,
-// as the start-up does.
-class SaveDefaults : public SongTable {
- protected:
-  void SetUp() override {
-    SongTable::SetUp();
-    chal_savedata_install();
-  }
-};
+// The power-on defaults, the challenge block's among them.
+class SaveDefaults : public SongTable {};
 
 TEST_F(SaveDefaults, ImageFieldsAtTheirStoredOffsets) {
   use_rows({song_row("abcd", 1, 0x753, 0)});

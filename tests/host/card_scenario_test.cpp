@@ -13,7 +13,6 @@
 // (or VORLANTE_REBASELINE=1) to write the pictures a run makes as the new
 // baselines, for review.
 #include "data/savedata.h" // the system data the game starts with
-#include "src/CS/challenge/chal.h" // chal_savedata_install: the challenge block, as the start-up has it
 #include "tests/support/test_dir.h" // the test's own folder
 #include "tests/support/test_png.h" // test_png_read
 #include "tests/support/test_run.h" // test_run
@@ -155,7 +154,6 @@ TEST_F(CardBoot, EachCardShowsItsQuestionsAndLeavesItsFiles) {
       for (const std::string& n : c.listed) EXPECT_NE(r.out.find("\n" + n + " "), std::string::npos) << r.out;
     }
     if (c.data_autosave) {
-      chal_savedata_install();
       savedata_set_default();
       SaveData.Option.AutoSave = 1;
       std::ifstream in(fs::path(card) / "BISLPM-70418system" / "BISLPM-70418system", std::ios::binary);

@@ -5,23 +5,34 @@
 // on request it draws each frame through the GS stand-in as a PNG.
 //
 //   camtrace [--frames N] [--do FIELD:ACTION]... [--area X,Y,W,H]...
-//            [--circle X,Y,R]... [--shots DIR] [--every N] [SCRIPT]
+//            [--circle X,Y,R]... [--bright N] [--ring N]
+//            [--filter KIND [--strength N] [--grey]]
+//            [--shots DIR] [--every N] [SCRIPT]
+//
+// --filter puts screen 0 on a filter kind (0..14) from field 0, with the
+// kind's strength (passes, delay or cell size; by default one that shows
+// the kind: 2 passes, a delay of 3, cells of 8) and grey or colour.
 //
 // Actions: start, stop, end, destroy (the request words 1, 3, 4, 5), check
 // (motion checks on), report (camera loss flagged), nofade, hide, show,
 // window:X,Y,W,H, move:X,Y,W,H, split:N, nosplit, wipe:TYPE:SPEED:R,G,B,
 // dual (two screens, before the start), flip:SECONDS (cross-fade),
-// filter:SCREEN:KIND:PACK:COUNT. The system is started (EyeSystemInit) at
+// filter:SCREEN:KIND:PACK:COUNT, frost:SPEED (a frost pane over the picture,
+// started, regrowing at SPEED), frostend (its code 3), fluct (a snapshot
+// that grows and fades; the effect is installed at its first use). The
+// system is started (EyeSystemInit) at
 // field 0 and the start request is written once it is steady, unless a
 // --do names another start.
 #include "host/cli.h" // the command line
 #include "host/png.h" // host_png_write
 
+#include "data/savedata.h"               // SaveData.eyetoy_option
 #include "platform/eyetoy/eyetoy.h"      // the synthetic camera
 #include "platform/graph/graph.h"        // sceGsSyncV
 #include "platform/gs/gs.h"              // GS_PICTURE_W
 #include "platform/kernel/host_kernel.h" // host_kernel_run
 #include "render/tex.h"                  // tex_clear_all, tex_frame_reset
+#include "src/eyetoy/eye_eff.h"          // the frost and fluct effects
 #include "src/eyetoy/eye_ref.h"          // the camera system
 #include "tools/specdump/spec_draw.h"    // drawing through the GS
 
@@ -49,9 +60,28 @@ struct Trace {
   std::string script;
   int status = 0;
   bool auto_start = true;
+  int bright = 128; // the saved brightness the camera is opened with
+  int ring = 0;      // frames in the ring (0: the camera's default)
+  int filter = -1;
+  int strength = -1;
+  bool grey = false;
 };
 
+// A strength that shows what the kind does.
+int default_strength(int kind) {
+  switch (kind) {
+    case 2:
+    case 4: return 2;
+    case 9:
+    case 10: return 3;
+    case 11: return 8;
+    default: return 0;
+  }
+}
+
 Trace g_t;
+_EYEEFF_W* g_frost = nullptr; // the effects, once installed
+_EYEEFF_W* g_fluct = nullptr;
 
 // FIELD:NAME[:ARGS], ARGS numbers split by ':' or ','.
 bool parse_action(const std::string& s, Action* a, std::string* why) {
@@ -80,7 +110,8 @@ bool parse_action(const std::string& s, Action* a, std::string* why) {
     int count; // numbers; -1 one float
   } k_actions[] = {{"start", 0}, {"stop", 0},   {"end", 0},    {"destroy", 0}, {"check", 0}, {"report", 0},
                    {"nofade", 0}, {"hide", 0},   {"show", 0},   {"window", 4},  {"move", 4},  {"split", 1},
-                   {"nosplit", 0}, {"wipe", 5},  {"dual", 0},   {"flip", -1},   {"filter", 4}};
+                   {"nosplit", 0}, {"wipe", 5},  {"dual", 0},   {"flip", -1},   {"filter", 4},
+                   {"frost", 1},  {"frostend", 0}, {"fluct", 0}};
   for (const auto& d : k_actions) {
     if (a->what != d.name) continue;
     if (d.count < 0) {
@@ -150,6 +181,23 @@ void act(const Action& a) {
   else if (a.what == "dual") EyeRefSetDefaultDualScreen(2);
   else if (a.what == "flip") EyeRefChangeDualScreen(a.f);
   else if (a.what == "filter") EyeRefSetFilter(n[0], n[1], n[2], n[3]);
+  else if (a.what == "frost") {
+    if (!g_frost) {
+      g_frost = EyeRegGetEffectWork();
+      EyeRefSetEffect(g_frost, EyeEffFrostFunc);
+    }
+    EyeEffFrostSetFrostSpeed(g_frost, n[0]);
+    g_frost->code = 2;
+  } else if (a.what == "frostend" && g_frost) {
+    g_frost->code = 3;
+  } else if (a.what == "fluct") {
+    if (!g_fluct) {
+      g_fluct = EyeRegGetEffectWork();
+      EyeRefSetEffect(g_fluct, EyeEffFluctFunc);
+      g_fluct->code = 2;
+    }
+    EyeEffFluctDispStart(g_fluct);
+  }
 }
 
 bool shoot(long long field) {
@@ -167,10 +215,15 @@ void trace(void*) {
   spec_draw_boot();
   tex_clear_all();
   vram_reset();
+  SaveData.eyetoy_option.depth = 2;
+  SaveData.eyetoy_option.bright = static_cast<u8>(g_t.bright);
   EyeSystemCreate();
   for (const Action& a : g_t.actions)
     if (a.field == 0 && a.what == "dual") act(a);
+  if (g_t.ring) EyeRefSetDefaultOldPictNum(g_t.ring);
   EyeSystemInit();
+  if (g_t.filter >= 0)
+    EyeRefSetFilter(0, g_t.filter, g_t.grey ? 1 : 0, g_t.strength >= 0 ? g_t.strength : default_strength(g_t.filter));
   std::printf("# field st step sub ring alpha dual |");
   for (size_t i = 0; i < g_t.areas.size(); i++) std::printf(" rect%zu", i);
   for (size_t i = 0; i < g_t.circles.size(); i++) std::printf(" circ%zu", i);
@@ -217,6 +270,12 @@ int main(int argc, char** argv) {
       ->allow_extra_args(false);
   app.add_option("--area", areas, "a hit rectangle X,Y,W,H in screen units (repeatable)")->type_name("X,Y,W,H")->allow_extra_args(false);
   app.add_option("--circle", circles, "a hit circle X,Y,R in screen units (repeatable)")->type_name("X,Y,R")->allow_extra_args(false);
+  cli_number(app, "--bright", g_t.bright, "the saved camera brightness (default 128, the camera's neutral)", 0, 255);
+  cli_number(app, "--ring", g_t.ring, "frames in the camera's ring (4..30; default 4)", 4, 30);
+  cli_number(app, "--filter", g_t.filter, "filter kind of screen 0 from field 0 (0..14)", 0, 14);
+  cli_number(app, "--strength", g_t.strength, "the filter's passes, delay or cell size (default: one per kind)", 0,
+             320);
+  app.add_flag("--grey", g_t.grey, "the filter works in grey, not colour");
   app.add_option("--shots", g_t.shots, "write the frames as DIR/FIELD.png")->type_name("DIR");
   cli_number(app, "--every", g_t.every, "write every N-th frame (default 1)", 1, 100000);
   app.add_option("SCRIPT", g_t.script, "the camera script (default: the built-in dance)");

@@ -35,6 +35,14 @@
 // select, which no rule of the front end enters) on the pad scripts of
 // --pad1 and --pad2, printing each scene code it enters with the players'
 // chart kinds, the kinds the music select keeps and the course settings.
+//
+// --chal-subject N enters the challenge mode (game mode 11), runs its
+// set-up and plays subject N (0-49) at once in single style, the ready
+// screen decided by the auto-player (or the pad script of --pad1), then
+// leaves after play. It prints each change of the screen, its step, the
+// judge flags, the lives, the gauge and the music-speed step, and the
+// outcome. --chal-versus KIND plays versus game KIND (0-6) for two
+// players instead, on a fixed song and stretch.
 #include "host/cli.h"                   // the command line
 #include "tools/playsim/play_harness.h" // the boot, the frames and the auto-player
 
@@ -54,6 +62,9 @@
 #include "src/AM/q840/play/play_flow.h"  // play_flow_init, play_flow_step, play_flow_finish
 #include "src/AM/q840/play/play_seam.h"  // play_seam_set
 #include "src/CS/fe_flow.h"               // fe_flow_set_first_state
+#include "src/CS/challenge/chal_disp.h"   // chal_set_subject_text
+#include "src/CS/challenge/chal_sys.h"    // ChallengeInit, ChallengeStep, the work
+#include "src/CS/game_flow.h"             // usr_work
 
 #include <cstdio>     // printf
 #include <filesystem> // the disc folder check
@@ -84,6 +95,8 @@ struct Options {
   HostPadPortSpec pads[2];
   unsigned long long shots_every = 0;
   std::string shots_dir;
+  int chal_subject = -1;
+  int chal_versus = -1;
 };
 
 Options g_opt;
@@ -350,9 +363,134 @@ bool demo_step() {
   }
 }
 
+// --- the challenge mode
+
+struct ChalTrace {
+  s32 step0, step, clear, abort, life, gauge, tempo;
+  bool operator==(const ChalTrace&) const = default;
+};
+ChalTrace g_chal_last{-1, -1, -1, -1, -1, -1, -1};
+bool g_chal_entered = false;
+
+ChalTrace chal_trace_now() {
+  const ChalWork* w = chal_get_work();
+  const g_each_w& pl = g_game_w.player[0];
+  return {step0, w->step, w->clear_flg[0], w->abort_flg[0], pl.cur_life, pl.cur_point, w->chng_mspd_id};
+}
+
+// What the select screen does with a decided subject: its song, options
+// and stretch into the work and the game state.
+void chal_take_subject(int n) {
+  ChalWork* w = chal_get_work();
+  w->cur_subject = n;
+  w->start_pid = 0;
+  w->before_state = CHAL_SCREEN_SELECT;
+  w->music_num = static_cast<s16>(chal_data_get_music_num(n));
+  chal_data_convert_play_mode(w, n);
+  w->bar_start = chal_data_get_bar_start(n);
+  w->bar_end = chal_data_get_bar_end(n) == 0 ? 0xFFFFFFFFu : chal_data_get_bar_end(n);
+  chal_func_set_g_game_w();
+  chal_set_subject_text(224, 106, 12);
+  std::printf("%7lld challenge subject %d: song %d, bars %u to %d, special chart %u, lives %d\n", g_frame, n,
+              g_game_w.music, w->bar_start / 4096, static_cast<s32>(w->bar_end) < 0 ? -1 : static_cast<s32>(w->bar_end / 4096),
+              chal_data_get_seq_number(n), chal_data_get_start_life(n));
+}
+
+// What the versus set-up of the select screen does, on a fixed song (dance
+// number 12) and stretch (bars 8 to 16; a race plays the whole song): the
+// game's kind, its parameters and its task text, then the song's load.
+constexpr int VS_SONG = 11;
+void chal_take_versus(int kind) {
+  ChalWork* w = chal_get_work();
+  ChalSubjectData* row = chal_data_get_phed(CHAL_VS_ROW);
+  bool race = kind == 4 || kind == 5;
+  w->vs_subj.level = 0;
+  w->vs_subj.kind = kind;
+  w->vs_subj.type = race ? 2 : 1;
+  row->music_num = VS_SONG;
+  row->seq_kind = static_cast<u8>(kind == 6 ? 2 : 1);
+  row->difficulty = 1;
+  row->seq_number = 0;
+  row->mess = 0;
+  row->start_life = static_cast<s8>(kind == 6 ? 0 : -1);
+  row->play_mode = 0;
+  row->bar_start = race ? 0 : 8 * 4096;
+  row->bar_end = race ? 0 : 16 * 4096;
+  chal_data_set_vs_para(&w->vs_subj, row, 0);
+  if (race) w->rest_num[0] = w->rest_num[1] = static_cast<u8>(w->vs_subj.para[1]);
+  std::snprintf(w->mess_str, sizeof w->mess_str, "%s", chal_get_message_data_addr(kind + 8));
+  std::printf("%7lld challenge versus kind %d: parameters %d %d\n", g_frame, kind, w->vs_subj.para[0],
+              w->vs_subj.para[1]);
+}
+
+bool g_vs_loading = false;
+
+bool chal_step() {
+  G_GAME_W_& g = g_game_w;
+  bool vs = g_opt.chal_versus >= 0;
+  if (!g_started) {
+    game_seams_install();
+    for (int p = 0; p < 2; p++) {
+      g.player[p].select = static_cast<s8>(p == 0 || vs ? 1 : 0);
+      g.player[p].mode.style = static_cast<u8>(vs ? 5 : p == 0 ? 1 : 0);
+    }
+    g_sys_w.u_counter = 0;
+    g.state = 56;
+    usr_work[CHAL_USR_STATE] = 56;
+    ChallengeInit();
+    g_started = true;
+    std::printf("%7lld challenge mode: scene %d\n", g_frame, g.state);
+    return true;
+  }
+  if (step0 == CHAL_SCREEN_STYLE && !g_chal_entered) {
+    if (vs && !g_vs_loading) {
+      chal_take_versus(g_opt.chal_versus);
+      chal_take_subject(CHAL_VS_ROW);
+      g_vs_loading = true;
+      chal_func_init_play_pre_load();
+    }
+    if (vs) {
+      // The select screen loads a versus game's song before play.
+      g_chal_entered = chal_func_play_pre_load() == 1;
+      if (g_chal_entered) chal_set_step(CHAL_SCREEN_PLAY);
+      return true;
+    }
+    g_chal_entered = true;
+    chal_take_subject(g_opt.chal_subject);
+    chal_set_step(CHAL_SCREEN_PLAY);
+  }
+  int done = ChallengeStep();
+  ChalTrace t = chal_trace_now();
+  if (!(t == g_chal_last)) {
+    const ChalSpeedStep* prog = nullptr;
+    if (const ChalJudgeItem* it = chal_is_assigned_subject(40); it != nullptr && it->parm1 >= 0 && it->parm1 < 3)
+      prog = chal_data_get_change_music_speed(it->parm1);
+    float rate = prog != nullptr && t.tempo > 0 ? prog[t.tempo - 1].rate : chal_get_work()->music_speed;
+    std::printf("%7lld chal step0 %d step %d clear %d abort %d lives %d gauge %d tempo %d (%.2f) beat %d\n", g_frame,
+                t.step0, t.step, t.clear, t.abort, t.life, t.gauge, t.tempo, static_cast<double>(rate),
+                g.player[0].play_work.beat_counter);
+  }
+  g_chal_last = t;
+  if (g_chal_entered && step0 != CHAL_SCREEN_PLAY) {
+    const ChalWork* w = chal_get_work();
+    std::printf("%7lld challenge outcome: subject %d %s, gauge %d, lives %d, frames %d%s\n", g_frame,
+                w->cur_subject, w->clear_flg[0] ? "cleared" : w->abort_flg[0] ? "failed" : "played to its end",
+                g.player[0].cur_point, g.player[0].cur_life, w->game_time, w->is_force_exit ? ", given up" : "");
+    ChallengeFinish();
+    return false;
+  }
+  if (done) {
+    std::printf("%7lld challenge mode left before play\n", g_frame);
+    ChallengeFinish();
+    return false;
+  }
+  return true;
+}
+
 bool harness_step(long long frame) {
   g_frame = frame;
   if (g_opt.demo) return demo_step();
+  if (g_opt.chal_subject >= 0 || g_opt.chal_versus >= 0) return chal_step();
   if (!g_started) {
     start_game();
     return true;
@@ -419,7 +557,14 @@ int main(int argc, char** argv) {
   auto* demo = app.add_flag("--demo", g_opt.demo, "run the demonstration play as the attract loop does, instead of a game");
   cli_number(app, "--fe-state", g_opt.fe_state, "run the real front end from its state N (2 the difficulty select)", 0, 11)
       ->excludes(demo);
-  app.add_option("--pad1", g_opt.pads[0].script, "with --fe-state: the pad script of port 1")->type_name("SCRIPT");
+  auto* chal = cli_number(app, "--chal-subject", g_opt.chal_subject,
+                          "play challenge subject N (0-49) from the mode's set-up", 0, 49)
+                   ->excludes(demo);
+  cli_number(app, "--chal-versus", g_opt.chal_versus, "play challenge versus game KIND (0-6) for two players", 0, 6)
+      ->excludes(demo)
+      ->excludes(chal);
+  app.add_option("--pad1", g_opt.pads[0].script, "with --fe-state or --chal-subject: the pad script of port 1")
+      ->type_name("SCRIPT");
   app.add_option("--pad2", g_opt.pads[1].script, "with --fe-state: the pad script of port 2")->type_name("SCRIPT");
   play_harness_add_shots_option(app, &g_opt.shots_every, &g_opt.shots_dir);
   play_harness_add_gs_threads_option(app, &g_opt.gs_threads);
@@ -431,18 +576,20 @@ int main(int argc, char** argv) {
   h.disc = g_opt.disc.empty() ? VL_DEFAULT_DISC_DIR : g_opt.disc;
   std::error_code ec;
   if (!std::filesystem::is_directory(h.disc, ec)) return cli_refuse(app, "no disc folder at " + h.disc);
-  h.auto_perfect = g_opt.fe_state < 0;
+  h.auto_perfect = g_opt.fe_state < 0 && g_opt.pads[0].script.empty();
   h.pads[0] = g_opt.pads[0];
   h.pads[1] = g_opt.pads[1];
-  h.both_ports = g_opt.style != 1;
+  h.both_ports = g_opt.style != 1 || g_opt.chal_versus >= 0;
   h.frames = g_opt.frames;
   h.shots_every = g_opt.shots_every;
   h.gs_threads = g_opt.gs_threads;
   h.pictures = g_opt.pictures;
   h.shots_dir = g_opt.shots_dir;
   h.step = harness_step;
-  play_auto_set_on(false);
+  bool chal_run = g_opt.chal_subject >= 0 || g_opt.chal_versus >= 0;
+  play_auto_set_on(chal_run && g_opt.perfect);
   play_auto_decide_results(true);
+  play_auto_decide_ready(chal_run);
   host_sd_set_request_trace(trace_sound, nullptr);
   int status = play_harness_run(h);
   host_sd_set_request_trace(nullptr, nullptr);

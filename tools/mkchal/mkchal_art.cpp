@@ -235,7 +235,9 @@ Pic banner_and_digits(const Way& w) {
   pic_gradient(&b, 0, 0, 640, 8, w.gold, w.gold_dark);
   pic_gradient(&b, 0, 64, 640, 8, w.gold_dark, w.gold);
   for (int i = 0; i < 7; i++) pic_arrow(&b, 18.0f + 88 * i + (i % 2) * 420 - (i % 2) * 380, 18, 36, i % 4, pic_fade(w.glow, 60), 0);
-  sel_text(&b, PIC_SANS_BOLD, 40, 320, 52, "CHALLENGE!", WHITE, w.gold, 3, PIC_CENTRE);
+  // Left of the middle: the subject number's digits stand from x 384 to
+  // 528 of the strip.
+  sel_text(&b, PIC_SANS_BOLD, 40, 230, 52, "CHALLENGE!", WHITE, w.gold, 3, PIC_CENTRE);
   pic_blit(&p, b, 0, 0);
   Pic d = digits(48, 72, w, 10);
   pic_blit(&p, d, 0, 72);

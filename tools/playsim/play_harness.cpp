@@ -31,6 +31,7 @@ namespace {
 
 bool g_auto_on = true;
 bool g_auto_decides = false;
+bool g_auto_decides_ready = false;
 u16 g_auto_last[2];
 
 // The music counter the coming frame will have (the frame step's rule,
@@ -90,6 +91,12 @@ void auto_poll(void* ctx, u64, HostPadInput* in) {
   // The result state: a decision now and then, on port 1.
   if (g_auto_decides && g_game_w.state == 6) {
     if (port == 0 && g_sys_w.s_counter % 90 == 0) in->buttons = PAD_START;
+    g_auto_last[port] = in->buttons;
+    return;
+  }
+  // The challenge mode's ready screen: circle now and then, on port 1.
+  if (g_auto_decides_ready && g_game_w.state == 56) {
+    if (port == 0 && g_sys_w.s_counter % 30 == 0) in->buttons = PAD_CIRCLE;
     g_auto_last[port] = in->buttons;
     return;
   }
@@ -184,6 +191,7 @@ void play_harness_player_setup(int p, int style, int select, int seq_kind, int e
 
 void play_auto_set_on(bool on) { g_auto_on = on; }
 void play_auto_decide_results(bool on) { g_auto_decides = on; }
+void play_auto_decide_ready(bool on) { g_auto_decides_ready = on; }
 
 int play_harness_run(PlayHarness& h) {
   for (HostPadPortSpec& p : h.pads) p.given = !p.script.empty();

@@ -30,6 +30,9 @@ void play_auto_set_on(bool on);
 // The auto-player also decides on the result screens: START on port 1
 // every 90 frames of the result state, whether or not it steps.
 void play_auto_decide_results(bool on);
+// The auto-player also decides the challenge mode's ready screen: circle
+// on port 1 every 30 frames of the mode's scene.
+void play_auto_decide_ready(bool on);
 
 // Player p's play settings as a stage driver gives them before the stage
 // loads: the chart kind, style and entry, no turn, freeze arrows on, speed

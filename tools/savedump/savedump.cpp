@@ -7,7 +7,6 @@
 // A file whose length is not that of the record is reported and not read.
 // The layout is the game's own record (data/savedata.h).
 #include "data/savedata.h"
-#include "src/CS/challenge/chal.h"        // chal_savedata_install: the challenge block's defaults
 #include "host/cli.h"                  // the command line
 #include "platform/hostio/host_file.h" // host_file_read
 
@@ -251,7 +250,6 @@ int main(int argc, char** argv) {
   if (int status = cli_parse(app, argc, argv); status >= 0) return status;
   if (defaults == !path.empty()) return cli_refuse(app, "give --default or a FILE");
   if (defaults) {
-    chal_savedata_install();
     savedata_set_default();
     dump(SaveData);
     return 0;

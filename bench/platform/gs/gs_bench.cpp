@@ -72,6 +72,7 @@ void BM_SpriteTexturedBlended(benchmark::State& state) {
   frame_setup();
   simd(state, 1);
   texture_setup(static_cast<u32>(state.range(0)));
+  if (state.range(2) != 0) gs_reg_write(GS_TEX1_1, gs_val(TEX1_MMAG, 1) | gs_val(TEX1_MMIN, 1));
   u32 z = 1;
   for (auto _ : state) {
     sprite(z++ & 0xFFFF);
@@ -80,9 +81,11 @@ void BM_SpriteTexturedBlended(benchmark::State& state) {
   state.counters["Mpixel/s"] =
       benchmark::Counter(static_cast<double>(state.iterations()) * 640 * 448 / 1e6, benchmark::Counter::kIsRate);
 }
+// The third argument 1 filters the texels (a scaled layer).
 BENCHMARK(BM_SpriteTexturedBlended)
-    ->ArgNames({"psm", "sse2"})
-    ->ArgsProduct({{GS_PSMCT32, GS_PSMT4}, {0, 1}})
+    ->ArgNames({"psm", "sse2", "filter"})
+    ->ArgsProduct({{GS_PSMCT32, GS_PSMT4}, {0, 1}, {0}})
+    ->Args({GS_PSMCT32, 0, 1})
     ->Unit(benchmark::kMillisecond);
 
 void BM_GouraudTriangles(benchmark::State& state) {

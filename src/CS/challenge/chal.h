@@ -276,8 +276,6 @@ void chal_work_clear();
 // --- chal_func.cpp: save record, unlocks and shared routines --------------
 
 void chal_set_default_savedata();
-// Hands chal_set_default_savedata to the save data's default builder.
-void chal_savedata_install();
 int chal_get_subject_state(int i);
 void chal_set_subject_state(int i, int s);
 int chal_get_subject_perfect_clear(int i);

@@ -11,7 +11,7 @@
 
 #include "core/sound.h"    // SdRequest
 #include "data/minfo.h"    // minfo_get_by_dance
-#include "data/savedata.h" // SaveData.challenge, savedata_set_chal_default
+#include "data/savedata.h" // SaveData.challenge, savedata_chal_default
 
 #include <algorithm> // clamp, min
 #include <cstdint>   // INT32_MIN
@@ -29,13 +29,7 @@ ChalSaveData& save() { return SaveData.challenge; }
 
 } // namespace
 
-void chal_set_default_savedata() {
-  std::memset(&save(), 0, sizeof save());
-  save().bonus_count = -20;
-  for (int i = 0; i < 5; i++) save().subject[i].state = 1;
-}
-
-void chal_savedata_install() { savedata_set_chal_default(chal_set_default_savedata); }
+void chal_set_default_savedata() { savedata_chal_default(); }
 
 int chal_get_subject_state(int i) { return std::min<int>(save().subject[i].state, 3); }
 void chal_set_subject_state(int i, int s) { save().subject[i].state = static_cast<u8>(s); }

@@ -31,10 +31,11 @@
 namespace {
 
 constexpr u32 FONT_BANK_ADDR = LOAD_AREA_ADDR + CHAL_FONT_BANK_OFFSET;
-// The bump area: from behind the font bank's buffer up to the song audio,
-// which play reads into the memory song's area.
+// The bump area: from behind the font bank's buffer up to play's
+// background areas, below the song audio, which play reads into the memory
+// song's area.
 constexpr u32 BUMP_ADDR = (FONT_BANK_ADDR + FONT_BANK0_BYTES + 15) & ~15u;
-constexpr u32 BUMP_END = SD_MEM_SONG_ADDR;
+constexpr u32 BUMP_END = CHAL_BK_PIC_ADDR;
 static_assert(BUMP_ADDR < BUMP_END);
 
 constexpr int KANJI_ENTRIES = 256;

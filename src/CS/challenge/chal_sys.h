@@ -8,6 +8,7 @@
 
 #include "src/CS/challenge/chal.h"
 #include "core/disc_entry.h" // DiscFileEntry
+#include "core/mem_map.h"   // SD_MEM_SONG_ADDR: the top of the bump area
 #include "platform/types.h"
 
 // The screens, the values of step0.
@@ -94,3 +95,67 @@ ChalPlaySettings chal_play_settings(const ChalWork* work);
 s32 chal_play_start_beat(s32 window_start, s32 begin_beat, s32 lead_in);
 // A music count rounded for the song start: 5 x ((m - 4) / 5).
 s32 chal_play_start_count(s32 m);
+
+// --- chal_play.cpp: play of one subject --------------------------------------
+
+// The song's background picture: its file is read into the first area and
+// decoded into the second while the subject is played. Both lie at the top
+// of the mode's bump area, which the charts never reach.
+constexpr u32 CHAL_BK_FILE_ROOM = 0x40000;
+constexpr u32 CHAL_BK_PIC_ROOM = 0x40000;
+constexpr u32 CHAL_BK_PIC_ADDR = SD_MEM_SONG_ADDR - CHAL_BK_FILE_ROOM - CHAL_BK_PIC_ROOM;
+constexpr u32 CHAL_BK_FILE_ADDR = SD_MEM_SONG_ADDR - CHAL_BK_FILE_ROOM;
+
+// The ready screen: 0 stay, 1 start play, 4 cancelled.
+int chal_dance_play_pre_load(ChalWork* work);
+// The lead-in and the song start: 1 once the song has started.
+int chal_dance_play_pre(ChalWork* work);
+void chal_dance_play_init(ChalWork* work);
+// Both players' charts and play state for the subject.
+void chal_dance_play_nonstop_chain(ChalWork* work);
+// A frame of play: 1 when play is over.
+int chal_dance_play_main(ChalWork* work);
+// The special score of a frame: each active player who has not failed and
+// stepped on a panel while the start player is inside the stretch's steps.
+void chal_count_sp_score(ChalWork* work);
+// The fade-out: 1 when it is done.
+int chal_dance_play_finish(ChalWork* work);
+// The subject's settings every frame: gauge drift and locks, the music
+// speed program, the blind plate.
+void chal_play_control(ChalWork* work);
+void chal_play_disp();
+void chal_disp_gauge_percent();
+void chal_disp_rest_count();
+void chal_disp_logo();
+// The song audio and background loads (1 when both are in), their restart,
+// and the background's decode into the play background's sprite.
+int chal_func_play_pre_load();
+void chal_func_init_play_pre_load();
+void chal_func_prepare_bk();
+
+// The gauge drift of a frame for drift p1 (hundredths of a point a frame),
+// carrying the hundredths in *carry.
+s32 chal_gauge_drift(s32 p1, s32* carry);
+// The gauge after a frame under the locks (kind 35 no rise, kind 36 no
+// change) and the drift d.
+s32 chal_gauge_locked(s32 cur, s32 old, bool no_rise, bool no_change, s32 d);
+// The blind plate's height at a frame of its timer.
+f32 chal_blind_y(f32 timer);
+// The percentage a gauge shows: a tenth of it, but 1 for a gauge of 1 to 9.
+s32 chal_gauge_percent(s32 point);
+
+// --- chal_play_set.cpp: the subject's set-up of both players -----------------
+
+// The marks a walk of a player's records finds.
+struct ChalMarks {
+  s32 note_start_bc; // the first step inside the window
+  s32 last_fs_nct;   // the record of the last step inside
+  s32 begin, go, finish, end;
+  s32 go_mc, finish_mc;
+};
+// Walks the records up to the END mark: every step outside [lo, hi) (hi
+// -1: open) becomes a hidden row (kind -4); the marks go to *m. Returns
+// the steps hidden.
+s32 chal_mark_window(sequence* seq, int n, s32 lo, s32 hi, ChalMarks* m);
+// The bar origin of a player's records: the first step-0 mark less a bar.
+s32 chal_bar_origin(const sequence* seq, int n);

@@ -198,6 +198,11 @@ TEST(GsVec, CommonStatesMatchGeneralStage) {
         tme | abe}},
       {"flat, blend, depth tested",
        {GS_PSMCT32, 0, GS_PSMZ16S, false, z_geq, blend_as, true, false, false, GS_PSMCT32, 1, 0, 0, 0, false, abe}},
+      {"textured nearest UV 8-bit, Gouraud highlight without TCC, fixed blend, alpha test, 32-bit depth",
+       {GS_PSMCT32, 0, GS_PSMZ32, false, atest | z_gt, blend_fix, true, false, true, GS_PSMT8, 0, 2, 1, 0, false,
+        tme | fst | iip | abe}},
+      {"textured filtered STQ 4-bit, highlight 2, no depth",
+       {GS_PSMCT32, 0, GS_PSMZ16S, true, z_always, 0, true, false, false, GS_PSMT4, 1, 3, 0, 1, true, tme}},
   };
   for (const Case& c : k_cases) {
     SCOPED_TRACE(c.name);

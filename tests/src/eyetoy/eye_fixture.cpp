@@ -20,6 +20,7 @@ void EyeTest::SetUp() {
   tex_clear_all();
   vram_reset();
   SaveData.eyetoy_option.depth = 2;
+  SaveData.eyetoy_option.bright = 128; // the camera's neutral
   field = 0;
   host_eyetoy_set_clock(clock_now);
   EyeSystemCreate();

@@ -1,13 +1,20 @@
 // camtrace over camera scripts: the steady count and the start's fade, a
 // hand gliding onto a hit area over the wall, a camera pulled out while its
-// loss is reported, and two runs that print and draw the same.
+// loss is reported, two runs that print and draw the same, and the frames
+// of every filter kind over the waving player (a few against kept ones).
 #include "platform/hostio/host_file.h" // host_file_write, host_file_read
 #include "tests/support/test_dir.h"
+#include "tests/support/test_png.h" // test_png_read, test_png_differing, test_rebaseline
 #include "tests/support/test_run.h"
 
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cstdlib>    // abs
+#include <filesystem> // copy_file
+#include <functional>
+#include <map>
+#include <set>
 #include <sstream>
 #include <vector>
 
@@ -96,6 +103,137 @@ TEST(Camtrace, TwoRunsPrintAndDrawTheSame) {
     ASSERT_TRUE(host_file_read(test_dir() + "b" + f, &y)) << f;
     EXPECT_EQ(x, y) << f;
   }
+}
+
+// Measures over the middle of a frame (the camera fills the screen).
+struct Look {
+  double mean = 0;  // of R + G + B over 3
+  double grey = 0;  // share of pixels with R = G = B (within 2)
+  double warm = 0;  // share with R >= G >= B
+  double white = 0, black = 0; // shares above 200 and below 50
+  size_t colours = 0;
+};
+
+Look look(const TestPicture& p) {
+  Look l;
+  std::set<unsigned> colours;
+  long n = 0;
+  for (int y = 40; y < p.h - 40; y += 2)
+    for (int x = 40; x < p.w - 40; x += 2) {
+      const unsigned char* c = p.at(x, y);
+      int v = (c[0] + c[1] + c[2]) / 3;
+      l.mean += v;
+      l.grey += std::abs(c[0] - c[1]) <= 2 && std::abs(c[1] - c[2]) <= 2;
+      l.warm += c[0] >= c[1] && c[1] >= c[2];
+      l.white += v > 200;
+      l.black += v < 50;
+      colours.insert(static_cast<unsigned>(c[0] | c[1] << 8 | c[2] << 16));
+      n++;
+    }
+  for (double* d : {&l.mean, &l.grey, &l.warm, &l.white, &l.black}) *d /= static_cast<double>(n);
+  l.colours = colours.size();
+  return l;
+}
+
+// The share of pixels (of the middle) that differ by more than `tol` in a channel.
+double differ(const TestPicture& a, const TestPicture& b, int tol, bool inverted = false) {
+  long d = 0, n = 0;
+  for (int y = 40; y < a.h - 40; y += 2)
+    for (int x = 40; x < a.w - 40; x += 2, n++)
+      for (int k = 0; k < 3; k++) {
+        int v = inverted ? 255 - b.at(x, y)[k] : b.at(x, y)[k];
+        if (std::abs(a.at(x, y)[k] - v) > tol) {
+          d++;
+          break;
+        }
+      }
+  return static_cast<double>(d) / static_cast<double>(n);
+}
+
+TEST(Camtrace, TheFrostClearsWhereTheArmsWaveAndGrowsBack) {
+  std::string dir = test_dir() + "frost";
+  trace("0 wave\n40 rest\n", "--frames 100 --every 30 --do 0:nofade --do 6:frost:11 --shots " + dir);
+  auto white = [&](const char* name) {
+    TestPicture p;
+    EXPECT_TRUE(test_png_read(dir + name, &p)) << name;
+    long n = 0, w = 0;
+    for (int y = 0; y < p.h; y += 2)
+      for (int x = 0; x < p.w; x += 2, n++) w += p.at(x, y)[0] > 240 && p.at(x, y)[1] > 240 && p.at(x, y)[2] > 240;
+    return n ? static_cast<double>(w) / static_cast<double>(n) : 0.0;
+  };
+  EXPECT_LT(white("/000001.png"), 0.5); // the bright wall, before the frost
+  double waving = white("/000061.png"), still = white("/000091.png");
+  EXPECT_GT(waving, 0.5);  // frosted over where nothing moves,
+  EXPECT_LT(waving, 0.9);  // clear where the arms went by
+  EXPECT_GT(still, 0.99); // grown back once the player stands still
+}
+
+TEST(Camtrace, EveryFilterKindLooksAsItsNameSays) {
+  // Shots at fields 1, 4, 7, 10 and 13; the picture is up from field 6.
+  std::map<int, std::map<int, TestPicture>> shot; // kind -> field -> frame
+  for (int kind = 0; kind < 15; kind++) {
+    SCOPED_TRACE(kind);
+    std::string dir = test_dir() + "k" + std::to_string(kind);
+    std::string ring = kind == 7 || kind == 8 ? " --ring 7" : "";
+    trace("0 wave\n", "--frames 13 --every 3 --do 0:nofade --filter " + std::to_string(kind) + ring + " --shots " + dir);
+    for (int f : {10, 13}) {
+      char name[16];
+      std::snprintf(name, sizeof name, "/%06d.png", f);
+      ASSERT_TRUE(test_png_read(dir + name, &shot[kind][f])) << name;
+    }
+  }
+  const TestPicture& plain = shot[0][13];
+  const Look p = look(plain);
+  EXPECT_LT(p.grey, 0.9) << "the plain picture is in colour";
+  struct Case {
+    int kind;
+    const char* name;
+    std::function<bool(const Look&, const TestPicture&)> ok;
+  };
+  const Case k_cases[] = {
+      {1, "emboss: grey, mostly mid-grey", [](const Look& l, auto&) { return l.grey > 0.99 && l.mean > 100 && l.mean < 156; }},
+      {2, "soft: grey", [](const Look& l, auto&) { return l.grey > 0.99; }},
+      {3, "edges: grey, mostly dark", [](const Look& l, auto&) { return l.grey > 0.99 && l.mean < 80; }},
+      {4, "line drawing: black and white only",
+       [](const Look& l, auto&) { return l.grey > 0.99 && l.white + l.black > 0.97 && l.white > 0.1 && l.black > 0.1; }},
+      {5, "posterise: fewer colours", [&](const Look& l, auto&) { return l.colours * 2 < p.colours; }},
+      {6, "after-image: trails", [&](const Look&, auto& t) { return differ(t, plain, 12) > 0.01; }},
+      {7, "scatter: mixed frames", [&](const Look&, auto& t) { return differ(t, plain, 12) > 0.01; }},
+      {8, "stutter", [&](const Look& l, auto&) { return l.grey < 0.9; }},
+      {9, "delay: three frames late", [&](const Look&, auto& t) { return differ(t, shot[0][10], 6) < 0.01; }},
+      {10, "delayed after-image", [&](const Look&, auto& t) { return differ(t, plain, 12) > 0.01; }},
+      {11, "mosaic: blocks", [&](const Look& l, auto&) { return l.colours * 4 < p.colours; }},
+      {12, "sepia: warm", [](const Look& l, auto&) { return l.warm > 0.97 && l.grey < 0.9; }},
+      {13, "negative", [&](const Look&, auto& t) { return differ(t, plain, 6, true) < 0.01; }},
+      {14, "smoothing: nearly plain", [&](const Look&, auto& t) { return differ(t, plain, 24) < 0.02; }},
+  };
+  for (const Case& c : k_cases) {
+    SCOPED_TRACE(c.name);
+    const TestPicture& t = shot[c.kind][13];
+    EXPECT_TRUE(c.ok(look(t), t));
+  }
+  // A few kept frames.
+  namespace fs = std::filesystem;
+  bool rebase = test_rebaseline();
+  for (int kind : {1, 4, 11, 12}) {
+    SCOPED_TRACE(kind);
+    std::string got = test_dir() + "k" + std::to_string(kind) + "/000013.png";
+    std::string kept = std::string(CAMTRACE_FRAMES) + "/filter" + std::to_string(kind) + ".png";
+    if (rebase) {
+      fs::copy_file(got, kept, fs::copy_options::overwrite_existing);
+      continue;
+    }
+    TestPicture want;
+    ASSERT_TRUE(test_png_read(kept, &want)) << "no kept frame " << kept << " (run with --rebaseline)";
+    long n = test_png_differing(shot[kind][13], want);
+    EXPECT_LE(n, want.w * want.h / 200) << "the frame differs from " << kept;
+    if (n > want.w * want.h / 200) {
+      std::error_code ec;
+      fs::copy_file(got, std::string(CAMTRACE_FRAMES) + "/filter" + std::to_string(kind) + ".got.png",
+                    fs::copy_options::overwrite_existing, ec);
+    }
+  }
+  if (rebase) GTEST_SKIP() << "frames written";
 }
 
 } // namespace

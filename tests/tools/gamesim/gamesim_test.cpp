@@ -1,7 +1,8 @@
 // gamesim: its values refused, a game of three perfect stages that earns
 // and plays its extra stage, a game failed on its second stage, the
-// demonstration play as the attract runs it, and the difficulty select
-// entered as the front end's state 2, on the built disc.
+// demonstration play as the attract runs it, the difficulty select
+// entered as the front end's state 2, and challenge subjects failed and
+// given up, on the built disc.
 #include "tests/support/test_dir.h" // test_dir
 #include "tests/support/test_run.h" // test_run_apart, test_lines
 
@@ -59,6 +60,8 @@ TEST(Gamesim, WrongValues) {
       {"--perfect --fail-at 2", "--fail-at"}, {"--disc=/nonexistent/disc", "no disc folder"},
       {"--fe-state 12", "--fe-state"},   {"--demo --fe-state 2", "--fe-state"},
       {"--shots-every 0:x", "--shots-every"}, {"--shots-every 30:x", "--no-pictures"},
+      {"--chal-subject 50", "--chal-subject"}, {"--chal-versus 7", "--chal-versus"},
+      {"--chal-subject 3 --chal-versus 1", "--chal-"},
   };
   for (const Case& c : k_cases) {
     SCOPED_TRACE(c.args);
@@ -211,6 +214,45 @@ TEST(Gamesim, TheDifficultySelectAsFrontEndStateTwo) {
       EXPECT_EQ(drawn.out, r.out);
     }
   }
+}
+
+// A challenge subject with one life, played without input: the first miss
+// costs the life (sound 8), the next fails the subject (sound 13), and the
+// mode leaves play for the results.
+TEST(Gamesim, ChallengeSubjectWithoutInputLosesItsLifeThenFails) {
+  TestRun r = gamesim("--chal-subject 14");
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::vector<std::string> start = lines_with(r.out, "sound 0x00000053");
+  std::vector<std::string> life = lines_with(r.out, "sound 0x00000008");
+  std::vector<std::string> failed = lines_with(r.out, "abort 1");
+  ASSERT_EQ(start.size(), 1u) << r.out;
+  ASSERT_EQ(life.size(), 1u) << r.out;
+  ASSERT_FALSE(failed.empty()) << r.out;
+  EXPECT_LT(field_of(start[0]), field_of(life[0]));
+  EXPECT_LT(field_of(life[0]), field_of(failed[0]));
+  EXPECT_NE(failed[0].find("lives -1"), std::string::npos) << failed[0];
+  EXPECT_NE(r.out.find(std::to_string(field_of(failed[0])) + " sound 0x0000000D"), std::string::npos);
+  std::vector<std::string> outcome = lines_with(r.out, "challenge outcome");
+  ASSERT_EQ(outcome.size(), 1u);
+  EXPECT_NE(outcome[0].find("subject 14 failed"), std::string::npos) << outcome[0];
+}
+
+// START held for 60 fields does nothing; held for 61 it gives up on the
+// 61st: the hold from field 680 (the harness's frame 658) ends play in
+// frame 718.
+TEST(Gamesim, ChallengeGivesUpOnTheSixtyFirstFrameOfStart) {
+  std::string pad = test_dir() + "pad1.txt";
+  std::string script = "380 tap CIRCLE\n400 tap CIRCLE\n420 tap CIRCLE\n600 tap START 60\n680 tap START 61\n";
+  ASSERT_TRUE(host_file_write(pad, script.data(), script.size()));
+  TestRun r = gamesim("--chal-subject 49 --pad1 " + pad);
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::vector<std::string> failed = lines_with(r.out, "abort 1");
+  ASSERT_FALSE(failed.empty()) << r.out;
+  EXPECT_EQ(field_of(failed[0]), 718);
+  EXPECT_NE(r.out.find("718 sound 0x0000000D"), std::string::npos);
+  std::vector<std::string> outcome = lines_with(r.out, "challenge outcome");
+  ASSERT_EQ(outcome.size(), 1u);
+  EXPECT_NE(outcome[0].find("given up"), std::string::npos) << outcome[0];
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "core/util.h"               // edit_name_bracketed
 #include "data/savedata.h"           // wk_save
 #include "render/prim.h"             // bmfont_puts
+#include "src/CS/challenge/chal_disp.h" // chal_disp_stage
 #include "src/AM/q840/play/game_w.h" // the players' records
 
 const s32* (*hud_endless_work)() = nullptr;
@@ -172,7 +173,10 @@ void hud_calorie_disp(int, int p, int scroll, int b, int o) {
 
 int hud_stage_disp(int, int, int count, int b, int o) {
   if (g_game_w.state == 48) return count;
-  if (g_game_w.challenge_flag) return count; // the challenge mode draws its own stage counter
+  if (g_game_w.challenge_flag) {
+    chal_disp_stage(b, o); // the challenge mode's own versus stage counter
+    return count;
+  }
   if (g_game_w.use_oni_gauge <= 0) {
     if (hud_extra()) {
       hud_cell(HUD_SPR_SHEET, 90, 98, 76, 22, -38, 187 + o, Z_PLATE_TEXT, grey_b(b));

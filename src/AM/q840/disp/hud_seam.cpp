@@ -25,5 +25,6 @@ void play_hud_seam_install() {
   s.play_hud_load_disp = play_hud_load_disp;
   s.play_hud_demo_disp = play_hud_demo_disp;
   s.play_hud_gauge_init = play_hud_gauge_init;
+  s.play_hud_disp = play_hud_disp;
   play_seam_set(s);
 }

@@ -117,6 +117,7 @@ const PlaySeam k_standins = {
     .tex_bank_load = bank_in,
     .play_screen_clip_set = nothing,
     .fe_decide_trg = no_press,
+    .play_hud_disp = nothing,
 };
 
 PlaySeam g_seam = k_standins;

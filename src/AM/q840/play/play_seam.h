@@ -97,6 +97,9 @@ struct PlaySeam {
   void (*play_screen_clip_set)();
   // The front end: 1 when player p pressed decide this frame.
   int (*fe_decide_trg)(int p);
+  // The HUD of a play frame alone (the challenge mode draws its own
+  // background).
+  void (*play_hud_disp)();
 };
 
 // The entries in use.

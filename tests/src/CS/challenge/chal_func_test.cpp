@@ -30,9 +30,8 @@ TEST(ChalRecord, DefaultOpensTheFirstFive) {
   chal_add_bonus_count(1);
   EXPECT_EQ(chal_is_unlock_mode(), 1);
 
-  // The power-on defaults take the block from here once it is handed in.
+  // The power-on defaults make the same block.
   std::memset(&SaveData, 0, sizeof SaveData);
-  chal_savedata_install();
   savedata_set_default();
   EXPECT_EQ(rec().bonus_count, -20);
   EXPECT_EQ(rec().subject[4].state, 1);
