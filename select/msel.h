@@ -7,9 +7,10 @@
 //
 // Needs the song table and save data (data/), the play records
 // (g_game_w), the rendering services, and the front end's shared helpers
-// (select/msel_fe.h). Leaves out the course list, the course order editing,
-// the per-stage option window and the edit data: the song lists of this
-// system never hold their entries, so their branches are not taken.
+// (select/msel_fe.h). The course list and its order editing are
+// select/msel_course*.cpp; the edit data (entry 195 at the song list's end,
+// the edit-play list with its library banks and the card prompt) is
+// select/msel_edit*.cpp.
 #pragma once
 
 #include "platform/types.h"
@@ -19,6 +20,10 @@ struct _tag_cMusicData;
 
 // Entry codes of the lists.
 constexpr u16 MSEL_ROULETTE = 199;   // the roulette entry
+constexpr u16 MSEL_EDIT_DATA = 195;  // the edit data: opens the edit-play list
+constexpr u16 MSEL_BANK_5 = 190;     // 190-194: library banks 5 down to 1
+constexpr u16 MSEL_BANK_1 = 194;
+constexpr u16 MSEL_NO_ENTRY = 0xFFFF; // an empty place of the card list
 constexpr u16 MSEL_FOLDER = 200;     // 200 + k: folder k
 constexpr int MSEL_LIST_MAX = 128;   // the visible list
 constexpr int MSEL_FULL_MAX = 250;   // the sorted list before folding
@@ -106,6 +111,12 @@ struct msel_work {
   s32 join_side;              // side a second player may join, -1 none
   s32 join_timer;             // frames of the join animation, -1 none
   s32 edit_cursor, edit_top, lib_bank, lib_bank_shown;
+  // The card prompt's frames in its state, and its window's growth: the
+  // sizes and the phases of their settling swings.
+  s32 card_timer;
+  f32 prompt_w, prompt_h, prompt_aw, prompt_ah;
+  s32 edit_names;             // names of the song under the edit-play cursor
+  s32 font_step;              // 1 once the prompt's kanji font is being unpacked
 };
 
 // msel_list.cpp: the title order, the list, the cursor, the folders.

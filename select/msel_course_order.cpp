@@ -9,6 +9,7 @@
 #include "core/sys_w.h" // g_sys_w
 #include "data/minfo.h"
 #include "render/font.h" // font_puts
+#include "src/CS/cs_font/cs_font_table.h" // the 20-dot font's widths
 #include "select/msel.h"
 #include "select/msel_course_win.h"
 #include "select/msel_fe.h"
@@ -366,6 +367,43 @@ int msel_option_window(msel_work* w) {
   return result;
 }
 
+namespace {
+
+// The stage song's title in the 20-dot font, in its band (-34, -146, 324
+// by 21): centred when it is narrower than 325 pixels, else scrolling left
+// two pixels a frame from x 288, around again once it has left the band by
+// 74 pixels. Only the letters wholly inside the band are drawn.
+void title_disp(msel_work* w, const char* title) {
+  constexpr int BAND_X = -34, BAND_W = 324, BAND_Y = -146, FITS = 325, START_X = 288, PAST = 74;
+  constexpr s32 FLAGS = FONT_PROP << 4;
+  const u8* t = reinterpret_cast<const u8*>(title);
+  int width = 0;
+  for (const u8* c = t; *c; c++) width += csxx20_pos_table[*c].w + 1;
+  if (width < FITS) {
+    font_puts(title, FLAGS | FONT_CENTRE, 126.0f, static_cast<f32>(BAND_Y));
+    return;
+  }
+  int x = START_X - 2 * w->win_title_t;
+  if (x + width < BAND_X - PAST) {
+    w->win_title_t = 0;
+    x = START_X;
+  }
+  char shown[128];
+  int n = 0, first_x = 0;
+  for (const u8* c = t; *c && n < static_cast<int>(sizeof shown) - 1; c++) {
+    int cw = csxx20_pos_table[*c].w + 1;
+    if (x >= BAND_X && x + cw <= BAND_X + BAND_W) {
+      if (n == 0) first_x = x;
+      shown[n++] = static_cast<char>(*c);
+    }
+    x += cw;
+  }
+  shown[n] = 0;
+  if (n > 0) font_puts(shown, FLAGS, static_cast<f32>(first_x), static_cast<f32>(BAND_Y));
+}
+
+} // namespace
+
 void msel_option_window_disp(msel_work* w) {
   G_GAME_W_& g = g_game_w;
   if (g.oni_order_selopt == 0) return;
@@ -395,7 +433,6 @@ void msel_option_window_disp(msel_work* w) {
     msel_rect(292, y, 8, 16, r, gr, b, a, 0x7B00);
   }
   const music_info* song = onimode_get_disp_mip(course(), g.oni_order_stage);
-  const char* title = song && song->title ? song->title : "ROULETTE";
-  font_puts(title, FONT_CENTRE, 126.0f, -146.0f);
+  title_disp(w, song && song->title ? song->title : "ROULETTE");
   w->win_title_t++;
 }

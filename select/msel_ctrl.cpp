@@ -54,9 +54,13 @@ void follow_cursor(msel_work* w) {
   g_game_w.mip = minfo_get_by_dance(g_game_w.music);
 }
 
-// The preview code of a list entry: the song's, the roulette's, -1 for folders.
+// The preview code of a list entry: the song's, the roulette's, the edit
+// entries', -1 for folders.
 s32 preview_code(int e) {
   if (e == MSEL_ROULETTE) return static_cast<s32>(MSEL_BGM_ROULETTE);
+  if (e >= MSEL_BANK_5 && e <= MSEL_EDIT_DATA) return static_cast<s32>(MSEL_BGM_EDIT);
+  if (e == 196) return static_cast<s32>(MSEL_BGM_SHORTCUT_196);
+  if (e == 197) return static_cast<s32>(MSEL_BGM_SHORTCUT_197);
   if (e >= 190) return -1;
   const music_info* p = minfo_get_by_dance(e);
   return p ? static_cast<s32>(p->select_track) : -1;
@@ -115,11 +119,15 @@ void commit(msel_work* w) {
     if (w->shown_kind[p] == MSEL_KIND_EDIT) g_game_w.to_opt_select = 1;
     else g_game_w.player[p].mode.seq_kind = w->shown_kind[p];
   }
-  for (int p = 0; p < 2; p++) {
-    play_mode& m = g_game_w.player[p].mode;
-    m.mcard_seq = 0;
-    m.pccard_seq = 0;
-    m.edseq_id = -1;
+  if (w->edit_play && g_game_w.music > 0 && g_game_w.music < MSEL_SONGS) {
+    msel_edit_commit(w);
+  } else {
+    for (int p = 0; p < 2; p++) {
+      play_mode& m = g_game_w.player[p].mode;
+      m.mcard_seq = 0;
+      m.pccard_seq = 0;
+      m.edseq_id = -1;
+    }
   }
   int main = msel_main_player();
   if (msel_player_double(main)) {
@@ -128,9 +136,13 @@ void commit(msel_work* w) {
   }
 }
 
-void decide(msel_work* w) {
+void decide(msel_work* w, bool by_select) {
   if (w->list_count == 0) return; // nothing to decide on an empty wheel
   int e = entry_under(w);
+  if (w->card_list) {
+    msel_edit_bank_decide(w, e);
+    return;
+  }
   if (e >= MSEL_FOLDER) {
     msel_wheel_wrap(w);
     int n = w->list[(w->cursor + 1) % w->list_count];
@@ -150,6 +162,15 @@ void decide(msel_work* w) {
     w->cursor = msel_cursor_of(w, w->wheel_target);
     return;
   }
+  if (e == MSEL_EDIT_DATA) {
+    msel_edit_enter(w);
+    return;
+  }
+  if (e >= MSEL_BANK_5 && e <= MSEL_BANK_1) {
+    msel_edit_bank_decide(w, e);
+    return;
+  }
+  if (e > MSEL_EDIT_DATA && e < MSEL_ROULETTE) return; // the course shortcuts are not offered
   if (e == MSEL_ROULETTE && w->roulette_state == MSEL_RL_IDLE) {
     msel_roulette_start(w);
     return;
@@ -163,6 +184,8 @@ void decide(msel_work* w) {
   const music_info* p = minfo_get_by_dance(e);
   if (!p) return;
   if (!(p->special & 0x2)) popular_add(e, 1);
+  // SELECT on an edit goes on to the option select.
+  if (w->edit_play && by_select) g_game_w.to_opt_select = 1;
   msel_edit_lookup(w);
   g_sys_w.u_counter = MSEL_TIME_UP;
   w->decide_time = g_sys_w.s_counter;
@@ -175,7 +198,7 @@ void wheel_input(msel_work* w, u32 t) {
   int held = 0;
   for (int p = 0; p < 2; p++) held += fe_left_on(p) + fe_right_on(p);
   int step = 0;
-  bool want_decide = false;
+  bool want_decide = false, by_select = false;
   if (held < 2 && w->order_hold == 0) {
     for (int p = 0; p < 2; p++) {
       w->hold_left[p] = fe_left_on(p) ? static_cast<s16>(w->hold_left[p] + 1) : 0;
@@ -191,10 +214,13 @@ void wheel_input(msel_work* w, u32 t) {
         w->fast_scroll |= 2;
       }
       if (msel_player_active(p) && (pad_trigger(p) & PAD_CIRCLE)) want_decide = true;
+      if (w->edit_play && msel_player_active(p) && (pad_trigger(p) & PAD_SELECT) && !want_decide)
+        want_decide = by_select = true;
     }
     if (want_decide) step = 0;
   }
-  if (step != 0 && (g_game_w.extra_stage || w->roulette_state == MSEL_RL_STOPPED)) {
+  if (w->edit_play) w->fast_scroll = 0;
+  if (step != 0 && !w->edit_play && (g_game_w.extra_stage || w->roulette_state == MSEL_RL_STOPPED)) {
     if (w->fast_scroll == 0) {
       snd_request(MSEL_SE_REFUSED);
       w->shake = 60;
@@ -223,7 +249,7 @@ void wheel_input(msel_work* w, u32 t) {
   }
   preview_music(w);
   bool may_decide = (settled(w) || w->roulette_state == MSEL_RL_SPIN) && t >= INPUT_FROM;
-  if (want_decide && may_decide && !decided(w) && (!w->course_mode || msel_course_decide_ok(w))) decide(w);
+  if (want_decide && may_decide && !decided(w) && (!w->course_mode || msel_course_decide_ok(w))) decide(w, by_select);
   bool left = false, right = false;
   for (int p = 0; p < 2; p++) left |= w->hold_left[p] != 0, right |= w->hold_right[p] != 0;
   w->scroll_held = left ? 1 : right ? 2 : 0;
@@ -317,12 +343,15 @@ void msel_wheel_step(msel_work* w, int s) {
   s32 target = w->wheel_target, pos = w->wheel_pos;
   if (s < 0 && w->wheel_from > n) target -= n, pos -= n;
   if (s > 0 && w->wheel_from < 0) target += n, pos += n;
+  // The empty places of the card list take no cursor.
+  if ((w->edit_play || w->card_list) && msel_entry_at(w, target - s * MSEL_ROW) == MSEL_NO_ENTRY) return;
   w->wheel_target = target - s * MSEL_ROW;
   w->wheel_pos = pos;
   w->wheel_from = pos;
   w->move_t = 0;
   w->cursor = msel_cursor_of(w, w->wheel_target);
   follow_cursor(w);
+  if (w->edit_play) msel_edit_follow(w);
   msel_apply_temp_kinds(w, g_game_w.mip);
   msel_refresh_shown_kinds(w);
   if (entry_under(w) < MSEL_FOLDER && w->roulette_state == MSEL_RL_IDLE) bgm_stop();
@@ -409,6 +438,7 @@ int msel_update(void* work) {
   if (decided(w) && d == 1) snd_request(MSEL_SE_SCREEN_IN);
 
   g_game_w.bar_state &= ~(BAR_SHORTCUT | BAR_ROULETTE_RUN | BAR_ROULETTE_STOP);
+  if (g_game_w.music >= MSEL_EDIT_DATA && g_game_w.music <= 197 && !w->edit_play) g_game_w.bar_state |= BAR_SHORTCUT;
   if (w->roulette_state == MSEL_RL_STOPPED) g_game_w.bar_state |= BAR_ROULETTE_STOP;
   if (w->roulette_state != MSEL_RL_IDLE) g_game_w.bar_state |= BAR_ROULETTE_RUN;
 
@@ -426,7 +456,11 @@ int msel_update(void* work) {
   pobj_disp(OBJ);
 
   if (g_game_w.eyetoy_flag & EYETOY_INPUT_OFF) return MSEL_BROWSE;
-  usr_work[0] = 1; // the players may quit the mode by holding CROSS
+  // The card prompt takes this frame's buttons, also on the frame it closes.
+  bool prompt = w->card_state != 0;
+  msel_card_update(w);
+  prompt |= w->card_state != 0;
+  usr_work[0] = prompt ? 0 : 1; // outside a prompt the players may quit the mode by holding CROSS
   if (w->shake > 0) w->shake--;
   if (w->kind_shake > 0) w->kind_shake--;
   if (g_sys_w.u_counter < 10 || t < INPUT_FROM) return MSEL_INTRO;
@@ -436,7 +470,7 @@ int msel_update(void* work) {
   w->wheel_pos = w->wheel_from + static_cast<s32>(span * isin(64 * w->move_t) / 4096);
   if (w->wheel_pos == w->wheel_target) msel_wheel_wrap(w);
   w->cursor = msel_cursor_of(w, w->wheel_target);
-  if (!decided(w)) {
+  if (!decided(w) && !w->edit_play) {
     follow_cursor(w);
     msel_refresh_shown_kinds(w);
   }
@@ -458,6 +492,7 @@ int msel_update(void* work) {
     }
   }
   if (g_sys_w.u_counter > MSEL_TIME_UP) return MSEL_STAY;
+  msel_edit_frame(w);
 
   if (w->join_timer >= 0) {
     if (w->join_timer == 0) {
@@ -483,8 +518,9 @@ int msel_update(void* work) {
     if (step == 0 || (step == 4 && g_game_w.oni_order_selopt == 0)) wheel_input(w, t);
     msel_course_order_update(w, before);
     msel_course_update(w);
-  } else if (!decided(w)) {
-    msel_kind_step(w);
+  } else if (!decided(w) && !prompt) {
+    if (!w->edit_play) msel_kind_step(w);
+    else if (msel_edit_input(w)) return MSEL_BROWSE;
     wheel_input(w, t);
   }
   if (g_sys_w.u_counter == MSEL_TIME_UP && decided(w)) {

@@ -6,6 +6,7 @@
 // colour ramps.
 #include "select/msel.h"
 #include "select/msel_course.h" // the course screens
+#include "select/msel_edit.h"   // the edit entries
 
 #include "core/sys_w.h"              // g_sys_w
 #include "core/util.h"               // isin, icos
@@ -87,6 +88,7 @@ void wheel_disp(msel_work* w) {
   else if (w->sweep_collapse == 1) w->sweep_collapse = 0;
   msel_palette_build();
   if (w->list_count == 0) return; // an empty list draws an empty wheel
+  if (w->card_list) return;       // its rows are text (msel_edit_card_rows)
   u32 s = g_sys_w.s_counter;
   int f = w->wheel_pos & 4095;
   int W = msel_collapse_width(w);
@@ -113,6 +115,7 @@ void wheel_disp(msel_work* w) {
     if (song_like && !w->sweep_collapse) angle += shake;
     if (w->sweep_collapse) dx = dy = angle = 0;
     msel_wheel_row_pos(w, r, k_slot_x, k_slot_y, dx, dy, angle, &x, &y);
+    if (msel_edit_wheel_row(w, id, x, y, W)) continue;
     if (id >= MSEL_FOLDER) {
       if (g_game_w.music_select_mode == 2) folder_row(w, x - 4, y + 8, id - MSEL_FOLDER, light, W);
       continue;
@@ -177,7 +180,7 @@ int msel_wheel_row_light(const msel_work* w, int r) {
   int light = 50 + ((70 * (24576 - ad) / 3) >> 12);
   if (light > 128) light = 128;
   bool dim = w->roulette_state == MSEL_RL_STOPPED || g_game_w.extra_fix || w->decide_time != 0xFFFFFFFF;
-  if (dim && r != 6) light /= 2;
+  if (dim && r != 6 && !w->edit_play) light /= 2;
   return light;
 }
 
@@ -229,8 +232,14 @@ int msel_disp(msel_work* w, int obj, int prim, int t, int d) {
   msel_title_disp(w, t, d);
   msel_diff_frame_disp(w, t, d);
   if (!w->edit_play) msel_diff_panel_disp(w, t, d);
+  else msel_edit_name_panel(w, t, d);
   prim = msel_info_panel_disp(w, obj, prim, t, d);
   if (w->sort_label_on && g_game_w.oni_nonstop_mode == 0) prim = msel_sort_label_disp(w, obj, prim, t, d);
   wheel_disp(w);
+  // While the wheel leaves and comes back for a new order, the card list's
+  // text rows follow its own clock.
+  int wt = w->sort_anim != 16 ? d * w->sort_anim / 16 : t;
+  prim = msel_edit_card_rows(w, obj, prim, wt, d);
+  msel_card_prompt_draw(w);
   return prim;
 }

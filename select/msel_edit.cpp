@@ -27,12 +27,15 @@ int msel_edit_names_load(u16 verm_num, int style) {
   return n;
 }
 
+int msel_edit_main_style() {
+  int main = msel_main_player();
+  return msel_edit_style(g_game_w.player[main < 0 ? 0 : main & 1].mode.style);
+}
+
 void msel_edit_lookup(const msel_work* w) {
   const music_info* mip = g_game_w.mip;
   if (mip == nullptr) return;
-  int main = msel_main_player();
-  int style = msel_edit_style(g_game_w.player[main < 0 ? 0 : main & 1].mode.style);
-  msel_edit_names_load(mip->verm_num, style);
+  msel_edit_names_load(mip->verm_num, msel_edit_main_style());
   int c = w->edit_cursor < 0 ? 0 : w->edit_cursor >= MSEL_EDIT_NAMES ? MSEL_EDIT_NAMES - 1 : w->edit_cursor;
   std::memcpy(g_game_w.edit_name, msel_edit_names[c], MSEL_EDIT_NAME_BYTES);
   msel_edit_lib().edit_play_select(g_game_w.edit_name);

@@ -25,6 +25,9 @@ enum : u32 {
 // Preview codes of the entries that are no song.
 constexpr u32 MSEL_BGM_ROULETTE = 0x056E0011;
 constexpr u32 MSEL_BGM_FAST = 0x056E0015;
+constexpr u32 MSEL_BGM_EDIT = 0x056E0003;          // 195 and the library banks
+constexpr u32 MSEL_BGM_SHORTCUT_196 = 0x056E0017;
+constexpr u32 MSEL_BGM_SHORTCUT_197 = 0x056E0014;
 
 // seam_doll.cpp: the dancer entry.
 void ps2dancerEntry(int slot, int character);

@@ -7,6 +7,7 @@
 // insertion or a folder opening that would pass a bound stops at it.
 #include "select/msel.h"
 #include "select/msel_course.h" // the course list
+#include "select/msel_edit.h"   // the edit lists
 
 #include "core/sound.h"              // snd_request
 #include "core/util.h"               // str_sort_compare, save_chart_*
@@ -103,6 +104,10 @@ void msel_build_list(msel_work* w) {
     msel_course_build_list(w);
     return;
   }
+  if (w->edit_play || w->card_list) {
+    msel_edit_build_list(w);
+    return;
+  }
   int mode = g_game_w.music_select_mode;
   s32 key[MSEL_FULL_MAX];
   s32 letter[MSEL_FULL_MAX];
@@ -180,6 +185,11 @@ void msel_build_list(msel_work* w) {
       }
     }
   }
+  // The edit data closes the song list in every order.
+  if (song_list && msel_edit_entry_offered() && w->full_count < MSEL_FULL_MAX) {
+    letter[w->full_count] = MSEL_EDIT_DATA;
+    w->full_list[w->full_count++] = MSEL_EDIT_DATA;
+  }
   w->list_count = 0;
   if (mode == 2 && song_list) {
     int prev = NO_LETTER;
@@ -190,7 +200,9 @@ void msel_build_list(msel_work* w) {
         w->folder_key[k] = static_cast<u16>(letter[i]);
         w->folder_start[k] = static_cast<u16>(i);
         w->folder_count[k] = 0;
-        w->list[w->list_count++] = static_cast<u16>(letter[i] == MSEL_ROULETTE ? MSEL_ROULETTE : MSEL_FOLDER + k);
+        // The roulette and the edit data stand as themselves among the folders.
+        bool own = letter[i] == MSEL_ROULETTE || letter[i] == MSEL_EDIT_DATA;
+        w->list[w->list_count++] = static_cast<u16>(own ? letter[i] : MSEL_FOLDER + k);
         prev = letter[i];
         last = k;
       }

@@ -25,7 +25,8 @@ void spine_seam_install() {
 
 // The edit library's playable-edit table as the music select's edit data.
 void edit_lib_services_install() {
-  msel_edit_lib_set(MselEditLib{edit_play_list_names, edit_play_select_name, edit_play_count_u16});
+  msel_edit_lib_set(MselEditLib{edit_play_list_names, edit_play_select_name, edit_play_count_u16, edit_play_load_bank,
+                                 edit_lib_size_check_msel, [] { edit_card_job_reset(); }, edit_card_tick});
 }
 
 } // namespace

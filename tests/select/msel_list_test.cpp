@@ -1,5 +1,5 @@
-// The song list: the four sort orders, the title order's folders, the
-// roulette's inserted candidates, folder open and close with the wheel
+// The song list: the four sort orders, each ending with the edit data, the
+// title order's folders, the roulette's inserted candidates, folder open and close with the wheel
 // kept on its entry, left from the first entry, and the bounds of the
 // lists.
 #include "tests/select/msel_fixture.h"
@@ -20,18 +20,18 @@ TEST_F(MselList, EachSortOrderListsTheSongsInItsOrder) {
     std::vector<int> want;
   };
   const Case k_cases[] = {
-      {"categories high to low, equal keys by dance number, random and roulette last", 1,
+      {"categories high to low, equal keys by dance number, random, roulette and edit data last", 1,
        {{1, 0, 150}, {2, 0, 120}, {3, CAT7, 150}, {4, CAT2, 200}, {5, CAT6, 90}, {6, CAT3, 180}, {7, CAT1, 100}},
        {},
-       {3, 5, 1, 2, 6, 4, 7, MSEL_RANDOM_SONG, MSEL_ROULETTE}},
+       {3, 5, 1, 2, 6, 4, 7, MSEL_RANDOM_SONG, MSEL_ROULETTE, MSEL_EDIT_DATA}},
       {"lowest top tempo first; no random entry, no roulette", 3,
        {{1, 0, 150}, {2, 0, 120}, {3, CAT7, 150}, {4, CAT2, 200}, {5, CAT6, 90}, {6, CAT3, 180}},
        {},
-       {5, 2, 1, 3, 6, 4}},
+       {5, 2, 1, 3, 6, 4, MSEL_EDIT_DATA}},
       {"most chosen first, ties by dance number", 4,
        {{1, 0, 150}, {2, 0, 120}, {3, 0, 150}, {4, 0, 200}},
        {2, 5, 0, 5},
-       {2, 4, 1, 3}},
+       {2, 4, 1, 3, MSEL_EDIT_DATA}},
   };
   for (const Case& c : k_cases) {
     SCOPED_TRACE(c.name);
@@ -67,8 +67,9 @@ TEST_F(MselList, TheTitleOrderFoldsRunsOfFirstLettersIntoFolders) {
   alphabet_order_count = 6;
   g_game_w.music_select_mode = 2;
   msel_build_list(work_.get());
-  EXPECT_EQ(full(), (std::vector<int>{1, 5, 2, 3, 4, 6}));
-  EXPECT_EQ(list(), (std::vector<int>{200, 201, 202, 203, 204}));
+  EXPECT_EQ(full(), (std::vector<int>{1, 5, 2, 3, 4, 6, MSEL_EDIT_DATA}));
+  // The edit data stands after the folders, as itself.
+  EXPECT_EQ(list(), (std::vector<int>{200, 201, 202, 203, 204, MSEL_EDIT_DATA}));
   const int keys[5] = {'A', 'B', '#', 'B', 'C'}, counts[5] = {2, 1, 1, 1, 1}, starts[5] = {0, 2, 3, 4, 5};
   for (int k = 0; k < 5; k++) {
     SCOPED_TRACE(k);
@@ -84,16 +85,16 @@ TEST_F(MselList, TheTitleOrderFoldsRunsOfFirstLettersIntoFolders) {
   w.sort_anim = 16;
   msel_folder_open(&w, 200);
   w.open_folder = 200;
-  EXPECT_EQ(list(), (std::vector<int>{200, 1, 5, 201, 202, 203, 204}));
+  EXPECT_EQ(list(), (std::vector<int>{200, 1, 5, 201, 202, 203, 204, MSEL_EDIT_DATA}));
   w.wheel_from = w.wheel_target = w.wheel_pos = 4 * MSEL_ROW; // on folder 202
   msel_folder_close(&w, 200);
   w.open_folder = -1;
   msel_folder_shift(&w, 200, 202);
   EXPECT_EQ(w.list[msel_cursor_of(&w, w.wheel_target)], 202);
   msel_folder_open(&w, 202);
-  EXPECT_EQ(list(), (std::vector<int>{200, 201, 202, 3, 203, 204}));
+  EXPECT_EQ(list(), (std::vector<int>{200, 201, 202, 3, 203, 204, MSEL_EDIT_DATA}));
   msel_folder_close(&w, 202);
-  EXPECT_EQ(list(), (std::vector<int>{200, 201, 202, 203, 204}));
+  EXPECT_EQ(list(), (std::vector<int>{200, 201, 202, 203, 204, MSEL_EDIT_DATA}));
 
   // The title letter of any title.
   struct Letter {
@@ -113,13 +114,13 @@ TEST_F(MselList, TheRouletteInsertsItsCandidatesInPlaceOfItsEntry) {
   };
   const Case k_cases[] = {
       // Sorted 1 2 3 4 67; song 4 goes to (0 + 123 x 4) mod 5 = 2.
-      {"one candidate", {{1, 0, 150}, {2, 0, 150}, {3, 0, 150}, {4, ROULETTE, 150}}, 0, {1, 2, 4, 3, 4, 67}},
+      {"one candidate", {{1, 0, 150}, {2, 0, 150}, {3, 0, 150}, {4, ROULETTE, 150}}, 0, {1, 2, 4, 3, 4, 67, MSEL_EDIT_DATA}},
       // Sorted 1 2 3 4 5 67; 4 to 492 mod 6 = 0, then 5 to (0 + 2 + 2 (6170 mod 1)) mod 7 = 2.
       {"two candidates", {{1, 0, 150}, {2, 0, 150}, {3, 0, 150}, {4, ROULETTE, 150}, {5, ROULETTE, 150}}, 0,
-       {4, 1, 5, 2, 3, 4, 5, 67}},
+       {4, 1, 5, 2, 3, 4, 5, 67, MSEL_EDIT_DATA}},
       {"the entry time moves the first", {{1, 0, 150}, {2, 0, 150}, {3, 0, 150}, {4, ROULETTE, 150}}, 3,
-       {4, 1, 2, 3, 4, 67}},
-      {"no candidate: the plain list without 199", {{1, 0, 150}, {2, CAT2, 150}}, 0, {1, 2, 67}},
+       {4, 1, 2, 3, 4, 67, MSEL_EDIT_DATA}},
+      {"no candidate: the plain list without 199", {{1, 0, 150}, {2, CAT2, 150}}, 0, {1, 2, 67, MSEL_EDIT_DATA}},
   };
   for (const Case& c : k_cases) {
     SCOPED_TRACE(c.name);
@@ -143,13 +144,13 @@ TEST_F(MselList, LeftFromTheFirstEntryReachesTheLast) {
   use_songs({{1, 0, 150}, {2, 0, 150}, {3, 0, 150}});
   g_game_w.music_select_mode = 1;
   msel_build_list(work_.get());
-  ASSERT_EQ(work_->list_count, 5u); // 1 2 3 67 199
+  ASSERT_EQ(work_->list_count, 6u); // 1 2 3 67 199 195
   msel_work& w = *work_;
   w.wheel_from = w.wheel_target = w.wheel_pos = 0;
   msel_wheel_step(&w, 1);
-  EXPECT_EQ(w.cursor, 4u);
+  EXPECT_EQ(w.cursor, 5u);
   EXPECT_EQ(w.wheel_target, -MSEL_ROW);
-  EXPECT_EQ(g_game_w.music, MSEL_ROULETTE);
+  EXPECT_EQ(g_game_w.music, MSEL_EDIT_DATA);
   msel_wheel_step(&w, -1);
   EXPECT_EQ(w.cursor, 0u);
   // An empty list neither turns nor divides by zero.

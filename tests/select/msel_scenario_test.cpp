@@ -3,8 +3,10 @@
 // changes to the title order with its folders, a folder is closed and
 // opened again, a song is taken from it, the difficulty steps down, the
 // preview plays, and the song is decided; in another the roulette spins,
-// slows, stops and its song is decided; in a third a second player joins
-// with START on port 2. Each run must print what it did
+// slows, stops and its song is decided; in a third the edit data opens its
+// list of songs with edits and library banks, an edit name is chosen and
+// the card prompt asks whether to load a bank; in a fourth a second player
+// joins with START on port 2. Each run must print what it did
 // (previews, list changes, the decided song and kind) and its frames (at
 // rest, in the middle of a move, spinning) must match the pictures kept in
 // scenario/ within a tolerance. Run with --rebaseline (or VORLANTE_REBASELINE=1) to write the
@@ -47,14 +49,18 @@ const Case k_cases[] = {
      {{320, "move"}, {350, "rest"}, {560, "folder"}, {735, "decided"}},
      {"preview 0x056e0030",
       // The title order, whose T folder closes (two songs fewer) and opens again.
-      "sort 2, 17 entries", "sort 2, 19 entries, cursor on 22",
+      "sort 2, 18 entries", "sort 2, 20 entries, cursor on 22",
       // Thunder Alley, the T folder's first song, on HEAVY.
       "decided song 22 kind 3"}},
     {"the roulette: left from the first entry, spin, slow, stop, decide", "roulette.pad", nullptr, "--song 0", 880,
      {{380, "spin"}, {750, "stopped"}},
      {"cursor on 199", "preview 0x056e0011",
-      // Without 199 the list is one shorter; the cursor is the target row modulo it.
-      "sort 1, 37 entries, cursor on 3", "decided song 40 kind 2"}},
+      // Without 199 the list is one shorter: the target row now holds the edit data.
+      "sort 1, 38 entries, cursor on 195", "decided song 35 kind 2"}},
+    {"the edit data: open the list of songs with edits, choose an edit, ask the card for bank 1", "edit.pad",
+     nullptr, "--song 0 --edits", 482,
+     {{345, "edit"}, {395, "names"}, {480, "prompt"}},
+     {"cursor on 195", "sort 1, 7 entries, cursor on 9", "sort 1, 7 entries, cursor on 194"}},
     {"a late join: START on port 2, the second cursor slides in, then the decision", "join1.pad", "join2.pad", "",
      560,
      {{355, "joining"}, {420, "joined"}},

@@ -4,10 +4,13 @@
 // of the top-level task, ports 1 and 2 fed by pad scripts: enter, update every
 // frame with the menu timer's idle rule, leave once it has decided.
 //
-//   msel_smoke [--script FILE] [--script2 FILE] [--mode 1-4] [--song N] [--course 1|2] [host options]
+//   msel_smoke [--script FILE] [--script2 FILE] [--mode 1-4] [--song N] [--course 1|2] [--edits]
+//              [host options]
 //
 // --course 1 lists the courses with lives, 2 the nonstop courses: the
-// course pictures are read as the front end reads them first.
+// course pictures are read as the front end reads them first. --edits
+// puts an edit library in place: songs 9 and 30 have edits, the card's
+// library holds three banks, and a bank loads in a few frames.
 //
 // Prints the frame the select is entered on ("enter frame N"), each
 // preview it starts ("preview 0x..."), the entry under the cursor whenever
@@ -22,17 +25,41 @@
 #include "platform/kernel/host_kernel.h" // host_kernel_request_exit
 #include "data/minfo.h"                  // minfo_banner_register_msel
 #include "select/msel.h"                 // the scene
+#include "select/msel_edit.h"            // the edit library's services
 #include "src/AM/q840/play/game_w.h"     // g_game_w
 #include "src/AM/q840/play/onimode.h"    // the course pictures
 
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
 int g_mode = 1;
 int g_song = 1;
 int g_course = 0;
+bool g_edits = false;
 msel_work g_work;
+
+// The edit library of --edits.
+int g_job_frames = 0;
+int edits_list(u16 verm, int style, u8 (*out)[MSEL_EDIT_NAME_BYTES], int capacity) {
+  static const char* const k_names[2][3] = {{"MY STEPS", "HARD ONE", "FOR TWO"}, {"SLOW DANCE", nullptr, nullptr}};
+  int song = verm == minfo_get_by_dance(9)->verm_num ? 0 : verm == minfo_get_by_dance(30)->verm_num ? 1 : -1;
+  if (song < 0 || style == 2) return 0;
+  int n = 0;
+  for (const char* name : k_names[song])
+    if (name && n < capacity) std::memcpy(out[n++], name, std::strlen(name) + 1);
+  return n;
+}
+int edits_count(u16 verm, int style) {
+  u8 out[MSEL_EDIT_NAMES][MSEL_EDIT_NAME_BYTES];
+  return edits_list(verm, style, out, MSEL_EDIT_NAMES);
+}
+int edits_select(const u8*) { return 1; }
+void edits_job_reset() { g_job_frames = 0; }
+int edits_check() { return ++g_job_frames < 10 ? 0 : 4; }
+int edits_load(int) { return ++g_job_frames < 10 ? 0 : 1; }
+int edits_tick() { return 0; }
 
 void enter_front_end() {
   while (true) {
@@ -58,6 +85,11 @@ void enter_front_end() {
   g_game_w.music = static_cast<s16>(g_song);
   g_game_w.music_select_mode = static_cast<s8>(g_mode);
   g_game_w.state = 12;
+  if (g_edits) {
+    msel_edit_lib_set({edits_list, edits_select, edits_count, edits_load, edits_check, edits_job_reset, edits_tick});
+    g_game_w.lib_loaded = 1;
+    g_game_w.lib_sel_num = 1;
+  }
   if (g_course == 0) return;
   g_game_w.oni_nonstop_mode = static_cast<s8>(g_course);
   g_game_w.music = 0;
@@ -119,5 +151,6 @@ int main(int argc, char** argv) {
   cli_number(app, "--mode", g_mode, "the sort order to start in", 1, 4);
   cli_number(app, "--song", g_song, "the dance number the cursor starts on (none: the first entry)", 0, 127);
   cli_number(app, "--course", g_course, "list the courses: 1 with lives, 2 nonstop", 1, 2);
+  app.add_flag("--edits", g_edits, "an edit library: songs 9 and 30 have edits, the card holds three banks");
   return smoke_host_main(app, argc, argv, smoke_entry, false);
 }

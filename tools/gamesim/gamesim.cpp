@@ -183,7 +183,13 @@ void fe_init(s32* ctx) {
 }
 
 // The choice takes a frame, as a decided menu does.
-int fe_step(s32* ctx) { return ++ctx[1] >= 2 ? 1 : 0; }
+// A beginner game leaves with texture bank 3 current, as the front end's
+// music select does: its play screen draws the mat's markers and glow from
+// that bank.
+int fe_step(s32* ctx) {
+  if (g_opt.kind == KIND_BEGINNER && tex_bank_load(3) != 1) return 0;
+  return ++ctx[1] >= 2 ? 1 : 0;
+}
 
 void fe_term(s32*) {}
 

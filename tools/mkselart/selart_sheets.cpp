@@ -255,31 +255,32 @@ Pic beginner_panel() {
 }
 
 // A special row of the wheel: a plate with its name, in frames whose
-// lights run along it.
+// lights run along it. The wheel shows the first `shown` pixels of a row,
+// so the plate and its name stay within them.
+void special_row(Pic* p, float y, int shown, int h, const std::string& name, u32 c, int f) {
+  sel_gloss(p, 1, y + 1, static_cast<float>(shown - 3), static_cast<float>(h - 3), 8, lighter(c, 0.2f),
+            darker(c, 0.55f), INK);
+  int lights = (shown - 8) / 20;
+  for (int i = 0; i < lights; i++) {
+    bool lit = (i + f) % 4 == 0;
+    pic_circle(p, 10 + 20.0f * i, y + h - 6, 2.0f, lit ? pic_rgba(255, 250, 190) : pic_rgba(60, 40, 40, 200));
+  }
+  sel_text_box(p, PIC_SANS_BOLD, name, 8, static_cast<int>(y) + 2, shown - 16, h - 11, 22, INK, lighter(c, 0.6f), 2);
+}
+
 Pic special_rows(int w, int h, const std::string& name, u32 c, int frames) {
   Pic p = pic_new(w, h, 0);
-  for (int f = 0; f < frames; f++) {
-    float y = 36.0f * f;
-    sel_gloss(&p, 1, y + 1, 260, 34, 8, lighter(c, 0.2f), darker(c, 0.55f), INK);
-    for (int i = 0; i < 12; i++) {
-      bool lit = (i + f) % 4 == 0;
-      pic_circle(&p, 10 + 22 * i, y + 30, 2.2f, lit ? pic_rgba(255, 250, 190) : pic_rgba(60, 40, 40, 200));
-    }
-    sel_text_box(&p, PIC_SANS_BOLD, name, 20, static_cast<int>(y) + 3, 222, 24, 22, INK, lighter(c, 0.6f), 2);
-  }
+  for (int f = 0; f < frames; f++) special_row(&p, 36.0f * f, 166, 36, name, c, f);
   return p;
 }
 
+// The roulette's wheel rows, and below them, from v 512, the strips the
+// course screens show for a stage whose song the roulette chooses: 162 by
+// 32, four frames 36 apart.
 Pic roulette_rows() {
-  Pic p = special_rows(264, 848, "ROULETTE", pic_rgba(230, 60, 90), 4);
-  // The course strips below, one per course, for the course screens.
-  for (int k = 0; k < 9; k++) {
-    float y = 512 + 36.0f * k;
-    u32 c = pic_hsv(200 + 17.0f * k, 0.6f, 0.9f);
-    sel_gloss(&p, 1, y + 1, 260, 34, 8, lighter(c, 0.2f), darker(c, 0.55f), INK);
-    sel_text_box(&p, PIC_SANS_BOLD, "COURSE " + std::to_string(k + 1), 20, static_cast<int>(y) + 4, 222, 26, 20, INK,
-                 lighter(c, 0.6f), 2);
-  }
+  const u32 c = pic_rgba(230, 60, 90);
+  Pic p = special_rows(264, 848, "ROULETTE", c, 4);
+  for (int f = 0; f < 4; f++) special_row(&p, 512 + 36.0f * f, 162, 32, "ROULETTE", c, f);
   return p;
 }
 

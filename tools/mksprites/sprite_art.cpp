@@ -12,6 +12,7 @@
 #include "tools/mksprites/art_course.h" // the course screens' pictures
 #include "tools/mksprites/art_demo.h" // the demonstration play's pictures
 #include "tools/mksprites/art_hud.h" // the HUD and result pictures
+#include "tools/mksprites/art_msel.h" // the wheel's edit-entry pictures
 
 #include <algorithm> // min, max
 #include <cmath>     // fmod
@@ -207,7 +208,8 @@ std::vector<u32> sixteen_palettes(const std::vector<u32>& base) {
 
 bool sprite_art_known(const std::string& name) {
   return name == "black" || play_art_known(name) || sprite_finish_known(name) || hud_art_known(name) ||
-         demo_art_known(name) || bk_art_known(name) || course_art_known(name) || attract_art_known(name);
+         demo_art_known(name) || bk_art_known(name) || course_art_known(name) || attract_art_known(name) ||
+         msel_art_known(name);
 }
 
 Pic sprite_canvas(const SpriteDef& d, const std::string& pack_name) {
@@ -224,6 +226,7 @@ Pic sprite_canvas(const SpriteDef& d, const std::string& pack_name) {
   if (hud_art_draw(d.art, &p) || demo_art_draw(d.art, &p) || bk_art_draw(d.art, &p)) return p;
   if (course_art_draw(d, &p)) return p;
   if (attract_art_draw(d, &p)) return p;
+  if (msel_art_draw(d, &p)) return p;
   float hue = hue_of(d.id, pack_name);
   if (sprite_finish_draw(d, &p, hue)) return p;
   bool sheet = !d.glyphs.empty() && d.cells.empty();

@@ -93,7 +93,8 @@ void ui_cells(Pic* p, const SpriteDef& d, float hue) {
 }
 
 // A frame over the backdrop: glossy bands where the cells lie, clear
-// between them; a band's label stands small at its left.
+// between them. The bands carry no words: the screens write their titles
+// over them.
 void frame_bands(Pic* p, const SpriteDef& d, float hue) {
   for (const SpriteCell& c : d.cells) {
     bool top = c.y == 0;
@@ -110,8 +111,6 @@ void frame_bands(Pic* p, const SpriteDef& d, float hue) {
                      static_cast<float>(y + band - 8), x0 - 20, static_cast<float>(y + band - 8)};
       pic_polygon(p, xy, 4, pic_hsv(hue + 180, 0.4f, 1.0f, 60 - 8 * k));
     }
-    if (top && c.label.find(':') != std::string::npos)
-      chrome_text(p, c.label.substr(0, c.label.find(':')), 16, 10, 260, 40, hue + 180, PIC_LEFT);
   }
 }
 

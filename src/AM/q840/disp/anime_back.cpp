@@ -7,6 +7,7 @@
 #include "core/sys_w.h"     // g_sys_w.u_counter
 #include "platform/ee/ee.h" // ee_ptr
 #include "platform/gs/gs.h" // GS_TEX1_1
+#include "platform/vu0/vu0.h" // the glow's rotation
 #include "render/gs_pkt.h"  // gs_set_reg
 #include "render/gs_prim.h" // gs_quad_ft, gs_sprite
 #include "render/prim.h"    // the primitive layers
@@ -14,7 +15,6 @@
 #include "render/tex.h"     // tex_register, tex_use, tex_select
 #include "src/AM/q840/play/game_w.h"
 
-#include <cmath>   // cosf, sinf
 #include <cstring> // memset
 
 anime_obj_work back_anime_w;
@@ -60,15 +60,15 @@ void quad(const float* xy, float s0, float t0, float s1, float t1, u8 r, u8 g, u
   gs_quad_ft(&q);
 }
 
-// A rotation about the x axis applied to (x, y, 0), as the vector unit's
-// matrix does: x stays, y shortens by the tilt's cosine.
+// The glow's corners lie flat on the mat: a rotation about the x axis on
+// the vector unit, applied to (x, y, 0); x stays, y shortens by the tilt's
+// cosine.
 void tilt(float x, float y, float* ox, float* oy) {
-  float m[4][4] = {{1, 0, 0, 0}, {0, std::cos(GLOW_TILT), std::sin(GLOW_TILT), 0},
-                   {0, -std::sin(GLOW_TILT), std::cos(GLOW_TILT), 0}, {0, 0, 0, 1}};
-  float v[4] = {x, y, 0, 1};
-  float o[4] = {};
-  for (int c = 0; c < 4; c++)
-    for (int r = 0; r < 4; r++) o[c] += m[r][c] * v[r];
+  libvu0_fmatrix unit, m;
+  libvu0_unit_matrix(unit);
+  libvu0_rot_matrix_x(m, unit, GLOW_TILT);
+  libvu0_fvector v = {x, y, 0, 1}, o;
+  libvu0_apply_matrix(o, m, v);
   *ox = o[0];
   *oy = o[1];
 }
