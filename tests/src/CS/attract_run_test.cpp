@@ -18,13 +18,12 @@
 #include "core/util.h"               // fader_out_done
 #include "core/sys_w.h"              // u_counter
 #include "data/savedata.h"           // SaveData.high_score
-#include "host/png.h"                // host_png_write
 #include "platform/gs/gs.h"          // the displayed picture
 #include "src/AM/q840/play/game_w.h" // state
 #include "tests/src/CS/flow_run.h"   // no card, the test's controller
 #include "tests/src/modules/module_run.h" // power-on on the built disc
 #include "tests/support/run_game.h"
-#include "tests/support/test_png.h"  // test_png_read
+#include "tests/support/kept_picture.h" // test_kept_picture
 
 #include <gtest/gtest.h>
 
@@ -61,30 +60,15 @@ class AttractRun : public FlowRunTest {
     int phase = pOpening->StepOpening;
     if (phases_.empty() || phases_.back() != phase) {
       // A row change starts only once the fade-out is down.
-      if (!phases_.empty() && phases_.back() == 3) EXPECT_EQ(fader_out_done(), 1) << "row " << pOpening->Mode;
+      if (!phases_.empty() && phases_.back() == 3) {
+        EXPECT_EQ(fader_out_done(), 1) << "row " << pOpening->Mode;
+      }
       phases_.push_back(phase);
     }
   }
 
   void shot(const std::string& name) {
-    SCOPED_TRACE(name);
-    std::vector<u8> rgba(GS_PICTURE_W * GS_PICTURE_H * 4);
-    host_gs_display_read(rgba.data());
-    std::string kept = std::string(ATTRACT_SCENES) + "/" + name + ".png";
-    std::string error;
-    if (test_rebaseline()) {
-      ASSERT_TRUE(host_png_write(kept.c_str(), rgba.data(), GS_PICTURE_W, GS_PICTURE_H, &error)) << error;
-      return;
-    }
-    TestPicture want;
-    ASSERT_TRUE(test_png_read(kept, &want)) << "no kept picture " << kept << " (run with --rebaseline)";
-    TestPicture got{GS_PICTURE_W, GS_PICTURE_H, rgba};
-    long n = test_png_differing(got, want);
-    if (n > GS_PICTURE_W * GS_PICTURE_H / 200) {
-      std::string got_path = std::string(ATTRACT_SCENES) + "/" + name + ".got.png";
-      host_png_write(got_path.c_str(), rgba.data(), GS_PICTURE_W, GS_PICTURE_H, &error);
-      ADD_FAILURE() << n << " pixels differ from " << kept << "; this run's picture is " << got_path;
-    }
+    test_kept_picture(ATTRACT_SCENES, name, test_display_picture(), GS_PICTURE_W, GS_PICTURE_H);
   }
 
   void bank1() {

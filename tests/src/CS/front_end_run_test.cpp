@@ -13,14 +13,13 @@
 #include "core/resident.h"           // tex_bank_load
 #include "core/sys_w.h"              // entry_bit
 #include "data/savedata.h"           // DollDisp
-#include "host/png.h"                // host_png_write
 #include "platform/ee/ee.h"          // ee_ptr
 #include "platform/gs/gs.h"          // the displayed picture
 #include "src/AM/q840/play/game_w.h"
 #include "tests/src/modules/module_run.h" // power-on on the built disc
 #include "tests/support/run_game.h"
 #include "tests/src/CS/flow_run.h"   // no card, the test's controller
-#include "tests/support/test_png.h"  // test_png_read
+#include "tests/support/kept_picture.h" // test_kept_picture
 
 #include <gtest/gtest.h>
 
@@ -63,24 +62,7 @@ class FrontEndRun : public FlowRunTest {
 
   // The picture on screen now, against the kept one.
   void shot(const std::string& name) {
-    SCOPED_TRACE(name);
-    std::vector<u8> rgba(GS_PICTURE_W * GS_PICTURE_H * 4);
-    host_gs_display_read(rgba.data());
-    std::string kept = std::string(FE_SCENES) + "/" + name + ".png";
-    std::string error;
-    if (test_rebaseline()) {
-      ASSERT_TRUE(host_png_write(kept.c_str(), rgba.data(), GS_PICTURE_W, GS_PICTURE_H, &error)) << error;
-      return;
-    }
-    TestPicture want;
-    ASSERT_TRUE(test_png_read(kept, &want)) << "no kept picture " << kept << " (run with --rebaseline)";
-    TestPicture got{GS_PICTURE_W, GS_PICTURE_H, rgba};
-    long n = test_png_differing(got, want);
-    if (n > GS_PICTURE_W * GS_PICTURE_H / 200) {
-      std::string got = std::string(FE_SCENES) + "/" + name + ".got.png";
-      host_png_write(got.c_str(), rgba.data(), GS_PICTURE_W, GS_PICTURE_H, &error);
-      ADD_FAILURE() << n << " pixels differ from " << kept << "; this run's picture is " << got;
-    }
+    test_kept_picture(FE_SCENES, name, test_display_picture(), GS_PICTURE_W, GS_PICTURE_H);
   }
 
   std::vector<std::pair<int, int>> states_; // front-end state, scene code

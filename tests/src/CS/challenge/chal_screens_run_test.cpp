@@ -9,12 +9,11 @@
 
 #include "core/pad.h"                     // the button bits
 #include "data/savedata.h"                // SaveData.challenge
-#include "host/png.h"                     // host_png_write
 #include "platform/gs/gs.h"               // the displayed picture
 #include "tests/src/CS/flow_run.h"        // no card, the test's controller
 #include "tests/src/modules/module_run.h" // power-on on the built disc
 #include "tests/support/run_game.h"
-#include "tests/support/test_png.h" // test_png_read
+#include "tests/support/kept_picture.h" // test_kept_picture
 
 #include <gtest/gtest.h>
 
@@ -42,29 +41,8 @@ class ChalScreensRun : public FlowRunTest {
     frame(b);
     frame();
   }
-  static std::vector<u8> picture() {
-    std::vector<u8> rgba(GS_PICTURE_W * GS_PICTURE_H * 4);
-    host_gs_display_read(rgba.data());
-    return rgba;
-  }
   static void shot(const std::string& name) {
-    SCOPED_TRACE(name);
-    std::vector<u8> rgba = picture();
-    std::string kept = std::string(CHAL_SCENES) + "/" + name + ".png";
-    std::string error;
-    if (test_rebaseline()) {
-      ASSERT_TRUE(host_png_write(kept.c_str(), rgba.data(), GS_PICTURE_W, GS_PICTURE_H, &error)) << error;
-      return;
-    }
-    TestPicture want;
-    ASSERT_TRUE(test_png_read(kept, &want)) << "no kept picture " << kept << " (run with VORLANTE_REBASELINE=1)";
-    TestPicture got{GS_PICTURE_W, GS_PICTURE_H, rgba};
-    long n = test_png_differing(got, want);
-    if (n > GS_PICTURE_W * GS_PICTURE_H / 200) {
-      std::string out = std::string(CHAL_SCENES) + "/" + name + ".got.png";
-      host_png_write(out.c_str(), rgba.data(), GS_PICTURE_W, GS_PICTURE_H, &error);
-      ADD_FAILURE() << n << " pixels differ from " << kept << "; this run's picture is " << out;
-    }
+    test_kept_picture(CHAL_SCENES, name, test_display_picture(), GS_PICTURE_W, GS_PICTURE_H);
   }
 };
 
@@ -109,7 +87,7 @@ TEST_F(ChalScreensRun, StyleMenuBoardAndATurningPanel) {
     auto held_at = [&](f32 ct) {
       p.change = 1, p.ct = ct, p.speed = 0, p.old_st = p.now_st = 1, p.rot_kind = 0;
       frames(3);
-      return picture();
+      return test_display_picture();
     };
     std::vector<u8> bare = held_at(16); // edge on: nothing shows
     const int y = -182 + 224 + 24;
