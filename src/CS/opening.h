@@ -64,13 +64,12 @@ s32 opening_workout_init();
 s32 opening_workout_control();
 s32 opening_workout_update();
 
-// The edit library's boot load as the edit-library row calls it; stand-ins
-// in seam_opening.cpp answer "no library" until the row calls the
-// library's card side (edit/edit_card.h).
-void edit_card_job_reset();
-void edit_card_tick();
+// The edit library's boot load as the edit-library row asks for it; the
+// stand-ins in seam_opening.cpp answer "no library" until the row calls
+// the library's card side (edit/edit_card.h: edit_lib_size_check and
+// edit_play_load_folder with a bank buffer and the message block).
 // 0 running; 2 (kind 6) a library that fits, another positive answer a
 // missing library; negative: the card cannot be read.
-int edit_lib_size_check(int kind);
+int opening_edit_lib_check(int kind);
 // Reads library bank 0 into the playable-edit table: non-zero when done.
-int edit_play_load_folder();
+int opening_edit_load_folder();

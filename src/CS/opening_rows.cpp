@@ -8,6 +8,7 @@
 #include "core/vsync.h"          // sec_to_frames
 #include "data/diet_mc.h"        // the workout data's load
 #include "data/savedata.h"       // SaveData.Option.FolderLoad, wk_save
+#include "edit/edit_card.h"      // edit_card_job_reset, edit_card_tick
 #include "edit/edit_lib.h"       // edit_libload_*
 #include "data/cmes.h"           // cmes_window
 #include "platform/mc/mc.h"      // sceMcGetInfo, sceMcSync, sceMcGetDir
@@ -135,7 +136,7 @@ s32 opening_edit_control() {
     break;
   case 49: {
     edit_card_tick();
-    int r = edit_lib_size_check(6);
+    int r = opening_edit_lib_check(6);
     if (r == 0) break;
     edit_card_job_reset();
     if (r == 2) {
@@ -151,7 +152,7 @@ s32 opening_edit_control() {
   }
   case 50: {
     edit_card_tick();
-    int r = edit_lib_size_check(5);
+    int r = opening_edit_lib_check(5);
     if (r == 0) break;
     edit_card_job_reset();
     edit_step_to(r > 0 ? 51 : 52);
@@ -159,7 +160,7 @@ s32 opening_edit_control() {
   }
   case 51:
     edit_card_tick();
-    if (edit_play_load_folder() != 0) edit_step_to(52);
+    if (opening_edit_load_folder() != 0) edit_step_to(52);
     break;
   case 52:
     o.is_edit_folder_load_disp = 0;
