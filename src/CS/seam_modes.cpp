@@ -3,10 +3,6 @@
 // character select is finished at once.
 #include "src/CS/modes.h"
 
-void MinigameInit() {}
-int MinigameMain() { return 1; }
-void MinigameEnd() {}
-void SetPreRead_MgSel() {}
 void train_mode_init() {}
 int train_mode_main() { return 1; }
 void train_mode_term() {}
