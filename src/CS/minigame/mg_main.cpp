@@ -15,6 +15,7 @@
 #include "src/AM/q840/play/game_w.h" // g_game_w.eyetoy_flag
 #include "src/CS/minigame/mg_select.h"
 #include "src/eyetoy/eye_opt.h"      // EyeOptionInit, EyeOptionMain, EyeOptionEnd
+#include "src/eyetoy/eye_system.h"   // EYETOYW, EYE_DI_HIDE
 #include "src/olmain/overlay.h"      // the modules' loader entries
 
 namespace {
@@ -114,8 +115,10 @@ s32 mg_eat_end(s32) {
   return 1;
 }
 
+// The select screen hid the picture; the option screen shows it.
 s32 eye_option_init(s32) {
   EyeOptionInit();
+  if (EYETOYW) EYETOYW->di_flg &= ~static_cast<u32>(EYE_DI_HIDE);
   return 1;
 }
 s32 eye_option_main(s32) { return EyeOptionMain(); }
