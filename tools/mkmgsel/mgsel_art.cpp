@@ -28,15 +28,24 @@ void spotlight(Pic* p, float x, float top_w, float floor_y, float spread, u32 co
       if (a > 0) pic_plot(p, px, y, colour, a);
     }
   }
-  pic_circle(p, x + spread * 0.3f, floor_y, spread * 0.9f, pic_fade(colour, 90));
+  // A soft oval pool where the beam meets the floor.
+  float px0 = x + spread * 0.3f, rx = spread * 0.8f, ry = spread * 0.18f;
+  for (int y = static_cast<int>(floor_y - ry); y <= static_cast<int>(floor_y + ry); y++)
+    for (int px = static_cast<int>(px0 - rx); px <= static_cast<int>(px0 + rx); px++) {
+      float dx = (static_cast<float>(px) - px0) / rx, dy = (static_cast<float>(y) - floor_y) / ry;
+      float d = dx * dx + dy * dy;
+      if (d < 1) pic_plot(p, px, y, colour, 0.35f * (1 - d));
+    }
 }
 
 Pic backdrop() {
   Pic p = pic_new(640, 448);
   pic_gradient(&p, 0, 0, 640, 300, pic_rgba(8, 6, 30), pic_rgba(46, 20, 70));
   // Stars over the stage.
+  u32 seed = 12345;
+  auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 8; };
   for (int i = 0; i < 90; i++) {
-    float x = static_cast<float>((i * 137) % 640), y = static_cast<float>((i * 71) % 200);
+    float x = static_cast<float>(next() % 640), y = static_cast<float>(next() % 210);
     pic_circle(&p, x, y, i % 7 == 0 ? 1.6f : 0.8f, pic_rgba(255, 255, 230, 200));
   }
   // The stage: a floor in perspective with its boards and front edge.

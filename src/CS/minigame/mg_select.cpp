@@ -90,6 +90,7 @@ void step_camera(_MG_SELECT_W* w) {
   if (s != EYE_NONE && s != EYE_RUNNING) return;
   w->step_s = 0;
   if (w->from == 0) {
+    MgSel_MesIdSet(0, 0); // the chosen mode's message
     mg_sel_obj_set(MSOBJ_MES, MSOBJ_SHOWN);
     mg_sel_obj_set(MSOBJ_BUTTON, MSOBJ_SHOWN);
     mg_sel_obj_set(MSOBJ_LABEL, MSOBJ_APPEAR);
