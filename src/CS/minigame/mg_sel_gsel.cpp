@@ -166,6 +166,7 @@ void gsel_icon_rot_set(int dir) {
   gi.one[after].stat = ST_INTO_VIEW;
   gi.one[after].roty = dir ? -1.0f : 1.0f;
   gi.one[after].alpha = 128;
+  gi.one[after].r = 0;
 }
 
 void gsel_icon_rot_end() {
@@ -220,9 +221,11 @@ s32 MSObj_GiconApper(MgSelObj* o) {
     o->ini_f = 1;
     f32 extra = W().flag & MGSEL_F_MODE && !W().from ? 20.0f : 0.0f;
     int f = W().tmp_no % count();
+    // The icons out of view wait in place for the turns to bring them in.
     for (int i = 0; i < count(); i++) {
       MgSelGIconOne& g = gi.one[i];
-      g.r = DROP_R, g.v = DROP_V, g.step = 0, g.alpha = 0;
+      bool drops = in_view(g);
+      g.r = drops ? DROP_R : 0, g.v = DROP_V, g.step = drops ? 0 : 2, g.alpha = drops ? 0 : 128;
       g.timer = extra + (i == f ? 0.0f : 4.0f);
     }
     gi.flag &= static_cast<u8>(~1u);

@@ -14,16 +14,21 @@
 #include "core/file.h"                 // load_req_clear
 #include "core/pad.h"                  // pad_trigger, pad_held, PAD_*
 #include "core/sound.h"                // SdRequest
+#include "core/sys_w.h"                // g_sys_w.v_counter: the console's trace
 #include "data/autosave.h"             // autosave_snapshot, autosave_check, RequestAutoSave
 #include "render/gs_state.h"           // gs_fade_start_far, gs_fade_start, gs_fade_step
+#include "src/AM/q840/play/game_w.h"   // g_game_w.state: the console's trace
 #include "src/eyetoy/eye_system.h"     // EyeRegGetSystemStatus, EyeSystemInit, EYETOYW
 #include "src/music_all/mcsave_scene.h" // mcsave_scene_init, _step, _end
 
+#include <cstdio>  // printf: the console's trace
 #include <cstring> // memset
 
 namespace {
 
 _MG_SELECT_W g_mg_sel;
+int g_traced_step; // the step the console last heard of
+s32 mg_sel_step(_MG_SELECT_W* w);
 
 constexpr u32 SD_DECIDE = 3, SD_MOVE = 98, SD_CANCEL = 99, SD_BACK = 94, SD_ZOOM = 104, SD_TURN = 215,
               SD_RULE = 216, SD_REFUSED = 225;
@@ -411,6 +416,7 @@ const u8 with_str_id[MG_WITH_GAMES] = {6, 7, 8, 9, 10};
 void MgSelectInit() {
   std::memset(mg_sel_wp, 0, sizeof *mg_sel_wp);
   mg_sel_wp->mode = 1;
+  g_traced_step = 0;
   mg_sel_load_reset();
   MgSel_GselMatSet();
 }
@@ -419,6 +425,17 @@ void MgSelectEnd() {}
 
 s32 MgSelectMain() {
   _MG_SELECT_W* w = mg_sel_wp;
+  s32 r = mg_sel_step(w);
+  if (w->step != g_traced_step) {
+    std::printf("SCENE mgsel %d>%d code %d at %u\n", g_traced_step, w->step, g_game_w.state, g_sys_w.v_counter);
+    g_traced_step = w->step;
+  }
+  return r;
+}
+
+namespace {
+
+s32 mg_sel_step(_MG_SELECT_W* w) {
   switch (w->step) {
     case MGSEL_LOAD: {
       int r = mg_sel_tex_init(w);
@@ -450,6 +467,8 @@ s32 MgSelectMain() {
   }
   return 0;
 }
+
+} // namespace
 
 s32 mg_sel_row(const _MG_SELECT_W* w) {
   if (w->eye_flag) return MGM_EYE_OPTION;
