@@ -15,7 +15,7 @@ struct Zone {
   s32 x, y, w, h;
 };
 // The left and right edges beside the player, and a band over the head.
-const Zone k_zones[MOD_ZONES] = {{-320, -120, 110, 240}, {210, -120, 110, 240}, {-90, -240, 180, 90}};
+const Zone k_zones[MOD_ZONES] = {{-300, -130, 150, 260}, {150, -130, 150, 260}, {-90, -240, 180, 90}};
 
 } // namespace
 
