@@ -242,6 +242,30 @@ TEST_F(MgSel, ModeSelectRefusesTheCameraListWithoutCameraAndCrossLeavesAfterTheF
   EXPECT_GE(frames, 32); // 128 / 4 a frame
 }
 
+TEST_F(MgSel, LostCameraAtTheCarouselWarnsUntilCircleThenModeSelect) {
+  at_carousel(1, 2);
+  g_eye = 1;
+  frame(0, 0);
+  EXPECT_EQ(w->step, MGSEL_WARN);
+  EXPECT_EQ(mg_sel_obj(MSOBJ_WARN)->step, MSOBJ_SHOWN);
+  for (int f = 0; f < 30; f++) frame(0, 0);
+  EXPECT_EQ(w->step, MGSEL_WARN); // the warning waits
+  frame(0, 0, PAD_CIRCLE, 0);
+  EXPECT_EQ(w->step, MGSEL_MODE);
+  EXPECT_EQ(w->from, 0);
+  EXPECT_EQ(mg_sel_obj(MSOBJ_GICON)->step, MSOBJ_OFF);
+  EXPECT_EQ(mg_sel_obj(MSOBJ_MICON)->step, MSOBJ_SHOWN);
+  EXPECT_EQ(mg_sel_obj(MSOBJ_WARN)->step, MSOBJ_DISAPPEAR);
+  // SQUARE in the mode select leaves for the camera option screen's row.
+  w->step_s = 1;
+  frame(PAD_SQUARE, 0);
+  EXPECT_EQ(w->step, MGSEL_LEAVE);
+  EXPECT_EQ(mg_sel_row(w), MGM_EYE_OPTION);
+  for (int f = 0; f < 40 && w->step == MGSEL_LEAVE; f++) frame(0, 0);
+  EXPECT_EQ(w->step, MGSEL_HAND_OVER);
+  EXPECT_EQ(last, 0); // the mode goes on
+}
+
 // Text blocks.
 std::vector<MgSelEntrySrc> small_entries() {
   std::vector<MgSelEntrySrc> e(MGSEL_ENTRIES);
