@@ -12,7 +12,7 @@
 #include "core/lz/lz.h"              // lzb_decode
 #include "core/mem_map.h"            // EDIT_FILE_ADDR, EDIT_RES_ADDR, LOAD_AREA_ADDR
 #include "core/pad.h"                // pad_trigger, pad_held, pad_repeat
-#include "core/resident.h"           // tex_bank_load
+#include "src/AM/q840/play/play_seam.h" // play_seam().tex_bank_load
 #include "core/song.h"               // SdFadeOut
 #include "core/sound.h"              // SdRequest
 #include "data/cmes.h"               // cmes_window, cmes_window_load, CMES_WINDOW_ADDR
@@ -60,6 +60,8 @@ u32 g_trig, g_held, g_rep;
 // has been up (-1: not shown).
 int g_damaged = -1;
 constexpr int MSG_DAMAGED = 36;
+constexpr int MSG_CREATE = 9;
+int g_shown_msg = -1; // the card message a state of the mode showed this frame
 constexpr int DAMAGED_FRAMES = 120;
 
 // Moves `v` by `step` toward `target` without passing it.
@@ -148,6 +150,7 @@ u8 run_state(u8 s) {
     case EDIT_ST_SIZE: {
       if (g_damaged >= 0) {
         edit_card_msg_draw(MSG_DAMAGED, text);
+        g_shown_msg = MSG_DAMAGED;
         if (++g_damaged < DAMAGED_FRAMES && !(g_trig & (PAD_CIRCLE | PAD_CROSS))) return s;
         g_damaged = -1;
         return EDIT_ST_EXIT;
@@ -181,7 +184,8 @@ u8 run_state(u8 s) {
       return r > 0 ? EDIT_ST_SETUP : EDIT_ST_EXIT;
     }
     case EDIT_ST_CREATE_ASK: {
-      edit_card_msg_draw(9, text);
+      edit_card_msg_draw(MSG_CREATE, text);
+      g_shown_msg = MSG_CREATE;
       int r = edit_lib_yesno_input();
       if (r == 0) return s;
       w.msg_frames = 0;
@@ -219,6 +223,8 @@ void edit_train_hook() {}
 void edit_nop_hook() {}
 void edit_work_hook() {}
 
+int edit_mode_shown_msg() { return g_shown_msg; }
+
 u32 edit_pad_trig() { return g_trig; }
 u32 edit_pad_held() { return g_held; }
 u32 edit_pad_rep() { return g_rep; }
@@ -242,7 +248,7 @@ int Control_Edit() {
   switch (w.load_state) {
     case 0:
       if (!g_sprites_loaded) {
-        if (tex_bank_load(EDIT_TEX_BANK) != 1) return 0;
+        if (play_seam().tex_bank_load(EDIT_TEX_BANK) != 1) return 0;
         g_game_w.last_data_addr = ee_ptr(LOAD_AREA_ADDR, 1);
         spr_reset();
         for (int n : k_sprites) spr_load(n);
@@ -307,6 +313,7 @@ int edit_main() {
   card_watch();
   if (w.msg_frames > 120) w.msg_frames = 60;
 
+  g_shown_msg = -1;
   u8 s = w.edit_state;
   if (s >= EDIT_ST_RELIST && s <= EDIT_ST_CREATE)
     cmes_window(0, 108, 600, 200, 128, 4096, static_cast<int>(w.tex_base) + WINDOW_PICT);
@@ -372,19 +379,6 @@ void edit_menu_height_step() {
 void edit_slide_step() {
   EditWork& w = ew();
   for (int i = 0; i < 4; i++) toward(w.menu_slide[i], w.win_close[i] == 1 ? 8 : 0, 1);
-}
-
-void edit_window_update() {
-  EditWork& w = ew();
-  int first = w.width == 1 ? w.cursor - 32 : w.cursor - 16;
-  int last = w.width == 1 ? w.cursor + 64 : w.cursor + 32;
-  int top = w.measures * 16 + 1;
-  if (first < w.first_step) first = w.first_step;
-  if (last > top) last = top;
-  w.win_first = static_cast<s16>(first);
-  w.win_last = static_cast<s16>(last);
-  w.draw_win[0] = w.win_first;
-  w.draw_win[1] = w.win_last;
 }
 
 void edit_scroll_ease() {

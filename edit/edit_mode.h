@@ -45,6 +45,9 @@ int edit_main();
 // The resource pictures' registration: tex_base + n for picture n of the
 // file, the message window's picture in tex_base + 53.
 void edit_tex_register();
+// The card message (group 13) a state of the mode itself showed in the
+// last frame, -1 none; the card jobs' own are edit_card_shown's.
+int edit_mode_shown_msg();
 // The pad words of the frame (ports 0 and 1 together).
 u32 edit_pad_trig();
 u32 edit_pad_held();
@@ -54,12 +57,12 @@ u32 edit_pad_rep();
 // every 4th frame above 64; 2 on every 8th frame above 16; else 0.
 int edit_key_repeat(u64 frames);
 
-// Per-frame easing of display values.
+// Per-frame easing of display values (the visible window's is
+// edit_window_update, edit.h).
 void edit_menu_fade_step();
 void edit_dim_step();
 void edit_menu_height_step();
 void edit_slide_step();
-void edit_window_update();
 void edit_scroll_ease();
 void edit_scroll_ease_12th();
 void edit_zoom_anim_step();

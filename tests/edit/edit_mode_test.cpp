@@ -9,6 +9,7 @@
 
 #include "core/busy.h"               // busy_init
 #include "core/pad.h"                // PadWork, pad_init, PAD_*
+#include "edit/edit.h"               // edit_window_update
 #include "edit/edit_card.h"          // EDIT_LIB_FOLDER, edit_card_shown
 #include "edit/edit_lib.h"           // edit_lib_file_size
 #include "edit/edit_work.h"          // EditWork
@@ -37,11 +38,22 @@ class EditModeTest : public CardTest {
     CardTest::TearDown();
   }
   static EditWork& W() { return *edit_get_work(); }
+  // The card in the slot for a while, as a player's card is when the mode
+  // starts: the driver has seen it and its change is taken.
+  static void settle() {
+    for (int f = 0; f < 40; f++) {
+      sysMcdSetMonitor(1);
+      frame();
+      sysMcdTakeChanged(mcd_pair(0, 0));
+    }
+  }
 
-  // Runs edit_main until it ends the mode or reaches `until`; `press`
-  // chooses the buttons of the next frame from the state and the card
-  // message shown. The states passed through, in order.
-  std::vector<int> run(const std::function<u32(int state, const EditCardShown& shown)>& press, int until = -1) {
+  // Runs edit_main until it reaches `until` (by default the exit, which
+  // then only waits for the disc reader); `press` chooses the buttons of
+  // the next frame from the state and what the card job shows. The states
+  // passed through, in order.
+  std::vector<int> run(const std::function<u32(int state, const EditCardShown& shown)>& press,
+                       int until = EDIT_ST_EXIT) {
     std::vector<int> states{W().edit_state};
     for (int f = 0; f < 3000; f++) {
       int r = edit_main();
@@ -50,7 +62,7 @@ class EditModeTest : public CardTest {
       pads_.trig[0] = static_cast<s32>(press(W().edit_state, edit_card_shown()));
       frame();
     }
-    ADD_FAILURE() << "the mode did not end";
+    ADD_FAILURE() << "the mode did not reach state " << until;
     return states;
   }
   // Yes to every question (left first while the cursor is on no), circle
@@ -68,6 +80,7 @@ class EditModeTest : public CardTest {
 
 TEST_F(EditModeTest, AnEmptyCardGetsALibraryThatARestartReadsWithoutAsking) {
   insert_formatted();
+  settle();
   std::vector<int> states = run(yes);
   EXPECT_EQ(states, (std::vector<int>{EDIT_ST_START, EDIT_ST_RESET, EDIT_ST_FOLDER, EDIT_ST_CREATE_ASK,
                                       EDIT_ST_CREATE, EDIT_ST_SETUP, EDIT_ST_EXIT}));
@@ -84,6 +97,7 @@ TEST_F(EditModeTest, AnEmptyCardGetsALibraryThatARestartReadsWithoutAsking) {
   edit_card_job_abort();
   edit_init();
   host_mc_swap(0, card_);
+  settle();
   states = run(yes);
   EXPECT_EQ(states, (std::vector<int>{EDIT_ST_START, EDIT_ST_RESET, EDIT_ST_FOLDER, EDIT_ST_SIZE, EDIT_ST_READ,
                                       EDIT_ST_SETUP, EDIT_ST_EXIT}));
@@ -106,9 +120,11 @@ TEST_F(EditModeTest, WithoutACardQuitLeavesAndRetryStartsAgain) {
   edit_init();
   int presses = 0;
   states = run(
-      [&](int, const EditCardShown& s) {
-        if (s.msg != 38) return 0u;
-        return presses++ == 0 ? u32{PAD_LEFT} : u32{PAD_CIRCLE};
+      [&](int state, const EditCardShown& s) {
+        // Left once the choice has been up a few frames, then circle.
+        if (state != EDIT_ST_FOLDER || s.msg != 38) return 0u;
+        presses++;
+        return presses == 3 ? u32{PAD_LEFT} : presses > 4 ? u32{PAD_CIRCLE} : 0u;
       },
       EDIT_ST_START);
   EXPECT_EQ(states, (std::vector<int>{EDIT_ST_START, EDIT_ST_RESET, EDIT_ST_FOLDER, EDIT_ST_START}));
@@ -121,7 +137,7 @@ TEST_F(EditModeTest, ALibraryFileOfNoLibrarySizeIsShownDamagedAndLeftAlone) {
   ASSERT_TRUE(mc_card_write(card_, {EDIT_LIB_FOLDER, EDIT_LIB_FOLDER}, odd));
   std::vector<int> msgs;
   std::vector<int> states = run([&](int, const EditCardShown& s) {
-    int msg = s.msg;
+    int msg = edit_mode_shown_msg() >= 0 ? edit_mode_shown_msg() : s.msg;
     if (msg >= 0 && (msgs.empty() || msgs.back() != msg)) msgs.push_back(msg);
     return 0u;
   });
