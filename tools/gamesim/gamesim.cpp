@@ -63,6 +63,7 @@
 #include "src/AM/q840/play/play_seam.h"  // play_seam_set
 #include "src/CS/fe_flow.h"               // fe_flow_set_first_state
 #include "src/CS/challenge/chal_disp.h"   // chal_set_subject_text
+#include "src/CS/challenge/chal_scr.h"    // chal_expand_escapes
 #include "src/CS/challenge/chal_sys.h"    // ChallengeInit, ChallengeStep, the work
 #include "src/CS/game_flow.h"             // usr_work
 
@@ -418,9 +419,10 @@ void chal_take_versus(int kind) {
   row->bar_end = race ? 0 : 16 * 4096;
   chal_data_set_vs_para(&w->vs_subj, row, 0);
   if (race) w->rest_num[0] = w->rest_num[1] = static_cast<u8>(w->vs_subj.para[1]);
-  std::snprintf(w->mess_str, sizeof w->mess_str, "%s", chal_get_message_data_addr(kind + 8));
-  std::printf("%7lld challenge versus kind %d: parameters %d %d\n", g_frame, kind, w->vs_subj.para[0],
-              w->vs_subj.para[1]);
+  chal_expand_escapes(chal_get_message_data_addr(CHAL_MSG_VS_TASK_FIRST + kind), w->vs_subj.para, w->mess_str,
+                      sizeof w->mess_str);
+  std::printf("%7lld challenge versus kind %d: parameters %d %d: %s\n", g_frame, kind, w->vs_subj.para[0],
+              w->vs_subj.para[1], w->mess_str);
 }
 
 bool g_vs_loading = false;
