@@ -41,8 +41,9 @@
 // screen decided by the auto-player (or the pad script of --pad1), then
 // leaves after play. It prints each change of the screen, its step, the
 // judge flags, the lives, the gauge and the music-speed step, and the
-// outcome. --chal-versus KIND plays versus game KIND (0-6) for two
-// players instead, on a fixed song and stretch.
+// outcome with the results' final judgement. --chal-versus KIND plays
+// versus game KIND (0-6) for two players instead, on a fixed song and
+// stretch, with its task text.
 #include "host/cli.h"                   // the command line
 #include "tools/playsim/play_harness.h" // the boot, the frames and the auto-player
 
@@ -475,9 +476,16 @@ bool chal_step() {
   g_chal_last = t;
   if (g_chal_entered && step0 != CHAL_SCREEN_PLAY) {
     const ChalWork* w = chal_get_work();
-    std::printf("%7lld challenge outcome: subject %d %s, gauge %d, lives %d, frames %d%s\n", g_frame,
-                w->cur_subject, w->clear_flg[0] ? "cleared" : w->abort_flg[0] ? "failed" : "played to its end",
-                g.player[0].cur_point, g.player[0].cur_life, w->game_time, w->is_force_exit ? ", given up" : "");
+    // A subject played to its end is decided by the results' final
+    // judgement, made here as they make it.
+    const char* end = w->clear_flg[0] ? "cleared" : w->abort_flg[0] ? "failed" : "played to its end";
+    const char* decided = "";
+    if (!w->clear_flg[0] && !w->abort_flg[0] && !vs)
+      decided = g.player[0].play_work.dead == 0 && chal_judge(0, 1) != 0 ? ", passed the final judgement"
+                                                                       : ", failed the final judgement";
+    std::printf("%7lld challenge outcome: subject %d %s, gauge %d, lives %d, frames %d%s%s\n", g_frame,
+                w->cur_subject, end, g.player[0].cur_point, g.player[0].cur_life, w->game_time,
+                w->is_force_exit ? ", given up" : "", decided);
     ChallengeFinish();
     return false;
   }
