@@ -252,7 +252,6 @@ void chal_result_ctrl(ChalWork* w) {
 }
 
 void chal_result_disp(ChalWork* w) {
-  play_seam().result_disp(w->result_work_addr);
   u32 f = chal_func_get_obj_count(w);
   if (w->in_out == 0 && f < 4) return;
   stamp(w);
