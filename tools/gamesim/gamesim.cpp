@@ -41,8 +41,9 @@
 // screen decided by the auto-player (or the pad script of --pad1), then
 // leaves after play. It prints each change of the screen, its step, the
 // judge flags, the lives, the gauge and the music-speed step, and the
-// outcome. --chal-versus KIND plays versus game KIND (0-6) for two
-// players instead, on a fixed song and stretch.
+// outcome with the results' final judgement. --chal-versus KIND plays
+// versus game KIND (0-6) for two players instead, on a fixed song and
+// stretch, with its task text.
 #include "host/cli.h"                   // the command line
 #include "tools/playsim/play_harness.h" // the boot, the frames and the auto-player
 
@@ -63,6 +64,7 @@
 #include "src/AM/q840/play/play_seam.h"  // play_seam_set
 #include "src/CS/fe_flow.h"               // fe_flow_set_first_state
 #include "src/CS/challenge/chal_disp.h"   // chal_set_subject_text
+#include "src/CS/challenge/chal_scr.h"    // chal_expand_escapes
 #include "src/CS/challenge/chal_sys.h"    // ChallengeInit, ChallengeStep, the work
 #include "src/CS/game_flow.h"             // usr_work
 
@@ -418,9 +420,10 @@ void chal_take_versus(int kind) {
   row->bar_end = race ? 0 : 16 * 4096;
   chal_data_set_vs_para(&w->vs_subj, row, 0);
   if (race) w->rest_num[0] = w->rest_num[1] = static_cast<u8>(w->vs_subj.para[1]);
-  std::snprintf(w->mess_str, sizeof w->mess_str, "%s", chal_get_message_data_addr(kind + 8));
-  std::printf("%7lld challenge versus kind %d: parameters %d %d\n", g_frame, kind, w->vs_subj.para[0],
-              w->vs_subj.para[1]);
+  chal_expand_escapes(chal_get_message_data_addr(CHAL_MSG_VS_TASK_FIRST + kind), w->vs_subj.para, w->mess_str,
+                      sizeof w->mess_str);
+  std::printf("%7lld challenge versus kind %d: parameters %d %d: %s\n", g_frame, kind, w->vs_subj.para[0],
+              w->vs_subj.para[1], w->mess_str);
 }
 
 bool g_vs_loading = false;
@@ -473,9 +476,16 @@ bool chal_step() {
   g_chal_last = t;
   if (g_chal_entered && step0 != CHAL_SCREEN_PLAY) {
     const ChalWork* w = chal_get_work();
-    std::printf("%7lld challenge outcome: subject %d %s, gauge %d, lives %d, frames %d%s\n", g_frame,
-                w->cur_subject, w->clear_flg[0] ? "cleared" : w->abort_flg[0] ? "failed" : "played to its end",
-                g.player[0].cur_point, g.player[0].cur_life, w->game_time, w->is_force_exit ? ", given up" : "");
+    // A subject played to its end is decided by the results' final
+    // judgement, made here as they make it.
+    const char* end = w->clear_flg[0] ? "cleared" : w->abort_flg[0] ? "failed" : "played to its end";
+    const char* decided = "";
+    if (!w->clear_flg[0] && !w->abort_flg[0] && !vs)
+      decided = g.player[0].play_work.dead == 0 && chal_judge(0, 1) != 0 ? ", passed the final judgement"
+                                                                       : ", failed the final judgement";
+    std::printf("%7lld challenge outcome: subject %d %s, gauge %d, lives %d, frames %d%s%s\n", g_frame,
+                w->cur_subject, end, g.player[0].cur_point, g.player[0].cur_life, w->game_time,
+                w->is_force_exit ? ", given up" : "", decided);
     ChallengeFinish();
     return false;
   }

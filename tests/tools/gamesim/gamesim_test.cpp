@@ -255,4 +255,44 @@ TEST(Gamesim, ChallengeGivesUpOnTheSixtyFirstFrameOfStart) {
   EXPECT_NE(outcome[0].find("given up"), std::string::npos) << outcome[0];
 }
 
+// Subject 15's speed program ramps the song's rate at the stretch's start
+// (bar 2) to 1.75 times over 80 fields: the trace's tempo step comes first,
+// then the song-rate requests climb, one a field, from the rate before.
+TEST(Gamesim, ChallengeSpeedProgramRampsTheSongRate) {
+  TestRun r = gamesim("--chal-subject 15 --perfect --frames 640");
+  ASSERT_EQ(r.status, 1) << r.err; // the frame limit ends it in play
+  std::vector<std::string> tempo = lines_with(r.out, "tempo 1 (1.75)");
+  ASSERT_FALSE(tempo.empty()) << r.out.substr(0, 4000);
+  auto rate = [](const std::string& line) { return std::stoul(line.substr(line.find("0xF3") + 4), nullptr, 16); };
+  unsigned long before = 0;
+  std::vector<unsigned long> ramp;
+  long long first = -1, last = -1;
+  for (const std::string& line : lines_with(r.out, "sound 0xF3")) {
+    if (field_of(line) < field_of(tempo[0])) {
+      before = rate(line);
+      continue;
+    }
+    if (first < 0) first = field_of(line);
+    last = field_of(line);
+    ramp.push_back(rate(line));
+  }
+  ASSERT_GT(before, 0u);
+  ASSERT_GE(ramp.size(), 60u) << r.out.substr(0, 4000);
+  EXPECT_NEAR(static_cast<double>(last - first), 80, 2);
+  for (size_t i = 1; i < ramp.size(); i++) EXPECT_GE(ramp[i], ramp[i - 1]);
+  EXPECT_NEAR(static_cast<double>(ramp.back()) / static_cast<double>(before), 1.75, 0.01);
+}
+
+// A versus game's task text has its parameters put in: no escape is left.
+TEST(Gamesim, ChallengeVersusTaskTextHasItsParameters) {
+  TestRun r = gamesim("--chal-versus 4 --frames 400");
+  std::vector<std::string> kind = lines_with(r.out, "challenge versus kind 4");
+  ASSERT_EQ(kind.size(), 1u) << r.out.substr(0, 4000) << r.err;
+  EXPECT_EQ(kind[0].find('$'), std::string::npos) << kind[0];
+  std::string n = kind[0].substr(kind[0].find("parameters ") + 11);
+  n = n.substr(n.find(' ') + 1);
+  n = n.substr(0, n.find(':'));
+  EXPECT_NE(kind[0].find(n, kind[0].find(':', kind[0].find("parameters"))), std::string::npos) << kind[0];
+}
+
 } // namespace
