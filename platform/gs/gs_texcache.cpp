@@ -82,7 +82,9 @@ const GsTexLin* gs_texcache_get(u32 lo, u32 hi) {
     c->ta0 = d.ta0, c->ta1 = d.ta1, c->aem = d.aem, c->npal = npal;
     std::memcpy(c->pal, d.pal, sizeof(u32) * static_cast<size_t>(npal));
     c->texels.resize(static_cast<size_t>(1) << (d.tw + d.th));
-    c->row_made.assign(static_cast<size_t>(1) << d.th, 0);
+    // (Eight flags past the last row, never set, so that the wide fetches
+    // may read the flags of eight rows as one word.)
+    c->row_made.assign((static_cast<size_t>(1) << d.th) + 8, 0);
     c->nmade = 0;
     c->lin = {c->texels.data(), c->row_made.data(), c->tw, false};
   }
