@@ -260,7 +260,9 @@ void gs_draw_triangle(const GsVertex* vq) {
     nspans = 0;
   };
   auto row = [&](s32 y, s32 xl, s32 xs) {
-    GsSpan& sp = batch ? spans[nspans] : spans[0];
+    // (Band threads each draw their rows' spans from a span of their own.)
+    GsSpan own;
+    GsSpan& sp = batch ? spans[nspans] : own;
     sp = proto;
     s32 xr = xs;
     if (!long_left) std::swap(xl, xr);
