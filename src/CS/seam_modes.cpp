@@ -7,10 +7,6 @@ void MinigameInit() {}
 int MinigameMain() { return 1; }
 void MinigameEnd() {}
 void SetPreRead_MgSel() {}
-void train_mode_init() {}
-int train_mode_main() { return 1; }
-void train_mode_term() {}
-void SetPreRead_Train() {}
 void edit_init() {}
 int Control_Edit() { return 1; }
 void edit_term() {}
