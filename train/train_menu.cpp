@@ -3,6 +3,7 @@
 // help slots, the label table, and the settings turned into the play
 // records (train_apply_options).
 #include "train/train.h"
+#include "train/train_labels.h"
 
 #include "core/filepack.h"           // lz_decode_edit
 #include "core/mem_map.h"            // RES_BANNER_PACK_ADDR, RES_CHART_PACK_ADDR
@@ -37,35 +38,6 @@ const u8 k_speed_table[6] = {2, 3, 4, 6, 10, 16};
 const u8 k_seq_kind[5] = {7, 1, 2, 3, 6};
 const u8 k_turn_transfer[4] = {1, 2, 3, 4};
 
-struct LabelList {
-  const char* const* s;
-  int count;
-};
-const char* const k_items[] = {"Song", "Player", "Step", "Assist", "Select Option", "Bar Start", "Bar End",
-                               "Start", "Edit", "Exit", "NUM"};
-const char* const k_options[] = {"Speed", "Boost", "Appearance", "Turn", "Others", "Scroll", "Freeze Arrow"};
-const char* const k_players[] = {"SINGLE", "COUPLE", "VERSUS", "DOUBLE"};
-const char* const k_steps[] = {"BEGINNER", "LIGHT", "STANDARD", "HEAVY", "CHALLENGE", "EDIT"};
-const char* const k_assist[] = {"OFF", "1", "2", "3", "4", "5", "6"};
-const char* const k_numbers[] = {"1", "2", "3", "4", "5"};
-const char* const k_speeds[] = {"x1", "x1.5", "x2", "x3", "x5", "x8"};
-const char* const k_off_on[] = {"OFF", "ON"};
-const char* const k_appear[] = {"VISIBLE", "HIDDEN", "SUDDEN", "STEALTH"};
-const char* const k_turns[] = {"OFF", "LEFT", "MIRROR", "RIGHT", "SHUFFLE"};
-const char* const k_others[] = {"OFF", "LITTLE", "FLAT", "SOLO", "DARK"};
-const char* const k_scroll[] = {"STANDARD", "REVERSE"};
-const char* const k_digits[] = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"};
-const char* const k_result[] = {"AGAIN", "CHECK", "MENU", "CANCEL"};
-const char* const k_check[] = {"MENU", "BACK", "CANCEL"};
-const char* const k_no_data[] = {"NO DATA"};
-#define TRAIN_LIST(a) {a, static_cast<int>(sizeof a / sizeof a[0])}
-const LabelList k_labels[] = {
-    TRAIN_LIST(k_items),   TRAIN_LIST(k_options), TRAIN_LIST(k_players), TRAIN_LIST(k_steps),
-    TRAIN_LIST(k_assist),  TRAIN_LIST(k_numbers), TRAIN_LIST(k_speeds),  TRAIN_LIST(k_off_on),
-    TRAIN_LIST(k_appear),  TRAIN_LIST(k_turns),   TRAIN_LIST(k_others),  TRAIN_LIST(k_scroll),
-    TRAIN_LIST(k_digits),  TRAIN_LIST(k_result),  TRAIN_LIST(k_check),   TRAIN_LIST(k_no_data),
-};
-#undef TRAIN_LIST
 
 void fade(int dir, int tag) {
   tw().fade_tag = static_cast<u8>(tag);
@@ -113,8 +85,8 @@ void bars_from_chart(bool three_beat_rule) {
 music_info* train_song_record() { return tw().song < 0 ? nullptr : edit_song_record(tw().song); }
 
 const char* train_label(int list, int index) {
-  if (list < 0 || list >= 16 || index < 0 || index >= k_labels[list].count) return nullptr;
-  return k_labels[list].s[index];
+  if (list < 0 || list >= TRAIN_LABEL_LISTS || index < 0 || index >= k_train_labels[list].count) return nullptr;
+  return k_train_labels[list].s[index];
 }
 
 int train_hold_repeat(u64 count) {
