@@ -150,6 +150,9 @@ u32 train_main();
 void train_first_setup();
 void train_game_reset();
 void train_load_chart();
+// Decodes the song's chart from the resident chart pack into `dst`, never
+// past `cap` bytes: its length, or -1 when it is missing or does not fit.
+s32 train_chart_decode(const music_info* m, u8* dst, u32 cap);
 // The bar figures of a chart set up for player 1: the first-bar and finish
 // markers' bar indices (f, L) give chart_bars and chart_first_bar.
 void train_chart_bars(const sequence* recs, int n, u16 verm_num, s32* first_bar, s32* bars);

@@ -10,12 +10,14 @@
 #include "core/sound.h"                 // SdRequest
 #include "core/sys_w.h"                 // g_sys_w
 #include "data/mcd.h"                   // sysMcdSetMonitor, sysMcdUpdate, sysMcdTakeChanged, mcd_pair
-#include "data/minfo.h"                 // music_info, minfo_load_steps
+#include "data/minfo.h"                 // music_info
 #include "edit/edit.h"                  // edit_song_list_build
 #include "edit/edit_card.h"             // edit_card_job_abort
 #include "edit/edit_libcmd.h"           // edit_lib_pulse_a
 #include "render/gs_state.h"            // gs_fade_start_far, gs_fade_step, gs_fade_get_tag
 #include "core/file.h"                  // file_read_busy
+#include "core/filepack.h"              // ofs_pack_decode
+#include "core/mem_map.h"               // RES_CHART_PACK_ADDR
 #include "platform/ee/ee.h"             // ee_addr
 #include "src/AM/q840/play/play.h"      // seq_set_steps, play_step_main, the score figures
 #include "src/AM/q840/play/play_flow.h" // play_calc_groov_bonus
@@ -85,6 +87,12 @@ void train_chart_bars(const sequence* recs, int n, u16 verm_num, s32* first_bar,
   *bars = l + 1 - std::max(f - 1, 0);
 }
 
+s32 train_chart_decode(const music_info* m, u8* dst, u32 cap) {
+  if (m == nullptr || m->dance_num < 1) return -1;
+  return ofs_pack_decode(ee_ptr(RES_CHART_PACK_ADDR, RES_CHART_PACK_BYTES), RES_CHART_PACK_BYTES,
+                         static_cast<u32>(m->dance_num - 1), dst, cap);
+}
+
 void train_load_chart() {
   TrainWork& w = tw();
   for (g_each_w& pl : g_game_w.player) {
@@ -95,16 +103,10 @@ void train_load_chart() {
   if (m == nullptr || train_chart_area == nullptr) return;
   g_game_w.last_data_addr = train_chart_area;
   std::memset(train_chart_area, 0, TRAIN_CHART_BYTES);
-  u32 len = 0;
-  u8* chart = minfo_load_steps(m, &len);
-  // The chart must lie within the chart area; a larger one starts no run.
-  if (chart == nullptr || len > TRAIN_CHART_BYTES) {
-    std::printf("train: the chart of song %d does not fit the chart area (%u bytes)\n", m->dance_num, len);
-    chart = nullptr;
-    len = 0;
-  }
+  s32 n = train_chart_decode(m, train_chart_area, TRAIN_CHART_BYTES);
+  if (n < 0) std::printf("train: the chart of song %d does not fit the chart area; no run starts\n", m->dance_num);
   g_game_w.last_data_addr = train_chart_area + TRAIN_CHART_BYTES;
-  seq_set_steps(chart, len);
+  seq_set_steps(n > 0 ? train_chart_area : nullptr, n > 0 ? static_cast<u32>(n) : 0);
   train_chart_bars(g_game_w.player[0].sequence_buff, SEQUENCE_MAX, m->verm_num, &w.chart_first_bar, &w.chart_bars);
 }
 

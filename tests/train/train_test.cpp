@@ -1,7 +1,10 @@
 // The training mode's logic on hand-made records: no disc, no card.
 #include "train/train.h"
 
+#include "core/mem_map.h"          // the chart pack's area
 #include "core/pad.h"              // PAD_*
+#include "platform/ee/ee.h"        // ee_ptr
+#include "platform/hostio/host_file.h" // host_file_read
 #include "data/minfo.h"            // music_info, minfo_get
 #include "edit/edit_lib.h"         // the library image
 #include "src/AM/q840/play/play.h" // edi_normal_seq, the records
@@ -10,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring> // memset
+#include <vector>
 
 namespace {
 
@@ -432,6 +436,27 @@ TEST_F(TrainTest, WipeBandsSlideInAndOutInTurn) {
   while (w.state == 3 && frames < 200) train_wipe_step(&w), frames++;
   EXPECT_EQ(w.state, 4);
   EXPECT_EQ(w.travel[0], 0);
+}
+
+// The song build's charts all decode within the 20,480 bytes the mode sets
+// aside; a chart one byte short of its room is refused.
+TEST_F(TrainTest, EverySongChartFitsTheChartArea) {
+  std::vector<u8> pack;
+  ASSERT_TRUE(host_file_read(TRAIN_CHART_PACK, &pack)) << TRAIN_CHART_PACK;
+  ASSERT_LE(pack.size(), RES_CHART_PACK_BYTES);
+  std::memcpy(ee_ptr(RES_CHART_PACK_ADDR, static_cast<u32>(pack.size())), pack.data(), pack.size());
+  std::vector<u8> area(TRAIN_CHART_BYTES);
+  int songs = 0;
+  for (int s = 0; s < 66; s++) {
+    const music_info* m = minfo_get(s);
+    if (m == nullptr || m->dance_num < 1) continue;
+    SCOPED_TRACE(m->dance_num);
+    s32 n = train_chart_decode(m, area.data(), TRAIN_CHART_BYTES);
+    ASSERT_GT(n, 0);
+    EXPECT_LT(train_chart_decode(m, area.data(), static_cast<u32>(n - 1)), 0);
+    songs++;
+  }
+  EXPECT_GT(songs, 0);
 }
 
 } // namespace
