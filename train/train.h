@@ -24,7 +24,11 @@ struct sequence;
 constexpr u32 TRAIN_PACK_FILE = 451;
 constexpr u32 TRAIN_PACK_SECTORS = 217;
 constexpr int TRAIN_PICTURES = 36;
-extern const u32 train_picture_offsets[TRAIN_PICTURES];
+inline constexpr u32 train_picture_offsets[TRAIN_PICTURES] = {
+    0,       287840,  575680,  602048,  626208,  656704,  757920,  766208,  776544,  1064384, 1143456, 1212032,
+    1258848, 1389760, 1428064, 1442624, 1535184, 1547504, 1565008, 1600688, 1613136, 1620400, 1697040, 1700208,
+    1715664, 1716112, 1716560, 1717008, 1717456, 1718144, 1718832, 1719280, 1719728, 1720336, 1720944, 1747264,
+};
 constexpr u32 TRAIN_PACK_TEXTBANK = 1790048; // the edit message block
 constexpr u32 TRAIN_PACK_TEXT = 1870240;     // text lines of 256 bytes
 constexpr u32 TRAIN_TEXT_LINE = 256;

@@ -18,12 +18,6 @@
 #include <cstdio>  // printf
 #include <cstring> // memset, memchr
 
-const u32 train_picture_offsets[TRAIN_PICTURES] = {
-    0,       287840,  575680,  602048,  626208,  656704,  757920,  766208,  776544,  1064384, 1143456, 1212032,
-    1258848, 1389760, 1428064, 1442624, 1535184, 1547504, 1565008, 1600688, 1613136, 1620400, 1697040, 1700208,
-    1715664, 1716112, 1716560, 1717008, 1717456, 1718144, 1718832, 1719280, 1719728, 1720336, 1720944, 1747264,
-};
-
 u32 train_pad_trigger, train_pad_repeat, train_pad_held;
 TrainBarRange train_bar_range[2];
 u8* train_pack;

@@ -228,7 +228,7 @@ TrainPicture library_cells() {
   }
   for (int d = 0; d < 10; d++) {
     char s[2] = {static_cast<char>('0' + d), 0};
-    pic_text(&p, PIC_MONO_BOLD, 13, 214.0f + 12 * d, 58, s, WHITE);
+    pic_text_outlined(&p, PIC_MONO_BOLD, 13, 214.0f + 12 * d, 58, s, WHITE, INK, 2);
   }
   // The folder tabs.
   for (int t = 0; t < 5; t++) {
