@@ -322,11 +322,14 @@ u8 train_song_start() {
       if (SdSongLoad(g.music - 1, 1, g.player[0].play_work.bar_start) != SdLoad::Busy) w.start_phase = 4;
       break;
     case 4: w.start_phase = 5; break;
-    case 5:
-      SdSetMute(w.assist == 1 || w.assist == 3 || w.assist == 5 ? 1 : 0);
+    case 5: {
+      int mute = w.assist == 1 || w.assist == 3 || w.assist == 5 ? 1 : 0;
+      SdSetMute(mute);
       SdSongStart(w.start_count, 60, 0, 1.0f);
+      std::printf("train: the song starts at %d%s\n", w.start_count, mute ? ", muted" : "");
       w.start_phase = 6;
       break;
+    }
     case 6:
       g_sys_w.u_counter = 0;
       g.failed = 0;
