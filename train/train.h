@@ -190,6 +190,12 @@ void train_help_refresh();
 int train_hold_repeat(u64 count);
 const char* train_label(int list, int index);
 music_info* train_song_record();
+// A full-screen fade (direction 1 out, 0 in) with its tag kept in fade_tag.
+void train_fade(int dir, int tag);
+// The help line's and the title's idle frames, each up to 1,024.
+void train_idle_count();
+// The help line starts again from its left, unscrolled.
+void train_help_scroll_reset();
 void train_song_changed();
 
 // --- train_card.cpp: the edit-chart loader

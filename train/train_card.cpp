@@ -16,7 +16,6 @@
 #include "edit/edit_lib.h"           // EditLibImage, edit_lib_check_entry
 #include "edit/edit_work.h"          // edit_get_work
 #include "platform/le.h"             // le_get32
-#include "render/gs_state.h"         // gs_fade_start_far
 #include "src/AM/q840/play/play.h"   // edi_normal_seq, edi_freeze_seq
 
 #include <algorithm> // min
@@ -30,11 +29,6 @@ namespace {
 TrainWork& tw() { return *train_get_work(); }
 
 constexpr u16 VERM_THREE_BEAT = 428;
-
-void fade(int dir, int tag) {
-  tw().fade_tag = static_cast<u8>(tag);
-  gs_fade_start_far(dir, 0, tag);
-}
 
 void close_with(int message, int frames) {
   TrainWork& w = tw();
@@ -78,14 +72,14 @@ void train_card_open() {
   w.card_phase = 0;
   train_wipe_reset(&w.wipe, 1);
   SdRequest(TRAIN_SE_CARD);
-  fade(0, TRAIN_TAG_CARD_IN);
+  train_fade(0, TRAIN_TAG_CARD_IN);
 }
 
 void train_card_close() {
   TrainWork& w = tw();
   w.card_open = 0;
   w.card_phase = 0;
-  fade(0, TRAIN_TAG_CARD_IN);
+  train_fade(0, TRAIN_TAG_CARD_IN);
   train_wipe_reset(&w.wipe, 3);
 }
 
@@ -341,7 +335,7 @@ void train_card_frame() {
       if (w.card_timer > 0) {
         w.card_timer--;
       } else if (w.fade_tag == 0) {
-        fade(1, TRAIN_TAG_CARD_CLOSE);
+        train_fade(1, TRAIN_TAG_CARD_CLOSE);
         SdRequest(TRAIN_SE_BACK);
       }
       break;

@@ -50,11 +50,6 @@ u16 song_verm() {
   return m ? m->verm_num : 0;
 }
 
-void fade(int dir, int tag) {
-  tw().fade_tag = static_cast<u8>(tag);
-  gs_fade_start_far(dir, 0, tag);
-}
-
 } // namespace
 
 s32 train_bar_unit() { return tw().three_beat ? 3072 : 4096; }
@@ -157,7 +152,7 @@ void train_first_setup() {
   w.help_id[0] = 0;
   w.help_alpha[0] = 128;
   w.help_alpha[1] = 0;
-  fade(0, TRAIN_TAG_MENU);
+  train_fade(0, TRAIN_TAG_MENU);
   w.first_bar = static_cast<u8>(w.chart_first_bar);
   w.bar_start = static_cast<u8>(w.first_bar + 1);
   w.bar_end = w.bar_max = static_cast<u8>(w.chart_bars + w.first_bar);
@@ -334,7 +329,7 @@ u8 train_song_start() {
       g_sys_w.u_counter = 0;
       g.failed = 0;
       g.train_state = 4;
-      fade(0, TRAIN_TAG_PLAY);
+      train_fade(0, TRAIN_TAG_PLAY);
       w.fade_tag = 0;
       return TRAIN_LOOP_RUN;
     default: break;
@@ -465,7 +460,7 @@ u8 train_play_end() {
         w.fade_tag = TRAIN_TAG_MENU;
         train_apply_options();
         train_load_chart();
-        fade(0, TRAIN_TAG_MENU);
+        train_fade(0, TRAIN_TAG_MENU);
         return TRAIN_LOOP_MENU;
       }
       play_calc_groov_bonus(0);
@@ -487,7 +482,7 @@ u8 train_play_end() {
       }
       train_result_open();
       g_sys_w.u_counter = -30;
-      fade(0, TRAIN_TAG_RESULT);
+      train_fade(0, TRAIN_TAG_RESULT);
       return TRAIN_LOOP_RESULT;
   }
   return TRAIN_LOOP_AFTER_RUN;

@@ -39,11 +39,6 @@ const u8 k_seq_kind[5] = {7, 1, 2, 3, 6};
 const u8 k_turn_transfer[4] = {1, 2, 3, 4};
 
 
-void fade(int dir, int tag) {
-  tw().fade_tag = static_cast<u8>(tag);
-  gs_fade_start_far(dir, 0, tag);
-}
-
 // The direction words of the held word, in the order they are tested.
 bool dir_held(u32 bit) { return (train_pad_held & bit) != 0; }
 
@@ -53,17 +48,6 @@ int repeat_for(u32 bit) {
   TrainWork& w = tw();
   if (train_pad_trigger & bit) w.hold_count = 0;
   return train_hold_repeat(w.hold_count);
-}
-
-void idle_count() {
-  TrainWork& w = tw();
-  if (w.help_idle < 1024) w.help_idle++;
-  if (w.title_idle < 1024) w.title_idle++;
-}
-
-void help_reset_scroll() {
-  tw().help_idle = 0;
-  tw().help_x = -286;
 }
 
 void bars_from_chart(bool three_beat_rule) {
@@ -81,6 +65,22 @@ void bars_from_chart(bool three_beat_rule) {
 }
 
 } // namespace
+
+void train_fade(int dir, int tag) {
+  tw().fade_tag = static_cast<u8>(tag);
+  gs_fade_start_far(dir, 0, tag);
+}
+
+void train_idle_count() {
+  TrainWork& w = tw();
+  if (w.help_idle < 1024) w.help_idle++;
+  if (w.title_idle < 1024) w.title_idle++;
+}
+
+void train_help_scroll_reset() {
+  tw().help_idle = 0;
+  tw().help_x = -286;
+}
 
 music_info* train_song_record() { return tw().song < 0 ? nullptr : edit_song_record(tw().song); }
 
@@ -269,7 +269,7 @@ void train_song_changed() {
 
 void train_input() {
   TrainWork& w = tw();
-  idle_count();
+  train_idle_count();
   music_info* m = train_song_record();
   if (m == nullptr) return;
   if (w.fade_tag != 0) {
@@ -279,7 +279,7 @@ void train_input() {
   bool song_changed = false, reload = false;
   if (dir_held(PAD_UP) || dir_held(PAD_DOWN)) {
     u32 bit = dir_held(PAD_UP) ? PAD_UP : PAD_DOWN;
-    if (!(train_pad_trigger & bit)) help_reset_scroll();
+    if (!(train_pad_trigger & bit)) train_help_scroll_reset();
     if (repeat_for(bit)) {
       w.cursor = static_cast<u8>(bit == PAD_UP ? (w.cursor + 9) % ITEMS : (w.cursor + 1) % ITEMS);
       w.song_armed = 1;
@@ -296,7 +296,7 @@ void train_input() {
     u32 bit = left ? PAD_LEFT : PAD_RIGHT;
     if (!(train_pad_trigger & bit)) {
       if (w.cursor == ITEM_SONG) w.title_idle = 0;
-      else help_reset_scroll();
+      else train_help_scroll_reset();
     }
     int rep = repeat_for(bit);
     if (rep) {
@@ -384,12 +384,12 @@ void train_input() {
   } else if (train_pad_trigger & PAD_CIRCLE) {
     switch (w.cursor) {
       case ITEM_EXIT:
-        fade(1, TRAIN_TAG_EXIT);
+        train_fade(1, TRAIN_TAG_EXIT);
         SdRequest(TRAIN_SE_BACK);
         break;
       case ITEM_EDIT:
         if (w.card_alpha < 16) {
-          fade(1, TRAIN_TAG_CARD_OPEN);
+          train_fade(1, TRAIN_TAG_CARD_OPEN);
           std::memset(edit_lib_get_work(), 0, sizeof(EditLibWork));
           SdRequest(TRAIN_SD_MUSIC_END);
           SdRequest(TRAIN_SE_DECIDE);
@@ -400,12 +400,12 @@ void train_input() {
         w.option_cursor = 0;
         w.option_armed = 1;
         train_help_show(24);
-        help_reset_scroll();
+        train_help_scroll_reset();
         SdRequest(TRAIN_SE_MOVE);
         break;
       case ITEM_START:
         w.from_second_pad = (pad_trigger(0) & (PAD_CIRCLE | PAD_CROSS)) ? 0 : 1;
-        fade(1, TRAIN_TAG_RUN);
+        train_fade(1, TRAIN_TAG_RUN);
         SdRequest(TRAIN_SD_MUSIC_END);
         SdRequest(TRAIN_SE_DECIDE);
         break;
@@ -425,13 +425,13 @@ void train_input() {
       w.option_armed = 0;
       SdRequest(TRAIN_SE_CANCEL);
     } else {
-      fade(1, TRAIN_TAG_EXIT);
+      train_fade(1, TRAIN_TAG_EXIT);
       SdRequest(TRAIN_SD_MUSIC_END);
       SdRequest(TRAIN_SE_BACK);
     }
   } else if (train_pad_trigger & PAD_START) {
     w.from_second_pad = (pad_trigger(0) & PAD_START) ? 0 : 1;
-    fade(1, TRAIN_TAG_RUN);
+    train_fade(1, TRAIN_TAG_RUN);
     SdRequest(TRAIN_SD_BGM_STOP);
     SdRequest(TRAIN_SE_DECIDE);
   }
@@ -446,7 +446,7 @@ void train_input() {
 
 void train_option_input() {
   TrainWork& w = tw();
-  idle_count();
+  train_idle_count();
   if (train_song_record() == nullptr) return;
   if (w.fade_tag != 0) {
     w.hold_count = 0;
@@ -458,7 +458,7 @@ void train_option_input() {
     if (repeat_for(bit)) {
       w.option_cursor = static_cast<u8>(bit == PAD_UP ? cyc_prev(w.option_cursor, OPTS) : cyc_next(w.option_cursor, OPTS));
       SdRequest(TRAIN_SE_CURSOR);
-      help_reset_scroll();
+      train_help_scroll_reset();
       static const int k_help[OPTS] = {24, 25, 27, 31, 36, 41, 43};
       int v[OPTS] = {0, w.boost, w.appearance, w.turn, w.others, w.scroll, w.freeze_off};
       train_help_show(k_help[w.option_cursor] + (w.option_cursor == OPT_SPEED ? 0 : v[w.option_cursor]));
@@ -513,7 +513,7 @@ void train_option_input() {
     train_help_show(17);
   } else if ((train_pad_trigger & PAD_CIRCLE) && w.option_cursor == OPT_TURN && w.turn == 4) {
     w.shuffle_value = 0; // a new draw
-    help_reset_scroll();
+    train_help_scroll_reset();
     SdRequest(TRAIN_SE_VALUE);
     reload = true;
   }

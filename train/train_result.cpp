@@ -19,22 +19,6 @@ TrainWork& tw() { return *train_get_work(); }
 const s32 k_early[5] = {-2, -5, -14, -20, -24};
 const s32 k_late[5] = {2, 6, 13, 19, 29};
 
-void fade(int dir, int tag) {
-  tw().fade_tag = static_cast<u8>(tag);
-  gs_fade_start_far(dir, 0, tag);
-}
-
-void idle_count() {
-  TrainWork& w = tw();
-  if (w.help_idle < 1024) w.help_idle++;
-  if (w.title_idle < 1024) w.title_idle++;
-}
-
-void help_reset_scroll() {
-  tw().help_idle = 0;
-  tw().help_x = -286;
-}
-
 // Pop-up help texts are the pack's lines from TRAIN_POPUP_LINE on.
 void popup_help(int id) { train_help_show(TRAIN_POPUP_LINE + id); }
 
@@ -42,18 +26,18 @@ void back_to_menu() {
   train_apply_options();
   train_load_chart();
   train_help_refresh();
-  fade(0, TRAIN_TAG_MENU);
+  train_fade(0, TRAIN_TAG_MENU);
 }
 
 void result_input() {
   TrainWork& w = tw();
   if (w.fade_tag != 0) return;
-  idle_count();
+  train_idle_count();
   if (w.result_popup_open && (train_pad_repeat & (PAD_UP | PAD_DOWN))) {
     bool up = (train_pad_repeat & PAD_UP) != 0;
     w.result_popup_cursor = static_cast<u8>(up ? cyc_prev(w.result_popup_cursor, 4) : cyc_next(w.result_popup_cursor, 4));
     popup_help(w.result_popup_cursor);
-    help_reset_scroll();
+    train_help_scroll_reset();
     SdRequest(TRAIN_SE_CURSOR);
   } else if ((train_pad_trigger & PAD_CIRCLE) && w.popup_slide >= 24) {
     if (!w.result_popup_open) {
@@ -64,7 +48,7 @@ void result_input() {
       w.result_popup_open = 0;
     } else {
       static const u8 k_tags[3] = {TRAIN_TAG_RUN, TRAIN_TAG_CHECK, TRAIN_TAG_MENU};
-      fade(1, k_tags[w.result_popup_cursor]);
+      train_fade(1, k_tags[w.result_popup_cursor]);
       w.result_decided = 1;
       SdRequest(TRAIN_SE_DECIDE);
       g_sys_w.u_counter = 596;
@@ -78,7 +62,7 @@ void result_input() {
 void check_input() {
   TrainWork& w = tw();
   if (w.fade_tag != 0) return;
-  idle_count();
+  train_idle_count();
   TrainBarRange r = train_bar_range[w.range_choice & 1];
   bool up = (train_pad_held & PAD_UP) != 0, down = (train_pad_held & PAD_DOWN) != 0;
   if (up || down) {
@@ -109,7 +93,7 @@ void check_input() {
       w.check_popup_open = 0;
       SdRequest(TRAIN_SE_DECIDE);
     } else {
-      fade(1, w.check_popup_cursor == 1 ? TRAIN_TAG_RESULT : TRAIN_TAG_MENU);
+      train_fade(1, w.check_popup_cursor == 1 ? TRAIN_TAG_RESULT : TRAIN_TAG_MENU);
       SdRequest(TRAIN_SE_DECIDE);
       w.play_timer = 0;
     }
@@ -118,7 +102,7 @@ void check_input() {
       w.check_popup_open = 0;
       SdRequest(TRAIN_SE_CANCEL);
     } else {
-      fade(1, TRAIN_TAG_MENU);
+      train_fade(1, TRAIN_TAG_MENU);
       SdRequest(TRAIN_SE_BACK);
     }
   } else if (train_pad_trigger & PAD_START) {
@@ -158,7 +142,7 @@ u8 train_result_step() {
         w.check_view = 0;
         w.check_bar = train_bar_range[w.range_choice & 1].start;
         w.play_timer = 0;
-        fade(0, TRAIN_TAG_CHECK);
+        train_fade(0, TRAIN_TAG_CHECK);
         return TRAIN_LOOP_CHECK;
       }
       case TRAIN_TAG_RESULT: w.fade_tag = 0; break;
@@ -195,7 +179,7 @@ u8 train_check_step() {
       case TRAIN_TAG_RESULT:
         g_sys_w.u_counter = 0;
         train_result_open();
-        fade(0, TRAIN_TAG_RESULT);
+        train_fade(0, TRAIN_TAG_RESULT);
         return TRAIN_LOOP_RESULT;
       case TRAIN_TAG_MENU: back_to_menu(); return TRAIN_LOOP_MENU;
       default: break;
