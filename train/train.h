@@ -41,7 +41,7 @@ constexpr u32 TRAIN_PACK_BYTES = TRAIN_PACK_TEXT + TRAIN_TEXT_LINES * TRAIN_TEXT
 constexpr u32 TRAIN_FONT_RESERVE = 2138320;
 constexpr u32 TRAIN_BANNER_BYTES = 4096;
 constexpr u32 TRAIN_KANJI_RESERVE = 102496;
-constexpr u32 TRAIN_CHART_BYTES = 20480;
+constexpr u32 TRAIN_CHART_BYTES = 32768; // the largest chart of our songs decodes to 27,304
 constexpr int TRAIN_BANNER_TEX = 161;
 // The edit play buffers: the 16-byte header, then a byte per row.
 constexpr u32 TRAIN_SEQ_HEADER = 16;

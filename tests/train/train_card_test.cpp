@@ -42,29 +42,37 @@ class TrainCardTest : public CardTest {
   // 0), a chart of a song we lack (entry 1), nothing (entry 2) and a
   // foreign chart (entry 3); folder 1 a single chart (entry 0).
   void put_library(bool on_card = true) {
-    std::vector<u8> file(edit_lib_file_size(2), 0);
-    EditLibImage& im = *reinterpret_cast<EditLibImage*>(lib_.data());
-    (void)im;
+    edit_lib_reset();
+    EditLibImage& im = *edit_lib_get_image();
     auto entry = [&](int bank, int e, u8 style, u16 verm) {
-      u8* b = file.data() + 4 + bank * sizeof(EditLibBank);
-      b[2 + e] = 1;
-      EditLibEntry ent{};
+      im.banks[bank].used[e] = 1;
+      EditLibEntry& ent = im.banks[bank].entries[e];
       std::memcpy(ent.name, "CHART  0", 8);
       ent.name[7] = static_cast<char>('0' + bank * 10 + e);
       ent.header = EditSeqHeader{16 + 64, style, {3, 1, 0}, verm, 0, EDIT_SEQ_FREEZE, {}};
       ent.data[0] = 0x11;
-      std::memcpy(b + 32 + e * sizeof(EditLibEntry), &ent, sizeof ent);
     };
-    file[0] = 2;
+    im.bank_count = 2;
     u16 verm = minfo_get(0)->verm_num;
     entry(0, 0, 1, verm);
     entry(0, 1, 0, 9999);
     entry(0, 3, 3, verm);
     entry(1, 0, 0, verm);
     insert_formatted();
-    if (!on_card) return;
-    ASSERT_TRUE(mc_card_mkdir(card_, {EDIT_LIB_FOLDER}));
-    ASSERT_TRUE(mc_card_write(card_, {EDIT_LIB_FOLDER, EDIT_LIB_FOLDER}, file));
+    if (on_card) {
+      // Saved by the library's own job (which answers its prompts here).
+      edit_get_work()->card_kind = EDIT_CARD_SAVE;
+      int r = 0;
+      for (int f = 0; f < 2000 && r == 0; f++) {
+        r = edit_card_whole(edit_lib_get_image(), nullptr);
+        EditCardShown shown = edit_card_shown();
+        pads_.trig[0] = shown.yesno ? PAD_CIRCLE : 0;
+        frame();
+      }
+      ASSERT_EQ(r, 1);
+      edit_card_job_reset();
+    }
+    edit_lib_reset();
     host_mc_swap(0, card_);
   }
 
@@ -76,6 +84,14 @@ class TrainCardTest : public CardTest {
   };
   Walk walk(std::deque<u32> presses, int pull_in_phase = -1) {
     Walk out;
+    // The insertion itself is a card change: let it pass before the screen
+    // opens.
+    sysMcdSetMonitor(1);
+    for (int f = 0; f < 120; f++) {
+      frame();
+      sysMcdTakeChanged(mcd_pair(0, 0));
+    }
+    W().card_changed = 0;
     train_card_open();
     bool pulled = false;
     for (int f = 0; f < 3000; f++) {
@@ -106,7 +122,6 @@ class TrainCardTest : public CardTest {
 
   BusyWork busy_;
   PadWork pads_;
-  std::vector<u8> lib_ = std::vector<u8>(sizeof(EditLibImage));
 };
 
 TEST_F(TrainCardTest, RefusalsThenAVersusChartTakenAsCouple) {

@@ -451,8 +451,16 @@ TEST_F(TrainTest, EverySongChartFitsTheChartArea) {
     const music_info* m = minfo_get(s);
     if (m == nullptr || m->dance_num < 1) continue;
     SCOPED_TRACE(m->dance_num);
+    std::vector<u8> big(1 << 20);
+    s32 full = train_chart_decode(m, big.data(), static_cast<u32>(big.size()));
+    if (full < 0) continue; // a song without a chart in the pack
     s32 n = train_chart_decode(m, area.data(), TRAIN_CHART_BYTES);
-    ASSERT_GT(n, 0);
+    if (full > static_cast<s32>(TRAIN_CHART_BYTES)) {
+      ADD_FAILURE() << "the chart of song " << m->dance_num << " is " << full << " bytes";
+      EXPECT_EQ(n, -1);
+      continue;
+    }
+    ASSERT_EQ(n, full);
     EXPECT_LT(train_chart_decode(m, area.data(), static_cast<u32>(n - 1)), 0);
     songs++;
   }
