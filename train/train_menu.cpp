@@ -328,7 +328,7 @@ void train_input() {
         case ITEM_STEP:
           // A song without a chart leaves nothing to step through.
           if (w.edit_chosen || w.step_count <= 0) break;
-          w.step_index = (w.step_index - d + w.step_count) % w.step_count;
+          w.step_index = (w.step_index + d + w.step_count) % w.step_count;
           take_step_entry();
           train_help_refresh();
           SdRequest(TRAIN_SE_VALUE);
@@ -349,7 +349,7 @@ void train_input() {
           if (!left && w.bar_start >= w.bar_end) w.bar_end = static_cast<u8>(w.bar_start + 1);
           w.range_choice = 1;
           w.fast_scroll = rep == 3;
-          w.bar_scroll = static_cast<s16>(-d * (w.fast_scroll ? 4 : 8));
+          w.bar_scroll = static_cast<s16>(d * (w.fast_scroll ? 4 : 8));
           SdRequest(TRAIN_SE_BAR);
           break;
         }
@@ -363,7 +363,7 @@ void train_input() {
           if (left && w.bar_end <= w.bar_start) {
             w.bar_start = static_cast<u8>(w.bar_end - 1);
             w.fast_scroll = rep == 3;
-            w.bar_scroll = static_cast<s16>(w.fast_scroll ? 4 : 8);
+            w.bar_scroll = static_cast<s16>(w.fast_scroll ? -4 : -8);
           }
           w.range_choice = 1;
           SdRequest(TRAIN_SE_BAR);

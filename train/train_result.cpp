@@ -76,7 +76,7 @@ void check_input() {
       if (bar < r.start || bar > r.end - 1) return; // silent at the limits
       w.check_bar = static_cast<u8>(bar);
       w.fast_scroll = rep == 3;
-      w.bar_scroll = static_cast<s16>(-d * (w.fast_scroll ? 4 : 8));
+      w.bar_scroll = static_cast<s16>(d * (w.fast_scroll ? 4 : 8));
       SdRequest(TRAIN_SE_BAR);
     } else {
       w.check_popup_cursor = static_cast<u8>(up ? cyc_prev(w.check_popup_cursor, 3) : cyc_next(w.check_popup_cursor, 3));

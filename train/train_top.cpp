@@ -46,9 +46,10 @@ bool decode_pack() {
   train_pack = g_game_w.last_data_addr;
   train_pack_size = 0;
   if (e == nullptr) return false;
-  u32 src_len = disc_entry_length(*e);
-  u32 cap_src = TRAIN_PACK_SECTORS * 2048;
-  if (src_len > cap_src) src_len = cap_src;
+  // The read is whole sectors, at most the pack's area.
+  u32 sectors = disc_entry_length(*e);
+  if (sectors > TRAIN_PACK_SECTORS) sectors = TRAIN_PACK_SECTORS;
+  u32 src_len = sectors * DISC_SECTOR_SIZE;
   u32 room = EE_RAM_SIZE - ee_addr(train_pack);
   if (room > TRAIN_PACK_BYTES) room = TRAIN_PACK_BYTES;
   s32 n = lz_decode_edit(ee_ptr(PACK_READ_ADDR, src_len), src_len, train_pack, room);
