@@ -115,7 +115,6 @@ struct TrainWork {
   s32 start_count; // 32 bits: starts past 218 s do not wrap
   s32 card_panel, arrow_side, arrow_timer;
   TrainWipe wipe;
-  u8 yesno; // the confirm pop-up's choice: 1 yes, 0 no
 };
 
 // Module globals.

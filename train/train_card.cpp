@@ -158,19 +158,19 @@ void train_card_list_input() {
   u32 rep = train_pad_repeat, trg = train_pad_trigger;
   if (w.card_popup == 1) {
     if (trg & (PAD_LEFT | PAD_RIGHT)) {
-      w.yesno ^= 1;
+      l.yesno ^= 1;
       SdRequest(TRAIN_SE_MOVE);
     } else if (trg & PAD_CIRCLE) {
       w.card_popup = 0;
-      if (w.yesno) {
+      if (l.yesno) {
         w.card_phase = 5;
         w.card_message = 8;
       }
-      w.yesno = 0;
+      l.yesno = 0;
       SdRequest(TRAIN_SE_DECIDE);
     } else if (trg & PAD_CROSS) {
       w.card_popup = 0;
-      w.yesno = 0;
+      l.yesno = 0;
       SdRequest(TRAIN_SE_CANCEL);
     }
     return;
@@ -236,7 +236,7 @@ void train_card_list_input() {
         SdRequest(TRAIN_SE_REFUSE);
       } else {
         w.card_popup = 1;
-        w.yesno = 0;
+        l.yesno = 0;
         SdRequest(TRAIN_SE_DECIDE);
       }
     } else {
