@@ -66,7 +66,7 @@ class TrainCardTest : public CardTest {
       for (int f = 0; f < 2000 && r == 0; f++) {
         r = edit_card_whole(edit_lib_get_image(), nullptr);
         EditCardShown shown = edit_card_shown();
-        pads_.trig[0] = shown.yesno ? PAD_CIRCLE : 0;
+        pads_.trig[0] = shown.yesno ? static_cast<s32>(PAD_CIRCLE) : 0;
         frame();
       }
       ASSERT_EQ(r, 1);

@@ -18,7 +18,8 @@ struct TrainTrace {
   bool operator==(const TrainTrace&) const = default;
 };
 
-TrainTrace g_last{-1};
+// Nothing printed yet: the first field always differs.
+TrainTrace g_last = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
 
 TrainTrace now() {
   const TrainWork& w = *train_get_work();
