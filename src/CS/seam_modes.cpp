@@ -7,10 +7,6 @@ void MinigameInit() {}
 int MinigameMain() { return 1; }
 void MinigameEnd() {}
 void SetPreRead_MgSel() {}
-void edit_init() {}
-int Control_Edit() { return 1; }
-void edit_term() {}
-void SetPreRead_Edit() {}
 
 void chara_select_init(void*) {}
 int chara_select_step(void*) { return 4; }
