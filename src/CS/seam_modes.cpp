@@ -3,10 +3,6 @@
 // character select is finished at once.
 #include "src/CS/modes.h"
 
-void train_mode_init() {}
-int train_mode_main() { return 1; }
-void train_mode_term() {}
-void SetPreRead_Train() {}
 
 void chara_select_init(void*) {}
 int chara_select_step(void*) { return 4; }

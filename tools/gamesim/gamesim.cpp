@@ -36,6 +36,10 @@
 // --pad1 and --pad2, printing each scene code it enters with the players'
 // chart kinds, the kinds the music select keeps and the course settings.
 //
+// --train enters the training mode (scene 48) as the mode menu does and runs
+// it on the pad scripts, printing each change of its states, fade tags and
+// settings, the result figures and every sound request, until it ends.
+//
 // --chal-subject N enters the challenge mode (game mode 11), runs its
 // set-up and plays subject N (0-49) at once in single style, the ready
 // screen decided by the auto-player (or the pad script of --pad1), then
@@ -46,6 +50,7 @@
 // stretch, with its task text.
 #include "host/cli.h"                   // the command line
 #include "tools/playsim/play_harness.h" // the boot, the frames and the auto-player
+#include "tools/gamesim/gamesim_train.h" // --train
 
 #include "core/main/seams.h"             // game_seams_install
 #include "data/info.h"                   // info_check_song_select
@@ -99,6 +104,7 @@ struct Options {
   std::string shots_dir;
   int chal_subject = -1;
   int chal_versus = -1;
+  bool train = false;
 };
 
 Options g_opt;
@@ -501,6 +507,11 @@ bool harness_step(long long frame) {
   g_frame = frame;
   if (g_opt.demo) return demo_step();
   if (g_opt.chal_subject >= 0 || g_opt.chal_versus >= 0) return chal_step();
+  if (g_opt.train) {
+    bool first = !g_started;
+    g_started = true;
+    return gamesim_train_step(frame, first);
+  }
   if (!g_started) {
     start_game();
     return true;
@@ -573,7 +584,10 @@ int main(int argc, char** argv) {
   cli_number(app, "--chal-versus", g_opt.chal_versus, "play challenge versus game KIND (0-6) for two players", 0, 6)
       ->excludes(demo)
       ->excludes(chal);
-  app.add_option("--pad1", g_opt.pads[0].script, "with --fe-state or --chal-subject: the pad script of port 1")
+  app.add_flag("--train", g_opt.train, "run the training mode as the mode menu enters it, on the pad scripts")
+      ->excludes(demo)
+      ->excludes(chal);
+  app.add_option("--pad1", g_opt.pads[0].script, "with --fe-state, --chal-subject or --train: the pad script of port 1")
       ->type_name("SCRIPT");
   app.add_option("--pad2", g_opt.pads[1].script, "with --fe-state: the pad script of port 2")->type_name("SCRIPT");
   play_harness_add_shots_option(app, &g_opt.shots_every, &g_opt.shots_dir);
@@ -586,10 +600,10 @@ int main(int argc, char** argv) {
   h.disc = g_opt.disc.empty() ? VL_DEFAULT_DISC_DIR : g_opt.disc;
   std::error_code ec;
   if (!std::filesystem::is_directory(h.disc, ec)) return cli_refuse(app, "no disc folder at " + h.disc);
-  h.auto_perfect = g_opt.fe_state < 0 && g_opt.pads[0].script.empty();
+  h.auto_perfect = g_opt.fe_state < 0 && !g_opt.train && g_opt.pads[0].script.empty();
   h.pads[0] = g_opt.pads[0];
   h.pads[1] = g_opt.pads[1];
-  h.both_ports = g_opt.style != 1 || g_opt.chal_versus >= 0;
+  h.both_ports = g_opt.style != 1 || g_opt.chal_versus >= 0 || (g_opt.train && !g_opt.pads[1].script.empty());
   h.frames = g_opt.frames;
   h.shots_every = g_opt.shots_every;
   h.gs_threads = g_opt.gs_threads;
