@@ -16,6 +16,7 @@
 #include "platform/iop/iop.h"   // host_iop_reset
 #include "render/render.h"      // gs_pkt_flush
 #include "src/modules/modules.h"
+#include "src/eyetoy/eye_system.h" // EyeSystemFunc
 #include "src/olmain/overlay.h" // Main_Overlay
 #include "src/sys/sys_demo.h"   // sysDemoSet
 #include "zvps2/cd/sdstr3.h"    // SdStr3EeReadUse
@@ -42,6 +43,7 @@ inline void module_run_frame_begin() {
 }
 
 inline void module_run_frame_end() {
+  EyeSystemFunc();
   if (g_module_run_draw) gs_pkt_flush();
   SdFlush();
   SdSongClock();
