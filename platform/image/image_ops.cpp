@@ -48,7 +48,7 @@ template <int N> int blur(sceImage* img, int s, bool backward) {
     if (backward) {
       for (int x = 0; x < w; x++) {
         const u32* c = col + x;
-        row[x] = sat16(taps<N>(c[0], c[-1], N == 5 ? c[-2] : 0, N == 5 ? c[-3] : 0, N == 5 ? c[-4] : 0) >> s);
+        row[x] = sat16(taps<N>(c[0], c[-1], c[-2], N == 5 ? c[-3] : 0, N == 5 ? c[-4] : 0) >> s);
       }
     } else {
       for (int x = 0; x < w; x++) {

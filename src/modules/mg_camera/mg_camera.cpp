@@ -368,6 +368,10 @@ void solo_draw(const CameraWork& w) {
 // One frame of the song flow and the game over it: 1 once the player has
 // backed out of the flow.
 int songs_frame(CameraWork& w) {
+  // The players' time in the game, as the arcade game counts it (the front
+  // end's screens wait for it before they take a button).
+  for (g_each_w& p : g_game_w.player)
+    if (p.select != 0) p.play_time++;
   int done = play_flow_step(w.flow);
   int state = w.flow[0];
   if (state != w.flow_state) {
