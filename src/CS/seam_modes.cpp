@@ -11,7 +11,3 @@ void chara_select_finish(void*) {}
 
 void diet_res_load_reset() {}
 int diet_res_load_step() { return 1; }
-int MgFrostGetBackType() { return 0; }
-void MgFrostSetBackType(int) {}
-int MgBehindGetEffType() { return 0; }
-void MgBehindSetEffType(int) {}
