@@ -16,9 +16,6 @@ int Control_Edit() { return 1; }
 void edit_term() {}
 void SetPreRead_Edit() {}
 
-void chara_select_init(void*) {}
-int chara_select_step(void*) { return 4; }
-void chara_select_finish(void*) {}
 
 
 void diet_res_load_reset() {}

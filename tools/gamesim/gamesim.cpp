@@ -58,6 +58,7 @@
 #include "core/sys_w.h"                  // g_sys_w
 #include "render/spr.h"                  // spr_reset_load_set
 #include "src/AM/q840/play/demo.h"       // the demonstration play
+#include "src/AM/q840/doll/doll.h"       // ps2dancerTypicalInit
 #include "src/AM/q840/play/play.h"       // play_calc_score ...
 #include "src/AM/q840/play/play_flow.h"  // play_flow_init, play_flow_step, play_flow_finish
 #include "src/AM/q840/play/play_seam.h"  // play_seam_set
@@ -152,6 +153,12 @@ void fe_init(s32* ctx) {
   ctx[1] = 0;
   G_GAME_W_& g = g_game_w;
   int stage = g.stage;
+  if (stage == 0 && SaveData.Option.DollDisp == 1 && g_opt.kind != KIND_BEGINNER) {
+    // What the character select's leave gives the first stage: the dancers
+    // of the option's choice (random picks by default) in their slots.
+    for (int s = 0; s < 3; s++) g.dancer_id[s] = static_cast<u8>(opt_doll_chara(s));
+    ps2dancerTypicalInit();
+  }
   if (g_opt.course > 0) {
     for (int pn = 0; pn < 2; pn++)
       if (g_opt.style == 2) g.player[pn].mode.style = pn == 0 ? 2 : 7;
