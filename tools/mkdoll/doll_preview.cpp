@@ -192,7 +192,7 @@ Pic doll_portrait(const DollModel& m, const Pic& skin, int size) {
   float head = std::max(hi[1] - lo[1], 1.0f);
   Pic raster = pic_new(big, big, 0);
   draw_view(&raster, 0, 0, m, skin, f,
-            ViewPlace{big, big, big * 0.62f / head, (lo[0] + hi[0]) / 2, (lo[1] + hi[1]) / 2, big / 2.0f, big * 0.42f, 0, 3});
+            ViewPlace{big, big, big * 0.7f / head, (lo[0] + hi[0]) / 2, (lo[1] + hi[1]) / 2, big / 2.0f, big * 0.4f, 0, 3});
   Pic out = pic_new(size, size, 0);
   for (int y = 0; y < size; y++)
     for (int x = 0; x < size; x++) {

@@ -13,8 +13,10 @@
 #include "src/AM/q840/doll/doll_draw.h"   // ps2dancerSetSelOfs
 #include "src/AM/q840/doll/doll_mem.h"    // DANCER_DATA_ADDR, DOLL_PACK_ADDR, doll_icon_row
 #include "src/AM/q840/play/game_w.h"      // g_game_w: players, dancer_id, bar_state
+#include "render/spr.h"                   // spr_load, spr_get_load_addr
 #include "src/CS/fe_parts/fe_parts.h"     // fe_bar_show, FE_BAR_COSTUMES
 
+#include <algorithm> // max
 #include <cmath>   // fabsf
 #include <cstring> // memset
 
@@ -33,6 +35,7 @@ const u8 k_layout[3][3] = {{3, 4, 7}, {3, 6, 7}, {4, 5, 7}};
 // The layouts a join places the dancers at: player 1 joined, player 2 joined.
 const u8 k_join_layout[2][3] = {{5, 4, 7}, {3, 6, 7}};
 
+constexpr int SPR_ICONS = 49, SPR_TITLE = 50, SPR_SUBTITLE = 51;
 constexpr int NEW_ENTRY_FRAMES = 30;
 constexpr int DECIDE_FRAMES = 15;
 constexpr int DECIDED_SHOW = 10;
@@ -261,7 +264,10 @@ void chara_select_init(void* p) {
   w.new_entry_player = plays(0) != plays(1) && !is_double ? (plays(0) ? 1 : 0) : -1;
   w.decide_ct[0] = w.decide_ct[1] = -1;
   for (s8& s : w.shrink) s = -1;
-  w.loadaddr = ps2dancerInit(ee_addr(g_game_w.last_data_addr), 4);
+  // The icons and the titles are this screen's own pictures; the dancers'
+  // data follows them and the front end's pictures.
+  for (int id : {SPR_ICONS, SPR_TITLE, SPR_SUBTITLE}) spr_load(id);
+  w.loadaddr = ps2dancerInit(std::max(ee_addr(g_game_w.last_data_addr), spr_get_load_addr()), 4);
   ps2dancerPdataLoadInit(DOLL_PACK_ADDR);
 }
 
