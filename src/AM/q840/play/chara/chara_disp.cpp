@@ -231,7 +231,19 @@ void CharaTopBarDisp(chara_select_work* w) {
 }
 
 void CharaBackDisp(chara_select_work*) {
-  fe_sprite(SPR_BACK, -320, -224, 0, 0, 640, 448, 0);
+  // Opaque on the first channel, ahead of the dancers' packets there; the
+  // frame's strips are blended in the layers over them.
+  const tex_bind* known = spr_get(SPR_BACK);
+  if (known && known->state == 1) {
+    const tex_bind* e = spr_use(SPR_BACK);
+    gs_sprite_rec b = {};
+    b.x0.fd = -320, b.y0.fd = -224;
+    b.w = 640, b.h = 448;
+    b.u = e->px, b.v = e->py;
+    b.r0 = b.g0 = b.b0 = b.a0 = 128;
+    b.flg = GS_TARGET_CH0;
+    gs_sprite(&b);
+  }
   fe_sprite(SPR_FRAME, -320, -224, 0, 0, 640, 192, 8448);
   fe_sprite(SPR_FRAME, -320, 144, 0, 368, 640, 80, 8192);
 }
