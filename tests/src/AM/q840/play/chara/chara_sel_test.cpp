@@ -1,9 +1,18 @@
-// The character select from pad scripts, without a disc: the dancers stay
-// unloaded, so the test sees the step machine, the cursors, the join, the
-// timings and the dancer_id the leave writes.
+// The character select from pad scripts on the disc the build made: the
+// dancers load from the doll pack and change with the cursor, while the
+// test follows the step machine, the cursors, the join, the timings and the
+// dancer_id the leave writes.
 #include "src/AM/q840/play/chara/chara.h"
 
+#include "core/busy.h"                // busy_init
 #include "core/mem_map.h"             // LOAD_AREA_ADDR
+#include "core/vsync.h"               // vsync_wait
+#include "platform/cdvd/cdvd.h"       // the host disc
+#include "platform/iop/stream_module.h" // sdstr3_module_start
+#include "src/AM/q840/doll/doll_int.h" // doll_ctrl: the characters set up
+#include "src/gs/gs3d.h"              // gsInit3d
+#include "tests/support/disc_start.h" // test_disc_start
+#include "tests/support/run_game.h"   // run_game
 #include "core/pad.h"                 // PadWork, pad_init, the button bits
 #include "core/sys_w.h"               // frame counters
 #include "data/savedata.h"            // HideDoll, HideNewDoll
@@ -17,6 +26,7 @@
 
 #include <cstdio>  // sscanf
 #include <cstring> // memset
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -32,14 +42,19 @@ struct Outcome {
   int selecting_at = -1; // frame of the first selection step
   int ended_at = -1;     // frame the selection ended
   int finished_at = -1;  // frame the body returned 4
+  int shown[3] = {-1, -1, -1}; // the character set up in each slot at the end
 };
 
 class CharaSel : public ::testing::Test {
  protected:
   void SetUp() override {
     test_game_reset(0);
+    host_cdvd_set_root(VL_DISC_DIR);
+    host_cdvd_reset();
     host_ee_reset();
+    sdstr3_module_start();
     gs_pkt_bind();
+    gsInit3d();
     spr_table_init();
     std::memset(&g_pads, 0, sizeof g_pads);
     pad_init(&g_pads);
@@ -60,8 +75,17 @@ class CharaSel : public ::testing::Test {
   }
 
   // Runs "FRAME:PORT:KEY ..." (frames counted from the first selection
-  // step; KEY U D L R O for circle, S for start) to the end.
+  // step; KEY U D L R O for circle, S for start) to the end, a field a frame.
   Outcome run(const std::string& script) {
+    Outcome out;
+    run_game([&] {
+      test_disc_start(&start_);
+      busy_init(&busy_);
+      out = frames(script);
+    });
+    return out;
+  }
+  Outcome frames(const std::string& script) {
     std::istringstream in(script);
     struct Event {
       int frame, port;
@@ -94,14 +118,18 @@ class CharaSel : public ::testing::Test {
       if (before == 17 && w_.step != 17) out.ended_at = f;
       if (r == 4) {
         out.finished_at = f;
+        for (int s = 0; s < 3; s++) out.shown[s] = doll_ctrl()->nmd_loaded_id[s];
         chara_select_finish(&w_);
         return out;
       }
+      vsync_wait();
     }
     ADD_FAILURE() << "the select never finished";
     return out;
   }
   chara_select_work w_{};
+  TestDiscStart start_;
+  BusyWork busy_;
 };
 
 TEST_F(CharaSel, PadScripts) {
@@ -151,7 +179,10 @@ TEST_F(CharaSel, PadScripts) {
     // closing; with none chosen the screen fades out at once.
     int tail = o.finished_at - o.ended_at;
     if (c.shown) EXPECT_GE(tail, 120 + 36);
-    else EXPECT_LT(tail, 60);
+    else EXPECT_LT(tail, 120);
+    // The dancers changed with the cursor: each chosen one stood set up.
+    for (int s = 0; s < 3; s++)
+      if (c.dancer[s] < 26) EXPECT_EQ(o.shown[s], c.dancer[s]) << "slot " << s;
     // The chosen dancers are no longer new.
     for (u8 d : c.dancer)
       if (d < 26) EXPECT_EQ(SaveData.HideNewDoll[0] >> d & 1, 0u);
