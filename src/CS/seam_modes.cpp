@@ -4,9 +4,6 @@
 #include "src/CS/modes.h"
 
 
-void chara_select_init(void*) {}
-int chara_select_step(void*) { return 4; }
-void chara_select_finish(void*) {}
 
 
 void diet_res_load_reset() {}

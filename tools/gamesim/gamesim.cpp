@@ -29,7 +29,9 @@
 // (scene code 38, where no press skips it): its 2,370 frames with the
 // demonstration music, printing its clock, beat, pauses, script steps,
 // captions and gauge whenever one of them changes. --shots-every writes
-// the picture every N fields.
+// the picture every N fields; with it the game's dancers (the option's
+// choice, random picks by default) dance behind the lanes, as the skipped
+// character select would have entered them.
 //
 // --fe-state N runs the real front end from its state N (2 the difficulty
 // select, which no rule of the front end enters) on the pad scripts of
@@ -64,6 +66,7 @@
 #include "core/sys_w.h"                  // g_sys_w
 #include "render/spr.h"                  // spr_reset_load_set
 #include "src/AM/q840/play/demo.h"       // the demonstration play
+#include "src/AM/q840/doll/doll.h"       // ps2dancerTypicalInit
 #include "src/AM/q840/play/play.h"       // play_calc_score ...
 #include "src/AM/q840/play/play_flow.h"  // play_flow_init, play_flow_step, play_flow_finish
 #include "src/AM/q840/play/play_seam.h"  // play_seam_set
@@ -160,6 +163,13 @@ void fe_init(s32* ctx) {
   ctx[1] = 0;
   G_GAME_W_& g = g_game_w;
   int stage = g.stage;
+  if (stage == 0 && g_opt.shots_every > 0 && SaveData.Option.DollDisp == 1 && g_opt.kind != KIND_BEGINNER) {
+    // What the character select's leave gives the first stage: the dancers
+    // of the option's choice (random picks by default) in their slots. Only
+    // a run that writes pictures has them: elsewhere they dance for nobody.
+    for (int s = 0; s < 3; s++) g.dancer_id[s] = static_cast<u8>(opt_doll_chara(s));
+    ps2dancerTypicalInit();
+  }
   if (g_opt.course > 0) {
     for (int pn = 0; pn < 2; pn++)
       if (g_opt.style == 2) g.player[pn].mode.style = pn == 0 ? 2 : 7;
