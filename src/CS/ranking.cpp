@@ -29,7 +29,7 @@ constexpr int TITLE_LAYER = 11, ROW_LAYER = 14, BACK_LAYER = 15;
 constexpr int OBJ_TITLE = 0, OBJ_ROWS = 2;
 constexpr int CLIP_TOP = -224, CLIP_BOTTOM = 162;
 constexpr int DIGIT_RIGHT = 222; // the rightmost digit's left edge
-constexpr int PLATE_V = 224;     // the row plates' row in picture 19
+constexpr int PLATE_V = 400;     // the row plates' row in picture 19, under the frame band
 constexpr float PI = 3.14159265f;
 
 u32 g_highlight[2];

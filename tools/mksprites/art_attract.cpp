@@ -168,6 +168,43 @@ void title_back(Pic* p) {
   }
 }
 
+// The front-end backdrop (resident 19) with the cells the ranking cuts
+// from it: the list titles and subtitles stacked on a dark board at the
+// upper left, and the five place plates along the bottom, where the
+// other screens' frame band covers them. Every cell reads at full
+// strength: the ranking draws them as they are.
+void rank_back(Pic* p, const SpriteDef& d) {
+  SpriteDef plain = d;
+  plain.art = "stage";
+  plain.cells.clear();
+  sprite_finish_draw(plain, p, 0);
+  const u32 k_place[5] = {pic_rgba(255, 205, 60), pic_rgba(205, 215, 235), pic_rgba(225, 140, 70),
+                          pic_rgba(110, 200, 255), pic_rgba(175, 135, 255)};
+  int place = 0;
+  for (const SpriteCell& c : d.cells) {
+    if (c.h == 40) {
+      // A place plate: a metal plate with its place, outlined dark.
+      u32 col = k_place[place++ % 5];
+      pic_panel(p, c.x + 1.0f, c.y + 1.0f, c.w - 2.0f, c.h - 2.0f, 9, pic_mix(col, k_white, 0.45f),
+                pic_mix(col, pic_rgba(40, 20, 10), 0.35f), k_ink);
+      int size = pic_fit_size(PIC_SANS_BOLD, c.label, c.w - 10, c.h - 8, 26);
+      pic_text_outlined(p, PIC_SANS_BOLD, size, c.x + c.w / 2.0f, c.y + (c.h + size * 0.72f) / 2.0f, c.label, k_white,
+                        k_ink, 2, PIC_CENTRE);
+    } else if (c.h == 24) {
+      // A list title: gold letters outlined dark, as tall as the cell allows.
+      pic_round_rect(p, c.x + 1.0f, c.y + 1.0f, c.w - 2.0f, c.h - 2.0f, 6, pic_rgba(6, 8, 34, 200));
+      int size = pic_fit_size(PIC_SANS_BOLD, c.label, c.w - 16, c.h + 6, 30);
+      pic_text_outlined(p, PIC_SANS_BOLD, size, c.x + c.w / 2.0f, c.y + (c.h + size * 0.72f) / 2.0f, c.label,
+                        pic_rgba(255, 215, 90), k_ink, 2, PIC_CENTRE);
+    } else {
+      pic_round_rect(p, c.x + 40.0f, c.y + 1.0f, c.w - 80.0f, c.h - 2.0f, 5, pic_rgba(6, 8, 34, 200));
+      int size = pic_fit_size(PIC_SANS_BOLD, c.label, c.w - 90, c.h + 2, 16);
+      pic_text(p, PIC_SANS_BOLD, size, c.x + c.w / 2.0f, c.y + (c.h + size * 0.72f) / 2.0f, c.label,
+               pic_rgba(170, 225, 255), PIC_CENTRE);
+    }
+  }
+}
+
 // The title logo's upper half (picture 50): the emblem and the word. It
 // stands at the screen's upper left; the lower half (49) overlaps its
 // lower right corner, which stays clear.
@@ -238,14 +275,15 @@ void card_window(Pic* p, const std::string& title) {
 } // namespace
 
 bool attract_art_known(const std::string& name) {
-  return name == "logo_first" || name == "logo_emblem" || name == "key_stage" || name == "key_mat" ||
+  return name == "rank_back" || name == "logo_first" || name == "logo_emblem" || name == "key_stage" || name == "key_mat" ||
          name == "key_arrows" || name == "title_back" || name == "title_upper" || name == "title_lower" || name == "safety" || name == "publisher" || name == "card_system" ||
          name == "card_library" || name == "card_workout" || name == "camera_caption";
 }
 
 bool attract_art_draw(const SpriteDef& d, Pic* p) {
   const std::string& a = d.art;
-  if (a == "logo_first") logo_first(p);
+  if (a == "rank_back") rank_back(p, d);
+  else if (a == "logo_first") logo_first(p);
   else if (a == "logo_emblem") logo_emblem(p);
   else if (a == "key_stage") key_stage(p);
   else if (a == "key_mat") key_mat(p);
