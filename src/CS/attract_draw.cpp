@@ -189,7 +189,7 @@ void attract_banner_reset() {
   for (int row = 0; n < 128; row++) {
     const music_info* m = minfo_get(row);
     if (!m) break;
-    if (m->special & 0x2) continue; // the random entry is no song
+    if (m->special & MINFO_SP_NO_LIST) continue; // left out of the popularity lists
     order[n] = m->dance_num;
     score[n] = popular_get(m->dance_num, 4);
     n++;

@@ -30,6 +30,7 @@ constexpr int OBJ_TITLE = 0, OBJ_ROWS = 2;
 constexpr int CLIP_TOP = -224, CLIP_BOTTOM = 162;
 constexpr int DIGIT_RIGHT = 222; // the rightmost digit's left edge
 constexpr int PLATE_V = 400;     // the row plates' row in picture 19, under the frame band
+constexpr int TITLE_U = 208;     // the titles' column, under the other screens' middle panels
 constexpr float PI = 3.14159265f;
 
 u32 g_highlight[2];
@@ -161,9 +162,9 @@ void ranking_disp(const RankingWork* w) {
     sh = std::min(15, std::max(0, -180 - (ty + 24)));
   }
   if (th > 0)
-    sp = sprite_set(sp, TITLE_LAYER, -1, b, b, b, tx - tw / 2, ty, tw, th, back, 0, 40 + 24 * (slot / 2), 224, th);
+    sp = sprite_set(sp, TITLE_LAYER, -1, b, b, b, tx - tw / 2, ty, tw, th, back, TITLE_U, 40 + 24 * (slot / 2), 224, th);
   if (sh > 0)
-    sp = sprite_set(sp, TITLE_LAYER, -1, b, b, b, tx - tw / 2, ty + 24, tw, sh, back, 0, 136 + 15 * (slot % 4), 224,
+    sp = sprite_set(sp, TITLE_LAYER, -1, b, b, b, tx - tw / 2, ty + 24, tw, sh, back, TITLE_U, 136 + 15 * (slot % 4), 224,
                     sh);
 
   // The rows: plates, names (object 2) and figures.

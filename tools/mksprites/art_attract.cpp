@@ -169,9 +169,10 @@ void title_back(Pic* p) {
 }
 
 // The front-end backdrop (resident 19) with the cells the ranking cuts
-// from it: the list titles and subtitles stacked on a dark board at the
-// upper left, and the five place plates along the bottom, where the
-// other screens' frame band covers them. Every cell reads at full
+// from it: the list titles and subtitles stacked in the middle of its
+// upper half, where the other screens' middle panels cover them, and the
+// five place plates along the bottom, under the other screens' frame
+// band. Every cell reads at full
 // strength: the ranking draws them as they are.
 void rank_back(Pic* p, const SpriteDef& d) {
   SpriteDef plain = d;
