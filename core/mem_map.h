@@ -52,6 +52,12 @@ constexpr u32 MOD_ENDLESS_DATA_ADDR = 0x17F4000;
 constexpr u32 ONI_TEX_ADDR = 0x1C00000;
 constexpr u32 ONI_TEX_BYTES = SD_SONG_HEAD_ADDR - ONI_TEX_ADDR;
 constexpr u32 MOD_BLOCK_DATA_ADDR = 0x974800; // inside the texture-bank area
+// Edit mode's resource file: read coded at the top of the memory song's
+// area and decoded at its start (edit mode plays no memory song).
+constexpr u32 EDIT_FILE_ADDR = ONI_TEX_ADDR;
+constexpr u32 EDIT_FILE_BYTES = ONI_TEX_BYTES;
+constexpr u32 EDIT_RES_ADDR = SD_MEM_SONG_ADDR;
+constexpr u32 EDIT_RES_BYTES = EDIT_FILE_ADDR - EDIT_RES_ADDR;
 
 // The bytes of an area from `addr` to `next`, in whole sectors.
 constexpr u32 mem_area_sectors_bytes(u32 addr, u32 next) {

@@ -510,7 +510,10 @@ int size_check(u8* bank_buffer, int access_type, const u8* text, u8 msel) {
   w.card_kind = static_cast<u32>(access_type);
   int r = edit_card_folder_check(bank_buffer, text);
   if (r == 0 || r < 0 || access_type == EDIT_CARD_LIST_ROOT) return r;
-  return edit_lib_size_class(w.lib_file_size);
+  // A data file of a size that is no library's is damaged: a failure, not
+  // the 0 of a running check that its callers would list again for ever.
+  int cls = edit_lib_size_class(w.lib_file_size);
+  return cls == 0 ? -1 : cls;
 }
 
 } // namespace

@@ -63,6 +63,9 @@ bool edit_name_chars_ok(const char* name, int cap);
 // Jobs. `text` is the edit message block (null: the copy built into the
 // game).
 int edit_card_folder_check(u8* bank_buffer, const u8* text);
+// The folder check: kind 6 answers 2 when the library folder is on the
+// card (another positive answer: it is not); kind 5 the size class of its
+// data file, -1 for a size of no class.
 int edit_lib_size_check(u8* bank_buffer, int access_type, const u8* text);
 int edit_lib_size_check_msel();
 int edit_card_read_bank(int bank, u8* buffer, int mode, const u8* text);

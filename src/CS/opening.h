@@ -64,12 +64,3 @@ s32 opening_workout_init();
 s32 opening_workout_control();
 s32 opening_workout_update();
 
-// The edit library's boot load as the edit-library row asks for it; the
-// stand-ins in seam_opening.cpp answer "no library" until the row calls
-// the library's card side (edit/edit_card.h: edit_lib_size_check and
-// edit_play_load_folder with a bank buffer and the message block).
-// 0 running; 2 (kind 6) a library that fits, another positive answer a
-// missing library; negative: the card cannot be read.
-int opening_edit_lib_check(int kind);
-// Reads library bank 0 into the playable-edit table: non-zero when done.
-int opening_edit_load_folder();

@@ -8,7 +8,7 @@
 #include "core/vsync.h"          // sec_to_frames
 #include "data/diet_mc.h"        // the workout data's load
 #include "data/savedata.h"       // SaveData.Option.FolderLoad, wk_save
-#include "edit/edit_card.h"      // edit_card_job_reset, edit_card_tick
+#include "edit/edit_card.h"      // edit_lib_size_check, edit_play_load_folder, the job reset and tick
 #include "edit/edit_lib.h"       // edit_libload_*
 #include "data/cmes.h"           // cmes_window
 #include "platform/mc/mc.h"      // sceMcGetInfo, sceMcSync, sceMcGetDir
@@ -26,6 +26,9 @@ _tag_cOpening& op() { return *pOpening; }
 constexpr u32 EDIT_WINDOW_Z = 0xF030;
 constexpr const char* EDIT_LIBRARY_FOLDER = "BISLPM-70418library";
 sceMcTblGetDir g_edit_dir;
+// The folder the boot load reads library folder 0 into; its messages are
+// the copy built into the game.
+u8 g_edit_bank[EDIT_BANK_BYTES];
 
 void edit_step_to(int step) { op().Step2 = step; }
 
@@ -136,7 +139,7 @@ s32 opening_edit_control() {
     break;
   case 49: {
     edit_card_tick();
-    int r = opening_edit_lib_check(6);
+    int r = edit_lib_size_check(g_edit_bank, EDIT_CARD_LIST_ROOT, nullptr);
     if (r == 0) break;
     edit_card_job_reset();
     if (r == 2) {
@@ -152,7 +155,7 @@ s32 opening_edit_control() {
   }
   case 50: {
     edit_card_tick();
-    int r = opening_edit_lib_check(5);
+    int r = edit_lib_size_check(g_edit_bank, EDIT_CARD_LIST_FOLDER, nullptr);
     if (r == 0) break;
     edit_card_job_reset();
     edit_step_to(r > 0 ? 51 : 52);
@@ -160,7 +163,7 @@ s32 opening_edit_control() {
   }
   case 51:
     edit_card_tick();
-    if (opening_edit_load_folder() != 0) edit_step_to(52);
+    if (edit_play_load_folder(g_edit_bank, nullptr) != 0) edit_step_to(52);
     break;
   case 52:
     o.is_edit_folder_load_disp = 0;

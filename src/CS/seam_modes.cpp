@@ -11,10 +11,6 @@ void train_mode_init() {}
 int train_mode_main() { return 1; }
 void train_mode_term() {}
 void SetPreRead_Train() {}
-void edit_init() {}
-int Control_Edit() { return 1; }
-void edit_term() {}
-void SetPreRead_Edit() {}
 
 void chara_select_init(void*) {}
 int chara_select_step(void*) { return 4; }

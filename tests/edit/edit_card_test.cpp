@@ -131,6 +131,16 @@ TEST_F(EditCardTest, CardWithoutTheLibrary) {
   EXPECT_EQ(run(edit_lib_size_check_msel), 1) << "the music select's check: no usable file";
 }
 
+// A data file of a size that is no library's fails the check at once (it
+// is not taken for a check still running and listed again for ever).
+TEST_F(EditCardTest, LibraryFileOfNoLibrarySizeFailsTheCheck) {
+  save_library(1);
+  mc_card_write(card_, {EDIT_LIB_FOLDER, EDIT_LIB_FOLDER}, std::vector<u8>(edit_lib_file_size(1) + 4, 0));
+  EXPECT_EQ(size_check(EDIT_CARD_LIST_ROOT), 2);
+  EXPECT_EQ(size_check(EDIT_CARD_LIST_FOLDER), -1);
+  EXPECT_EQ(run(edit_lib_size_check_msel), -1);
+}
+
 TEST_F(EditCardTest, FaultsShowTheirMessagesAndFail) {
   struct Case {
     const char* what;

@@ -220,4 +220,44 @@ TEST(EditRes, TakesOnlyAWholeTable) {
   edit_res_forget();
 }
 
+// A table with the screens' pictures: each picture's place is given as it
+// lies in the file; a picture reaching past the file, or empty, refuses
+// the whole file.
+TEST(EditRes, PicturesLieWithinTheFile) {
+  const u32 parts = EDIT_RES_PARTS + EDIT_RES_PICTURES;
+  std::vector<u8> file(8 + 8 * parts);
+  le_put32(file.data(), EDIT_RES_MAGIC);
+  le_put32(file.data() + 4, parts);
+  for (u32 k = 0; k < parts; k++) {
+    u32 len = k < EDIT_RES_PARTS ? edit_res_part_size(static_cast<int>(k)) : 64 + k;
+    le_put32(file.data() + 8 + 8 * k, static_cast<u32>(file.size()));
+    le_put32(file.data() + 12 + 8 * k, len);
+    file.resize(file.size() + len, static_cast<u8>(k));
+  }
+  struct Case {
+    const char* what;
+    u32 at, value;
+    bool taken;
+  };
+  const u32 last = 8 + 8 * (parts - 1);
+  const Case k_cases[] = {
+      {"whole", 0, 0, true},
+      {"the last picture one byte past the end", last + 4, 64 + parts, false},
+      {"an empty picture", last + 4, 0, false},
+      {"a part count between the two tables", 4, EDIT_RES_PARTS + 1, false},
+  };
+  for (const Case& c : k_cases) {
+    SCOPED_TRACE(c.what);
+    edit_res_forget();
+    std::vector<u8> f(file);
+    if (c.at) le_put32(f.data() + c.at, c.value);
+    EXPECT_EQ(edit_res_take(f.data(), static_cast<u32>(f.size())), c.taken);
+    EXPECT_EQ(edit_res_picture_count(), c.taken ? EDIT_RES_PICTURES : 0);
+    u32 at = 0, len = 0;
+    EXPECT_EQ(edit_res_picture(EDIT_RES_PICTURES - 1, &at, &len), c.taken);
+    if (c.taken) EXPECT_EQ(f[at], parts - 1);
+  }
+  edit_res_forget();
+}
+
 } // namespace
