@@ -10,6 +10,8 @@
 #include "edit/edit.h"       // the arrays, the songs, the chart import
 #include "edit/edit_mode.h"  // the edit states, the pad words
 #include "edit/edit_window.h"
+#include "render/font.h"     // font_put_kanji
+#include "render/gs_state.h" // font_set_z, font_set_scale
 
 #include <cmath>
 #include <cstring>
@@ -706,4 +708,44 @@ void edit_dim_update() {
     toward(g_menu.dim_alpha, static_cast<u8>(0), static_cast<u8>(2));
     toward(g_menu.dim_lower, 0.0f, 1.0f);
   }
+}
+
+// --- help cursor
+
+namespace {
+// A quarter of the way to `goal`, at least a pixel, never past it.
+void quarter_toward(f32& v, f32 goal) {
+  f32 d = goal - v;
+  if (d == 0) return;
+  f32 step = std::fabs(d) / 4 < 1 ? 1 : std::fabs(d) / 4;
+  v = std::fabs(d) <= step ? goal : v + (d > 0 ? step : -step);
+}
+} // namespace
+
+void edit_help_cursor_step() {
+  EditWork& w = ew();
+  u8 c = w.help_category % EDIT_HELP_CATEGORIES;
+  f32 target = 23.0f * g_menu.help_item[c];
+  f32& ofs = g_menu.help_cursor_ofs;
+  f32& scroll = g_menu.help_scroll;
+  // The cursor moves first within its 0..92 range; the list scrolls for
+  // the rest.
+  f32 goal = target - scroll;
+  goal = goal < 0 ? 0 : goal > 92 ? 92 : goal;
+  if (ofs != goal) quarter_toward(ofs, goal);
+  else quarter_toward(scroll, target - ofs);
+  if (ofs < 0) ofs = 0;
+  if (ofs > 92) ofs = 92;
+}
+
+void edit_help_text_draw() {
+  EditWork& w = ew();
+  f32& zoom = g_menu.help_zoom;
+  zoom = zoom + 2 > 22 ? 22 : zoom + 2;
+  u8 c = w.help_category % EDIT_HELP_CATEGORIES;
+  u8 item = g_menu.help_item[c] < edit_help_counts[c] ? g_menu.help_item[c] : 0;
+  font_set_scale(1.0f, zoom / 22.0f);
+  font_set_z(0xE000);
+  const EditHelpItem& it = edit_help_items[c][item];
+  for (int i = 0; i < 5 && it.lines[i] != nullptr; i++) font_put_kanji(it.lines[i], 0xA00, -248, 56.0f + 22 * i);
 }

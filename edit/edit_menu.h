@@ -86,7 +86,19 @@ void edit_top_menu_input();
 void edit_new_data_input();
 void edit_help_input();
 void edit_new_data_begin();
+// One frame of the help cursor toward its item (23 pixels an item): the
+// cursor offset within 0..92 first, the list scroll for the rest.
+void edit_help_cursor_step();
 void edit_view_reset();
+
+// The help pages' texts: per category its items (edit_help_counts), each
+// up to five Shift-JIS lines ended by a null pointer.
+struct EditHelpItem {
+  const char* lines[6];
+};
+extern const EditHelpItem* const edit_help_items[EDIT_HELP_CATEGORIES];
+// The current item's lines, growing in from flat as the zoom timer rises.
+void edit_help_text_draw();
 
 // The new-data set-up's base charts of a song for a style.
 void edit_base_list_build(int slot, int style);

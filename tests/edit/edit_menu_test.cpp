@@ -281,3 +281,47 @@ TEST(EditWidgets, BaseListFollowsTheRatings) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(EditWidgets, HelpCursorMovesFirstAndTheListScrollsForTheRest) {
+  struct Case {
+    int item;
+    f32 ofs, scroll;
+  };
+  // In order: each case starts where the one before ended.
+  static const Case k_cases[] = {{2, 46, 0}, {16, 92, 276}, {14, 46, 276}, {0, 0, 0}, {5, 92, 23}};
+  edit_work_clear();
+  edit_menu_reset();
+  for (const Case& c : k_cases) {
+    SCOPED_TRACE(c.item);
+    edit_menu_work()->help_item[0] = static_cast<u8>(c.item);
+    for (int i = 0; i < 200; i++) edit_help_cursor_step();
+    EXPECT_EQ(edit_menu_work()->help_cursor_ofs, c.ofs);
+    EXPECT_EQ(edit_menu_work()->help_scroll, c.scroll);
+  }
+}
+
+} // namespace
+
+namespace {
+
+// Every help item has one to five lines; the first item of the editor's
+// controls reads as its three lines.
+TEST(EditWidgets, HelpItemsHaveOneToFiveLines) {
+  for (int c = 0; c < EDIT_HELP_CATEGORIES; c++)
+    for (int i = 0; i < edit_help_counts[c]; i++) {
+      SCOPED_TRACE(testing::Message() << c << " " << i);
+      const EditHelpItem& it = edit_help_items[c][i];
+      int n = 0;
+      while (n < 6 && it.lines[n] != nullptr) n++;
+      EXPECT_GE(n, 1);
+      EXPECT_LE(n, 5);
+    }
+  // 右矢印オブジェを配置します。
+  EXPECT_STREQ(edit_help_items[0][0].lines[0],
+               "\x89" "E\x96\xEE\x88\xF3\x83I\x83u\x83W\x83" "F\x82\xF0\x94z\x92u\x82\xB5\x82\xDC\x82\xB7\x81" "B");
+  EXPECT_EQ(edit_help_items[3][7].lines[3], nullptr);
+}
+
+} // namespace
