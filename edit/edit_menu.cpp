@@ -157,7 +157,18 @@ int edit_state_setup() {
   return EDIT_ST_TOP;
 }
 
+namespace {
+int top_menu_step();
+} // namespace
+
 int edit_state_top_menu() {
+  int next = top_menu_step();
+  edit_menu_screen_draw();
+  return next;
+}
+
+namespace {
+int top_menu_step() {
   EditWork& w = ew();
   switch (w.next_state) {
     case EDIT_ST_TOP:
@@ -191,6 +202,7 @@ int edit_state_top_menu() {
   }
   return EDIT_ST_TOP;
 }
+} // namespace
 
 void edit_top_menu_input() {
   EditWork& w = ew();
@@ -294,6 +306,7 @@ int edit_state_new_data() {
     w.preview_timer++;
     if (w.preview_timer >= 97) w.preview_timer = 48;
   }
+  edit_menu_screen_draw();
   edit_menu_height_step();
   return next;
 }
@@ -487,6 +500,7 @@ int edit_state_help() {
     case 0: edit_help_input(); break;
     default: w.next_state = 0; break;
   }
+  edit_help_screen_draw();
   return next;
 }
 

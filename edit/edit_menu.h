@@ -145,3 +145,10 @@ bool edit_frame_plain(const EditRect& r, u32 z);
 bool edit_frame_title(const EditRect& r, u32 z);
 // The three-slice panel at grey `grey`.
 void edit_panel_draw(const EditRect& r, u32 z, u8 grey);
+// The screens: the full-screen background (kind 0-3), the top menu or the
+// new-data set-up by the edit state, their pieces, and the help screen.
+void edit_background_draw(int kind);
+void edit_menu_items_draw();
+void edit_newdata_song_draw();
+void edit_menu_screen_draw();
+void edit_help_screen_draw();
