@@ -325,3 +325,38 @@ TEST(EditWidgets, HelpItemsHaveOneToFiveLines) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(EditWidgets, SelectionBoxTargetsTheChosenPicture) {
+  struct Case {
+    u8 state, step, type, choice, count, index;
+    f32 x, y;
+  };
+  static const Case k_cases[] = {
+      {EDIT_ST_TOP, 0, 0, 0, 0, 0, -2, -129},
+      {EDIT_ST_TOP, 3, 0, 0, 0, 0, -2, -15}, // step holds the top item here
+      {EDIT_ST_NEW, 2, 1, 0, 0, 0, 0, 4},
+      {EDIT_ST_NEW, 3, 0, 0, 0, 0, -68, 66},
+      {EDIT_ST_NEW, 3, 0, 1, 0, 0, 68, 66},
+      {EDIT_ST_NEW, 4, 0, 0, 5, 0, -216, 66}, // five entries 108 apart
+      {EDIT_ST_NEW, 4, 0, 0, 3, 2, 134, 66},  // fewer 134 apart
+  };
+  edit_work_clear();
+  edit_menu_reset();
+  edit_window_layout(1);
+  for (int r = 0; r < 3; r++) edit_popup_window(1)->row_x[r] = 640;
+  for (const Case& c : k_cases) {
+    SCOPED_TRACE(testing::Message() << int{c.state} << " " << int{c.step});
+    EditWork& w = *edit_get_work();
+    w.edit_state = c.state;
+    w.top_item = c.step;
+    w.new_step = c.step, w.player_type = c.type, w.base_choice = c.choice;
+    edit_menu_work()->base_count = c.count, edit_menu_work()->base_index = c.index;
+    edit_select_box_target();
+    EXPECT_EQ(edit_menu_work()->box.target_x, c.x);
+    EXPECT_EQ(edit_menu_work()->box.target_y, c.y);
+  }
+}
+
+} // namespace
