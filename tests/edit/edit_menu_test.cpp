@@ -172,6 +172,29 @@ TEST_F(EditMenuTest, AnEmptyChartFadesOutAndComesBackToTheTopMenu) {
   EXPECT_EQ(settle(), 15);
 }
 
+// A song with no chart of the style offers no base chart: moving and
+// choosing in the empty list do nothing.
+TEST_F(EditMenuTest, AnEmptyBaseListRefusesMovesAndChoice) {
+  settle();
+  press(PAD_CIRCLE);
+  press(0);
+  music_info* m = minfo_get(W().list_slot);
+  ASSERT_NE(m, nullptr);
+  music_info kept = *m;
+  m->difficulty[0] = 0;
+  press(PAD_CIRCLE);
+  press(0);
+  press(PAD_CIRCLE);
+  press(PAD_CIRCLE);
+  ASSERT_EQ(W().new_step, 4);
+  EXPECT_EQ(M().base_count, 0);
+  press(PAD_RIGHT);
+  press(PAD_CIRCLE);
+  EXPECT_EQ(W().new_step, 4);
+  EXPECT_EQ(W().next_state, 0);
+  *m = kept;
+}
+
 TEST(EditWidgets, FadeStepsAndEnds) {
   struct Case {
     int from, direction, frames, steps_to_end, last;
