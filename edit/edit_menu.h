@@ -64,6 +64,10 @@ struct EditMenuWork {
   s32 help_arrow_flash[2];
   f32 help_cursor_ofs, help_scroll, help_zoom;
   s32 help_alpha_new, help_alpha_prev;
+  // The new-data option pictures' heights (growing or shrinking by 6 a
+  // frame) and the two headings' slides.
+  s32 type_h = 0, base_h = 0, choice_h = 32;
+  f32 slide1 = 640, slide2 = 640;
   u8 dim_alpha;  // the dimmer's upper corners
   f32 dim_lower; // its lower corners
 };

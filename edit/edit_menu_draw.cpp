@@ -200,11 +200,6 @@ void whole(int n, f32 x, f32 y, f32 w, f32 h, u32 z, u8 grey) {
   if (pict_on(n)) cut(x, y, w, h, 0, 0, w, h, z, grey, 128);
 }
 
-// Heights of the new-data option pictures, growing or shrinking by 6 a
-// frame toward 32 or 0.
-s32 g_type_h, g_base_h, g_choice_h = 32;
-f32 g_slide1 = 640, g_slide2 = 640;
-
 void grow(s32& h, bool up) { h = up ? (h + 6 > 32 ? 32 : h + 6) : (h - 6 < 0 ? 0 : h - 6); }
 
 void slide_to(f32& s, f32 target) {
@@ -284,6 +279,8 @@ void edit_background_draw(int kind) {
 void edit_menu_items_draw() {
   EditWork& w = *edit_get_work();
   EditMenuWork& m = *edit_menu_work();
+  s32 &type_h = m.type_h, &base_h = m.base_h, &choice_h = m.choice_h;
+  f32 &slide1 = m.slide1, &slide2 = m.slide2;
   if (!pict_on(PICT_STRIPS)) return;
   if (w.edit_state != EDIT_ST_NEW) {
     for (int i = 0; i < 6; i++) {
@@ -296,24 +293,24 @@ void edit_menu_items_draw() {
   const EditRowWindow* win = edit_popup_window(1);
   f32 r1x = static_cast<f32>(win->row_x[1]), r1y = static_cast<f32>(win->row_y[1]);
   f32 r2x = static_cast<f32>(win->row_x[2]), r2y = static_cast<f32>(win->row_y[2]);
-  grow(g_type_h, true);
+  grow(type_h, true);
   for (int t = 0; t < 3; t++)
-    option(r1x - 776 + 136 * t, r1y + 16, 0, 192 + 32.0f * t, g_type_h,
+    option(r1x - 776 + 136 * t, r1y + 16, 0, 192 + 32.0f * t, type_h,
            w.new_step >= 2 && t == w.player_type ? 128 : 64);
-  grow(g_base_h, w.new_step == 4);
+  grow(base_h, w.new_step == 4);
   f32 spacing = m.base_count == 5 ? 108 : 134;
   for (int i = 0; i < m.base_count; i++)
     option(r2x - 640 - (m.base_count - 1) * spacing / 2 + i * spacing, r2y + 16, 136, 192 + 32.0f * m.base_list[i],
-           g_base_h, i == m.base_index ? 128 : 64);
-  grow(g_choice_h, w.new_step != 4);
+           base_h, i == m.base_index ? 128 : 64);
+  grow(choice_h, w.new_step != 4);
   bool choosing = w.new_step == 3 || w.new_step == 4;
-  option(r2x - 708, r2y + 16, 0, 320, g_choice_h, choosing && w.base_choice == 0 ? 128 : 64);
-  option(r2x - 572, r2y + 16, 0, 288, g_choice_h, choosing && w.base_choice == 1 ? 128 : 64);
-  slide_to(g_slide1, w.new_step >= 2 ? 0 : 640);
-  slide_to(g_slide2, w.new_step >= 4 ? 0 : 640);
+  option(r2x - 708, r2y + 16, 0, 320, choice_h, choosing && w.base_choice == 0 ? 128 : 64);
+  option(r2x - 572, r2y + 16, 0, 288, choice_h, choosing && w.base_choice == 1 ? 128 : 64);
+  slide_to(slide1, w.new_step >= 2 ? 0 : 640);
+  slide_to(slide2, w.new_step >= 4 ? 0 : 640);
   if (pict_on(PICT_BOX)) {
-    cut(r1x - 476 - g_slide1, r1y - 13, 192, 16, 0, 128, 192, 16, 4098, 128, 128);
-    cut(r2x - 516 - g_slide2, r2y - 13, 192, 16, 0, 144, 192, 16, 4098, 128, 128);
+    cut(r1x - 476 - slide1, r1y - 13, 192, 16, 0, 128, 192, 16, 4098, 128, 128);
+    cut(r2x - 516 - slide2, r2y - 13, 192, 16, 0, 144, 192, 16, 4098, 128, 128);
   }
 }
 
