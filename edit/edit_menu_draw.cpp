@@ -5,7 +5,7 @@
 // resident draws nothing.
 #include "edit/edit_menu.h"
 
-#include "core/vsync.h"     // wave_get
+#include "core/vsync.h"     // wave_get, frame_count_get
 #include "edit/edit_mode.h"  // the edit states
 #include "edit/edit_msg.h"   // edit_msg_draw
 #include "edit/edit_res.h"   // edit_res_messages
@@ -120,7 +120,7 @@ void edit_select_box_draw(int new_data) {
   }
   if (!pict_on(PICT_BOX)) return;
   // The arrows bob outward and back over 33 frames.
-  u32 f = edit_get_work()->frame_counter % 33;
+  u32 f = frame_count_get() % 33;
   f32 bob = static_cast<f32>(f < 17 ? f : 33 - f) * 8.0f / 16.0f - 4.0f;
   bool mirror = (b.flags & EDIT_BOX_MIRROR) != 0;
   const Piece& la = p[mirror ? 4 : 3];
