@@ -12,6 +12,7 @@
 #include "edit/edit.h"               // edit_song_list_build
 #include "edit/edit_mode.h"          // edit_main, the states
 #include "edit/edit_window.h"        // edit_popup_window
+#include "render/gs_pkt.h"           // gs_pkt_bind, gs_pkt_reset
 #include "src/AM/q840/play/game_w.h" // g_game_w.state
 #include "tests/data/card_fixture.h" // CardTest
 
@@ -25,6 +26,7 @@ class EditMenuTest : public CardTest {
     pad_init(&pads_);
     edit_init();
     minfo_init();
+    gs_pkt_bind();
     g_game_w.state = 49;
     W().edit_state = static_cast<u8>(edit_state_setup());
   }
@@ -37,6 +39,7 @@ class EditMenuTest : public CardTest {
   // One frame with `buttons` newly pressed (and repeating).
   void press(u32 buttons) {
     pads_.trig[0] = pads_.rep[0] = pads_.held[0] = static_cast<s32>(buttons);
+    gs_pkt_reset();
     edit_main();
     pads_.trig[0] = pads_.rep[0] = pads_.held[0] = 0;
   }
@@ -117,7 +120,7 @@ TEST_F(EditMenuTest, NewDataStepsThroughPlayerTypeAndBaseChartAndBack) {
   EXPECT_EQ(W().list_slot, edit_song_list_get(0));
   press(PAD_RIGHT);
   EXPECT_EQ(W().list_pos, 1);
-  EXPECT_EQ(M().arrow_flash[1], 2);
+  EXPECT_EQ(M().arrow_flash[1], 1); // lit this frame and the next
   press(PAD_LEFT);
   press(PAD_LEFT);
   EXPECT_EQ(W().list_pos, W().song_count - 1);
