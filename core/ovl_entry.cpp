@@ -62,6 +62,33 @@ void MgSoloSetupTexture() {
   if (auto fn = entry_as<void (*)()>(OVL_MODULE_CAMERA, OVL_MGSOLO_SETUP_TEXTURE, "MgSoloSetupTexture", &reported)) fn();
 }
 
+void MgSoloMusicSelectInit() {
+  static bool reported;
+  if (auto fn = entry_as<void (*)()>(OVL_MODULE_CAMERA, OVL_MGSOLO_MUSIC_SELECT_INIT, "MgSoloMusicSelectInit", &reported)) fn();
+}
+
+int MgFrostGetBackType() {
+  static bool reported;
+  auto fn = entry_as<int (*)()>(OVL_MODULE_CAMERA, OVL_MGFROST_GET_BACK_TYPE, "MgFrostGetBackType", &reported);
+  return fn ? fn() : 0;
+}
+
+void MgFrostSetBackType(int v) {
+  static bool reported;
+  if (auto fn = entry_as<void (*)(int)>(OVL_MODULE_CAMERA, OVL_MGFROST_SET_BACK_TYPE, "MgFrostSetBackType", &reported)) fn(v);
+}
+
+int MgBehindGetEffType() {
+  static bool reported;
+  auto fn = entry_as<int (*)()>(OVL_MODULE_CAMERA, OVL_MGBEHIND_GET_EFF_TYPE, "MgBehindGetEffType", &reported);
+  return fn ? fn() : 0;
+}
+
+void MgBehindSetEffType(int v) {
+  static bool reported;
+  if (auto fn = entry_as<void (*)(int)>(OVL_MODULE_CAMERA, OVL_MGBEHIND_SET_EFF_TYPE, "MgBehindSetEffType", &reported)) fn(v);
+}
+
 void EdsSupScoreCreate(int player, int level) {
   static bool reported;
   if (auto fn = entry_as<void (*)(int, int)>(OVL_MODULE_ENDLESS, OVL_EDS_SCORE_CREATE, "EdsSupScoreCreate", &reported)) fn(player, level);

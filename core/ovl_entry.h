@@ -17,6 +17,11 @@ enum {
   OVL_MGSOLO_SET_HOLD_STATE = 6,
   OVL_MGSOLO_SETUP_SEQUENCE = 7,
   OVL_MGSOLO_SETUP_TEXTURE = 8,
+  OVL_MGFROST_GET_BACK_TYPE = 9,
+  OVL_MGFROST_SET_BACK_TYPE = 10,
+  OVL_MGBEHIND_GET_EFF_TYPE = 11,
+  OVL_MGBEHIND_SET_EFF_TYPE = 12,
+  OVL_MGSOLO_MUSIC_SELECT_INIT = 13,
   OVL_EDS_SCORE_CREATE = 3,
   OVL_EDS_BEFORE_STAGE_DATA_SET = 4,
   OVL_EDS_NEXT_STAGE_CREATE = 5,
@@ -38,6 +43,15 @@ void MgSoloSetHoldState(int hand, int state);
 void MgSoloSetupSequence();
 // At stage start: the module's pictures.
 void MgSoloSetupTexture();
+// The end of the solo game's music select entry.
+void MgSoloMusicSelectInit();
+// The camera games' settings, read and set by the option select: the frost
+// game's back picture 0..6 (6 one at random) and the behind game's
+// snapshot effect, 0 off or 1 on.
+int MgFrostGetBackType();
+void MgFrostSetBackType(int v);
+int MgBehindGetEffType();
+void MgBehindSetEffType(int v);
 
 // The endless mode ("DATA07.BIN").
 void EdsSupScoreCreate(int player, int level);

@@ -281,6 +281,11 @@ struct GsVecOps {
   // Pixels [x0, x1) of a span (already clipped) in one pass, when the
   // state is one it draws (gs_vec_write_ok holds); false otherwise.
   bool (*span)(const GsSpan& sp, s32 x0, s32 x1);
+  // The same for n spans of one primitive that differ from sp[0] only in
+  // their row and start values (rows inside the scissor, each span clipped
+  // to it here), with the state's set-up made once; false, with nothing
+  // drawn, when span() would not draw sp[0].
+  bool (*spans)(const GsSpan* sp, int n);
 };
 extern const GsVecOps k_gs_vec_sse2, k_gs_vec_avx2;
 // The table in force: AVX2 where the processor has it (host_gs_set_avx2).

@@ -86,6 +86,14 @@ struct Lanes {
   static V sub32(V a, V b) { return _mm256_sub_epi32(a, b); }
   static V min32(V a, V b) { return _mm256_min_epi32(a, b); }
   static V max32(V a, V b) { return _mm256_max_epi32(a, b); }
+  // The largest of the lanes' low halves and of their high halves (signed
+  // 16-bit), as the low and high half of one word.
+  static u32 hmax16(V a) {
+    a = _mm256_max_epi16(a, _mm256_permute2x128_si256(a, a, 1));
+    a = _mm256_max_epi16(a, _mm256_shuffle_epi32(a, 0x4E));
+    a = _mm256_max_epi16(a, _mm256_shuffle_epi32(a, 0xB1));
+    return static_cast<u32>(_mm256_cvtsi256_si32(a));
+  }
   template <int K> static V srai32(V a) { return _mm256_srai_epi32(a, K); }
   static V sll32(V a, u32 k) { return _mm256_sll_epi32(a, _mm_cvtsi32_si128(static_cast<int>(k))); }
   static V load_lo(const u32* p) { return _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p))); }
@@ -231,6 +239,11 @@ struct Lanes {
   static V max32(V a, V b) {
     V gt = _mm_cmpgt_epi32(a, b);
     return _mm_or_si128(_mm_and_si128(gt, a), _mm_andnot_si128(gt, b));
+  }
+  static u32 hmax16(V a) {
+    a = _mm_max_epi16(a, _mm_shuffle_epi32(a, 0x4E));
+    a = _mm_max_epi16(a, _mm_shuffle_epi32(a, 0xB1));
+    return static_cast<u32>(_mm_cvtsi128_si32(a));
   }
   template <int K> static V srai32(V a) { return _mm_srai_epi32(a, K); }
   static V sll32(V a, u32 k) { return _mm_sll_epi32(a, _mm_cvtsi32_si128(static_cast<int>(k))); }

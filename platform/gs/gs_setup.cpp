@@ -214,11 +214,15 @@ void gs_draw_triangle(const GsVertex* vq) {
   auto plane = [&](f64 a0, f64 a1, f64 a2) {
     return Plane{a0, ((a1 - a0) * ey2 - (a2 - a0) * ey1) / det, ((a2 - a0) * ex1 - (a1 - a0) * ex2) / det};
   };
-  Plane pr = plane(w[0].r, w[1].r, w[2].r), pg = plane(w[0].g, w[1].g, w[2].g);
-  Plane pb = plane(w[0].b, w[1].b, w[2].b), pa = plane(w[0].a, w[1].a, w[2].a);
-  Plane pz = plane(w[0].z, w[1].z, w[2].z), pf = plane(w[0].f, w[1].f, w[2].f);
-  Plane ps = plane(w[0].s, w[1].s, w[2].s), pt = plane(w[0].t, w[1].t, w[2].t), pq = plane(w[0].q, w[1].q, w[2].q);
-  Plane pu = plane(w[0].u, w[1].u, w[2].u), pv = plane(w[0].v, w[1].v, w[2].v);
+  // Only the attributes the pixel stages read (the others stay zero).
+  bool stq = d.tme && !d.fst, uv = d.tme && d.fst;
+  auto plane_if = [&](bool on, f64 a0, f64 a1, f64 a2) { return on ? plane(a0, a1, a2) : Plane{}; };
+  Plane pr = plane_if(d.iip, w[0].r, w[1].r, w[2].r), pg = plane_if(d.iip, w[0].g, w[1].g, w[2].g);
+  Plane pb = plane_if(d.iip, w[0].b, w[1].b, w[2].b), pa = plane_if(d.iip, w[0].a, w[1].a, w[2].a);
+  Plane pz = plane(w[0].z, w[1].z, w[2].z), pf = plane_if(d.fge, w[0].f, w[1].f, w[2].f);
+  Plane ps = plane_if(stq, w[0].s, w[1].s, w[2].s), pt = plane_if(stq, w[0].t, w[1].t, w[2].t);
+  Plane pq = plane_if(stq, w[0].q, w[1].q, w[2].q);
+  Plane pu = plane_if(uv, w[0].u, w[1].u, w[2].u), pv = plane_if(uv, w[0].v, w[1].v, w[2].v);
 
   GsSpan proto{};
   proto.gouraud = d.iip;
@@ -241,8 +245,25 @@ void gs_draw_triangle(const GsVertex* vq) {
   s32 bx0 = std::min({w[0].x, w[1].x, w[2].x}) >> 4, bx1 = (std::max({w[0].x, w[1].x, w[2].x}) >> 4) + 2;
   gs_draw_bounds(bx0, ya, bx1, yb);
   s64 pixels = (static_cast<s64>(bx1 - bx0) * (yb - ya)) / 2;
+  // On one thread, where the one-pass stage takes the state, the spans go
+  // to it a batch at a time (its set-up made once a batch); otherwise one
+  // by one.
+  bool batch = !gs_rows_split(pixels, d.bands) && gs_vec_write_ok();
+  constexpr int BATCH = 32;
+  GsSpan spans[BATCH];
+  int nspans = 0;
+  auto flush = [&] {
+    if (nspans > 0 && !g_gs_vec->spans(spans, nspans)) {
+      batch = false;
+      for (int i = 0; i < nspans; i++) gs_span_draw(spans[i]);
+    }
+    nspans = 0;
+  };
   auto row = [&](s32 y, s32 xl, s32 xs) {
-    GsSpan sp = proto;
+    // (Band threads each draw their rows' spans from a span of their own.)
+    GsSpan own;
+    GsSpan& sp = batch ? spans[nspans] : own;
+    sp = proto;
     s32 xr = xs;
     if (!long_left) std::swap(xl, xr);
     if (xl >= xr) return;
@@ -262,7 +283,8 @@ void gs_draw_triangle(const GsVertex* vq) {
       sp.u = static_cast<s64>(std::floor(pu.at(fx, fy, x0, y0) * 65536.0));
       sp.v = static_cast<s64>(std::floor(pv.at(fx, fy, x0, y0) * 65536.0));
     }
-    gs_span_draw(sp);
+    if (!batch) gs_span_draw(sp);
+    else if (++nspans == BATCH) flush();
   };
   if (gs_rows_split(pixels, d.bands)) {
     gs_rows_each(ya, yb, pixels, d.bands, [&](s32 y) {
@@ -287,4 +309,5 @@ void gs_draw_triangle(const GsVertex* vq) {
     row(y, el.x, es.x);
     el.next(), es.next();
   }
+  flush();
 }

@@ -22,6 +22,7 @@
 #include <emmintrin.h> // SSE2
 
 #include <cstdint> // INT32_MIN, INT32_MAX
+#include <cstring> // memcpy
 
 namespace {
 
@@ -94,6 +95,30 @@ constexpr RunFn k_run[GS_TEX_COUNT] = {fetch_run<GS_TEX_32>, fetch_run<GS_TEX_24
 
 // Rounds a pixel count up to whole groups of four.
 int groups(int n) { return (n + 3) & ~3; }
+
+// Texels [t0, t0 + n) of row v (already wrapped) from the texel cache, when
+// the primitive has one, they lie inside the texture or it repeats, and
+// the row is made already or the run covers a quarter of it or more (a
+// short run from a row not made yet, as of a glyph, reads local memory
+// instead); null otherwise. A run inside the texture is read where it
+// lies, one that wraps is put together in buf (n entries). The cache holds
+// the texels the run stage would read.
+const u32* cached_run(s32 v, s32 t0, int n, u32* buf) {
+  const GsTexLin* t = g_draw.lin;
+  s32 size = 1 << g_draw.tw;
+  bool inside = t0 >= 0 && t0 + n <= size;
+  if (!t || (!inside && g_draw.wms != GS_WM_REPEAT)) return nullptr;
+  if (!t->made[v] && 4 * n < size) return nullptr;
+  const u32* row = gs_texcache_row(t, static_cast<u32>(v));
+  if (inside) return row + t0;
+  for (int i = 0; i < n;) {
+    s32 u = (t0 + i) & (size - 1);
+    int k = std::min(n - i, size - u);
+    std::memcpy(buf + i, row + u, sizeof(u32) * static_cast<size_t>(k));
+    i += k;
+  }
+  return buf;
+}
 
 // A run of n texels from t0 in row v (already wrapped), with zeros after
 // it up to entry `end`.
@@ -181,11 +206,15 @@ bool texels_stepped(const GsSpan& sp, int k0, int n, u32* col) {
   s32 tlo = static_cast<s32>(std::min(ua, ub) >> 16), thi = static_cast<s32>(std::max(ua, ub) >> 16);
   alignas(16) u32 texels[2 * GS_CHUNK + 16];
   int m = thi - tlo + 1;
-  s32 v = static_cast<s32>(sp.v);
-  u32 base, yx;
-  gs_row(&d.trows, static_cast<u32>(gs_wrap(v >> 16, d.wmt, d.th, d.minv, d.maxv)), &base, &yx);
-  k_run[gs_tex_class(d.tpsm)](base, yx, tlo, 1, m, texels);
-  g_gs_vec->pick(texels, static_cast<s32>(ua - (s64{tlo} << 16)), static_cast<s32>(sp.du), n, col);
+  s32 v = static_cast<s32>(sp.v), row = gs_wrap(v >> 16, d.wmt, d.th, d.minv, d.maxv);
+  const u32* from = cached_run(row, tlo, m, texels);
+  if (!from) {
+    u32 base, yx;
+    gs_row(&d.trows, static_cast<u32>(row), &base, &yx);
+    k_run[gs_tex_class(d.tpsm)](base, yx, tlo, 1, m, texels);
+    from = texels;
+  }
+  g_gs_vec->pick(from, static_cast<s32>(ua - (s64{tlo} << 16)), static_cast<s32>(sp.du), n, col);
   for (int i = n; i < groups(n); i++) col[i] = 0;
   texture_function(sp.rgba, n, col);
   return true;
@@ -209,7 +238,14 @@ bool gs_texels_fast(const GsSpan& sp, int k0, int n, u32* col) {
   RunFn fn = k_run[gs_tex_class(d.tpsm)];
   alignas(16) u32 a[RUN], c[RUN], b[RUN], e[RUN];
   if (!d.bilinear) {
-    run(fn, gs_wrap(v >> 16, d.wmt, d.th, d.minv, d.maxv), static_cast<s32>(ua) >> 16, step, n, groups(n), col);
+    s32 row = gs_wrap(v >> 16, d.wmt, d.th, d.minv, d.maxv), t0 = static_cast<s32>(ua) >> 16;
+    const u32* from = step == 1 ? cached_run(row, t0, n, col) : nullptr;
+    if (from) {
+      if (from != col) std::memcpy(col, from, sizeof(u32) * static_cast<size_t>(n));
+      for (int i = n; i < groups(n); i++) col[i] = 0;
+    } else {
+      run(fn, row, t0, step, n, groups(n), col);
+    }
   } else {
     s32 u = static_cast<s32>(ua) - 0x8000;
     v -= 0x8000;

@@ -81,8 +81,11 @@ const GsTexLin* gs_texcache_get(u32 lo, u32 hi) {
     c->psm = d.tpsm, c->bp = d.trows.bp, c->ppr = d.trows.ppr, c->tw = d.tw, c->th = d.th;
     c->ta0 = d.ta0, c->ta1 = d.ta1, c->aem = d.aem, c->npal = npal;
     std::memcpy(c->pal, d.pal, sizeof(u32) * static_cast<size_t>(npal));
-    c->texels.resize(static_cast<size_t>(1) << (d.tw + d.th));
-    c->row_made.assign(static_cast<size_t>(1) << d.th, 0);
+    // (Eight texels past the last row: the wide picks read whole groups.)
+    c->texels.resize((static_cast<size_t>(1) << (d.tw + d.th)) + 8);
+    // (Eight flags past the last row, never set, so that the wide fetches
+    // may read the flags of eight rows as one word.)
+    c->row_made.assign((static_cast<size_t>(1) << d.th) + 8, 0);
     c->nmade = 0;
     c->lin = {c->texels.data(), c->row_made.data(), c->tw, false};
   }

@@ -15,43 +15,45 @@ namespace {
 
 constexpr int ROW_MAX = 1024; // the widest picture image_pixels16 accepts
 
-const u32 k_w5[5] = {1, 4, 6, 4, 1};
-const u32 k_w3[3] = {1, 2, 1};
-
 u16 sat16(u32 v) { return static_cast<u16>(v > 0xFFFF ? 0xFFFF : v); }
 
-// One in-place blur walk with weights k (size n) by k; shift s.
-int blur(sceImage* img, const u32* k, int n, int s, bool backward) {
+// The binomial weights of a window of N (1-2-1 or 1-4-6-4-1) over five
+// values, the later ones unused for N = 3.
+template <int N> u32 taps(u32 a, u32 b, u32 c, u32 d, u32 e) {
+  if constexpr (N == 5) return a + e + 4 * (b + d) + 6 * c;
+  else return a + c + 2 * b;
+}
+
+// One in-place blur walk with an N by N binomial window; shift s. Each row
+// first sums its window of rows into `col` (rows past the edge repeat the
+// edge row), then the window of `col` goes into the row; `col` is padded
+// with copies of its edge values on both sides, so no read is clamped.
+template <int N> int blur(sceImage* img, int s, bool backward) {
   u16* p = img ? image_pixels16(*img) : nullptr;
   if (!p || s < 0 || s > 31) return 0;
   const int w = img->width, h = img->height;
-  static u32 col[ROW_MAX];
-  if (!backward) {
-    for (int y = 0; y < h; y++) {
-      for (int x = 0; x < w; x++) {
-        u32 sum = 0;
-        for (int d = 0; d < n; d++) sum += k[d] * p[std::min(y + d, h - 1) * w + x];
-        col[x] = sum;
-      }
-      u16* row = p + y * w;
-      for (int x = 0; x < w; x++) {
-        u32 sum = 0;
-        for (int d = 0; d < n; d++) sum += k[d] * col[std::min(x + d, w - 1)];
-        row[x] = sat16(sum >> s);
-      }
+  constexpr int PAD = N - 1;
+  static u32 padded[PAD + ROW_MAX + PAD];
+  u32* col = padded + PAD;
+  for (int y = backward ? h - 1 : 0; backward ? y >= 0 : y < h; y += backward ? -1 : 1) {
+    const u16* r[5];
+    for (int d = 0; d < N; d++) r[d] = p + (backward ? std::max(y - d, 0) : std::min(y + d, h - 1)) * w;
+    for (int d = N; d < 5; d++) r[d] = r[0];
+    for (int x = 0; x < w; x++) col[x] = taps<N>(r[0][x], r[1][x], r[2][x], r[3][x], r[4][x]);
+    for (int d = 1; d <= PAD; d++) {
+      col[-d] = col[0];
+      col[w - 1 + d] = col[w - 1];
     }
-  } else {
-    for (int y = h - 1; y >= 0; y--) {
+    u16* row = p + y * w;
+    if (backward) {
       for (int x = 0; x < w; x++) {
-        u32 sum = 0;
-        for (int d = 0; d < n; d++) sum += k[d] * p[std::max(y - d, 0) * w + x];
-        col[x] = sum;
+        const u32* c = col + x;
+        row[x] = sat16(taps<N>(c[0], c[-1], c[-2], N == 5 ? c[-3] : 0, N == 5 ? c[-4] : 0) >> s);
       }
-      u16* row = p + y * w;
-      for (int x = w - 1; x >= 0; x--) {
-        u32 sum = 0;
-        for (int d = 0; d < n; d++) sum += k[d] * col[std::max(x - d, 0)];
-        row[x] = sat16(sum >> s);
+    } else {
+      for (int x = 0; x < w; x++) {
+        const u32* c = col + x;
+        row[x] = sat16(taps<N>(c[0], c[1], c[2], N == 5 ? c[3] : 0, N == 5 ? c[4] : 0) >> s);
       }
     }
   }
@@ -59,43 +61,58 @@ int blur(sceImage* img, const u32* k, int n, int s, bool backward) {
 }
 
 // A pixel-by-pixel operation of a 16-bit picture into another of its size:
-// f gets a reader of the source around the pixel (dx, dy from it, edges
-// clamped) and gives the result.
-template <class F> int around(const sceImage& src, sceImage* dst, F f) {
+// f gets a reader of the source around the pixel (dx, dy from it, at most
+// R away; edges clamped) and gives the result. Pixels at least R from
+// every edge are read directly.
+template <int R, class F> int around(const sceImage& src, sceImage* dst, F f) {
   const u16* s = image_pixels16(src);
   u16* d = dst ? image_pixels16(*dst) : nullptr;
   if (!s || !d || s == d || src.width != dst->width || src.height != dst->height) return 0;
   const int w = src.width, h = src.height;
-  for (int y = 0; y < h; y++)
-    for (int x = 0; x < w; x++) {
-      auto at = [&](int dx, int dy) -> int {
-        return s[std::clamp(y + dy, 0, h - 1) * w + std::clamp(x + dx, 0, w - 1)];
-      };
-      d[y * w + x] = static_cast<u16>(f(at));
+  auto clamped = [&](int x, int y) {
+    auto at = [&](int dx, int dy) -> int {
+      return s[std::clamp(y + dy, 0, h - 1) * w + std::clamp(x + dx, 0, w - 1)];
+    };
+    d[y * w + x] = static_cast<u16>(f(at));
+  };
+  for (int y = 0; y < h; y++) {
+    if (y < R || y >= h - R || w <= 2 * R) {
+      for (int x = 0; x < w; x++) clamped(x, y);
+      continue;
     }
+    for (int x = 0; x < R; x++) clamped(x, y);
+    const u16* c = s + y * w;
+    u16* out = d + y * w;
+    for (int x = R; x < w - R; x++) {
+      const u16* q = c + x;
+      auto at = [q, w](int dx, int dy) -> int { return q[dy * w + dx]; };
+      out[x] = static_cast<u16>(f(at));
+    }
+    for (int x = w - R; x < w; x++) clamped(x, y);
+  }
   return 1;
 }
 
 } // namespace
 
-int image_blur5_forward(sceImage* img, int s) { return blur(img, k_w5, 5, s, false); }
-int image_blur5_backward(sceImage* img, int s) { return blur(img, k_w5, 5, s, true); }
-int image_blur3_forward(sceImage* img, int s) { return blur(img, k_w3, 3, s, false); }
-int image_blur3_backward(sceImage* img, int s) { return blur(img, k_w3, 3, s, true); }
+int image_blur5_forward(sceImage* img, int s) { return blur<5>(img, s, false); }
+int image_blur5_backward(sceImage* img, int s) { return blur<5>(img, s, true); }
+int image_blur3_forward(sceImage* img, int s) { return blur<3>(img, s, false); }
+int image_blur3_backward(sceImage* img, int s) { return blur<3>(img, s, true); }
 
 int image_emboss(const sceImage& src, sceImage* dst) {
-  return around(src, dst, [](auto at) { return std::clamp(128 - (at(1, 0) - at(0, 0)), 0, 255); });
+  return around<1>(src, dst, [](auto at) { return std::clamp(128 - (at(1, 0) - at(0, 0)), 0, 255); });
 }
 
 int image_laplacian(const sceImage& src, sceImage* dst) {
-  return around(src, dst, [](auto at) {
+  return around<1>(src, dst, [](auto at) {
     int v = 4 * at(0, 0) - at(-1, 0) - at(1, 0) - at(0, -1) - at(0, 1);
     return (v < 0 ? -v : v) / 8;
   });
 }
 
 int image_edge(const sceImage& src, sceImage* dst) {
-  return around(src, dst, [](auto at) {
+  return around<2>(src, dst, [](auto at) {
     int sum = at(-2, 0) + at(2, 0) + at(0, -2) + at(0, 2);
     return at(0, 0) / 2 <= sum / 8 ? 255 : 0;
   });

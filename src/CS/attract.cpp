@@ -482,6 +482,7 @@ int attract_loop_get() {
 }
 
 int attract_alt_flag_get() { return g_alt_flag; }
+void attract_alt_flag_set(int flag) { g_alt_flag = flag != 0; }
 
 int attract_read_start(u32 file, u32 dst, u32 room) {
   const DiscFileEntry* e = disc_file(file);

@@ -40,6 +40,8 @@ void attract_flow_begin_at(s32* ctx, int state, int loop);
 int attract_read_start(u32 file, u32 dst, u32 room);
 // 0: the demonstration play comes next, 1: the camera demo movie.
 int attract_alt_flag_get();
+// Starts a run with the camera demo movie next (1) or the demonstration play (0).
+void attract_alt_flag_set(int flag);
 
 // The music fade.
 void bgm_fade_reset();
@@ -87,9 +89,21 @@ void attract_title_slide(int u, int which, int* x, int* y);
 void attract_load_picture_disp(int u);
 // Picture 19 of state 5, additive in grey.
 void attract_picture19_disp(int u);
-// The banner strip of state 6: 1 when the list has run out.
+// The banner strip of state 6: the list of the most popular songs with
+// their places, their banners registered; the drawing, 1 when the list
+// has run out.
+struct StripRow {
+  u8 kind, place, flag; // kind 0 none, 1-3 a banner, 4 a banner not found
+  u32 banner;           // the song's dance number
+};
+constexpr int ATTRACT_STRIP_ROWS = 60;
+constexpr int ATTRACT_STRIP_PLACES = 5; // picture 48's place badges
 void attract_banner_reset();
+const StripRow* attract_banner_rows(int* n);
 int attract_banner_disp(int u, int p);
+// A row's brightness at y under the strip's level (the dims at the top
+// and the bottom of the band, at full level only).
+int attract_strip_row_level(int y, int level, bool flag);
 
 // ranking.cpp
 struct RankingWork {

@@ -5,7 +5,8 @@
 #include "src/CS/attract.h"
 
 #include "core/util.h"         // screen_tint_rect
-#include "data/minfo.h"        // minfo_get
+#include "core/mem_map.h"      // SD_MEM_SONG_ADDR
+#include "data/minfo.h"        // minfo_get, minfo_banner_register_at
 #include "data/popular.h"      // popular_get
 #include "platform/ee/ee.h"    // ee_addr
 #include "render/gs_pkt.h"     // gs_set_reg, GS_TARGET_CH0
@@ -13,6 +14,7 @@
 #include "render/prim.h"       // sprite_set_grey, sprite_set_abr
 #include "render/spr.h"        // spr_use, spr_image_size
 #include "render/tex.h"        // tex_register, tex_use, tex_select_on
+#include "select/banner.h"     // the banner cache
 #include "src/AM/q840/play/game_w.h"
 
 #include <algorithm> // clamp
@@ -169,18 +171,17 @@ void attract_picture19_disp(int u) {
 
 namespace {
 
-struct StripRow {
-  u8 kind, place, flag;
-  u32 banner;
-};
-constexpr int STRIP_ROWS = 60;
-StripRow g_rows[STRIP_ROWS];
+constexpr int STRIP_TOP = -94, STRIP_BOTTOM = 158, ROW_PITCH = 42, ROW_H = 32, ROW_SHOWN = 7;
+constexpr int SPR_STRIP_BASE = 171; // song k's wheel strip is sprite 171 + k
+StripRow g_rows[ATTRACT_STRIP_ROWS];
 int g_row_count;
 
 } // namespace
 
 void attract_banner_reset() {
-  // The songs by popularity over every period, best first.
+  // The songs by popularity over every period, best first (the song
+  // table's order among equals). Picture 48 has badges for five places,
+  // so the list holds the five best.
   g_row_count = 0;
   int order[128] = {};
   int score[128] = {};
@@ -188,18 +189,34 @@ void attract_banner_reset() {
   for (int row = 0; n < 128; row++) {
     const music_info* m = minfo_get(row);
     if (!m) break;
+    if (m->special & MINFO_SP_NO_LIST) continue; // left out of the popularity lists
     order[n] = m->dance_num;
     score[n] = popular_get(m->dance_num, 4);
     n++;
   }
-  for (int i = 0; i < n && g_row_count < STRIP_ROWS && g_row_count < 45; i++) {
+  for (int i = 0; i < n && g_row_count < ATTRACT_STRIP_PLACES; i++) {
     int best = i;
     for (int j = i + 1; j < n; j++)
       if (score[j] > score[best]) best = j;
-    std::swap(order[i], order[best]);
-    std::swap(score[i], score[best]);
-    g_rows[g_row_count++] = {1, static_cast<u8>(g_row_count + 1), 0, static_cast<u32>(order[i])};
+    std::rotate(order + i, order + best, order + best + 1);
+    std::rotate(score + i, score + best, score + best + 1);
+    g_rows[g_row_count] = {1, static_cast<u8>(g_row_count + 1), 0, static_cast<u32>(order[i])};
+    g_row_count++;
   }
+  // The rows' banners as sprites, decoded in the song area.
+  minfo_banner_register_at(SD_MEM_SONG_ADDR);
+}
+
+const StripRow* attract_banner_rows(int* n) {
+  *n = g_row_count;
+  return g_rows;
+}
+
+int attract_strip_row_level(int y, int level, bool flag) {
+  if (level < 128) return level;
+  if (y < -72 && !flag) return std::max(0, 128 - 2 * (-72 - y));
+  if (y >= 95) return std::max(0, 128 - 2 * (y - 94));
+  return 128;
 }
 
 int attract_banner_disp(int u, int p) {
@@ -215,22 +232,44 @@ int attract_banner_disp(int u, int p) {
   if (u < 60) return 0;
   // 3 pixels a frame for the first 14 entries, then 1 a frame.
   int t = u - 60;
-  int scroll = t < 14 * 14 ? t * 3 : 14 * 42 + (t - 14 * 14);
-  int first = scroll / 42;
+  int scroll = t < 14 * 14 ? t * 3 : 14 * ROW_PITCH + (t - 14 * 14);
+  int first = scroll / ROW_PITCH;
   if (first >= g_row_count) return 1;
-  for (int k = 0; k < 7; k++) {
+  // The banners the visible rows show, asked of the cache.
+  for (int k = 0; k < ROW_SHOWN; k++) {
+    int i = first + k;
+    bool song = i < g_row_count && g_rows[i].kind == 1 && g_rows[i].banner != 0;
+    banner_want(BANNER_KIND_NM, k, song ? static_cast<int>(g_rows[i].banner) : BANNER_NONE, -1);
+  }
+  banner_load_kind(BANNER_KIND_NM);
+  for (int k = 0; k < ROW_SHOWN; k++) {
     int i = first + k;
     if (i >= g_row_count) break;
-    int y = -94 + 42 * k - scroll % 42;
-    if (y < -94 || y + 32 > 158) continue;
+    int y = STRIP_TOP + ROW_PITCH * k - scroll % ROW_PITCH;
+    // Only the band -94..158 is drawn: a row partly outside is cut.
+    int top = std::max(y, STRIP_TOP), bottom = std::min(y + ROW_H, STRIP_BOTTOM);
+    if (bottom <= top) continue;
+    int cut = top - y, h = bottom - top;
     const StripRow& r = g_rows[i];
-    int place = r.place;
-    slot = sprite_set_grey(slot, PICT_LAYER - 1, level, -240, y, pic, 32 * ((place - 1) % 5), 32 * ((place - 1) / 5),
-                           32, 32);
-    if (r.kind >= 1 && r.kind <= 3) {
-      int down = r.kind == 1 ? 96 : r.kind == 2 ? 32 : 64;
-      slot = sprite_set_grey(slot, PICT_LAYER - 1, level, -208, y, pic, 32 * ((place - 1) % 5),
-                             32 * ((place - 1) / 5) + down, 32, 32);
+    int kind = r.kind == 1 && r.banner == 0 ? 4 : r.kind;
+    int place = std::clamp(static_cast<int>(r.place), 1, ATTRACT_STRIP_PLACES);
+    int b = attract_strip_row_level(y, level, r.flag != 0);
+    // A row below full brightness is drawn again, additively.
+    for (int pass = 0; pass < (b < 128 ? 2 : 1); pass++) {
+      int mode = pass == 0 ? -1 : 1;
+      slot = sprite_set_abr(slot, PICT_LAYER - 1, mode, b, b, b, -240, top, pic, 32 * ((place - 1) % 5),
+                            32 * ((place - 1) / 5) + cut, 32, h);
+      if (kind >= 1 && kind <= 3) {
+        int down = kind == 1 ? 96 : kind == 2 ? 32 : 64;
+        slot = sprite_set_abr(slot, PICT_LAYER - 1, mode, b, b, b, -208, top, pic, 32 * ((place - 1) % 5),
+                              32 * ((place - 1) / 5) + down + cut, 32, h);
+      }
+      // Song rows only: the list holds no courses.
+      bool cached = kind == 1 && banner_find_slot(static_cast<int>(r.banner), BANNER_KIND_NM, -1) >= 0;
+      const tex_bind* banner = cached ? spr_use(SPR_STRIP_BASE + static_cast<int>(r.banner)) : nullptr;
+      if (banner && banner->pw > 0)
+        slot = sprite_set_abr(slot, PICT_LAYER - 1, mode, b, b, b, -176, top, banner, 0, cut,
+                              kind == 1 || kind == 4 ? 162 : 192, h);
     }
   }
   return 0;

@@ -19,7 +19,7 @@
 #include "platform/ee/ee.h"          // ee_ptr
 #include "render/draw_buf.h"         // req_resolution
 #include "render/font.h"             // font_tex_slot_reset
-#include "render/spr.h"              // spr_reset, spr_load
+#include "render/spr.h"              // spr_reset, spr_load, spr_reset_load_set
 #include "src/AM/q840/play/game_w.h"
 #include "src/AM/q840/play/demo.h"     // demo_play_init, demo_play_step, demo_play_finish
 #include "src/AM/q840/play/play.h"     // play_set_workout_targets
@@ -43,6 +43,7 @@ constexpr u32 SD_STOP_MUSIC = 0xF100, SD_CUE_NEXT = 0xF101, SD_DECIDE = 3;
 // The pictures the front end's first stage loads, in this order; the font
 // slot is reset between the two runs.
 constexpr int k_pictures_a[] = {0, 5, 6, 9, 10, 14, 2, 16, 19, 20, 21, 22, 25, 26, 27, 28, 29, 30, 31, 32, 33, 39, 40, 41, 13};
+constexpr u32 SPR_SETS_DEMO = 0x8C0; // play, demonstration and beginner play, black filler
 constexpr int k_pictures_b[] = {42, 43, 44, 45, 46, 47, 48, 49, 50, 51, 34};
 
 struct DemoBackup {
@@ -192,6 +193,12 @@ void demo_enter(s32*, int) {
   m.mcard_seq = 0, m.edseq_id = -1;
   m.soft = 0, m.hidden = 0, m.vivid = 1, m.anime = 0, m.thinout = 0, m.speed = 2, m.boost = 0, m.scroll = 0;
   m.freeze = 1, m.dark = 0;
+  // The demonstration's own pictures (lanes, gauge, captions, bands,
+  // curtain and its black filler) in place of the music select's, from the
+  // start of the shared load area: the music select's reach into the
+  // instructor's animation areas, which the update's load overwrites.
+  g.last_data_addr = ee_ptr(LOAD_AREA_ADDR, 1);
+  spr_reset_load_set(SPR_SETS_DEMO);
   demo_play_init();
 }
 int demo_update(s32*) {

@@ -105,11 +105,6 @@ void ps2dancerTypicalInit();
 void onimode_load_tex_init();
 void onimode_set_course_difficulty(int course, int difficulty);
 void onimode_set_order_mode(int course, int stage);
-// The camera games' settings (their module's functions).
-int MgFrostGetBackType();
-void MgFrostSetBackType(int v);
-int MgBehindGetEffType();
-void MgBehindSetEffType(int v);
 int onimode_load_tex_step();
 
 // The character select (front-end state 1).

@@ -14,7 +14,8 @@
 #include "src/AM/q840/play/game_w.h"
 #include "src/CS/fe_flow.h"
 #include "src/CS/fe_parts/fe_parts.h"
-#include "src/CS/modes.h"            // the camera games' settings
+#include "core/ovl_entry.h"           // the camera games' settings
+#include "src/CS/modes.h"            // the course services
 
 #include <cstring> // strcpy, memset
 

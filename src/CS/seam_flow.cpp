@@ -1,4 +1,3 @@
 // Stand-ins for the boot hooks of the modes that later work builds.
 #include "src/CS/game_flow.h"
 
-void train_boot() {}

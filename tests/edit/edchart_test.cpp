@@ -1,7 +1,7 @@
 // edchart on the built disc: its values refused, a script of editor
 // operations with the rows it prints and the stored form it writes, the
-// test chart, the tempo conversions, and the test chart played by the
-// perfect auto-player.
+// test chart, the tempo conversions, the test chart played by the
+// perfect auto-player, and the sweep over every chart of every song.
 #include "tests/support/test_dir.h" // the scripts' and charts' folder
 #include "tests/support/test_run.h" // test_run_apart, test_lines
 
@@ -148,6 +148,29 @@ TEST(Edchart, ThePerfectPlayerPlaysAnImportedChart) {
     EXPECT_NE(r.out.find("player 1: every arrow at the best level\n"), std::string::npos) << tail(r.out);
     EXPECT_NE(r.out.find("missed 0; freezes held"), std::string::npos) << tail(r.out);
   }
+}
+
+// The editor's test play judges from the go marker on: an arrow there, and
+// another on the same panel a beat later, are both hit at the best level.
+TEST(Edchart, ArrowsAtTheGoMarkerAreHitOnTime) {
+  std::string script = write_script("go.txt", "cursor 16\ntoggle left\ncursor 20\ntoggle left\n");
+  TestRun r = edchart("play --new --song 1 " + script);
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("player 1: rows 2 freezes 0\n"), std::string::npos) << tail(r.out);
+  EXPECT_NE(r.out.find("player 1: every arrow at the best level\n"), std::string::npos) << tail(r.out);
+}
+
+// Every chart of every song imports within the editor's rules.
+TEST(Edchart, TheSweepImportsEveryChart) {
+  TestRun r = edchart("sweep");
+  ASSERT_EQ(r.status, 0) << tail(r.out);
+  int songs = 0;
+  for (int d = 1; d <= 66; d++)
+    if (r.out.find("song " + std::string(d < 10 ? " " : "") + std::to_string(d) + " single basic: steps ") !=
+        std::string::npos)
+      songs++;
+  EXPECT_EQ(songs, 66) << tail(r.out);
+  EXPECT_NE(r.out.find(", 0 changed\n"), std::string::npos) << tail(r.out);
 }
 
 } // namespace

@@ -1,9 +1,11 @@
-// A whole game from power-on on a pad script, without memory cards: the
+// Whole runs from power-on on a pad script, without memory cards: the
 // game-mode and front-end states and scene codes the run prints ("SCENE
 // mode 1>2 code 29 at N"), in order, and its pictures at the fields the case names,
 // against the pictures kept in the case's folder. case.txt says
 //
 //   frames N                   fields to run
+//   camera SCRIPT              the synthetic player before the camera,
+//                              moved by SCRIPT (default: no camera)
 //   shot FIELD NAME            the picture at FIELD must match NAME.png
 //   scene MACHINE STEP code C  the next change of the game-mode (mode) or
 //                              front-end (fe) machine, in order
@@ -36,26 +38,32 @@ struct Shot {
 
 
 
-// The run's changes of the game-mode and front-end machines, in order,
-// without their frame numbers.
-std::vector<std::string> scenes(const std::string& out) {
+// The run's changes of the machines named in `want` (the game-mode and
+// front-end machines, and others a case names), in order, without their
+// frame numbers.
+std::vector<std::string> scenes(const std::string& out, const std::vector<std::string>& want) {
+  std::vector<std::string> names = {"SCENE mode ", "SCENE fe "};
+  for (const std::string& w : want) names.push_back(w.substr(0, w.find(' ', 6) + 1));
   std::vector<std::string> got;
   std::istringstream in(out);
   std::string line;
   while (std::getline(in, line)) {
-    if (line.rfind("SCENE mode ", 0) != 0 && line.rfind("SCENE fe ", 0) != 0) continue;
-    got.push_back(line.substr(0, line.find(" at ")));
+    bool named = false;
+    for (const std::string& n : names) named = named || line.rfind(n, 0) == 0;
+    if (named) got.push_back(line.substr(0, line.find(" at ")));
   }
   return got;
 }
 
-TEST(FlowScenario, AnArcadeGameOfTwoStagesFromPowerOnBackToTheAttractLoop) {
-  const std::string dir = std::string(FLOW_CASES) + "/flow";
+// Runs the case in folder `name` and checks its scenes and pictures.
+void run_case(const std::string& name) {
+  const std::string dir = std::string(FLOW_CASES) + "/" + name;
   std::ifstream in(dir + "/case.txt");
   ASSERT_TRUE(in.good());
   int frames = 0;
   std::vector<Shot> shots;
   std::vector<std::string> want;
+  std::string camera = "none";
   std::string line;
   while (std::getline(in, line)) {
     if (size_t h = line.find('#'); h != std::string::npos) line.resize(h);
@@ -72,6 +80,10 @@ TEST(FlowScenario, AnArcadeGameOfTwoStagesFromPowerOnBackToTheAttractLoop) {
       std::string rest;
       std::getline(w, rest);
       want.push_back("SCENE" + rest);
+    } else if (key == "camera") {
+      std::string script;
+      w >> script;
+      camera = "synth:" + dir + "/" + script;
     } else {
       ADD_FAILURE() << "unknown line " << line;
     }
@@ -80,12 +92,12 @@ TEST(FlowScenario, AnArcadeGameOfTwoStagesFromPowerOnBackToTheAttractLoop) {
   // Only the 150 fields before each shot are drawn: the two stages of play
   // between the menus and the last shot are drawn for nobody.
   std::string cmd = std::string(VORLANTE_BIN) + " --headless --gs-threads 4 --shot-lead 150 --frames " +
-                    std::to_string(frames) +
+                    std::to_string(frames) + " --camera " + camera +
                     " --card0 none --card1 none --pad1 script:" + dir + "/script.pad";
   for (const Shot& s : shots) cmd += " --shot " + std::to_string(s.field) + ":" + (work / (s.name + ".png")).string();
   TestRun r = test_run(cmd + " -- 0 0 0 0 240 2>&1");
   ASSERT_EQ(r.status, 0) << r.out;
-  EXPECT_EQ(scenes(r.out), want);
+  EXPECT_EQ(scenes(r.out, want), want);
 
   bool rebase = test_rebaseline();
   for (const Shot& s : shots) {
@@ -106,5 +118,12 @@ TEST(FlowScenario, AnArcadeGameOfTwoStagesFromPowerOnBackToTheAttractLoop) {
   }
   if (rebase) GTEST_SKIP() << "pictures written";
 }
+
+TEST(FlowScenario, AnArcadeGameOfTwoStagesFromPowerOnBackToTheAttractLoop) { run_case("flow"); }
+
+// The attract loop with the synthetic player before the camera: its play
+// demonstration shows the camera picture behind the lanes, and goes on
+// without it once the camera is unplugged.
+TEST(FlowScenario, TheAttractLoopsPlayDemonstrationShowsTheCameraPicture) { run_case("attract_camera"); }
 
 } // namespace

@@ -6,7 +6,9 @@
 // slows, stops and its song is decided; in a third the edit data opens its
 // list of songs with edits and library banks, an edit name is chosen and
 // the card prompt asks whether to load a bank; in a fourth a second player
-// joins with START on port 2. Each run must print what it did
+// joins with START on port 2; in a fifth the course list previews its
+// stages and an order course's editing opens its stage menu and option
+// window. Each run must print what it did
 // (previews, list changes, the decided song and kind) and its frames (at
 // rest, in the middle of a move, spinning) must match the pictures kept in
 // scenario/ within a tolerance. Run with --rebaseline (or VORLANTE_REBASELINE=1) to write the
@@ -61,6 +63,11 @@ const Case k_cases[] = {
      nullptr, "--song 0 --edits", 482,
      {{345, "edit"}, {395, "names"}, {480, "prompt"}},
      {"cursor on 195", "sort 1, 7 entries, cursor on 9", "sort 1, 7 entries, cursor on 194"}},
+    {"the courses with lives: the list previews a course's stages; an order course's editing opens the stage menu "
+     "and the option window",
+     "course.pad", nullptr, "--course 1", 800,
+     {{420, "course_list"}, {715, "order_menu"}, {790, "order_options"}},
+     {"cursor on 1", "cursor on 15"}},
     {"a late join: START on port 2, the second cursor slides in, then the decision", "join1.pad", "join2.pad", "",
      560,
      {{355, "joining"}, {420, "joined"}},

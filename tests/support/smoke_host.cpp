@@ -1,6 +1,7 @@
 // The shared host of the smoke scenes (smoke_host.h).
 #include "tests/support/smoke_host.h"
 
+#include "host/camera_host.h" // the camera source
 #include "host/options.h" // host_options_add
 #include "host/video.h"
 
@@ -49,8 +50,15 @@ int smoke_host_main(CLI::App& app, int argc, char** argv, void (*entry)(void*), 
     std::fprintf(stderr, "%s: %s\n", app.get_name().c_str(), error.c_str());
     g_host.options.headless = true;
   }
+  // Headless runs see no camera unless --camera names one.
+  if (!host_camera_setup(o.camera.empty() ? "none" : o.camera, o.camera_record, true, &error)) {
+    std::fprintf(stderr, "%s: %s\n", app.get_name().c_str(), error.c_str());
+    host_video_close();
+    return 2;
+  }
   host_vblank_listen(on_vblank, nullptr);
   int status = o.frames == 0 ? 0 : host_video_run(kernel_run, nullptr);
+  host_camera_shutdown();
   host_video_close();
   return status;
 }

@@ -180,6 +180,13 @@ void r_join(Sound* s) {
 }
 void r_beat(Sound* s) { ins_wood(s, 0, 84, 0.8); }
 void r_bar(Sound* s) { ins_wood(s, 0, 91, 1.0); }
+// The training mode's step clicks: a short wood click whose pitch tells the
+// pads (or a double player's sides) apart; the bank pans them.
+void r_step(Sound* s) { ins_wood(s, 0, 88, 0.7); }
+void r_step_low(Sound* s) { ins_wood(s, 0, 81, 0.7); }
+void r_step_mid_low(Sound* s) { ins_wood(s, 0, 84, 0.7); }
+void r_step_mid_high(Sound* s) { ins_wood(s, 0, 91, 0.7); }
+void r_step_high(Sound* s) { ins_wood(s, 0, 95, 0.7); }
 void r_start(Sound* s) {
   const double chord[4] = {72, 76, 79, 84};
   for (double n : chord) ins_brass(s, 0, n, 0.35, 0.35, 0);
@@ -278,6 +285,11 @@ const Recipe k_recipes[] = {
     {"join", 44100, 1, 0.15, 1, r_join},
     {"beat", 44100, 1, 0.0, 3, r_beat},
     {"bar", 44100, 1, 0.0, 2, r_bar},
+    {"step", 44100, 1, 0.0, 4, r_step},
+    {"step_low", 44100, 1, 0.0, 4, r_step_low},
+    {"step_mid_low", 44100, 1, 0.0, 4, r_step_mid_low},
+    {"step_mid_high", 44100, 1, 0.0, 4, r_step_mid_high},
+    {"step_high", 44100, 1, 0.0, 4, r_step_high},
     {"start", 44100, 2, 0.2, 1, r_start},
     {"countin", 44100, 1, 0.15, 1, r_countin},
     {"fanfare", 32000, 2, 0.25, 1, r_fanfare},

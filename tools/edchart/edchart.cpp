@@ -8,6 +8,9 @@
 //   edchart play [options]       plays the test chart through the play core
 //                                with the perfect auto-player
 //   edchart tempo [options] --time T --beat B   converts times and beats
+//   edchart sweep                imports every chart of every song, single
+//                                and double, and checks each against the
+//                                editor's rules
 //
 // The chart starts as the import of one of the song's own charts (--base)
 // or as new data (--new: the song's tempo map and length, no arrows). The
@@ -33,7 +36,7 @@
 
 namespace {
 
-enum Command { CMD_SCRIPT, CMD_TEST, CMD_PLAY, CMD_TEMPO };
+enum Command { CMD_SCRIPT, CMD_TEST, CMD_PLAY, CMD_TEMPO, CMD_SWEEP };
 
 struct Options {
   std::string disc;
@@ -139,9 +142,14 @@ void players_setup() {
   }
 }
 
-void enter(Stage s, int code) {
+// The editor plays its test chart inside edit mode: its scene code holds
+// from the count-in to the song's end, and the play core judges every
+// frame of it, the rows at the go marker too.
+constexpr s16 SCENE_EDIT = 49;
+
+void enter(Stage s) {
   g_drv.stage = s;
-  g_game_w.state = static_cast<s16>(code);
+  g_game_w.state = SCENE_EDIT;
   g_sys_w.u_counter = 0;
 }
 
@@ -159,7 +167,43 @@ void print_play() {
   }
 }
 
+// Every chart of every song, single and double, imported in turn: its
+// counters, and whether the editor's rules change it (an import keeps to
+// them, so a change is a fault of the import).
+void sweep() {
+  static const char* const k_styles[3] = {"single", "versus", "double"};
+  static const char* const k_bases[5] = {"beginner", "basic", "difficult", "expert", "challenge"};
+  int charts = 0, changed = 0;
+  for (int slot = 0; slot < EDIT_SONG_SLOTS; slot++) {
+    const music_info* m = minfo_get(slot);
+    if (m == nullptr) continue;
+    for (int style : {0, 2})
+      for (int base = 0; base < 5; base++) {
+        g_opt.song = m->dance_num, g_opt.style = style, g_opt.base = base;
+        if (!chart_start()) continue;
+        const EditWork& w = *edit_get_work();
+        int steps = w.step_count[0] + w.step_count[1], freezes = w.freeze_count[0] + w.freeze_count[1];
+        if (steps == 0 && freezes == 0) continue;
+        edit_steps_validate();
+        edit_count_steps();
+        edit_count_freezes();
+        bool same = steps == w.step_count[0] + w.step_count[1] && freezes == w.freeze_count[0] + w.freeze_count[1];
+        std::printf("song %2d %s %s: steps %d freezes %d%s\n", m->dance_num, k_styles[style], k_bases[base], steps,
+                    freezes, same ? "" : ", changed by the editor's rules");
+        charts++;
+        changed += same ? 0 : 1;
+      }
+  }
+  std::printf("sweep: %d charts, %d changed\n", charts, changed);
+  if (changed != 0) g_drv.status = 1;
+}
+
 void edit_frame() {
+  if (g_opt.command == CMD_SWEEP) {
+    sweep();
+    g_drv.stage = ST_DONE;
+    return;
+  }
   if (!chart_start()) {
     g_drv.status = 1;
     g_drv.stage = ST_DONE;
@@ -179,7 +223,7 @@ void edit_frame() {
       players_setup();
       edit_test_seq_build();
       edit_test_freeze_build();
-      enter(ST_LOAD, 1);
+      enter(ST_LOAD);
       SdStreamInit(1);
       stage_start_init();
       // The editor's judged run over the stage's start: the test chart
@@ -202,18 +246,18 @@ void driver_step() {
       SdLoad l = SdSongLoad(g_opt.song - 1, 1, 0);
       if (l == SdLoad::Busy) return;
       SdSongStart(0, 0, 0, 1.0f);
-      enter(ST_COUNT_IN, 2);
+      enter(ST_COUNT_IN);
       return;
     }
     case ST_COUNT_IN:
       edit_play_lane_disp();
-      if (play_step_main() != -1) enter(ST_PLAY, 4);
-      else if (g_sys_w.u_counter >= 1801) enter(ST_SONG_END, 5);
+      if (play_step_main() != -1) enter(ST_PLAY);
+      else if (g_sys_w.u_counter >= 1801) enter(ST_SONG_END);
       return;
     case ST_PLAY: {
       edit_play_lane_disp();
       int r = play_step_main();
-      if (r == 1 || r == 2 || r == -2) enter(ST_SONG_END, 5);
+      if (r == 1 || r == 2 || r == -2) enter(ST_SONG_END);
       return;
     }
     case ST_SONG_END:
@@ -256,7 +300,8 @@ int main(int argc, char** argv) {
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
   CLI::App app{"Runs the step-chart editor's operations on a chart of a song of the built disc and prints each "
                "used row's step and freeze bytes and the counters; test prints the test chart, play plays it "
-               "with the perfect auto-player, tempo converts times and beats.",
+               "with the perfect auto-player, tempo converts times and beats, sweep imports every chart of every "
+               "song.",
                "edchart"};
   cli_setup(app);
   common_options(app);
@@ -264,6 +309,10 @@ int main(int argc, char** argv) {
   CLI::App* test = app.add_subcommand("test", "print the test chart's header and rows in play bit order");
   CLI::App* play = app.add_subcommand("play", "play the test chart with the perfect auto-player");
   CLI::App* tempo = app.add_subcommand("tempo", "convert times (1/150 s) to beats and beats to times");
+  CLI::App* sweep = app.add_subcommand("sweep", "import every chart of every song, single and double, and check "
+                                                "each against the editor's rules");
+  cli_setup(*sweep);
+  sweep->add_option("--disc", g_opt.disc, "the disc folder (default: the disc the build made)")->type_name("DIR");
   for (CLI::App* sub : {test, play, tempo}) {
     cli_setup(*sub);
     common_options(*sub);
@@ -278,6 +327,7 @@ int main(int argc, char** argv) {
   if (test->parsed()) g_opt.command = CMD_TEST;
   if (play->parsed()) g_opt.command = CMD_PLAY;
   if (tempo->parsed()) g_opt.command = CMD_TEMPO;
+  if (sweep->parsed()) g_opt.command = CMD_SWEEP;
 
   if (!g_opt.script.empty()) {
     std::string text;

@@ -29,22 +29,30 @@
 // (scene code 38, where no press skips it): its 2,370 frames with the
 // demonstration music, printing its clock, beat, pauses, script steps,
 // captions and gauge whenever one of them changes. --shots-every writes
-// the picture every N fields.
+// the picture every N fields; with it the game's dancers (the option's
+// choice, random picks by default) dance behind the lanes, as the skipped
+// character select would have entered them.
 //
 // --fe-state N runs the real front end from its state N (2 the difficulty
 // select, which no rule of the front end enters) on the pad scripts of
 // --pad1 and --pad2, printing each scene code it enters with the players'
 // chart kinds, the kinds the music select keeps and the course settings.
 //
+// --train enters the training mode (scene 48) as the mode menu does and runs
+// it on the pad scripts, printing each change of its states, fade tags and
+// settings, the result figures and every sound request, until it ends.
+//
 // --chal-subject N enters the challenge mode (game mode 11), runs its
 // set-up and plays subject N (0-49) at once in single style, the ready
 // screen decided by the auto-player (or the pad script of --pad1), then
 // leaves after play. It prints each change of the screen, its step, the
 // judge flags, the lives, the gauge and the music-speed step, and the
-// outcome. --chal-versus KIND plays versus game KIND (0-6) for two
-// players instead, on a fixed song and stretch.
+// outcome with the results' final judgement. --chal-versus KIND plays
+// versus game KIND (0-6) for two players instead, on a fixed song and
+// stretch, with its task text.
 #include "host/cli.h"                   // the command line
 #include "tools/playsim/play_harness.h" // the boot, the frames and the auto-player
+#include "tools/gamesim/gamesim_train.h" // --train
 
 #include "core/main/seams.h"             // game_seams_install
 #include "data/info.h"                   // info_check_song_select
@@ -58,11 +66,13 @@
 #include "core/sys_w.h"                  // g_sys_w
 #include "render/spr.h"                  // spr_reset_load_set
 #include "src/AM/q840/play/demo.h"       // the demonstration play
+#include "src/AM/q840/doll/doll.h"       // ps2dancerTypicalInit
 #include "src/AM/q840/play/play.h"       // play_calc_score ...
 #include "src/AM/q840/play/play_flow.h"  // play_flow_init, play_flow_step, play_flow_finish
 #include "src/AM/q840/play/play_seam.h"  // play_seam_set
 #include "src/CS/fe_flow.h"               // fe_flow_set_first_state
 #include "src/CS/challenge/chal_disp.h"   // chal_set_subject_text
+#include "src/CS/challenge/chal_scr.h"    // chal_expand_escapes
 #include "src/CS/challenge/chal_sys.h"    // ChallengeInit, ChallengeStep, the work
 #include "src/CS/game_flow.h"             // usr_work
 
@@ -97,6 +107,7 @@ struct Options {
   std::string shots_dir;
   int chal_subject = -1;
   int chal_versus = -1;
+  bool train = false;
 };
 
 Options g_opt;
@@ -152,6 +163,13 @@ void fe_init(s32* ctx) {
   ctx[1] = 0;
   G_GAME_W_& g = g_game_w;
   int stage = g.stage;
+  if (stage == 0 && g_opt.shots_every > 0 && SaveData.Option.DollDisp == 1 && g_opt.kind != KIND_BEGINNER) {
+    // What the character select's leave gives the first stage: the dancers
+    // of the option's choice (random picks by default) in their slots. Only
+    // a run that writes pictures has them: elsewhere they dance for nobody.
+    for (int s = 0; s < 3; s++) g.dancer_id[s] = static_cast<u8>(opt_doll_chara(s));
+    ps2dancerTypicalInit();
+  }
   if (g_opt.course > 0) {
     for (int pn = 0; pn < 2; pn++)
       if (g_opt.style == 2) g.player[pn].mode.style = pn == 0 ? 2 : 7;
@@ -418,9 +436,10 @@ void chal_take_versus(int kind) {
   row->bar_end = race ? 0 : 16 * 4096;
   chal_data_set_vs_para(&w->vs_subj, row, 0);
   if (race) w->rest_num[0] = w->rest_num[1] = static_cast<u8>(w->vs_subj.para[1]);
-  std::snprintf(w->mess_str, sizeof w->mess_str, "%s", chal_get_message_data_addr(kind + 8));
-  std::printf("%7lld challenge versus kind %d: parameters %d %d\n", g_frame, kind, w->vs_subj.para[0],
-              w->vs_subj.para[1]);
+  chal_expand_escapes(chal_get_message_data_addr(CHAL_MSG_VS_TASK_FIRST + kind), w->vs_subj.para, w->mess_str,
+                      sizeof w->mess_str);
+  std::printf("%7lld challenge versus kind %d: parameters %d %d: %s\n", g_frame, kind, w->vs_subj.para[0],
+              w->vs_subj.para[1], w->mess_str);
 }
 
 bool g_vs_loading = false;
@@ -473,9 +492,16 @@ bool chal_step() {
   g_chal_last = t;
   if (g_chal_entered && step0 != CHAL_SCREEN_PLAY) {
     const ChalWork* w = chal_get_work();
-    std::printf("%7lld challenge outcome: subject %d %s, gauge %d, lives %d, frames %d%s\n", g_frame,
-                w->cur_subject, w->clear_flg[0] ? "cleared" : w->abort_flg[0] ? "failed" : "played to its end",
-                g.player[0].cur_point, g.player[0].cur_life, w->game_time, w->is_force_exit ? ", given up" : "");
+    // A subject played to its end is decided by the results' final
+    // judgement, made here as they make it.
+    const char* end = w->clear_flg[0] ? "cleared" : w->abort_flg[0] ? "failed" : "played to its end";
+    const char* decided = "";
+    if (!w->clear_flg[0] && !w->abort_flg[0] && !vs)
+      decided = g.player[0].play_work.dead == 0 && chal_judge(0, 1) != 0 ? ", passed the final judgement"
+                                                                       : ", failed the final judgement";
+    std::printf("%7lld challenge outcome: subject %d %s, gauge %d, lives %d, frames %d%s%s\n", g_frame,
+                w->cur_subject, end, g.player[0].cur_point, g.player[0].cur_life, w->game_time,
+                w->is_force_exit ? ", given up" : "", decided);
     ChallengeFinish();
     return false;
   }
@@ -491,6 +517,11 @@ bool harness_step(long long frame) {
   g_frame = frame;
   if (g_opt.demo) return demo_step();
   if (g_opt.chal_subject >= 0 || g_opt.chal_versus >= 0) return chal_step();
+  if (g_opt.train) {
+    bool first = !g_started;
+    g_started = true;
+    return gamesim_train_step(frame, first);
+  }
   if (!g_started) {
     start_game();
     return true;
@@ -563,7 +594,10 @@ int main(int argc, char** argv) {
   cli_number(app, "--chal-versus", g_opt.chal_versus, "play challenge versus game KIND (0-6) for two players", 0, 6)
       ->excludes(demo)
       ->excludes(chal);
-  app.add_option("--pad1", g_opt.pads[0].script, "with --fe-state or --chal-subject: the pad script of port 1")
+  app.add_flag("--train", g_opt.train, "run the training mode as the mode menu enters it, on the pad scripts")
+      ->excludes(demo)
+      ->excludes(chal);
+  app.add_option("--pad1", g_opt.pads[0].script, "with --fe-state, --chal-subject or --train: the pad script of port 1")
       ->type_name("SCRIPT");
   app.add_option("--pad2", g_opt.pads[1].script, "with --fe-state: the pad script of port 2")->type_name("SCRIPT");
   play_harness_add_shots_option(app, &g_opt.shots_every, &g_opt.shots_dir);
@@ -576,10 +610,10 @@ int main(int argc, char** argv) {
   h.disc = g_opt.disc.empty() ? VL_DEFAULT_DISC_DIR : g_opt.disc;
   std::error_code ec;
   if (!std::filesystem::is_directory(h.disc, ec)) return cli_refuse(app, "no disc folder at " + h.disc);
-  h.auto_perfect = g_opt.fe_state < 0 && g_opt.pads[0].script.empty();
+  h.auto_perfect = g_opt.fe_state < 0 && !g_opt.train && g_opt.pads[0].script.empty();
   h.pads[0] = g_opt.pads[0];
   h.pads[1] = g_opt.pads[1];
-  h.both_ports = g_opt.style != 1 || g_opt.chal_versus >= 0;
+  h.both_ports = g_opt.style != 1 || g_opt.chal_versus >= 0 || (g_opt.train && !g_opt.pads[1].script.empty());
   h.frames = g_opt.frames;
   h.shots_every = g_opt.shots_every;
   h.gs_threads = g_opt.gs_threads;

@@ -402,9 +402,17 @@ Pic draw(int item) {
       return p;
     }
     case 182: {
-      Pic p = pic_new(330, 320);
+      // The frame, and below it the two tabs that hold the scroll arrows
+      // of a board of more than five lines: the upper one opens downward,
+      // the lower one upward.
+      Pic p = pic_new(330, 352);
       frame(&p, 0, 0, 330, 320, w, 16);
       for (int i = 0; i < 4; i++) pic_star(&p, i % 2 ? 318.0f : 12.0f, i < 2 ? 12.0f : 308.0f, 7, w.gold);
+      for (int k = 0; k < 2; k++) {
+        float x = 2.0f + 60 * k;
+        sel_gloss(&p, x, 322, 56, 28, 9, pic_mix(w.mid, WHITE, 0.1f), w.deep, w.gold);
+        pic_line(&p, x + 8, k == 0 ? 346.0f : 326.0f, x + 48, k == 0 ? 346.0f : 326.0f, 2, pic_fade(w.glow, 200));
+      }
       return p;
     }
     case 183: {
@@ -475,9 +483,11 @@ Pic draw(int item) {
     case 214: return stamp("FAILED", pic_rgba(255, 210, 210), pic_rgba(220, 40, 50), pic_rgba(230, 60, 70));
     case 215: return word_rows(128, 40, {"1 GAME", "3 GAMES", "5 GAMES", "ENDLESS"}, w, true);
     case 216: {
-      Pic p = pic_new(128, 24);
-      const char* words[5] = {"1", "2", "3", "4", "5"};
-      for (int i = 0; i < 5; i++) {
+      // Cell n shows the number n - 1 (cell 0 a dash): the versus panel
+      // takes cell stage + 2 for game stage + 1.
+      Pic p = pic_new(168, 24);
+      const char* words[7] = {"-", "0", "1", "2", "3", "4", "5"};
+      for (int i = 0; i < 7; i++) {
         sel_gloss(&p, 24.0f * i + 1, 1, 22, 22, 6, w.mid, w.deep, w.gold);
         sel_text_box(&p, PIC_SANS_BOLD, words[i], 24 * i + 2, 2, 20, 20, 16, WHITE, w.gold, 1);
       }

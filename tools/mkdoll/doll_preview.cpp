@@ -60,26 +60,26 @@ void triangle(Raster& r, const float p[3][3], const float uv[3][2], const Pic& s
     }
 }
 
-// One view: `view` 0 front, 1 side, 2 back.
-void draw_view(Pic* sheet, int ox, int oy, const DollModel& m, const Pic& skin, const DollFrames& f, int view) {
-  Raster r{sheet, std::vector<float>(k_view_w * k_view_h, std::numeric_limits<float>::max()),
-           std::vector<int>(k_view_w * k_view_h, -1), ox, oy, k_view_w, k_view_h};
-  auto to_screen = [&](const float w[3], float out[3]) {
-    float x = w[0], z = w[2];
-    if (view == 1) x = -w[2], z = w[0];
-    if (view == 2) x = -w[0], z = -w[2];
-    out[0] = k_view_w / 2 + x * k_scale;
-    out[1] = k_view_h - 12 + w[1] * k_scale;
-    out[2] = z;
-  };
-  // The light comes from the front, above and to the left.
-  const float light[3] = {-0.45f, -0.6f, -0.66f};
+// Where a view puts the model: model point (wx, wy) lands on pixel (cx, cy)
+// of a w x h raster, `scale` pixels a model unit; `view` 0 front, 1 side, 2 back.
+struct ViewPlace {
+  int w, h;
+  float scale, wx, wy, cx, cy;
+  int view;
+  int edge; // outline width, pixels
+};
+
+// Calls each(part, world positions, world normals, region) for the chosen
+// objects of the model in frames f: the first object of each part, and the
+// head's first face.
+template <class F>
+void each_region(const DollModel& m, const DollFrames& f, F each) {
   std::vector<float> shared_pos(3 * 96, 0), shared_n(3 * 96, 0);
-  int next_shared = 0, last_part = -1, seen = 0, id = 0;
+  int next_shared = 0, last_part = -1, seen = 0;
   for (const DollObject& o : m.objects) {
     seen = o.part == last_part ? seen + 1 : 0;
     last_part = o.part;
-    if (seen > (o.part == 15 ? 1 : 0)) continue; // the chosen objects: the first, and the head's first face
+    if (seen > (o.part == 15 ? 1 : 0)) continue;
     const float(*R)[3] = f.r[o.part + 1];
     const float* T = f.t[o.part + 1];
     for (const DollRegion& reg : o.regions) {
@@ -87,8 +87,8 @@ void draw_view(Pic* sheet, int ox, int oy, const DollModel& m, const Pic& skin, 
       for (size_t i = 0; i < reg.verts.size(); i++) {
         const DollVert& v = reg.verts[i];
         if (static_cast<int>(i) >= reg.n_calc) {
-          int s = reg.shared_ref[i - static_cast<size_t>(reg.n_calc)];
-          for (int k = 0; k < 3; k++) wp[3 * i + k] = shared_pos[3 * s + k], wn[3 * i + k] = shared_n[3 * s + k];
+          int sh = reg.shared_ref[i - static_cast<size_t>(reg.n_calc)];
+          for (int k = 0; k < 3; k++) wp[3 * i + k] = shared_pos[3 * sh + k], wn[3 * i + k] = shared_n[3 * sh + k];
           continue;
         }
         for (int k = 0; k < 3; k++) {
@@ -97,32 +97,55 @@ void draw_view(Pic* sheet, int ox, int oy, const DollModel& m, const Pic& skin, 
         }
       }
       for (int i = 0; i < reg.n_share; i++, next_shared++)
-        for (int k = 0; k < 3; k++) shared_pos[3 * next_shared + k] = wp[3 * i + k], shared_n[3 * next_shared + k] = wn[3 * i + k];
-      for (const DollFace& fc : reg.faces) {
-        float p[3][3], uv[3][2], nl = 0;
-        for (int c = 0; c < 3; c++) {
-          to_screen(&wp[3 * fc.v[c]], p[c]);
-          uv[c][0] = fc.uv[c][0];
-          uv[c][1] = fc.uv[c][1];
-          for (int k = 0; k < 3; k++) nl += wn[3 * fc.v[c] + k] * light[k] / 3;
-        }
-        triangle(r, p, uv, skin, nl, id);
-      }
-      id++;
+        for (int k = 0; k < 3; k++)
+          shared_pos[3 * next_shared + k] = wp[3 * i + k], shared_n[3 * next_shared + k] = wn[3 * i + k];
+      each(o.part, wp, wn, reg);
     }
   }
+}
+
+void draw_view(Pic* sheet, int ox, int oy, const DollModel& m, const Pic& skin, const DollFrames& f,
+               const ViewPlace& vp) {
+  Raster r{sheet, std::vector<float>(static_cast<size_t>(vp.w * vp.h), std::numeric_limits<float>::max()),
+           std::vector<int>(static_cast<size_t>(vp.w * vp.h), -1), ox, oy, vp.w, vp.h};
+  auto to_screen = [&](const float w[3], float out[3]) {
+    float x = w[0], z = w[2];
+    if (vp.view == 1) x = -w[2], z = w[0];
+    if (vp.view == 2) x = -w[0], z = -w[2];
+    out[0] = vp.cx + (x - vp.wx) * vp.scale;
+    out[1] = vp.cy + (w[1] - vp.wy) * vp.scale;
+    out[2] = z;
+  };
+  // The light comes from the front, above and to the left.
+  const float light[3] = {-0.45f, -0.6f, -0.66f};
+  int id = 0;
+  each_region(m, f, [&](int, const std::vector<float>& wp, const std::vector<float>& wn, const DollRegion& reg) {
+    for (const DollFace& fc : reg.faces) {
+      float p[3][3], uv[3][2], nl = 0;
+      for (int c = 0; c < 3; c++) {
+        to_screen(&wp[3 * static_cast<size_t>(fc.v[c])], p[c]);
+        uv[c][0] = fc.uv[c][0];
+        uv[c][1] = fc.uv[c][1];
+        for (int k = 0; k < 3; k++) nl += wn[3 * static_cast<size_t>(fc.v[c]) + static_cast<size_t>(k)] * light[k] / 3;
+      }
+      triangle(r, p, uv, skin, nl, id);
+    }
+    id++;
+  });
   // The outline: where the depth steps or the drawn region changes.
-  for (int y = 1; y < k_view_h - 1; y++)
-    for (int x = 1; x < k_view_w - 1; x++) {
-      int i = y * k_view_w + x;
+  int thick = vp.edge;
+  for (int y = thick; y < vp.h - thick; y++)
+    for (int x = thick; x < vp.w - thick; x++) {
+      int i = y * vp.w + x;
       bool inside = r.id[i] >= 0;
       bool edge = false;
-      for (int d : {-1, 1, -k_view_w, k_view_w}) {
+      for (int d : {-thick, thick, -thick * vp.w, thick * vp.w}) {
         int j = i + d;
         if (inside != (r.id[j] >= 0)) edge = true;
         else if (inside && std::fabs(r.depth[i] - r.depth[j]) > 60) edge = true;
       }
-      if (edge && (inside || r.id[i - 1] >= 0 || r.id[i - k_view_w] >= 0)) pic_plot(sheet, ox + x, oy + y, pic_rgba(16, 12, 20));
+      if (edge && (inside || r.id[i - thick] >= 0 || r.id[i - thick * vp.w] >= 0))
+        pic_plot(sheet, ox + x, oy + y, pic_rgba(16, 12, 20));
     }
 }
 
@@ -140,10 +163,50 @@ Pic doll_preview(const DollCostume& c, const DollModel& m, const Pic& skin) {
     pic_round_rect(&sheet, static_cast<float>(ox), static_cast<float>(oy), k_view_w, k_view_h, 10,
                    pic_rgba(236, 232, 244));
     pic_fill_rect(&sheet, ox + 20, oy + k_view_h - 14, k_view_w - 40, 4, pic_rgba(190, 184, 210));
-    draw_view(&sheet, ox, oy, m, skin, f, v);
+    draw_view(&sheet, ox, oy, m, skin, f, ViewPlace{k_view_w, k_view_h, k_scale, 0, 0, k_view_w / 2.0f, k_view_h - 12.0f, v, 1});
     pic_text(&sheet, PIC_SANS, 14, static_cast<float>(ox + 10), static_cast<float>(oy + 20), label[v],
              pic_rgba(90, 80, 120));
   }
   pic_text_outlined(&sheet, PIC_SANS_BOLD, 28, 14, 38, c.name, pic_rgba(255, 236, 120), pic_rgba(20, 16, 30), 2);
   return sheet;
+}
+
+Pic doll_portrait(const DollModel& m, const Pic& skin, int size) {
+  // The rest pose with the head turned a little towards the light.
+  s16 rot[17][3] = {};
+  rot[13][1] = static_cast<s16>(-14 * 4096 / 360);
+  rot[16][1] = static_cast<s16>(-8 * 4096 / 360);
+  DollFrames f = doll_frames(rot);
+  float lo[2] = {1e9f, 1e9f}, hi[2] = {-1e9f, -1e9f};
+  each_region(m, f, [&](int part, const std::vector<float>& wp, const std::vector<float>&, const DollRegion&) {
+    if (part != 15) return;
+    for (size_t i = 0; i + 2 < wp.size(); i += 3) {
+      lo[0] = std::min(lo[0], wp[i]), hi[0] = std::max(hi[0], wp[i]);
+      lo[1] = std::min(lo[1], wp[i + 1]), hi[1] = std::max(hi[1], wp[i + 1]);
+    }
+  });
+  // Drawn four times larger, then averaged down: the head fills the upper
+  // part, the shoulders the bottom edge.
+  constexpr int k_over = 4;
+  int big = size * k_over;
+  float head = std::max(hi[1] - lo[1], 1.0f);
+  Pic raster = pic_new(big, big, 0);
+  draw_view(&raster, 0, 0, m, skin, f,
+            ViewPlace{big, big, big * 0.7f / head, (lo[0] + hi[0]) / 2, (lo[1] + hi[1]) / 2, big / 2.0f, big * 0.4f, 0, 3});
+  Pic out = pic_new(size, size, 0);
+  for (int y = 0; y < size; y++)
+    for (int x = 0; x < size; x++) {
+      float acc[4] = {0, 0, 0, 0};
+      for (int j = 0; j < k_over; j++)
+        for (int i = 0; i < k_over; i++) {
+          u32 c = raster.px[static_cast<size_t>((y * k_over + j) * big + x * k_over + i)];
+          float a = pic_a(c) / 255.0f;
+          acc[0] += pic_r(c) * a, acc[1] += pic_g(c) * a, acc[2] += pic_b(c) * a, acc[3] += a;
+        }
+      if (acc[3] <= 0) continue;
+      out.px[static_cast<size_t>(y * size + x)] =
+          pic_rgba(static_cast<u32>(acc[0] / acc[3]), static_cast<u32>(acc[1] / acc[3]), static_cast<u32>(acc[2] / acc[3]),
+                   static_cast<u32>(255 * acc[3] / (k_over * k_over)));
+    }
+  return out;
 }

@@ -75,6 +75,9 @@ std::vector<u8> doll_motion_set(int set, const std::string& dances_path, std::st
 
 // doll_preview.cpp: front, side and back views of a costume in a pose.
 Pic doll_preview(const DollCostume& c, const DollModel& m, const Pic& skin);
+// The head and shoulders seen from the front, toon style, size x size on a
+// clear ground (the character select's variant icons).
+Pic doll_portrait(const DollModel& m, const Pic& skin, int size);
 
 
 // doll_pose.cpp: joint positions of a motion in a checked motion set file.

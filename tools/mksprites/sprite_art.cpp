@@ -9,6 +9,7 @@
 #include "render/tcb/tcb.h"          // picture types
 #include "tools/mksprites/art_attract.h" // the attract loop's and the opening's pictures
 #include "tools/mksprites/art_bk.h"     // the beginner play's pictures
+#include "tools/mksprites/art_chara.h"  // the character select's pictures
 #include "tools/mksprites/art_course.h" // the course screens' pictures
 #include "tools/mksprites/art_demo.h" // the demonstration play's pictures
 #include "tools/mksprites/art_hud.h" // the HUD and result pictures
@@ -209,7 +210,7 @@ std::vector<u32> sixteen_palettes(const std::vector<u32>& base) {
 bool sprite_art_known(const std::string& name) {
   return name == "black" || play_art_known(name) || sprite_finish_known(name) || hud_art_known(name) ||
          demo_art_known(name) || bk_art_known(name) || course_art_known(name) || attract_art_known(name) ||
-         msel_art_known(name);
+         msel_art_known(name) || chara_art_known(name);
 }
 
 Pic sprite_canvas(const SpriteDef& d, const std::string& pack_name) {
@@ -227,6 +228,7 @@ Pic sprite_canvas(const SpriteDef& d, const std::string& pack_name) {
   if (course_art_draw(d, &p)) return p;
   if (attract_art_draw(d, &p)) return p;
   if (msel_art_draw(d, &p)) return p;
+  if (chara_art_draw(d, &p)) return p;
   float hue = hue_of(d.id, pack_name);
   if (sprite_finish_draw(d, &p, hue)) return p;
   bool sheet = !d.glyphs.empty() && d.cells.empty();

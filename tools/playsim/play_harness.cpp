@@ -29,6 +29,7 @@ const std::vector<std::pair<std::string, int>> k_play_style_words = {{"single", 
 
 namespace {
 
+constexpr int SCENE_EDIT = 49;
 bool g_auto_on = true;
 bool g_auto_decides = false;
 bool g_auto_decides_ready = false;
@@ -80,8 +81,12 @@ bool player_plays_auto(int p) {
   return pl.mode.style != 0 && pl.mode.style != 7 && pl.select != 0;
 }
 
-// The scenes in which a stage is judged: count-in, play, song end.
-bool judging_scene() { return g_game_w.state == 2 || g_game_w.state == 4 || g_game_w.state == 5; }
+// The scenes in which a stage is judged: count-in, play, song end, and
+// the editor's test play (its scene code throughout).
+bool judging_scene() {
+  int s = g_game_w.state;
+  return s == 2 || s == 4 || s == 5 || s == SCENE_EDIT;
+}
 
 void auto_poll(void* ctx, u64, HostPadInput* in) {
   int port = static_cast<int>(reinterpret_cast<intptr_t>(ctx));

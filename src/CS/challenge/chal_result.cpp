@@ -14,6 +14,7 @@
 #include "render/spr.h"       // spr_set_load_addr
 #include "platform/ee/ee.h"   // ee_addr
 #include "src/CS/game_flow.h" // usr_work
+#include "src/AM/q840/play/play_seam.h" // play_seam: the stage result's work and drawing
 
 #include <algorithm> // clamp, min
 #include <cmath>     // sinf
@@ -35,7 +36,6 @@ constexpr u32 SE_DECIDE = 3, SE_PASS = 4, SE_LEAVE = 21, SE_LEAVE_VS = 22, SE_CU
               SE_STAMP_FAIL = 231;
 constexpr u32 SD_MUSIC_STOP = 0xF100, SD_MUSIC_FADE = 0xF101;
 constexpr u32 k_set_music[4] = {0x056E0007, 0x056E0008, 0x056E0009, 0x056E000A};
-constexpr u32 RESULT_WORK_BYTES = 96;
 constexpr s32 Z = 36864;
 constexpr int SPR_RESULT_PLATE = 207, SPR_WINLOSE = 208, SPR_STAMP_PASS = 213, SPR_STAMP_FAIL = 214, SPR_SET_P1 = 217,
               SPR_BIG_DIGITS = 204, SPR_DIGITS = 177, SPR_FRAME = 184;
@@ -202,7 +202,7 @@ void chal_result_init(ChalWork* w) {
     }
   }
   w->result_work_addr = g_game_w.last_data_addr;
-  g_game_w.last_data_addr += RESULT_WORK_BYTES;
+  g_game_w.last_data_addr += play_seam().result_work_init_chal(w->result_work_addr);
   spr_set_load_addr(ee_addr(g_game_w.last_data_addr));
   for (int p = 0; p < 2; p++) {
     g_each_w& pl = g_game_w.player[p];

@@ -132,6 +132,11 @@ void disp_panel(ChalWork* w) {
     x = -276 - 35 * static_cast<s32>(f);
   }
   chal_put(SPR_FRAME, x - 38, -218, 0, 0, 330, 320, Z_FRAME);
+  if (w->max_line >= 5) {
+    // A board of more than five lines scrolls: the arrows' tabs.
+    chal_put(SPR_FRAME, x + 97, -214, 0, 322, 56, 28, Z_FRAME + 1);
+    chal_put(SPR_FRAME, x + 97, 70, 62, 322, 56, 28, Z_FRAME + 1);
+  }
   for (ChalPanel& p : w->panel_w) {
     if (!p.change) continue;
     p.ct += p.speed;
@@ -191,7 +196,7 @@ void disp_subject_info(ChalWork* w) {
     chal_put_scaled(SPR_SET, static_cast<f32>(bx), static_cast<f32>(py + 234), static_cast<f32>(bx + 120),
                     static_cast<f32>(py + 264), 0, 40 * row, 128, 40, Z_INFO + 8, 128, 128);
     if (w->stage_num > 0)
-      chal_put(SPR_STAGE, bx + 124, py + 238, 24 * std::clamp(w->stage, 0, 4), 0, 24, 24, Z_INFO + 8);
+      chal_put(SPR_STAGE, bx + 124, py + 238, 24 * (std::clamp(w->stage, 0, 4) + 2), 0, 24, 24, Z_INFO + 8);
   } else {
     int row = wide || state <= 1 ? 1 : state == 2 ? 2 : 0;
     s32 br = !wide && state == 3 && chal_get_subject_perfect_clear(subj) ? 176 + chal_pulse(w->syscnt, 48, 32) - 128 : 128;

@@ -1,11 +1,15 @@
 // The block mini-game: pieces of four blocks fall into a well ten blocks
 // wide; a full row clears. LEFT and RIGHT move the piece, UP (or TRIANGLE)
 // turns it and DOWN drops it faster; the fall speeds up with the rows
-// cleared. The high score is kept in the save data.
+// cleared. The high score is kept in the save data. It is played with the
+// hands too: the game starts the camera and shows the live picture behind
+// the well; a wave in the left or right zone moves the piece, one in the
+// zone over the head turns it.
 //
-// Needs its data file (texts and title card), the save data's record and
-// the system's random numbers.
+// Needs its data file (texts and title card), the save data's record, the
+// system's random numbers and the camera.
 #include "src/modules/common/mod_screen.h" // the module's screen and input
+#include "src/modules/common/mod_camera.h"  // the camera and its hand zones
 #include "src/modules/modules.h"            // OvlModuleDef, the definition made here
 #include "src/modules/common/mod_game.h"    // the games' shared flow
 
@@ -43,6 +47,7 @@ struct BlockWork {
   s32 px, py;      // the piece's place
   s32 fall;        // frames to the next row down
   s32 score, lines;
+  s32 hand_rest[MOD_ZONES]; // frames each hand zone rests after a wave
 };
 BlockWork* g_blk;
 
@@ -88,6 +93,21 @@ void block_init() {
   if (!g_blk) return;
   mod_base_init(&g_blk->base, OVL_ROW_MG_BLOCK, "mg_block");
   g_blk->game.state = MOD_GAME_READY;
+  mod_camera_start();
+}
+
+// A hand's wave counts once, then the zone rests a moment, so one wave
+// moves the piece one column (or turns it once).
+constexpr s32 HAND_REST = 14;
+
+bool hand(BlockWork& w, int zone) {
+  if (w.hand_rest[zone] > 0) {
+    w.hand_rest[zone]--;
+    return false;
+  }
+  if (!mod_camera_zone(zone)) return false;
+  w.hand_rest[zone] = HAND_REST;
+  return true;
 }
 
 void block_start() {
@@ -125,9 +145,9 @@ void settle(BlockWork& w) {
 void block_step() {
   BlockWork& w = *g_blk;
   u32 rep = mod_repeat(), trig = mod_trig();
-  if ((rep & PAD_LEFT) && fits(w, w.piece, w.turn, w.px - 1, w.py)) w.px--;
-  if ((rep & PAD_RIGHT) && fits(w, w.piece, w.turn, w.px + 1, w.py)) w.px++;
-  if (trig & (PAD_UP | PAD_TRIANGLE)) {
+  if ((rep & PAD_LEFT || hand(w, MOD_ZONE_LEFT)) && fits(w, w.piece, w.turn, w.px - 1, w.py)) w.px--;
+  if ((rep & PAD_RIGHT || hand(w, MOD_ZONE_RIGHT)) && fits(w, w.piece, w.turn, w.px + 1, w.py)) w.px++;
+  if (trig & (PAD_UP | PAD_TRIANGLE) || hand(w, MOD_ZONE_TOP)) {
     int r = (w.turn + 1) % 4;
     for (int kick : {0, -1, 1, -2, 2})
       if (fits(w, w.piece, r, w.px + kick, w.py)) {
@@ -155,7 +175,8 @@ void draw_cell(f32 x, f32 y, int piece) {
 }
 
 void block_draw(const BlockWork& w) {
-  mod_backdrop({40, 50, 140}, {6, 6, 30});
+  mod_camera_backdrop({40, 50, 140}, {6, 6, 30});
+  mod_camera_zones_draw(1u << MOD_ZONE_LEFT | 1u << MOD_ZONE_RIGHT | 1u << MOD_ZONE_TOP);
   mod_title(&w.base, -176);
   mod_rect(WELL_X - 4, WELL_Y - 4, W * CELL + 8, H * CELL + 8, MOD_Z_PANEL, {160, 170, 220});
   mod_rect(WELL_X, WELL_Y, W * CELL, H * CELL, MOD_Z_PANEL + 1, {10, 12, 30});
@@ -200,6 +221,7 @@ s32 block_main(s32) {
 }
 
 void block_term() {
+  mod_camera_end();
   if (g_blk) mod_base_term(&g_blk->base);
 }
 

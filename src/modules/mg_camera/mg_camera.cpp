@@ -1,26 +1,52 @@
-// The camera games' module: its screen shows the two hand targets of the
-// solo camera game and what a hit on them looks like; while the solo game
-// is played, the play logic calls its entry points: the hand input, the
-// judgement messages and freeze states of the hand arrows, the solo chart
-// and the module's pictures.
+// The camera games' module: three games played over songs, chosen by the
+// game record's camera bits (bit 1 frost, bit 3 solo, neither behind).
+// Its screen says how the game is played; decide starts the camera and the
+// game's own song flow (music select, option select, stage, result), which
+// runs again after each game until the player backs out; then the camera
+// is told to stop and destroy (code 4) and the module ends.
+//
+//   frost:  a frosted pane over the play that the hands wipe clear and that
+//           grows back faster as the song goes on;
+//   behind: the camera picture behind the lanes; with the effect on, every
+//           step judged in the two best levels pulses a snapshot of it;
+//   solo:   the hands are lanes of their own: the camera looks for motion
+//           on each hand's target; L1 and R1 stand in for them.
+//
+// While the solo game is played, the play logic calls its entry points:
+// the hand input, the judgement messages and freeze states of the hand
+// arrows, the solo chart and the module's pictures. The option select
+// reads and sets the frost back picture and the behind effect through the
+// module's setting entry points.
 //
 // Its texts follow the card message window's picture in the resident file
 // the system reads to RES_MODULE_DATA_ADDR (the module has no data file of its own);
-// the hand targets are drawn as shapes. Without a camera the hands are
-// never seen: the play logic takes L1 and R1 for them as well.
+// the hand targets are drawn as shapes.
 #include "src/modules/common/mod_screen.h" // the module's screen and input
 #include "src/modules/modules.h"            // OvlModuleDef, the definition made here
 
 #include "core/pad.h"            // PAD_L1, PAD_R1
 #include "core/resident_areas.h" // the resident file's area
+#include "core/util.h"           // rand_next
 #include "data/minfo.h"          // music_info: the song's tempo
 #include "render/render.h"        // tex_clear
+#include "src/AM/q840/disp/lane.h"      // lane_get_scroll_speed, lane_offset's places
 #include "src/AM/q840/play/game_w.h"
+#include "src/AM/q840/play/play_flow.h" // the song flow
+#include "src/CS/game_flow.h"            // usr_work: the quit hold
+#include "src/eyetoy/eye_eff.h"         // the frost and fluct effects
+#include "src/eyetoy/eye_ref.h"         // the motion checks
+#include "src/modules/mg_camera/frost_motif.h" // the frost back pictures
+#include "platform/ee/ee.h"             // ee_ptr
+#include "render/tcb/tcb.h"             // tcb_write: the back picture as a picture file
+
+#include <algorithm> // clamp
+#include <vector>
 
 namespace {
 
 enum { T_TITLE, T_HOWTO, T_STAND_IN, T_GUIDE, T_LEFT, T_RIGHT, T_MESSAGE0 }; // then the other four messages
 constexpr int MESSAGES = 5;
+constexpr int T_GAME0 = T_MESSAGE0 + MESSAGES; // the three games' names: behind, frost, solo
 constexpr int HANDS = 2;
 constexpr int PANEL_LEFT_HAND = 4, PANEL_RIGHT_HAND = 6;
 constexpr s32 MESSAGE_FRAMES = 36;
@@ -29,6 +55,26 @@ constexpr s32 MESSAGE_FRAMES = 36;
 constexpr s32 BEAT = 1024;
 constexpr int CHART_BEATS = 128;
 constexpr int DEFAULT_BPM = 140;
+
+// The games, by the camera bits of the game record.
+enum CameraGame { GAME_BEHIND, GAME_FROST, GAME_SOLO };
+constexpr u8 EYE_FLAG_CAMERA = 0x01, EYE_FLAG_FROST = 0x02, EYE_FLAG_SOLO = 0x08;
+
+// The frost back pictures: 0-5 (jungle, cobweb, snow, planets, bubbles,
+// ghosts), 6 one of them at random for each stage. A pane the camera area
+// has no room for is a plain white one.
+constexpr int FROST_BACKS = FROST_MOTIFS, FROST_BACK_RANDOM = 6;
+// Regrowth speeds from the song's start to its end.
+constexpr s32 FROST_SPEED_FIRST = 1, FROST_SPEED_LAST = 9;
+
+// The hand targets of the solo game on the play screen (the lanes' step
+// zone: lanes 4 and 6 of the solo layout), and where the camera looks for
+// them, in its picture's units (x -320..320, y -240..240).
+constexpr f32 HAND_ZONE_X[HANDS] = {-128 - 122 + 32, -128 + 314 + 32};
+constexpr f32 HAND_ZONE_Y = -178 + 32, HAND_ZONE_Y_REVERSE = 115 + 32;
+constexpr s32 HAND_CHECK_R = 48;
+
+enum { PHASE_SCREEN, PHASE_SONGS };
 
 struct HandState {
   s32 message; // 1-5 judgement level + 1, 6 miss; 0 none
@@ -41,6 +87,16 @@ struct CameraWork {
   HandState hand[HANDS];
   s32 seen[HANDS]; // the camera sees the hand on its target
   s32 hands_slot;  // texture slot of the hand picture, 0 = none, else slot + 1
+  s32 frost_back;  // the frost game's back picture, 0..6
+  s32 behind_eff;  // the behind game's snapshot pulses, 0 off or 1 on
+  s32 motion;      // the solo game's motion check is on
+  s32 phase;
+  s32 flow[PLAY_CTX_WORDS]; // the song flow's context
+  s32 flow_state;           // its state the frame before
+  s32 frost_started;        // the frost slot was started at the go mark
+  s16 last_message_ct[2];   // the players' judgement-word counters the frame before
+  _EYEEFF_W* frost;         // the stage's effect slots, null none
+  _EYEEFF_W* fluct;
 };
 CameraWork* g_cam;
 
@@ -50,6 +106,13 @@ void camera_init() {
   if (!g_cam) return;
   const ResidentArea& a = k_resident_areas[0];
   mod_base_init_at(&g_cam->base, a.addr + RES_WINDOW_PICT_ROOM, a.bytes - RES_WINDOW_PICT_ROOM, false, "mg_camera");
+  g_cam->motion = 1;
+}
+
+CameraGame camera_game() {
+  if (g_game_w.eyetoy_flag & EYE_FLAG_FROST) return GAME_FROST;
+  if (g_game_w.eyetoy_flag & EYE_FLAG_SOLO) return GAME_SOLO;
+  return GAME_BEHIND;
 }
 
 int camera_is_input_hand(int hand) { return g_cam && hand >= 0 && hand < HANDS ? g_cam->seen[hand] : 0; }
@@ -68,6 +131,26 @@ void camera_set_message(int hand, int message, int frames) {
 
 void camera_set_hold(int hand, int state) {
   if (g_cam && hand >= 0 && hand < HANDS && state >= 0 && state <= 3) g_cam->hand[hand].hold = state;
+}
+
+// --- the settings the option select reads and sets
+
+int frost_get_back_type() { return g_cam ? g_cam->frost_back : 0; }
+void frost_set_back_type(int v) {
+  if (g_cam && v >= 0 && v <= FROST_BACK_RANDOM) g_cam->frost_back = v;
+}
+int behind_get_eff_type() { return g_cam ? g_cam->behind_eff : 0; }
+void behind_set_eff_type(int v) {
+  if (g_cam && (v == 0 || v == 1)) g_cam->behind_eff = v;
+}
+
+// The end of the solo game's music select entry: the hands start afresh
+// and the camera looks for them.
+void solo_music_select_init() {
+  if (!g_cam) return;
+  for (HandState& h : g_cam->hand) h = {};
+  for (s32& s : g_cam->seen) s = 0;
+  g_cam->motion = 1;
 }
 
 // The panel of the chart's arrow on beat k: the hands on the first and
@@ -128,32 +211,224 @@ void camera_setup_texture() {
   g_cam->hands_slot = slot + 1;
 }
 
+// The hand target: the hand picture, or as shapes a ring in the hand's
+// colour and a raised arrow, on a disc of radius r lit while the hand is
+// seen or its stand-in held.
+void draw_target(const CameraWork& w, int hand, f32 x, f32 y, f32 r, bool lit) {
+  f32 k = r / 70.0f;
+  ModColour fill = lit ? ModColour{230, 190, 70} : ModColour{40, 50, 90};
+  mod_disc(x, y, lit ? r * 78 / 70 : r, MOD_Z_PANEL, fill);
+  if (w.hands_slot) {
+    mod_sprite_part(w.hands_slot - 1, 64.0f * hand, 0, 64, 64, x, y, MOD_Z_ART, 128);
+    return;
+  }
+  mod_disc(x, y, 31 * k, MOD_Z_ART, hand ? ModColour{90, 200, 255} : ModColour{255, 90, 160});
+  mod_disc(x, y, 25 * k, MOD_Z_ART + 1, fill);
+  mod_arrow(x, y, 30 * k, 2, MOD_Z_ART + 2, {235, 240, 255});
+}
+
+void draw_message(const CameraWork& w, int hand, f32 x, f32 y) {
+  const HandState& h = w.hand[hand];
+  if (!h.message) return;
+  ModColour c = h.message == 6 ? ModColour{160, 170, 200} : ModColour{255, 230, 90};
+  // Levels 0-2 by name, the two lowest as one word, and the miss.
+  int id = h.message == 6 ? MESSAGES - 1 : (h.message - 1 > MESSAGES - 2 ? MESSAGES - 2 : h.message - 1);
+  mod_text_at(x, y + static_cast<f32>(h.ct) / 3, MOD_FONT_16, c, true, mod_text(&w.base, T_MESSAGE0 + id));
+}
+
 void draw_hand(const CameraWork& w, int hand, bool lit) {
   f32 x = hand ? 170.0f : -170.0f;
-  mod_disc(x, 40, lit ? 78.0f : 70.0f, MOD_Z_PANEL, lit ? ModColour{230, 190, 70} : ModColour{40, 50, 90});
-  if (w.hands_slot) {
-    mod_sprite_part(w.hands_slot - 1, 64.0f * hand, 0, 64, 64, x, 40, MOD_Z_ART, 128);
-  } else {
-    // The target as shapes: a ring in the hand's colour and a raised arrow.
-    ModColour fill = lit ? ModColour{230, 190, 70} : ModColour{40, 50, 90};
-    mod_disc(x, 40, 31, MOD_Z_ART, hand ? ModColour{90, 200, 255} : ModColour{255, 90, 160});
-    mod_disc(x, 40, 25, MOD_Z_ART + 1, fill);
-    mod_arrow(x, 40, 30, 2, MOD_Z_ART + 2, {235, 240, 255});
-  }
+  draw_target(w, hand, x, 40, 70, lit);
   mod_text_at(x, 126, MOD_FONT_20, {230, 235, 255}, true, mod_text(&w.base, T_LEFT + hand));
-  const HandState& h = w.hand[hand];
-  if (h.message) {
-    ModColour c = h.message == 6 ? ModColour{160, 170, 200} : ModColour{255, 230, 90};
-    // Levels 0-2 by name, the two lowest as one word, and the miss.
-    int id = h.message == 6 ? MESSAGES - 1 : (h.message - 1 > MESSAGES - 2 ? MESSAGES - 2 : h.message - 1);
-    mod_text_at(x, -60 + static_cast<f32>(h.ct) / 3, MOD_FONT_16, c, true, mod_text(&w.base, T_MESSAGE0 + id));
+  draw_message(w, hand, x, -60);
+}
+
+// --- the games during a stage
+
+bool stage_playing(int state) { return state == PLAY_ST_COUNT_IN || state == PLAY_ST_PLAY; }
+
+// The player whose chart the games follow: the first one playing.
+const g_each_w& lead_player() {
+  const g_each_w& p0 = g_game_w.player[0];
+  return p0.select != 0 || g_game_w.player[1].select == 0 ? p0 : g_game_w.player[1];
+}
+
+// The frost pane's back picture: motif `back` drawn as a picture file in
+// the camera area (given back with it when the camera is destroyed).
+void frost_back_picture(_EYEEFF_W* slot, int back) {
+  const u32 cap = tcb_file_bytes(TCB_CT32, FROST_MOTIF_W, FROST_MOTIF_H, 0);
+  u32 addr = EyeSystemGetMemalign(64, cap);
+  u8* file = addr ? ee_ptr(addr, cap) : nullptr;
+  u32 bytes = 0;
+  if (file) {
+    std::vector<u32> pixels(FROST_MOTIF_W * FROST_MOTIF_H);
+    frost_motif_draw(back, pixels.data());
+    bytes = tcb_write(file, cap, TCB_CT32, FROST_MOTIF_W, FROST_MOTIF_H, reinterpret_cast<const u8*>(pixels.data()),
+                      nullptr, 0);
   }
+  EyeEffFrostSetBackTex(slot, bytes ? addr : 0, EYE_FROST_WHITE, bytes);
+}
+
+// The stage begins: the camera starts (its picture behind the lanes comes
+// with the background) and the game takes its effect slot.
+void stage_begin(CameraWork& w) {
+  g_game_w.eyetoy_flag |= EYE_FLAG_CAMERA;
+  EyeSystemInit();
+  w.frost = w.fluct = nullptr;
+  w.frost_started = 0;
+  w.last_message_ct[0] = w.last_message_ct[1] = 0;
+  for (s32& s : w.seen) s = 0;
+  switch (camera_game()) {
+  case GAME_FROST: {
+    w.frost = EyeRegGetEffectWork();
+    EyeRefSetEffect(w.frost, EyeEffFrostFunc);
+    int back = w.frost_back == FROST_BACK_RANDOM ? rand_next() % FROST_BACKS : w.frost_back % FROST_BACKS;
+    frost_back_picture(w.frost, back);
+    EyeEffFrostSetFrostSpeed(w.frost, FROST_SPEED_FIRST);
+    break;
+  }
+  case GAME_BEHIND:
+    if (w.behind_eff) {
+      w.fluct = EyeRegGetEffectWork();
+      EyeRefSetEffect(w.fluct, EyeEffFluctFunc);
+      w.fluct->code = 2;
+    }
+    break;
+  case GAME_SOLO: EYETOYW->di_flg |= EYE_DI_CHECK; break;
+  }
+}
+
+// The frost starts at the go mark and grows back faster as the song
+// goes on, up to its fastest at the finish mark.
+void frost_frame(CameraWork& w) {
+  if (!w.frost) return;
+  const play_w& pw = lead_player().play_work;
+  s32 start = pw.game_start_music_count, finish = pw.game_finish_music_count;
+  if (!w.frost_started && pw.music_counter >= start) {
+    w.frost->code = 2;
+    w.frost_started = 1;
+  }
+  if (!w.frost_started || finish <= start) return;
+  s32 done = std::clamp(pw.music_counter - start, 0, finish - start);
+  s32 speed = FROST_SPEED_FIRST + (FROST_SPEED_LAST - FROST_SPEED_FIRST) * done / (finish - start);
+  EyeEffFrostSetFrostSpeed(w.frost, speed);
+}
+
+// A new judgement word of the two best levels pulses a snapshot.
+void behind_frame(CameraWork& w) {
+  for (int p = 0; p < 2; p++) {
+    const play_w& pw = g_game_w.player[p].play_work;
+    bool fresh = pw.message_ct > w.last_message_ct[p];
+    w.last_message_ct[p] = pw.message_ct;
+    if (w.fluct && fresh && g_game_w.player[p].select != 0 && (pw.message_id == 1 || pw.message_id == 2))
+      EyeEffFluctDispStart(w.fluct);
+  }
+}
+
+f32 hand_zone_y() {
+  return lead_player().mode.scroll ? HAND_ZONE_Y_REVERSE : HAND_ZONE_Y;
+}
+
+// The solo game's hands: motion inside each hand's target.
+void solo_frame(CameraWork& w) {
+  bool running = EyeRegGetSystemStatus() >= 4;
+  for (int h = 0; h < HANDS; h++) {
+    s32 cx = static_cast<s32>(HAND_ZONE_X[h]);
+    s32 cy = static_cast<s32>(hand_zone_y() * 240 / 224);
+    w.seen[h] = w.motion && running && EyeRefGetCircleCheckStrike(cx, cy, HAND_CHECK_R, 0) ? 1 : 0;
+  }
+}
+
+// The solo game's hand lanes over the play: each hand's target at its
+// step zone, its arrows scrolling up to it, and its judgement message.
+void solo_draw(const CameraWork& w) {
+  const g_each_w& pl = lead_player();
+  const play_w& pw = pl.play_work;
+  s32 speed = lane_get_scroll_speed(&pl == &g_game_w.player[0] ? 0 : 1);
+  f32 zone = hand_zone_y(), dir = pl.mode.scroll ? -1.0f : 1.0f;
+  for (int h = 0; h < HANDS; h++) {
+    int panel = h ? PANEL_RIGHT_HAND : PANEL_LEFT_HAND;
+    bool lit = w.seen[h] || (mod_held() & (h ? PAD_R1 : PAD_L1)) || w.hand[h].hold == 1;
+    draw_target(w, h, HAND_ZONE_X[h], zone, 40, lit);
+    for (int i = pw.disp_nct; i >= 0 && i < SEQUENCE_MAX; i++) {
+      const sequence& r = pl.sequence_buff[i];
+      if (r.kind == SEQ_KIND_END) break;
+      if (r.kind != panel || r.judge_count != SEQ_NOT_JUDGED) continue;
+      f32 dy = static_cast<f32>(static_cast<s64>(r.beat_count - pw.beat_counter) * speed / 1024);
+      if (dy > 448) break;
+      if (dy < -32) continue;
+      ModColour c = h ? ModColour{90, 200, 255} : ModColour{255, 90, 160};
+      mod_disc(HAND_ZONE_X[h], zone + dir * dy, 26, MOD_Z_CARD, c);
+      mod_arrow(HAND_ZONE_X[h], zone + dir * dy, 26, 2, MOD_Z_CARD + 1, {245, 245, 255});
+    }
+    draw_message(w, h, HAND_ZONE_X[h], zone + 56);
+  }
+}
+
+// One frame of the song flow and the game over it: 1 once the player has
+// backed out of the flow.
+int songs_frame(CameraWork& w) {
+  // The players' time in the game, as the arcade game counts it (the front
+  // end's screens wait for it before they take a button).
+  for (g_each_w& p : g_game_w.player)
+    if (p.select != 0) p.play_time++;
+  int done = play_flow_step(w.flow);
+  int state = w.flow[0];
+  if (state != w.flow_state) {
+    if (state == PLAY_ST_COUNT_IN) stage_begin(w);
+    if (state == PLAY_ST_SONG_END && w.frost) w.frost->code = 3; // back to Set for the next stage
+    if (state == PLAY_ST_RESULT || state == PLAY_ST_FINISHED) {
+      EyeSystemRequest(EYE_CODE_END);
+      w.frost = w.fluct = nullptr;
+    }
+    w.flow_state = state;
+  }
+  if (stage_playing(state)) {
+    switch (camera_game()) {
+    case GAME_FROST: frost_frame(w); break;
+    case GAME_BEHIND: behind_frame(w); break;
+    case GAME_SOLO:
+      solo_frame(w);
+      solo_draw(w);
+      break;
+    }
+  }
+  if (!done) return 0;
+  play_flow_finish(w.flow);
+  if (!g_game_w.mode_quit_flg) {
+    // A game has ended: the next one starts at its music select.
+    play_flow_init(w.flow);
+    w.flow_state = w.flow[0];
+    return 0;
+  }
+  return 1;
+}
+
+void songs_begin(CameraWork& w, int port) {
+  G_GAME_W_& g = g_game_w;
+  g.eyetoy_flag |= EYE_FLAG_CAMERA;
+  g.mode_quit_flg = 0;
+  // The player who started plays (unless the mode's select chose one), and
+  // holding back in the song flow leaves it.
+  if (g.player[0].select == 0 && g.player[1].select == 0) g.player[port].select = 1;
+  usr_work[0] = 1;
+  w.phase = PHASE_SONGS;
+  play_flow_init(w.flow);
+  w.flow_state = w.flow[0];
+}
+
+// The module ends: the camera is told to stop and destroy itself.
+s32 camera_leave() {
+  EyeSystemRequest(EYE_CODE_END);
+  g_game_w.eyetoy_flag &= static_cast<u8>(~EYE_FLAG_CAMERA);
+  return 1;
 }
 
 s32 camera_main(s32) {
   if (!g_cam) return 1;
   CameraWork& w = *g_cam;
   w.base.frame++;
+  if (w.phase == PHASE_SONGS) return songs_frame(w) ? camera_leave() : 0;
   if (!w.hands_slot) camera_setup_texture();
   // The stand-ins light their target and show a hit as the game would.
   u32 held = mod_held(), trig = mod_trig();
@@ -162,12 +437,15 @@ s32 camera_main(s32) {
   if (trig & PAD_R1) camera_set_message(1, 1, MESSAGE_FRAMES);
   mod_backdrop({40, 60, 90}, {4, 8, 20});
   mod_text_at(0, -190, MOD_FONT_16, {255, 255, 255}, true, mod_text(&w.base, T_TITLE));
-  mod_text_at(0, -156, MOD_FONT_20, {220, 230, 255}, true, mod_text(&w.base, T_HOWTO));
-  mod_text_at(0, -130, MOD_FONT_20, {170, 190, 230}, true, mod_text(&w.base, T_STAND_IN));
+  mod_text_at(0, -166, MOD_FONT_20, {255, 230, 150}, true, mod_text(&w.base, T_GAME0 + camera_game()));
+  mod_text_at(0, -136, MOD_FONT_20, {220, 230, 255}, true, mod_text(&w.base, T_HOWTO));
+  mod_text_at(0, -110, MOD_FONT_20, {170, 190, 230}, true, mod_text(&w.base, T_STAND_IN));
   draw_hand(w, 0, (held & PAD_L1) || w.seen[0]);
   draw_hand(w, 1, (held & PAD_R1) || w.seen[1]);
   mod_guide(mod_text(&w.base, T_GUIDE));
-  return mod_decide() || mod_back() ? 1 : 0;
+  if (mod_back()) return camera_leave();
+  if (mod_decide()) songs_begin(w, (pad_trigger(1) & (PAD_CIRCLE | PAD_START)) && !(pad_trigger(0) & (PAD_CIRCLE | PAD_START)) ? 1 : 0);
+  return 0;
 }
 
 void camera_term() {
@@ -186,8 +464,13 @@ const OvlFn k_funcs[] = {camera_init,
                          reinterpret_cast<OvlFn>(camera_set_hold),
                          camera_setup_sequence,
                          camera_setup_texture,
+                         reinterpret_cast<OvlFn>(frost_get_back_type),
+                         reinterpret_cast<OvlFn>(frost_set_back_type),
+                         reinterpret_cast<OvlFn>(behind_get_eff_type),
+                         reinterpret_cast<OvlFn>(behind_set_eff_type),
+                         solo_music_select_init,
                          camera_bind};
 
 } // namespace
 
-extern const OvlModuleDef mod_mg_camera = {"mg_camera", k_funcs, 10, 9};
+extern const OvlModuleDef mod_mg_camera = {"mg_camera", k_funcs, 15, 14};

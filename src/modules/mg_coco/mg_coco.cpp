@@ -2,12 +2,17 @@
 // a basket under them for thirty seconds. A golden coconut is worth three;
 // the high score is kept in the save data.
 //
-// Needs its data file (texts and title card), the save data's record and
-// the system's random numbers (so a game with the same presses plays the
-// same).
+// It is played with the hands: the game starts the camera, shows the
+// live picture behind the palms, and a hand waving in the left or right
+// zone moves the basket; the controller's LEFT and RIGHT move it too.
+//
+// Needs its data file (texts and title card), the save data's record, the
+// system's random numbers (so a game with the same presses plays the
+// same) and the camera.
 #include "src/modules/common/mod_screen.h" // the module's screen and input
 #include "src/modules/modules.h"            // OvlModuleDef, the definition made here
 #include "src/modules/common/mod_game.h"    // the games' shared flow
+#include "src/modules/common/mod_camera.h"  // the camera and its hand zones
 
 #include "core/pad.h"      // PAD_LEFT, PAD_RIGHT
 #include "core/util.h"     // rand_next
@@ -45,6 +50,7 @@ void coco_init() {
   if (!g_coco) return;
   mod_base_init(&g_coco->base, OVL_ROW_MG_COCO, "mg_coco");
   g_coco->game.state = MOD_GAME_READY;
+  mod_camera_start();
 }
 
 void coco_start() {
@@ -58,8 +64,10 @@ void coco_start() {
 void coco_step() {
   CocoWork& w = *g_coco;
   u32 held = mod_held();
-  if (held & PAD_LEFT) w.basket_x -= BASKET_SPEED;
-  if (held & PAD_RIGHT) w.basket_x += BASKET_SPEED;
+  bool left = (held & PAD_LEFT) || mod_camera_zone(MOD_ZONE_LEFT);
+  bool right = (held & PAD_RIGHT) || mod_camera_zone(MOD_ZONE_RIGHT);
+  if (left && !right) w.basket_x -= BASKET_SPEED;
+  if (right && !left) w.basket_x += BASKET_SPEED;
   if (w.basket_x < FIELD_L + BASKET_W / 2) w.basket_x = FIELD_L + BASKET_W / 2;
   if (w.basket_x > FIELD_R - BASKET_W / 2) w.basket_x = FIELD_R - BASKET_W / 2;
   // Coconuts come faster as the time runs out.
@@ -95,7 +103,8 @@ void draw_palm(f32 x) {
 }
 
 void coco_draw(const CocoWork& w) {
-  mod_backdrop({110, 200, 250}, {250, 220, 160});
+  mod_camera_backdrop({110, 200, 250}, {250, 220, 160});
+  mod_camera_zones_draw(1u << MOD_ZONE_LEFT | 1u << MOD_ZONE_RIGHT);
   mod_title(&w.base, -180);
   draw_palm(-250);
   draw_palm(250);
@@ -133,6 +142,7 @@ s32 coco_main(s32) {
 }
 
 void coco_term() {
+  mod_camera_end();
   if (g_coco) mod_base_term(&g_coco->base);
 }
 

@@ -103,6 +103,7 @@ TEST(GsSpanTex, FastTexelsMatchGeneralStage) {
       {"8-bit, repeat, nearest, tinted", GS_PSMT8, GS_WM_REPEAT, 0, false, GS_TFX_MODULATE, 1, tint, 0, 0, false},
       {"4-bit, repeat, bilinear, tinted", GS_PSMT4, GS_WM_REPEAT, 0, true, GS_TFX_MODULATE, 1, tint, blend, 0, false},
       {"4-bit, clamp, nearest, decal", GS_PSMT4, GS_WM_CLAMP, 0, false, GS_TFX_DECAL, 0, tint, 0, 0, false},
+      {"4-bit, repeat, nearest, blend", GS_PSMT4, GS_WM_REPEAT, 0, false, GS_TFX_MODULATE, 1, grey, blend, 0, false},
       {"8 bits high, clamp, bilinear", GS_PSMT8H, GS_WM_CLAMP, 0, true, GS_TFX_MODULATE, 1, grey, 0, 0, false},
   };
   for (const Case& c : k_cases) {

@@ -1,7 +1,8 @@
 // The attract loop on the disc the build made: from power-on without a
 // memory card through the opening (its rows in order), the boot's card
 // question, the logos and the first cycle with the demonstration play,
-// the camera demo loader's steps, the end of the run in attract-only play,
+// the second cycle with the camera demo movie, the camera demo loader's
+// steps, the end of the run in attract-only play,
 // and the pictures of the scenes the loop never reaches by itself: the
 // ranking's eight pages and the banner strip, kept beside this test (a run
 // with --rebaseline or VORLANTE_REBASELINE=1 writes them afresh; a failing
@@ -17,6 +18,8 @@
 #include "core/resident.h"           // tex_bank_load
 #include "core/util.h"               // fader_out_done
 #include "core/sys_w.h"              // u_counter
+#include "data/minfo.h"              // minfo_index_of_dance
+#include "data/popular.h"            // popular_add
 #include "data/savedata.h"           // SaveData.high_score
 #include "platform/gs/gs.h"          // the displayed picture
 #include "src/AM/q840/play/game_w.h" // state
@@ -119,6 +122,35 @@ TEST_F(AttractRun, FromPowerOnTheOpeningTheCardQuestionTheLogosAndTheFirstCycle)
   });
 }
 
+// The first cycle (above) ends with the camera demo movie next: the second
+// cycle, from the loading picture on, plays the movie in place of the
+// demonstration and hands the next cycle back to it.
+TEST_F(AttractRun, TheSecondCyclePlaysTheCameraDemoMovie) {
+  run_game([&] {
+    // The state trace alone: nothing is drawn.
+    g_module_run_draw = false;
+    ASSERT_TRUE(module_run_power_on());
+    bank1();
+    g_sys_w.u_counter = 0;
+    attract_alt_flag_set(1);
+    attract_flow_begin_at(ctx(), ATTRACT_LOAD, 2);
+    std::vector<int> states{ctx()[0]};
+    int world = -1;
+    for (int f = 0; f < 12000 && ctx()[0] != ATTRACT_PICTURE; f++) {
+      attract_frame();
+      if (states.back() == ctx()[0]) continue;
+      states.push_back(ctx()[0]);
+      if (ctx()[0] == ATTRACT_CAMERA_PLAY) world = g_game_w.world;
+    }
+    attract_flow_term(ctx());
+    EXPECT_EQ(states, (std::vector<int>{ATTRACT_LOAD, ATTRACT_RELOAD, ATTRACT_CAMERA_MOVIE, ATTRACT_CAMERA_PLAY,
+                                        ATTRACT_RELOAD, ATTRACT_TITLE, ATTRACT_PICTURE}));
+    EXPECT_EQ(attract_alt_flag_get(), 0) << "the demonstration play comes next";
+    EXPECT_EQ(world, 1) << "the camera play's world follows the loop counter";
+    g_module_run_draw = true;
+  });
+}
+
 TEST_F(AttractRun, TheCameraDemoLoaderWaitsThenPassesFromStepOneToThree) {
   run_game([&] {
     g_module_run_draw = false;
@@ -211,8 +243,21 @@ TEST_F(AttractRun, TheRankingsEightPagesAndTheBannerStrip) {
     }
     attract_flow_term(ctx());
     g_sys_w.u_counter = 0;
+    // The strip's list: the five most popular songs, best first, the song
+    // table's order among equals, places 1 to 5 (picture 48's badges).
+    popular_add(12, 9);
+    popular_add(30, 5);
+    popular_add(7, 5);
     attract_flow_begin_at(ctx(), ATTRACT_BANNERS, 1);
-    for (int f = 0; f < 150; f++) attract_frame();
+    int n = 0;
+    const StripRow* rows = attract_banner_rows(&n);
+    ASSERT_EQ(n, ATTRACT_STRIP_PLACES);
+    std::vector<int> songs, places;
+    for (int i = 0; i < n; i++) songs.push_back(static_cast<int>(rows[i].banner)), places.push_back(rows[i].place);
+    EXPECT_EQ(songs[0], 12);
+    EXPECT_EQ(songs[1], minfo_index_of_dance(7) < minfo_index_of_dance(30) ? 7 : 30);
+    EXPECT_EQ(places, (std::vector<int>{1, 2, 3, 4, 5}));
+    for (int f = 0; f < 80; f++) attract_frame();
     shot("banner_strip");
     attract_flow_term(ctx());
   });

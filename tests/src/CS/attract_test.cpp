@@ -128,6 +128,23 @@ TEST(AttractTitle, PicturesSlideInAfterEachOther) {
   }
 }
 
+TEST(AttractStrip, RowsDimAtTheBandsEdgesAtFullLevelOnly) {
+  struct Case {
+    int y, level;
+    bool flag;
+    int want;
+  };
+  static const Case k_cases[] = {
+      {-94, 64, false, 64},  {-94, 128, false, 84}, {-94, 128, true, 128}, {-72, 128, false, 128},
+      {-73, 128, false, 126}, {94, 128, false, 128}, {95, 128, false, 126}, {150, 128, true, 16},
+      {300, 128, false, 0},
+  };
+  for (const Case& c : k_cases) {
+    SCOPED_TRACE("y " + std::to_string(c.y) + " level " + std::to_string(c.level));
+    EXPECT_EQ(attract_strip_row_level(c.y, c.level, c.flag), c.want);
+  }
+}
+
 TEST(Ranking, SlotOrderAndPages) {
   std::vector<int> slots;
   for (int k = 0; k < 8; k++) slots.push_back(ranking_slot_of_list(k));

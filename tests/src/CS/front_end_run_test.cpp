@@ -15,6 +15,8 @@
 #include "data/savedata.h"           // DollDisp
 #include "platform/ee/ee.h"          // ee_ptr
 #include "platform/gs/gs.h"          // the displayed picture
+#include "render/spr.h"              // spr_get_load_addr
+#include "src/AM/q840/disp/anime.h"  // ANIME_AREA_1P
 #include "src/AM/q840/play/game_w.h"
 #include "tests/src/modules/module_run.h" // power-on on the built disc
 #include "tests/support/run_game.h"
@@ -33,7 +35,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-
+// The beginner demonstration's frame kept as a picture.
+constexpr int k_demo_shot = 372;
 
 class FrontEndRun : public FlowRunTest {
  protected:
@@ -148,6 +151,12 @@ TEST_F(FrontEndRun, TheBeginnerFormShowsItsDemonstrationAndRestoresTheOptions) {
       tap(PAD_CIRCLE);
       frames(10);
     }
+    // The demonstration's lanes, gauge, captions and instructor over its
+    // background, once its first caption has come in.
+    for (int f = 0; f < 900 && !(ctx()[1] == 4 && g_sys_w.u_counter == k_demo_shot); f++) frame();
+    ASSERT_EQ(ctx()[1], 4);
+    EXPECT_LE(spr_get_load_addr(), ANIME_AREA_1P) << "its pictures lie below the instructor's animations";
+    shot("beginner_demo");
     // The demonstration runs 2,410 frames; a press from its 61st frame on
     // skips to its last hundred.
     int done = 0;

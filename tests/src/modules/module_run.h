@@ -16,6 +16,7 @@
 #include "platform/iop/iop.h"   // host_iop_reset
 #include "render/render.h"      // gs_pkt_flush
 #include "src/modules/modules.h"
+#include "src/eyetoy/eye_system.h" // EyeSystemFunc
 #include "src/olmain/overlay.h" // Main_Overlay
 #include "src/sys/sys_demo.h"   // sysDemoSet
 #include "zvps2/cd/sdstr3.h"    // SdStr3EeReadUse
@@ -42,6 +43,7 @@ inline void module_run_frame_begin() {
 }
 
 inline void module_run_frame_end() {
+  EyeSystemFunc();
   if (g_module_run_draw) gs_pkt_flush();
   SdFlush();
   SdSongClock();
@@ -77,9 +79,13 @@ inline bool module_run_power_on() {
 // Binds loader slot 0 to module row `row`.
 inline void module_run_enter(int row) { ovl_slot_bind(0, row, &tblOlData[row]); }
 
-// One frame of the module; 1 once it has run to its end.
+// One frame of the module; 1 once it has run to its end. The frame
+// counters step as the game flow steps them around the mode it runs.
 inline int module_run_frame() {
   module_run_frame_begin();
+  g_sys_w.v_counter++;
+  g_sys_w.s_counter++;
+  g_sys_w.u_counter++;
   int done = Main_Overlay(0);
   module_run_frame_end();
   return done;

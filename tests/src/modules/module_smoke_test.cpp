@@ -1,6 +1,6 @@
 // Mode-module screens as pictures: the information screen with its title
-// card and page, the block game with a falling piece, and the camera
-// game's targets with the left one lit. Each is checked in bands of the
+// card and page, the block game with a falling piece, the camera game's
+// targets with the left one lit, and the frost camera game in play. Each is checked in bands of the
 // colours it must show.
 #include "tests/render/smoke_picture.h" // SmokePicture, test_png_read, test_dir
 
@@ -29,11 +29,13 @@ int count(const SmokePicture& p, const Band& b) {
   return n;
 }
 
-// Runs module `row` with an optional pad script and reads its shot.
-bool shoot(int row, const char* script, int frames, int shot, SmokePicture* p) {
+// Runs module `row` with an optional pad script (and further options) and
+// reads its shot.
+bool shoot(int row, const char* script, int frames, int shot, const char* args, SmokePicture* p) {
   std::string path = test_dir() + "module_" + std::to_string(row) + ".png";
   std::string cmd = std::string(MODULE_SMOKE_BIN) + " " + std::to_string(row);
   if (script) cmd += std::string(" --script ") + MODULE_SCRIPTS + "/" + script;
+  if (args) cmd += std::string(" ") + args;
   cmd += " --headless --frames " + std::to_string(frames) + " --shot " + std::to_string(shot) + ":" + path +
          " >/dev/null 2>&1";
   return std::system(cmd.c_str()) == 0 && test_png_read(path, p);
@@ -46,6 +48,7 @@ TEST(ModuleSmoke, ScreensShowTheirArtInItsColours) {
     const char* script;
     int frames, shot;
     std::vector<Band> bands;
+    const char* args = nullptr;
   };
   const Case k_cases[] = {
       {"information: its card, figures and page", 0, nullptr, 300, 295,
@@ -66,11 +69,17 @@ TEST(ModuleSmoke, ScreensShowTheirArtInItsColours) {
         {"its hit message, gold", 90, 174, 210, 192, 200, 255, 170, 240, 40, 150, 150},
         {"the right target's blue ring", 420, 220, 560, 320, 60, 130, 170, 230, 220, 255, 200},
         {"the dark right target", 420, 200, 560, 330, 30, 60, 40, 70, 70, 110, 4000}}},
+      // Through the song flow's screens to the stage; only the last fields
+      // before the shot are drawn.
+      {"frost game: the leaves' frost over the lanes, the player behind", 8, "camera_songs.pad", 1710, 1700,
+       {{"the frost's pale leaf lines", 0, 60, 640, 200, 200, 255, 235, 255, 210, 255, 1000},
+        {"the player's shirt through the wiped pane", 220, 260, 420, 420, 30, 90, 90, 140, 110, 170, 5000}},
+       "--camera-game frost --camera synth --shot-lead 60"},
   };
   for (const Case& c : k_cases) {
     SCOPED_TRACE(c.name);
     SmokePicture p;
-    ASSERT_TRUE(shoot(c.row, c.script, c.frames, c.shot, &p));
+    ASSERT_TRUE(shoot(c.row, c.script, c.frames, c.shot, c.args, &p));
     for (const Band& b : c.bands) {
       SCOPED_TRACE(b.name);
       EXPECT_GE(count(p, b), b.at_least);

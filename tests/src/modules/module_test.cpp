@@ -105,11 +105,12 @@ TEST_F(Modules, EachShowsItsScreenAndReturnsOnDecideOrBack) {
     int row;
     const char* name;
     bool decide_returns; // games start on decide instead
+    bool songs = false;  // decide starts a song flow, left by holding back
   };
   static const Case k_cases[] = {
       {OVL_ROW_INFO, "information", true},  {OVL_ROW_MG_RUN, "run", false},     {OVL_ROW_MG_COCO, "coconut", false},
       {OVL_ROW_LESSON, "lesson", true},     {OVL_ROW_WORKOUT, "workout", true}, {OVL_ROW_RECORDS, "records", true},
-      {OVL_ROW_OPTIONS, "options", true},   {OVL_ROW_ENDLESS, "endless", true}, {OVL_ROW_MG_CAMERA, "camera", true},
+      {OVL_ROW_OPTIONS, "options", true},   {OVL_ROW_ENDLESS, "endless", true}, {OVL_ROW_MG_CAMERA, "camera", false, true},
       {OVL_ROW_MG_BLOCK, "block", false},   {OVL_ROW_MG_EAT, "eat", false},
   };
   // One power-on; each module in turn replaces the one before.
@@ -129,7 +130,11 @@ TEST_F(Modules, EachShowsItsScreenAndReturnsOnDecideOrBack) {
         if (lesson) {
           EXPECT_FALSE(press(PAD_CROSS)) << "back from a lesson to the lessons";
         }
-        if (!ends) {
+        if (!ends && c.songs) {
+          g_buttons = PAD_CROSS;
+          EXPECT_GE(frames_until_done(MAX_FRAMES), 0) << "holding back leaves the songs";
+          g_buttons = 0;
+        } else if (!ends) {
           EXPECT_TRUE(press(PAD_CROSS)) << "back leaves";
         }
         EXPECT_EQ(Main_Overlay(0), 1);
@@ -247,6 +252,48 @@ TEST_F(Modules, CameraGameBuildsTheSoloChart) {
     for (int i = 0; i < 40; i++) MgSoloDecJudgeMessageCt();
     MgSoloSetupTexture();
     EXPECT_FALSE(press(0));
+  });
+}
+
+TEST_F(Modules, CameraGamesKeepTheirSettingsWithinTheirValues) {
+  run(OVL_ROW_MG_CAMERA, [&] {
+    struct Case {
+      const char* what;
+      void (*set)(int);
+      int (*get)();
+      int value, want;
+    };
+    static const Case k_cases[] = {
+        {"frost: random", MgFrostSetBackType, MgFrostGetBackType, 6, 6},
+        {"frost: past random", MgFrostSetBackType, MgFrostGetBackType, 7, 6},
+        {"frost: below 0", MgFrostSetBackType, MgFrostGetBackType, -1, 6},
+        {"frost: a picture", MgFrostSetBackType, MgFrostGetBackType, 3, 3},
+        {"behind: on", MgBehindSetEffType, MgBehindGetEffType, 1, 1},
+        {"behind: past on", MgBehindSetEffType, MgBehindGetEffType, 2, 1},
+        {"behind: off", MgBehindSetEffType, MgBehindGetEffType, 0, 0},
+    };
+    EXPECT_EQ(MgFrostGetBackType(), 0);
+    EXPECT_EQ(MgBehindGetEffType(), 0);
+    for (const Case& c : k_cases) {
+      SCOPED_TRACE(c.what);
+      c.set(c.value);
+      EXPECT_EQ(c.get(), c.want);
+    }
+  });
+  EXPECT_EQ(out_.find("ovl:"), std::string::npos) << out_;
+}
+
+TEST_F(Modules, CameraGamesRunTheCameraUntilTheSongFlowIsLeft) {
+  run(OVL_ROW_MG_CAMERA, [&] {
+    g_game_w.eyetoy_flag = 0x02; // the frost game
+    EXPECT_FALSE(press(PAD_CIRCLE));
+    EXPECT_TRUE(g_game_w.eyetoy_flag & 0x01) << "the camera picture is on for the play";
+    EXPECT_EQ(g_game_w.player[0].select != 0 || g_game_w.player[1].select != 0, true) << "a player plays";
+    g_buttons = PAD_CROSS;
+    EXPECT_GE(frames_until_done(MAX_FRAMES), 0) << "holding back leaves the song flow";
+    g_buttons = 0;
+    EXPECT_FALSE(g_game_w.eyetoy_flag & 0x01) << "and the camera";
+    EXPECT_TRUE(g_game_w.eyetoy_flag & 0x02) << "the game's bit stays the select's";
   });
 }
 

@@ -255,4 +255,131 @@ TEST(Gamesim, ChallengeGivesUpOnTheSixtyFirstFrameOfStart) {
   EXPECT_NE(outcome[0].find("given up"), std::string::npos) << outcome[0];
 }
 
+// Subject 15's speed program ramps the song's rate at the stretch's start
+// (bar 2) to 1.75 times over 80 fields: the trace's tempo step comes first,
+// then the song-rate requests climb, one a field, from the rate before.
+TEST(Gamesim, ChallengeSpeedProgramRampsTheSongRate) {
+  TestRun r = gamesim("--chal-subject 15 --perfect --frames 640");
+  ASSERT_EQ(r.status, 1) << r.err; // the frame limit ends it in play
+  std::vector<std::string> tempo = lines_with(r.out, "tempo 1 (1.75)");
+  ASSERT_FALSE(tempo.empty()) << r.out.substr(0, 4000);
+  auto rate = [](const std::string& line) { return std::stoul(line.substr(line.find("0xF3") + 4), nullptr, 16); };
+  unsigned long before = 0;
+  std::vector<unsigned long> ramp;
+  long long first = -1, last = -1;
+  for (const std::string& line : lines_with(r.out, "sound 0xF3")) {
+    if (field_of(line) < field_of(tempo[0])) {
+      before = rate(line);
+      continue;
+    }
+    if (first < 0) first = field_of(line);
+    last = field_of(line);
+    ramp.push_back(rate(line));
+  }
+  ASSERT_GT(before, 0u);
+  ASSERT_GE(ramp.size(), 60u) << r.out.substr(0, 4000);
+  EXPECT_NEAR(static_cast<double>(last - first), 80, 2);
+  for (size_t i = 1; i < ramp.size(); i++) EXPECT_GE(ramp[i], ramp[i - 1]);
+  EXPECT_NEAR(static_cast<double>(ramp.back()) / static_cast<double>(before), 1.75, 0.01);
+}
+
+// A versus game's task text has its parameters put in: no escape is left.
+TEST(Gamesim, ChallengeVersusTaskTextHasItsParameters) {
+  TestRun r = gamesim("--chal-versus 4 --frames 400");
+  std::vector<std::string> kind = lines_with(r.out, "challenge versus kind 4");
+  ASSERT_EQ(kind.size(), 1u) << r.out.substr(0, 4000) << r.err;
+  EXPECT_EQ(kind[0].find('$'), std::string::npos) << kind[0];
+  std::string n = kind[0].substr(kind[0].find("parameters ") + 11);
+  n = n.substr(n.find(' ') + 1);
+  n = n.substr(0, n.find(':'));
+  EXPECT_NE(kind[0].find(n, kind[0].find(':', kind[0].find("parameters"))), std::string::npos) << kind[0];
+}
+
+// The training mode walked as a player would from the mode menu: the song,
+// Player, Step, Assist 5 (ticks and step clicks, the music muted), Speed
+// and Boost, bars 3-5; the run of those bars after a lead-in bar; the
+// result, CHECK in both views with its bar cursor stopping at the range,
+// BACK, AGAIN, the second result, MENU, a third run given up by holding
+// START (no result), and CROSS leaving the mode.
+TEST(Gamesim, TrainingWalkFromTheMenu) {
+  std::string script;
+  auto at = [&](int field, const std::string& cmd) { script += std::to_string(field) + " " + cmd + "\n"; };
+  int f = 292;
+  const char* menu[] = {"LEFT", "DOWN", "RIGHT", "LEFT", "DOWN", "RIGHT", "DOWN", "RIGHT", "RIGHT", "RIGHT",
+                        "RIGHT", "RIGHT", "DOWN", "CIRCLE", "RIGHT", "DOWN", "RIGHT", "CROSS", "DOWN", "RIGHT",
+                        "RIGHT", "DOWN"};
+  for (const char* b : menu) at(f, std::string("tap ") + b), f += 10;
+  for (int i = 0; i < 48; i++) at(f, "tap LEFT"), f += 2; // Bar End 53 down to 5
+  at(f + 10, "tap DOWN");
+  at(f + 20, "tap CIRCLE");
+  const std::pair<int, const char*> later[] = {
+      {1320, "tap CIRCLE"}, {1330, "tap DOWN"},   {1340, "tap CIRCLE"}, {1430, "tap START"}, {1440, "tap DOWN"},
+      {1450, "tap DOWN"},   {1460, "tap CIRCLE"}, {1470, "tap DOWN"},   {1480, "tap CIRCLE"}, {1600, "tap CIRCLE"},
+      {1610, "tap CIRCLE"}, {2300, "tap CIRCLE"}, {2310, "tap DOWN"},   {2320, "tap DOWN"},   {2330, "tap CIRCLE"},
+      {2420, "tap START"},  {2660, "tap START 40"}, {2780, "tap CROSS"},
+  };
+  for (const auto& [field, cmd] : later) at(field, cmd);
+  std::string pad = test_dir() + "train_pad.txt";
+  ASSERT_TRUE(host_file_write(pad, script.data(), script.size()));
+  TestRun r = gamesim("--train --frames 3200 --pad1 " + pad);
+  ASSERT_EQ(r.status, 0) << r.err;
+  ASSERT_EQ(lines_with(r.out, "training mode left").size(), 1u) << r.out;
+
+  std::vector<std::string> trace = lines_with(r.out, " train load 7 ");
+  std::vector<int> loops;
+  for (const std::string& line : trace) {
+    int loop = std::stoi(line.substr(line.find(" loop ") + 6));
+    if (loops.empty() || loops.back() != loop) loops.push_back(loop);
+  }
+  EXPECT_EQ(loops, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 6, 2, 3, 4, 5, 6, 1, 2, 3, 4, 5, 1, 11}));
+  auto seen = [&](const std::string& what) {
+    for (const std::string& line : trace)
+      if (line.find(what) != std::string::npos) return true;
+    return false;
+  };
+  EXPECT_TRUE(seen("player 2 ")) << "VERSUS was chosen";
+  EXPECT_TRUE(seen("assist 5 bars 3-5 of 53")) << "the bars were chosen";
+  EXPECT_TRUE(seen("options 1 "));
+  EXPECT_TRUE(seen("view 1 check 4"));
+  EXPECT_FALSE(seen("check 5")) << "the CHECK cursor stops one bar before the range's end";
+  EXPECT_NE(trace[1].find("song 15 "), std::string::npos) << trace[1];
+  EXPECT_NE(trace.back().find("song 28 "), std::string::npos) << "the song was changed";
+
+  // The run: a lead-in bar (bar 2 starts at music count 260), muted, with
+  // ticks and step clicks, ending at bar 5 long before the song does.
+  EXPECT_EQ(lines_with(r.out, "play_w->music_counter 260").size(), 3u);
+  EXPECT_EQ(lines_with(r.out, "train: the song starts at 260, muted").size(), 3u);
+  auto first_field = [&](const std::string& what) {
+    std::vector<std::string> l = lines_with(r.out, what);
+    return l.empty() ? -1LL : field_of(l[0]);
+  };
+  long long run = first_field("loop 4 "), ended = first_field("loop 5 ");
+  ASSERT_GT(run, 0);
+  EXPECT_LT(ended - run, 400);
+  int ticks = 0, bars = 0, steps = 0;
+  long long first_bar_tick = -1, first_step = -1;
+  for (const std::string& line : lines_with(r.out, " sound 0x000000")) {
+    long long at_field = field_of(line);
+    if (at_field < run || at_field > ended) continue;
+    bool bar = line.find("0x0000006A") != std::string::npos, step = line.find("0x00000060") != std::string::npos;
+    ticks += line.find("0x00000069") != std::string::npos;
+    bars += bar;
+    steps += step;
+    if (bar && first_bar_tick < 0) first_bar_tick = at_field;
+    if (step && first_step < 0) first_step = at_field;
+  }
+  // Bars 3 and 4 open with the bar tick, and so does bar 5 where the run
+  // stops; the lead-in bar is silent.
+  EXPECT_EQ(bars, 3);
+  EXPECT_EQ(ticks, 6);
+  EXPECT_GE(first_step, first_bar_tick);
+  std::vector<std::string> results = lines_with(r.out, "train result:");
+  ASSERT_EQ(results.size(), 2u);
+  // Nobody stepped: every step of bars 3 and 4 clicked and was missed.
+  EXPECT_NE(results[0].find("missed " + std::to_string(steps) + ","), std::string::npos) << results[0];
+  // Holding START gives up the third run: back to the menu, no result.
+  std::vector<std::string> finish = lines_with(r.out, "finish");
+  ASSERT_EQ(finish.size(), 1u);
+}
+
 } // namespace

@@ -20,6 +20,7 @@ void play_hud_seam_install() {
   s.result_disp = result_disp_work;
   s.result_reset_combo = result_reset_combo;
   s.course_result_disp = course_result_disp_work;
+  s.result_work_init_chal = result_work_init_chal;
   s.hud_set_course_life = hud_set_course_life;
   s.hud_light_rect_clear = hud_light_rect_clear;
   s.play_hud_load_disp = play_hud_load_disp;

@@ -33,6 +33,11 @@ static_assert(sizeof(result_work) == 72);
 // --- result_disp.cpp: the stage result.
 void result_init(result_work* w);
 void result_work_init(result_work* w);
+// The challenge results' longer copy of the work: three words of its own
+// behind the record, in a buffer of RESULT_WORK_CHAL_BYTES; the size is
+// the result.
+constexpr int RESULT_WORK_CHAL_BYTES = 96;
+int result_work_init_chal(void* addr);
 int result_disp(result_work* w);
 void result_reset_combo();
 void result_voice_play(result_work* w);

@@ -248,6 +248,13 @@ void result_work_init(result_work* w) {
   result_record_flags(w);
 }
 
+int result_work_init_chal(void* addr) {
+  static_assert(sizeof(result_work) + 3 * sizeof(s32) <= RESULT_WORK_CHAL_BYTES);
+  std::memset(addr, 0, RESULT_WORK_CHAL_BYTES);
+  result_work_init(static_cast<result_work*>(addr));
+  return RESULT_WORK_CHAL_BYTES;
+}
+
 void result_init(result_work* w) {
   spr_load(PIC_BACK);
   for (int n = 139; n <= 148; n++) spr_load(n);

@@ -8,11 +8,27 @@
 #include "platform/ee/ee.h"           // ee_ptr
 #include "src/AM/q840/play/game_w.h"  // g_game_w: dancer_id, the players' styles
 
-#include <cstring> // memset
 
 namespace {
-DANCER_CTRL_W_ g_ctrl;
+
+// The control as ps2dancerInit leaves it, and as it stands before the first
+// call: no dancer in any slot, no model set up, no motion set in any buffer,
+// the data block not to be trusted.
+DANCER_CTRL_W_ ctrl_cleared() {
+  DANCER_CTRL_W_ c{};
+  c.data_buf_broken = 1;
+  for (int p = 0; p < DOLL_SLOTS; p++) {
+    c.chr_id[p] = CHARA_NONE;
+    c.nmd_loaded_id[p] = CHARA_NONE;
+    c.mot_loaded_id[p][0] = MOT_NONE;
+    c.mot_loaded_id[p][1] = MOT_REQ_FREE;
+  }
+  return c;
+}
+
+DANCER_CTRL_W_ g_ctrl = ctrl_cleared();
 u32 g_data; // dancer_data_w
+
 } // namespace
 
 DANCER_CTRL_W_* doll_ctrl() { return &g_ctrl; }
@@ -28,19 +44,12 @@ int rnd_get_dancer_mot(int chara) { return get_dancer_mot(chara, rand_next() % 4
 u32 ps2dancerInit(u32 workaddr, s32 playmode) {
   g_data = (workaddr + 15) & ~15u;
   ee_ptr(g_data, DANCER_DATA_BYTES); // the block lies in main memory
-  std::memset(&g_ctrl, 0, sizeof g_ctrl);
+  g_ctrl = ctrl_cleared();
   doll_models_clear();
   g_ctrl.playmode = static_cast<s8>(playmode);
   g_ctrl.toon = 1;
   g_ctrl.floor = SaveData.Option.BgEffect == 1 ? 1 : 0;
   g_ctrl.base_bri = SaveData.Option.BgBright * 5 + 25;
-  g_ctrl.data_buf_broken = 1;
-  for (int p = 0; p < DOLL_SLOTS; p++) {
-    g_ctrl.chr_id[p] = CHARA_NONE;
-    g_ctrl.nmd_loaded_id[p] = CHARA_NONE;
-    g_ctrl.mot_loaded_id[p][0] = MOT_NONE;
-    g_ctrl.mot_loaded_id[p][1] = MOT_REQ_FREE;
-  }
   return g_data + DANCER_DATA_BYTES;
 }
 

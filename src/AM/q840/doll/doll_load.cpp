@@ -192,8 +192,9 @@ void ps2dancerLoadInit(u32 readtmpaddr) {
   for (int p = 0; p < DOLL_SLOTS; p++) C().mot_adr[p] = 0;
   for (int p = 0; p < DOLL_SLOTS; p++) {
     if (!slot_used(p)) continue;
+    // A buffer is kept only when a load put its set there: its length says so.
     for (int m = 0; m < DOLL_SLOTS; m++)
-      if (C().mot_loaded_id[m][0] == C().mot_id[p]) {
+      if (C().mot_loaded_id[m][0] == C().mot_id[p] && C().mot_len[m] > 0) {
         C().mot_adr[p] = doll_mot_addr(m);
         C().mot_loaded_id[m][1] = MOT_REQ_KEPT;
         break;

@@ -100,6 +100,10 @@ struct PlaySeam {
   // The HUD of a play frame alone (the challenge mode draws its own
   // background).
   void (*play_hud_disp)();
+  // The challenge results: readies the stage result's longer work at
+  // `work` (cleared, its page started, its record check run) and gives the
+  // bytes the caller's bump pointer advances by; result_disp draws it.
+  int (*result_work_init_chal)(void* work);
 };
 
 // The entries in use.

@@ -14,6 +14,7 @@
 #include "render/gs_pkt.h"    // gs_pkt_bind, gs_pkt_reset
 #include "render/spr.h"       // spr_table_init
 #include "src/CS/game_flow.h" // usr_work
+#include "src/AM/q840/play/play_seam.h" // play_seam_set, play_seam_reset
 
 #include <gtest/gtest.h>
 
@@ -618,6 +619,21 @@ TEST_F(ChalScr, ResultButtonsPointsAndTheSetsEnd) {
     EXPECT_EQ(w->vs_total_point[0], 5 + c.pt1);
     EXPECT_EQ(w->vs_acc_point[1], 7 + c.pt2);
   }
+  // The stage result's work lies at the bump pointer, which moves on by the
+  // size its set-up gives.
+  static void* s_work = nullptr;
+  PlaySeam seam{};
+  seam.result_work_init_chal = [](void* at) {
+    s_work = at;
+    return 96;
+  };
+  play_seam_set(seam);
+  u8* before = g_game_w.last_data_addr;
+  chal_result_init(w);
+  play_seam_reset();
+  EXPECT_EQ(s_work, before);
+  EXPECT_EQ(w->result_work_addr, before);
+  EXPECT_EQ(g_game_w.last_data_addr, before + 96);
 }
 
 } // namespace

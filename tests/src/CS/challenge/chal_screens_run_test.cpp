@@ -1,9 +1,10 @@
 // The challenge screens run on the disc the build made with a controller
 // the test holds: the style menu, single-player challenge, the board with
-// its cursor and a turning panel, and back out of the mode. The style menu
-// and the board are compared with the pictures kept beside this test (a
-// run with VORLANTE_REBASELINE=1 writes them afresh; a failing run writes
-// the picture it got beside the kept one, as NAME.got.png).
+// its cursor and a turning panel, the ready screen, the results, versus,
+// and back out of the mode. The screens are compared with the pictures
+// kept beside this test (a run with VORLANTE_REBASELINE=1 writes them
+// afresh; a failing run writes the picture it got beside the kept one, as
+// NAME.got.png).
 #include "src/CS/challenge/chal_scr.h"
 #include "src/CS/challenge/chal_sys.h"
 
@@ -141,6 +142,14 @@ TEST_F(ChalScreensRun, StyleMenuBoardAndATurningPanel) {
     tap(PAD_CIRCLE);
     for (int f = 0; f < 30 && step0 == CHAL_SCREEN_SELECT; f++) frame();
     ASSERT_EQ(step0, CHAL_SCREEN_PLAY);
+    // The ready screen once the song is in: the logo slid in, the task
+    // text and the decide button.
+    g_module_run_draw = false;
+    for (int f = 0; f < 900 && w->step == 0 && w->step_s < 2; f++) frame();
+    ASSERT_EQ(w->step_s, 2);
+    g_module_run_draw = true;
+    frames(30);
+    shot("ready");
     step0 = CHAL_SCREEN_RESULT;
     w->step = 0;
     g_game_w.failed = 1;

@@ -1,10 +1,12 @@
 // The challenge set-up run on the disc the build made: the data file read,
 // the messages decoded, the pictures registered and every song measured,
-// then on to the style menu, whose cancel leaves the mode.
+// then a subject's song load and its retry, and on to the style menu,
+// whose cancel leaves the mode.
 #include "src/CS/challenge/chal_sys.h"
 #include "src/CS/challenge/chal_file.h"
 
 #include "core/pad.h"                     // PAD_CROSS
+#include "platform/cdvd/cdvd.h"           // host_cdvd_reads
 #include "platform/iop/sound_driver.h"    // host_sd_set_request_trace
 #include "render/spr.h"                   // spr_get
 #include "src/CS/game_flow.h"             // usr_work
@@ -64,6 +66,25 @@ TEST_F(ChalSetupRun, ReadsTheFileAndMeasuresEverySong) {
     EXPECT_GT(w->free_mem_addr, chal_bump_start());
     EXPECT_EQ(step_frame(), 0);
     EXPECT_TRUE(heard(21)) << "the set-up's closing sound";
+    // A subject's song and background load from the disc; a retry of the
+    // same subject finds them loaded and reads nothing.
+    w->music_num = 4;
+    chal_func_set_g_game_w();
+    for (int retry = 0; retry < 2; retry++) {
+      SCOPED_TRACE(retry);
+      host_cdvd_clear_reads();
+      chal_func_init_play_pre_load();
+      int calls = 1;
+      while (calls < 600 && chal_func_play_pre_load() == 0) {
+        module_run_frame_begin();
+        module_run_frame_end();
+        calls++;
+      }
+      ASSERT_LT(calls, 600);
+      EXPECT_EQ(w->loaded_music_num, 4);
+      EXPECT_EQ(host_cdvd_reads().empty(), retry == 1);
+      if (retry == 1) EXPECT_EQ(calls, 2);
+    }
     // Cancelling the style menu fades out and leaves the mode.
     for (int f = 0; f < 20; f++) step_frame();
     g_test_pad_buttons = PAD_CROSS;

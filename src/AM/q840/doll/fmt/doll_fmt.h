@@ -26,6 +26,17 @@ constexpr u32 DOLL_PACK_SECTORS = 668;       // the most a doll pack may take: t
 constexpr u32 DOLL_PACK_ITEMS = 27;          // motion set 0 and 26 character packs
 constexpr u32 DOLL_PACK_TABLE = 4 * (DOLL_PACK_ITEMS + 1);
 
+// The costume sheet (36 x 36 cells, one row a character, one column a
+// costume) that the character select's variant icons are cut from: the row
+// and the column of character `id`, -1 for an id outside 0-25.
+constexpr int DOLL_ICON_ROWS = 8, DOLL_ICON_COLUMNS = 4, DOLL_ICON_CELL = 36;
+constexpr int doll_icon_row(int id) {
+  return id < 0 || id >= DOLL_CHARAS ? -1 : id < 9 ? id / 3 : id < 12 ? 6 : id < 16 ? 3 : id < 20 ? 4 : id < 23 ? 5 : 7;
+}
+constexpr int doll_icon_column(int id) {
+  return id < 0 || id >= DOLL_CHARAS ? -1 : id < 12 ? id % 3 : id < 16 ? id - 12 : id < 20 ? id - 16 : id < 23 ? id - 20 : id - 23;
+}
+
 // One item of the doll pack: its bytes from the start of the pack.
 struct DollPackItem {
   u32 offset;

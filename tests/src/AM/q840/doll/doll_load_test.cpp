@@ -155,6 +155,23 @@ TEST_F(DollLoad, FromTheDiscFilesWithSharedMotionBuffers) {
   });
 }
 
+// A buffer whose record names the set but which no load filled (the
+// control as it stood before its first binding) is loaded, not kept.
+TEST_F(DollLoad, ABufferIsKeptOnlyWhenALoadFilledIt) {
+  run([&] {
+    ps2dancerInit(DANCER_DATA_ADDR, 1);
+    ps2dancerEntry(0, 0); // motion set 1
+    C().data_buf_broken = 0;
+    for (int m = 0; m < DOLL_SLOTS; m++) C().mot_loaded_id[m][0] = 1;
+    load();
+    int m = doll_motbuf_of(0);
+    ASSERT_GE(m, 0);
+    EXPECT_TRUE(memory_holds(doll_mot_addr(m) + 4, file("motion1.bin")));
+    ps2dancerSetup();
+    EXPECT_NE(doll_plan(0)->file, nullptr) << "the dancer has its motions";
+  });
+}
+
 TEST_F(DollLoad, ThreeSlotsOfOneSetLoadOneBuffer) {
   run([&] {
     ps2dancerInit(DANCER_DATA_ADDR, 1);
