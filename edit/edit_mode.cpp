@@ -20,6 +20,7 @@
 #include "edit/edit.h"               // edit_step_seq, edit_freeze_seq
 #include "edit/edit_card.h"          // the library's card jobs
 #include "edit/edit_lib.h"           // edit_lib_reset, edit_lib_get_image
+#include "edit/edit_menu.h"          // the menu states 8 to 15
 #include "edit/edit_libcmd.h"        // edit_lib_pulse_*, edit_lib_yesno_input
 #include "edit/edit_msg.h"           // edit_card_msg_draw
 #include "edit/edit_res.h"           // edit_res_take, edit_res_picture
@@ -195,10 +196,17 @@ u8 run_state(u8 s) {
       return EDIT_ST_CREATE;
     }
     case EDIT_ST_SETUP:
-      // The editor's screens are not built: the mode ends with the library
-      // in memory and on the card.
-      std::printf("edit: the library is ready; the editor's screens are not built, leaving edit mode\n");
-      return EDIT_ST_EXIT;
+      // The menus draw from the resource file's pictures: without them the
+      // mode ends with the library in memory and on the card.
+      if (edit_res_picture_count() != EDIT_RES_PICTURES) {
+        std::printf("edit: the library is ready; the resource file holds no screen pictures, leaving edit mode\n");
+        return EDIT_ST_EXIT;
+      }
+      return static_cast<u8>(edit_state_setup());
+    case EDIT_ST_TOP: return static_cast<u8>(edit_state_top_menu());
+    case EDIT_ST_NEW: return static_cast<u8>(edit_state_new_data());
+    case EDIT_ST_SEQ: return static_cast<u8>(edit_state_seq_edit());
+    case EDIT_ST_HELP: return static_cast<u8>(edit_state_help());
     case EDIT_ST_EXIT: return s;
     default:
       // A screen not built: back to the exit.
@@ -211,6 +219,7 @@ u8 run_state(u8 s) {
 void edit_init() {
   tex_clear_all();
   edit_work_clear();
+  edit_menu_reset();
   g_damaged = -1;
   g_sprites_loaded = false;
 }

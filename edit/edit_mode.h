@@ -6,9 +6,9 @@
 // Needs: the library's card jobs (edit_card.h), the resource file's table
 // (edit_res.h), the windows (edit_window.h), the texture, sprite and font
 // loaders, the disc reader, the card driver's watch.
-// Leaves out: the editor's screens (top menu, new data, sequence editor,
-// library screens, help); until they are built the set-up ends the mode
-// once the library is in memory.
+// Leaves out: the editor's screens' drawing pictures: without the resource
+// file's screen pictures the set-up ends the mode once the library is in
+// memory; the menu states themselves are edit_menu.h's.
 #pragma once
 
 #include "platform/types.h"
