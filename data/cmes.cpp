@@ -35,19 +35,13 @@ constexpr int PROMPT_FROM_BOTTOM = 38;
 constexpr int PROMPT_GAP = 66;
 constexpr int LINE_BYTES = 160;
 
-gs_xy at(f32 v) {
-  gs_xy x;
-  x.fd = v;
-  return x;
-}
-
 bool english() { return g_cmes.language != 0; }
 
 // One piece: the texels (u, v, tw, th) stretched over the screen rectangle.
 void piece(f32 x0, f32 y0, f32 w, f32 h, f32 u, f32 v, f32 tw, f32 th, int grey, u32 z) {
   if (w <= 0 || h <= 0) return;
   u8 g = static_cast<u8>(grey < 0 ? 0 : grey > 255 ? 255 : grey);
-  gs_sprite_scaled_rec s = {at(x0), at(y0), at(x0 + w), at(y0 + h), z, z, tw, th, u, v, g, g, g, 0x80, GS_FLG_SEMI};
+  gs_sprite_scaled_rec s = {gs_xy_screen(x0), gs_xy_screen(y0), gs_xy_screen(x0 + w), gs_xy_screen(y0 + h), z, z, tw, th, u, v, g, g, g, 0x80, GS_FLG_SEMI};
   gs_sprite_scaled(&s);
 }
 

@@ -47,12 +47,6 @@ constexpr Group k_groups[14] = {
 };
 constexpr int LABEL_PICT = 11;
 
-gs_xy at(f32 v) {
-  gs_xy x;
-  x.fd = v;
-  return x;
-}
-
 } // namespace
 
 EditCentreGeom edit_centre_geom(EditCentreKind kind, int counter) {
@@ -87,8 +81,8 @@ void edit_label_draw(int item, int group, f32 x, f32 y, u32 z, u8 alpha) {
   if (tex_use(&t, slot) < 0) return;
   tex_select_on(slot, GS_TARGET_CH0);
   gs_sprite_rec r{};
-  r.x0 = at(c.centred ? x - 75 : x);
-  r.y0 = at(y);
+  r.x0 = gs_xy_screen(c.centred ? x - 75 : x);
+  r.y0 = gs_xy_screen(y);
   r.z0 = z;
   r.w = c.w;
   r.h = 20;

@@ -33,12 +33,6 @@ constexpr u32 Z_TITLE = 8192;
 constexpr u32 Z_BOX = 4104;
 constexpr u32 Z_BOX_ARROW = 4105;
 
-gs_xy at(f32 v) {
-  gs_xy x;
-  x.fd = v;
-  return x;
-}
-
 bool pict_on(int n) {
   int slot = static_cast<int>(edit_get_work()->tex_base) + n;
   tex_slot t{};
@@ -51,7 +45,7 @@ bool pict_on(int n) {
 void cut(f32 x, f32 y, f32 dw, f32 dh, f32 u, f32 v, f32 w, f32 h, u32 z, u8 grey, u8 alpha) {
   if (dw <= 0 || dh <= 0) return;
   gs_sprite_scaled_rec r{};
-  r.x0 = at(x), r.y0 = at(y), r.x1 = at(x + dw), r.y1 = at(y + dh);
+  r.x0 = gs_xy_screen(x), r.y0 = gs_xy_screen(y), r.x1 = gs_xy_screen(x + dw), r.y1 = gs_xy_screen(y + dh);
   r.z0 = r.z1 = z;
   r.w = w, r.h = h, r.u = u, r.v = v;
   r.r0 = r.g0 = r.b0 = grey;
@@ -61,7 +55,7 @@ void cut(f32 x, f32 y, f32 dw, f32 dh, f32 u, f32 v, f32 w, f32 h, u32 z, u8 gre
 }
 
 void black(u32 z, u8 alpha) {
-  gs_rect_rec r = {at(-320), at(-224), z, 640, 448, 0, 0, 0, alpha, GS_FLG_SEMI};
+  gs_rect_rec r = {gs_xy_screen(-320), gs_xy_screen(-224), z, 640, 448, 0, 0, 0, alpha, GS_FLG_SEMI};
   gs_rect(&r);
 }
 
@@ -89,9 +83,9 @@ void edit_dim_draw() {
   const EditMenuWork& m = *edit_menu_work();
   u8 top = m.dim_alpha, bottom = static_cast<u8>(m.dim_lower);
   if (top == 0 && bottom == 0) return;
-  gs_tri_g_rec a = {at(-320), at(-224), at(320), at(-224), at(-320), at(224), Z_DIM, Z_DIM, Z_DIM,
+  gs_tri_g_rec a = {gs_xy_screen(-320), gs_xy_screen(-224), gs_xy_screen(320), gs_xy_screen(-224), gs_xy_screen(-320), gs_xy_screen(224), Z_DIM, Z_DIM, Z_DIM,
                     0, 0, 0, top, 0, 0, 0, top, 0, 0, 0, bottom, GS_FLG_SEMI};
-  gs_tri_g_rec b = {at(320), at(-224), at(320), at(224), at(-320), at(224), Z_DIM, Z_DIM, Z_DIM,
+  gs_tri_g_rec b = {gs_xy_screen(320), gs_xy_screen(-224), gs_xy_screen(320), gs_xy_screen(224), gs_xy_screen(-320), gs_xy_screen(224), Z_DIM, Z_DIM, Z_DIM,
                     0, 0, 0, top, 0, 0, 0, bottom, 0, 0, 0, bottom, GS_FLG_SEMI};
   gs_tri_g(&a);
   gs_tri_g(&b);
@@ -324,7 +318,7 @@ void edit_newdata_song_draw() {
     bool lit = m.arrow_flash[side] > 0;
     u8 r = lit ? 160 : 48, gg = lit ? 255 : g, b = lit ? 0 : 32;
     f32 tip = side == 0 ? x0 + 11 : x0 + 317, back = side == 0 ? x0 + 27 : x0 + 301;
-    gs_tri_g_rec t = {at(tip), at(y0 + 82), at(back), at(y0 + 58), at(back), at(y0 + 106), 4101, 4101, 4101,
+    gs_tri_g_rec t = {gs_xy_screen(tip), gs_xy_screen(y0 + 82), gs_xy_screen(back), gs_xy_screen(y0 + 58), gs_xy_screen(back), gs_xy_screen(y0 + 106), 4101, 4101, 4101,
                       r, gg, b, 128, r, gg, b, 128, r, gg, b, 128, 0};
     gs_tri_g(&t);
     if (m.arrow_flash[side] > 0) m.arrow_flash[side]--;
@@ -364,7 +358,7 @@ void edit_help_screen_draw() {
   u8 g = static_cast<u8>(128 + 64 * wave_get(0, 1));
   for (int side = 0; side < 2; side++) {
     bool lit = m.help_arrow_flash[side] > 0;
-    gs_rect_rec r = {at(side == 0 ? -190.0f : 160.0f), at(-170), 4102, 30, 26,
+    gs_rect_rec r = {gs_xy_screen(side == 0 ? -190.0f : 160.0f), gs_xy_screen(-170), 4102, 30, 26,
                      static_cast<u8>(lit ? 160 : 48), static_cast<u8>(lit ? 255 : g), static_cast<u8>(lit ? 0 : 32),
                      128, 0};
     gs_rect(&r);
@@ -376,7 +370,7 @@ void edit_help_screen_draw() {
   int c = w.help_category % EDIT_HELP_CATEGORIES, p = m.help_prev_category % EDIT_HELP_CATEGORIES;
   m.help_slide = m.help_slide > 0 ? (m.help_slide - 36 < 0 ? 0 : m.help_slide - 36)
                                   : (m.help_slide + 36 > 0 ? 0 : m.help_slide + 36);
-  gs_rect_rec band = {at(-158), at(-170), 4105, 314, 28, 0, 0, 0, 128, 0};
+  gs_rect_rec band = {gs_xy_screen(-158), gs_xy_screen(-170), 4105, 314, 28, 0, 0, 0, 128, 0};
   gs_rect(&band);
   gs_rect16 clip = {-156, -168, 312, 24};
   gs_scissor_rect(&clip, GS_TARGET_CH0);

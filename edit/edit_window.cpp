@@ -24,12 +24,6 @@ void row(EditRowWindow& w, int i, s32 y, s32 h, s32 alpha, s32 level) {
   w.row_y[i] = y, w.row_height[i] = h, w.row_alpha[i] = alpha, w.row_level[i] = level;
 }
 
-gs_xy at(f32 v) {
-  gs_xy x;
-  x.fd = v;
-  return x;
-}
-
 void step_window(EditRowWindow& w) {
   int n = w.row_count > EDIT_WINDOW_ROWS ? EDIT_WINDOW_ROWS : w.row_count;
   if (n <= 0) return;
@@ -143,12 +137,12 @@ void edit_windows_draw(f32 lift) {
       f32 flat = blue ? x - 218 : x;
       f32 f0 = blue ? x - 538 : x - 320, f1 = blue ? x - 320 : x - 260;
       if (flat > 0) {
-        gs_rect_rec body = {at(-320), at(y0), BAR_Z, flat, y1 - y0, r, g, b, a, GS_FLG_SEMI};
+        gs_rect_rec body = {gs_xy_screen(-320), gs_xy_screen(y0), BAR_Z, flat, y1 - y0, r, g, b, a, GS_FLG_SEMI};
         gs_rect(&body);
       }
-      gs_tri_g_rec upper = {at(f0), at(y0), at(f1), at(y0), at(f0), at(y1), BAR_Z, BAR_Z, BAR_Z,
+      gs_tri_g_rec upper = {gs_xy_screen(f0), gs_xy_screen(y0), gs_xy_screen(f1), gs_xy_screen(y0), gs_xy_screen(f0), gs_xy_screen(y1), BAR_Z, BAR_Z, BAR_Z,
                             r, g, b, a, r, g, b, 0, r, g, b, a, GS_FLG_SEMI};
-      gs_tri_g_rec lower = {at(f1), at(y0), at(f1), at(y1), at(f0), at(y1), BAR_Z, BAR_Z, BAR_Z,
+      gs_tri_g_rec lower = {gs_xy_screen(f1), gs_xy_screen(y0), gs_xy_screen(f1), gs_xy_screen(y1), gs_xy_screen(f0), gs_xy_screen(y1), BAR_Z, BAR_Z, BAR_Z,
                             r, g, b, 0, r, g, b, 0, r, g, b, a, GS_FLG_SEMI};
       gs_tri_g(&upper);
       gs_tri_g(&lower);

@@ -12,6 +12,13 @@ union gs_xy {
   s32 id;
 };
 
+// A coordinate in screen units.
+inline gs_xy gs_xy_screen(f32 v) {
+  gs_xy x;
+  x.fd = v;
+  return x;
+}
+
 struct gs_sprite_rec {
   gs_xy x0, y0;
   u32 z0;

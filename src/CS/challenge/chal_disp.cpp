@@ -43,12 +43,6 @@ constexpr int SPR_HUD_SHEET = 46;
 constexpr u32 Z_STAGE_PLATE = 50176, Z_STAGE_NUM = 53248;
 constexpr u8 STYLE_VERSUS = 5;
 
-gs_xy at(f32 v) {
-  gs_xy x;
-  x.fd = v;
-  return x;
-}
-
 u8 byte(s32 v) { return static_cast<u8>(std::clamp(v, 0, 255)); }
 
 // A whole sprite stretched over the screen.
@@ -168,7 +162,7 @@ void chal_disp_bk() {
   tex_select(e->id);
   // The song's picture is smaller than the screen: filtered while stretched.
   if (!versus) gs_set_reg(0x20, GS_TEX1_1, GS_TARGET_CH0);
-  gs_sprite_scaled_rec r = {at(-320), at(-224), at(320), at(224), Z_BK, Z_BK, static_cast<f32>(e->pw),
+  gs_sprite_scaled_rec r = {gs_xy_screen(-320), gs_xy_screen(-224), gs_xy_screen(320), gs_xy_screen(224), Z_BK, Z_BK, static_cast<f32>(e->pw),
                             static_cast<f32>(e->ph), static_cast<f32>(e->px), static_cast<f32>(e->py), byte(br),
                             byte(br), byte(br), 128, GS_TARGET_CH0};
   gs_sprite_scaled(&r);
@@ -216,7 +210,7 @@ void chal_disp_cell(s32 spr, s32 u, s32 v, s32 w, s32 h, f32 x, f32 y, f32 dw, f
   if (w <= 0 || h <= 0 || dw <= 0 || dh <= 0) return;
   tex_bind* e = spr_use(spr);
   if (e->pw <= 0 || e->ph <= 0) return;
-  gs_sprite_scaled_rec r = {at(x), at(y), at(x + dw), at(y + dh), z, z, static_cast<f32>(w), static_cast<f32>(h),
+  gs_sprite_scaled_rec r = {gs_xy_screen(x), gs_xy_screen(y), gs_xy_screen(x + dw), gs_xy_screen(y + dh), z, z, static_cast<f32>(w), static_cast<f32>(h),
                             static_cast<f32>(e->px + u), static_cast<f32>(e->py + v), byte(br), byte(br), byte(br),
                             byte(a), GS_FLG_SEMI};
   gs_sprite_scaled(&r);
@@ -224,7 +218,7 @@ void chal_disp_cell(s32 spr, s32 u, s32 v, s32 w, s32 h, f32 x, f32 y, f32 dw, f
 
 void chal_disp_rect(f32 x, f32 y, f32 w, f32 h, u32 z, s32 br, s32 a) {
   if (w <= 0 || h <= 0) return;
-  gs_rect_rec r = {at(x), at(y), z, w, h, byte(br), byte(br), byte(br), byte(a), GS_FLG_SEMI};
+  gs_rect_rec r = {gs_xy_screen(x), gs_xy_screen(y), z, w, h, byte(br), byte(br), byte(br), byte(a), GS_FLG_SEMI};
   gs_rect(&r);
 }
 

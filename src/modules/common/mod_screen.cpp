@@ -16,12 +16,6 @@ namespace {
 
 constexpr int DISC_SEGMENTS = 24;
 
-gs_xy at(f32 v) {
-  gs_xy x;
-  x.fd = v;
-  return x;
-}
-
 // The colour k/256 of the way from a to b, lifted by `lift`.
 ModColour colour_mix(ModColour a, ModColour b, int k, int lift) {
   auto mix = [&](int x, int y) {
@@ -86,9 +80,9 @@ void mod_backdrop(ModColour top, ModColour bottom) {
     ModColour c0 = colour_mix(top, bottom, i * 256 / BANDS, i % 2 ? 6 : 0);
     ModColour c1 = colour_mix(top, bottom, (i + 1) * 256 / BANDS, i % 2 ? 6 : 0);
     f32 y0 = -224 + BAND_H * static_cast<f32>(i), y1 = y0 + BAND_H;
-    gs_tri_g_rec upper = {at(-320), at(y0), at(320), at(y0), at(-320), at(y1), MOD_Z_BACK, MOD_Z_BACK, MOD_Z_BACK,
+    gs_tri_g_rec upper = {gs_xy_screen(-320), gs_xy_screen(y0), gs_xy_screen(320), gs_xy_screen(y0), gs_xy_screen(-320), gs_xy_screen(y1), MOD_Z_BACK, MOD_Z_BACK, MOD_Z_BACK,
                           c0.r, c0.g, c0.b, 128, c0.r, c0.g, c0.b, 128, c1.r, c1.g, c1.b, 128, 0};
-    gs_tri_g_rec lower = {at(320), at(y0), at(320), at(y1), at(-320), at(y1), MOD_Z_BACK, MOD_Z_BACK, MOD_Z_BACK,
+    gs_tri_g_rec lower = {gs_xy_screen(320), gs_xy_screen(y0), gs_xy_screen(320), gs_xy_screen(y1), gs_xy_screen(-320), gs_xy_screen(y1), MOD_Z_BACK, MOD_Z_BACK, MOD_Z_BACK,
                           c0.r, c0.g, c0.b, 128, c1.r, c1.g, c1.b, 128, c1.r, c1.g, c1.b, 128, 0};
     gs_tri_g(&upper);
     gs_tri_g(&lower);
@@ -104,28 +98,28 @@ void mod_title(const ModBase* b, f32 y) {
 }
 
 void mod_panel(f32 x, f32 y, f32 w, f32 h, ModColour fill, u8 alpha) {
-  gs_rect_rec body = {at(x), at(y), MOD_Z_PANEL, w, h, fill.r, fill.g, fill.b, alpha, GS_FLG_SEMI};
+  gs_rect_rec body = {gs_xy_screen(x), gs_xy_screen(y), MOD_Z_PANEL, w, h, fill.r, fill.g, fill.b, alpha, GS_FLG_SEMI};
   gs_rect(&body);
-  const gs_point_rec frame[5] = {{at(x), at(y), MOD_Z_PANEL + 1},
-                                 {at(x + w), at(y), MOD_Z_PANEL + 1},
-                                 {at(x + w), at(y + h), MOD_Z_PANEL + 1},
-                                 {at(x), at(y + h), MOD_Z_PANEL + 1},
-                                 {at(x), at(y), MOD_Z_PANEL + 1}};
+  const gs_point_rec frame[5] = {{gs_xy_screen(x), gs_xy_screen(y), MOD_Z_PANEL + 1},
+                                 {gs_xy_screen(x + w), gs_xy_screen(y), MOD_Z_PANEL + 1},
+                                 {gs_xy_screen(x + w), gs_xy_screen(y + h), MOD_Z_PANEL + 1},
+                                 {gs_xy_screen(x), gs_xy_screen(y + h), MOD_Z_PANEL + 1},
+                                 {gs_xy_screen(x), gs_xy_screen(y), MOD_Z_PANEL + 1}};
   gs_line_strip_rec edge = {frame, 200, 210, 230, 128, 5, 0};
   gs_line_strip(&edge);
 }
 
 void mod_rect(f32 x, f32 y, f32 w, f32 h, u32 z, ModColour c) {
-  gs_rect_rec r = {at(x), at(y), z, w, h, c.r, c.g, c.b, 128, 0};
+  gs_rect_rec r = {gs_xy_screen(x), gs_xy_screen(y), z, w, h, c.r, c.g, c.b, 128, 0};
   gs_rect(&r);
 }
 
 void mod_disc(f32 cx, f32 cy, f32 r, u32 z, ModColour c) {
   for (int i = 0; i < DISC_SEGMENTS; i++) {
     int a0 = 4096 * i / DISC_SEGMENTS, a1 = 4096 * (i + 1) / DISC_SEGMENTS;
-    gs_tri_rec t = {at(cx), at(cy), at(cx + r * static_cast<f32>(icos(a0)) / 4096),
-                    at(cy + r * static_cast<f32>(isin(a0)) / 4096), at(cx + r * static_cast<f32>(icos(a1)) / 4096),
-                    at(cy + r * static_cast<f32>(isin(a1)) / 4096), z, z, z, c.r, c.g, c.b, 128, 0};
+    gs_tri_rec t = {gs_xy_screen(cx), gs_xy_screen(cy), gs_xy_screen(cx + r * static_cast<f32>(icos(a0)) / 4096),
+                    gs_xy_screen(cy + r * static_cast<f32>(isin(a0)) / 4096), gs_xy_screen(cx + r * static_cast<f32>(icos(a1)) / 4096),
+                    gs_xy_screen(cy + r * static_cast<f32>(isin(a1)) / 4096), z, z, z, c.r, c.g, c.b, 128, 0};
     gs_tri(&t);
   }
 }
@@ -138,8 +132,8 @@ void mod_arrow(f32 cx, f32 cy, f32 s, int dir, u32 z, ModColour c) {
   f32 co = static_cast<f32>(icos(a)) / 4096, si = static_cast<f32>(isin(a)) / 4096;
   gs_xy x[7], y[7];
   for (int i = 0; i < 7; i++) {
-    x[i] = at(cx + s * (pts[i][0] * co - pts[i][1] * si));
-    y[i] = at(cy + s * (pts[i][0] * si + pts[i][1] * co));
+    x[i] = gs_xy_screen(cx + s * (pts[i][0] * co - pts[i][1] * si));
+    y[i] = gs_xy_screen(cy + s * (pts[i][0] * si + pts[i][1] * co));
   }
   const int tris[3][3] = {{0, 1, 6}, {2, 3, 4}, {2, 4, 5}};
   for (const auto& t : tris) {
@@ -177,7 +171,7 @@ void mod_sprite(int slot, f32 cx, f32 cy, u32 z, u8 bright) {
 void mod_sprite_part(int slot, f32 u, f32 v, f32 w, f32 h, f32 cx, f32 cy, u32 z, u8 bright) {
   tex_slot t;
   if (tex_use(&t, slot) < 0) return;
-  gs_sprite_rec s = {at(cx - w / 2), at(cy - h / 2), z, w, h, u, v, bright, bright, bright, 128, GS_FLG_SEMI};
+  gs_sprite_rec s = {gs_xy_screen(cx - w / 2), gs_xy_screen(cy - h / 2), z, w, h, u, v, bright, bright, bright, 128, GS_FLG_SEMI};
   gs_sprite(&s);
 }
 
