@@ -76,22 +76,28 @@ struct CondCase {
   int final;  // chal_judge (0, 1)
 };
 
+// Player 1's chart and stage figures as given, judged once during play
+// and, when that passes, once at the end.
+void judge_play(const std::vector<ChalStep>& steps, const Figures& fig, int during, int final) {
+  chal_fixture_chart(0, steps);
+  g_each_w& pl = g_game_w.player[0];
+  for (int j = 0; j < 6; j++) pl.stage_evaluation.value_ct[j] = fig.ct[j];
+  pl.stage_evaluation.max_combo_ct = fig.max_combo;
+  pl.stage_evaluation.dance_level = fig.dance_level;
+  pl.real_score = fig.score;
+  pl.cur_point = fig.gauge;
+  EXPECT_EQ(chal_judge(0, 0), during) << "during play";
+  if (during != 0) {
+    EXPECT_EQ(chal_judge(0, 1), final) << "at the end";
+  }
+}
+
 void run(const CondCase& c) {
   chal_fixture_reset();
   std::vector<ChalJudgeItem> list = c.list;
   list.push_back(END);
   chal_fixture_subject(list.data());
-  chal_fixture_chart(0, c.steps);
-  g_each_w& pl = g_game_w.player[0];
-  for (int j = 0; j < 6; j++) pl.stage_evaluation.value_ct[j] = c.fig.ct[j];
-  pl.stage_evaluation.max_combo_ct = c.fig.max_combo;
-  pl.stage_evaluation.dance_level = c.fig.dance_level;
-  pl.real_score = c.fig.score;
-  pl.cur_point = c.fig.gauge;
-  EXPECT_EQ(chal_judge(0, 0), c.during) << "during play";
-  if (c.during != 0) {
-    EXPECT_EQ(chal_judge(0, 1), c.final) << "at the end";
-  }
+  judge_play(c.steps, c.fig, c.during, c.final);
 }
 
 constexpr s32 ON = 0, EIGHTH = 512;
@@ -232,18 +238,8 @@ TEST(ChalJudgeSubjects, EachFamilyClearsAndFailsOnItsSubject) {
     w->cur_subject = c.subject;
     w->is_sp_score = c.sp != 0;
     w->sp_score[0] = c.sp;
-    chal_fixture_chart(0, c.steps);
-    g_each_w& pl = g_game_w.player[0];
-    for (int j = 0; j < 6; j++) pl.stage_evaluation.value_ct[j] = c.fig.ct[j];
-    for (int k = 0; k < 3; k++) pl.stage_evaluation.freez_value_ct[k] = c.freeze[k];
-    pl.stage_evaluation.max_combo_ct = c.fig.max_combo;
-    pl.stage_evaluation.dance_level = c.fig.dance_level;
-    pl.real_score = c.fig.score;
-    pl.cur_point = c.fig.gauge;
-    EXPECT_EQ(chal_judge(0, 0), c.during) << "during play";
-    if (c.during != 0) {
-      EXPECT_EQ(chal_judge(0, 1), c.final) << "at the end";
-    }
+    for (int k = 0; k < 3; k++) g_game_w.player[0].stage_evaluation.freez_value_ct[k] = c.freeze[k];
+    judge_play(c.steps, c.fig, c.during, c.final);
   }
 }
 
