@@ -24,7 +24,6 @@ enum : int {
   PICT_BOX = 6,
   PICT_FRAME = 7,
   PICT_BOX_NEW = 10,
-  PICT_TITLE = 16,
   PICT_PANEL = 22,
 };
 constexpr u32 Z_FADE = 65535;
@@ -91,11 +90,11 @@ void edit_dim_draw() {
   gs_tri_g(&b);
 }
 
-void edit_title_bar_draw(u32 z, u8 grey) {
+void edit_title_bar_draw(u32 z, u8 grey, int picture) {
   edit_title_bar_move();
-  if (!pict_on(PICT_TITLE)) return;
+  if (!pict_on(picture)) return;
   tex_slot t{};
-  tex_use(&t, static_cast<int>(edit_get_work()->tex_base) + PICT_TITLE);
+  tex_use(&t, static_cast<int>(edit_get_work()->tex_base) + picture);
   const EditTitleBar& b = edit_menu_work()->title;
   cut(static_cast<f32>(b.pos - 605), -209, t.w, t.h, 0, 0, t.w, t.h, z, grey, 128);
 }
@@ -186,6 +185,7 @@ enum : int {
   PICT_HELP_TITLES = 28,
   PICT_HELP_LABELS0 = 29,
   PICT_HELP_HEAD = 32,
+  PICT_HELP_BAR = 19,
   PICT_BANNER = 52,
 };
 
@@ -396,7 +396,8 @@ void edit_help_screen_draw() {
   if (pict_on(PICT_HELP_HEAD))
     cut(-154, m.help_cursor_ofs - 122, 16, 20, 0, 48, 16, 20, 4101, 128, 128);
   edit_help_text_draw();
+  edit_help_guide_draw();
   edit_title_bar_step();
-  edit_title_bar_draw(Z_TITLE, 128);
+  edit_title_bar_draw(Z_TITLE, 128, PICT_HELP_BAR);
   edit_fade_draw(w.fade);
 }
