@@ -157,6 +157,14 @@ void edit_menu_items_draw();
 void edit_newdata_song_draw();
 void edit_menu_screen_draw();
 void edit_help_screen_draw();
+// The label of help item i of category c: its picture (tex_base + pict), its
+// place in it and its width (20 pixels high).
+struct EditHelpLabel {
+  int pict;
+  f32 u, v;
+  s32 w;
+};
+EditHelpLabel edit_help_label(int c, int i);
 
 // --- edit_menu_pieces.cpp: freeze arrows and the sprite descriptors.
 // A freeze body as pieces of the freeze picture's column: screen y, height

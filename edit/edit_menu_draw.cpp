@@ -206,17 +206,13 @@ void option(f32 cx, f32 cy, f32 u, f32 v, s32 h, u8 grey) {
   cut(cx - 52, cy - h / 2.0f, 104, static_cast<f32>(h), u, v, 104, 32, 4101, grey, 128);
 }
 
-// Help labels: per row {picture, u, v, width}; category c starts at row
-// k_help_start[c].
-struct HelpLabel {
-  int pict;
-  f32 u, v;
-  s32 w;
-};
+using HelpLabel = EditHelpLabel;
 constexpr int k_help_start[EDIT_HELP_CATEGORIES] = {0, 20, 27, 38, 82, 17, 57, 68, 78};
 constexpr f32 k_help_title_v[EDIT_HELP_CATEGORIES] = {0, 96, 120, 48, 192, 72, 24, 144, 168};
 
-HelpLabel help_label(int c, int i) {
+} // namespace
+
+EditHelpLabel edit_help_label(int c, int i) {
   // The table's rows as the categories lay them out.
   switch (c) {
     case 0:
@@ -250,14 +246,19 @@ HelpLabel help_label(int c, int i) {
   }
 }
 
+namespace {
+
 void help_category_labels(int c, f32 dx, bool current) {
   EditMenuWork& m = *edit_menu_work();
   const EditRowWindow* win = edit_popup_window(5);
   for (int i = 0; i < edit_help_counts[c] && i + 1 < EDIT_WINDOW_ROWS; i++) {
-    HelpLabel l = help_label(c, i);
+    HelpLabel l = edit_help_label(c, i);
     if (!pict_on(l.pict)) continue;
     f32 x = static_cast<f32>(win->row_x[i + 1]) - 640 - 138 + dx;
     f32 y = -122 + 23.0f * i - m.help_scroll;
+    // The list shows in the page's upper 256 lines only: the sorted layers
+    // the labels go through do not keep the clip, so rows below are left out.
+    if (y >= 32 || y + 20 <= -224) continue;
     u8 grey = current && i == m.help_item[c] ? 128 : 48;
     cut(x, y, static_cast<f32>(l.w), 20, l.u, l.v, static_cast<f32>(l.w), 20, 4100, grey, 128);
   }

@@ -95,9 +95,15 @@ EditPicture help_head() {
   Pic p = pic_new(424, 68, CLEAR);
   pic_round_rect(&p, 2, 2, 420, 44, 14, pic_rgba(10, 26, 80, 230));
   pic_round_frame(&p, 2, 2, 420, 44, 14, 2, LIGHT);
-  for (int k = 0; k < 4; k++) {
-    pic_arrow(&p, 14.0f + 18 * k, 4, 14, k, TIMING[k], INK);
-    pic_arrow(&p, 348.0f + 18 * k, 4, 14, k, TIMING[k], INK);
+  // The page arrows: clear windows over the screen's pulsing boxes (x -190
+  // to -160 and 160 to 190, y -170 to -144), with a white arrow in each.
+  for (int side = 0; side < 2; side++) {
+    int x0 = side ? 372 : 22;
+    for (int y = 6; y < 32; y++)
+      for (int x = x0; x < x0 + 30; x++) p.px[static_cast<size_t>(y) * p.w + x] = CLEAR;
+    pic_round_frame(&p, x0 - 1.0f, 5, 32, 28, 5, 1.5f, LIGHT);
+    const float left[6] = {28, 19, 46, 10, 46, 28}, right[6] = {396, 19, 378, 10, 378, 28};
+    pic_polygon(&p, side ? right : left, 3, WHITE);
   }
   const float cursor[6] = {2, 50, 15, 58, 2, 66};
   pic_polygon(&p, cursor, 3, GOLD);

@@ -38,24 +38,19 @@ Pic side_band(int w, int h, int band, const std::string& word) {
   pic_fill_rect(&p, band + 4, 0, 1, h, pic_fade(LIGHT, 90));
   for (size_t i = 0; i < word.size(); i++) {
     std::string c(1, word[i]);
-    pic_text_outlined(&p, PIC_SANS_BOLD, 18, band / 2.0f, 120.0f + 24 * static_cast<float>(i), c, pic_fade(PALE, 200),
+    pic_text_outlined(&p, PIC_SANS_BOLD, 18, band / 2.0f, 150.0f + 24 * static_cast<float>(i), c, pic_fade(PALE, 200),
                       INK, 1, PIC_CENTRE);
   }
   for (int k = 0; k < 4; k++) pic_arrow(&p, band / 2.0f - 9, 40.0f + 20 * k, 18, (k + 1) % 4, pic_fade(TIMING[k], 220), INK);
   return p;
 }
 
-// 5: the help page over the ground: a window behind the item list, the page
-// arrows beside the title, and a light rule under the list.
+// 5: the help page over the ground: a window behind the item list and a
+// light rule under it.
 EditPicture help_page() {
   Pic p = pic_new(640, 448, CLEAR);
   window(&p, 148, 92, 324, 166, 10, 2, pic_rgba(6, 16, 52, 150));
   pic_fill_rect(&p, 160, 94, 2, 160, pic_fade(LIGHT, 80));
-  // The page arrows: left at x -190..-160, right at 160..190, y -170..-144.
-  const float left[6] = {132, 67, 158, 55, 158, 79};
-  const float right[6] = {508, 67, 482, 55, 482, 79};
-  pic_polygon(&p, left, 3, WHITE);
-  pic_polygon(&p, right, 3, WHITE);
   pic_fill_rect(&p, 40, 262, 560, 2, pic_fade(LIGHT, 140));
   return direct(p, TCB_T8);
 }
@@ -85,8 +80,8 @@ EditPicture title_bar(const char* word, const char* japanese) {
   pic_gradient(&p, 0, 3, 270, 12, pic_rgba(120, 170, 255, 70), pic_rgba(120, 170, 255, 0));
   pic_round_frame(&p, 0, 2, 279, 32, 10, 1.5f, LIGHT);
   for (int k = 0; k < 4; k++) pic_arrow(&p, 10.0f + 16 * k, 11, 14, k, TIMING[k], INK);
-  words(&p, 80, 3, 120, 30, word, PIC_LEFT, WHITE, 20);
-  kana(&p, 272, 5, 80, 26, japanese, PIC_RIGHT);
+  words(&p, 80, 3, 108, 30, word, PIC_LEFT, WHITE, 20);
+  kana(&p, 272, 7, 76, 22, japanese, PIC_RIGHT);
   return direct(p, TCB_CT32);
 }
 

@@ -33,9 +33,12 @@ void box_cell(Pic* p, int x, int y, int w, int h, float r) {
 EditPicture frame_sheet() {
   Pic p = pic_new(512, 160, CLEAR);
   banner_frame(&p, 0, 0, 328, 112, 36, 11);
-  word_bar(&p, 0, 112, 192, 16, "SONG");
-  word_bar(&p, 0, 128, 192, 16, "PLAYER TYPE");
-  word_bar(&p, 0, 144, 192, 16, "BASE CHART");
+  // The headings: their words from the left, as they stand at the screen's edge.
+  const char* const k_heads[3] = {"SONG", "PLAYER TYPE", "BASE CHART"};
+  for (int i = 0; i < 3; i++) {
+    bar(&p, 0.5f, 112.5f + 16 * i, 191, 15);
+    words(&p, 12, 112.0f + 16 * i, 120, 16, k_heads[i], PIC_LEFT, WHITE, 13);
+  }
   box_cell(&p, 328, 24, 32, 32, 9);
   const float left[6] = {331, 12, 355, 2, 355, 22}, right[6] = {389, 12, 365, 2, 365, 22};
   pic_polygon(&p, left, 3, GOLD);
@@ -64,7 +67,7 @@ EditPicture editor_sheet() {
     words(&p, 124, 353, 30, 14, "STEP", PIC_LEFT, LIGHT, 9);
   }
   // The player labels, 32 by 144: 1P and 2P, then the double chart's pads.
-  const char* const k_players[4][2] = {{"1", "P"}, {"2", "P"}, {"L", "1P"}, {"R", "1P"}};
+  const char* const k_players[4][2] = {{"1", "P"}, {"2", "P"}, {"L", "PAD"}, {"R", "PAD"}};
   for (int i = 0; i < 4; i++) {
     float x = PLAYER_LABEL_U + 32.0f * i;
     pic_round_rect(&p, x + 2, PLAYER_LABEL_V + 2.0f, 28, 140, 8, BAR);
@@ -102,7 +105,7 @@ EditPicture editor_sheet() {
   // The lane lines: eighths (10, 448), 12th thirds (0, 456), sixteenths (0, 464).
   dashes(&p, 10, 451, 134, 2, 6, 4, pic_rgba(110, 150, 255, 220));
   dashes(&p, 0, 459, 144, 2, 8, 4, pic_rgba(60, 220, 90, 220));
-  dashes(&p, 0, 467, 144, 1, 2, 4, pic_rgba(255, 225, 60, 200));
+  dashes(&p, 0, 467, 144, 2, 3, 3, pic_rgba(255, 225, 60, 200));
   return direct(p, TCB_T8);
 }
 

@@ -113,8 +113,9 @@ EditPicture arrows() {
   return indexed(g);
 }
 
-// 26: freeze heads (v 0) and bodies: a band repeating every 32 rows from
-// v 32 to 200 and the rounded tail end at 200-224.
+// 26: freeze heads (v 0) and bodies: a band repeating every 24 rows from
+// v 32 to 200 (the body's pieces start 120 rows apart, a whole number of
+// bands, so they join without a seam) and the rounded tail end at 200-224.
 EditPicture freezes() {
   Pic g = pic_new(128, 224, CLEAR);
   for (int c = 0; c < 4; c++) {
@@ -126,7 +127,7 @@ EditPicture freezes() {
     pic_blit(&head, in, 0, 0);
     pic_blit(&g, head, x, 0);
     for (int y = 32; y < 224; y++) {
-      float t = 0.5f + 0.5f * std::cos((y % 32) * 6.2832f / 32.0f);
+      float t = 0.5f + 0.5f * std::cos((y % 24) * 6.2832f / 24.0f);
       int half = 11;
       if (y >= 206) half = static_cast<int>(std::sqrt(std::max(0.0f, 121.0f - (y - 206.0f) * (y - 206.0f) * 0.7f)));
       if (half <= 0) continue;
