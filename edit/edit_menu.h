@@ -8,7 +8,8 @@
 // card watch of the mode's top (edit_mode.h), sound requests.
 // Leaves out: the sequence editor (state 11 fades back to the top menu)
 // and the library screens (the top menu refuses them with the refusal
-// cue); the pictures the screens are drawn with.
+// cue). The pictures the screens are drawn with are the resource file's
+// (tools/mkeditres).
 #pragma once
 
 #include "platform/types.h"
