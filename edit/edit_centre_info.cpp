@@ -11,7 +11,6 @@
 #include "render/font.h"        // font_puts
 #include "render/gs_pkt.h"      // GS_FLG_SEMI, GS_TARGET_CH0
 #include "render/gs_prim.h"     // gs_sprite
-#include "render/tex.h"         // tex_use, tex_select_on
 #include "src/CS/cs_font/cs_font.h" // CSXX20Puts
 
 #include <cstdio>
@@ -31,10 +30,7 @@ constexpr u8 SEQ_ICON_MENU = 0;
 int g_size = 0; // 0 hidden .. 8 full
 
 void sprite(int pict, f32 x, f32 y, f32 w, f32 h, f32 u, f32 v, u32 z) {
-  int slot = static_cast<int>(edit_get_work()->tex_base) + pict;
-  tex_slot t{};
-  if (tex_use(&t, slot) < 0) return;
-  tex_select_on(slot, GS_TARGET_CH0);
+  if (!edit_pict_select(pict)) return;
   gs_sprite_rec r{};
   r.x0 = gs_xy_screen(x), r.y0 = gs_xy_screen(y), r.z0 = z;
   r.w = w, r.h = h, r.u = u, r.v = v;

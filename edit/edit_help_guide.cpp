@@ -6,7 +6,6 @@
 #include "edit/edit_work.h"
 #include "render/gs_pkt.h"  // GS_FLG_SEMI, GS_TARGET_CH0
 #include "render/gs_prim.h" // gs_sprite
-#include "render/tex.h"     // tex_use, tex_select_on
 
 namespace {
 
@@ -17,10 +16,7 @@ constexpr int LABEL_H = 24;
 
 // Draws picture n (w x h from (u, v)) at (x, y); false when not resident.
 bool element(int n, f32 x, f32 y, f32 w, f32 h, f32 u, f32 v, u8 grey) {
-  int slot = static_cast<int>(edit_get_work()->tex_base) + n;
-  tex_slot t{};
-  if (tex_use(&t, slot) < 0) return false;
-  tex_select_on(slot, GS_TARGET_CH0);
+  if (!edit_pict_select(n)) return false;
   gs_sprite_rec r{};
   r.x0 = gs_xy_screen(x), r.y0 = gs_xy_screen(y), r.z0 = Z_GUIDE;
   r.w = w, r.h = h, r.u = u, r.v = v;

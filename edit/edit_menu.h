@@ -135,6 +135,9 @@ void edit_dim_update();
 struct EditRect {
   s16 x, y, w, h;
 };
+// Makes picture tex_base + n resident and the one drawn from; false when it
+// is not there.
+bool edit_pict_select(int n);
 // The black cover of a fade at the counter's alpha.
 void edit_fade_draw(u8 counter);
 // One frame of the dimmer and its cover.

@@ -32,13 +32,7 @@ constexpr u32 Z_TITLE = 8192;
 constexpr u32 Z_BOX = 4104;
 constexpr u32 Z_BOX_ARROW = 4105;
 
-bool pict_on(int n) {
-  int slot = static_cast<int>(edit_get_work()->tex_base) + n;
-  tex_slot t{};
-  if (tex_use(&t, slot) < 0) return false;
-  tex_select_on(slot, GS_TARGET_CH0);
-  return true;
-}
+bool pict_on(int n) { return edit_pict_select(n); }
 
 // A cut (u, v, w x h) of the selected picture stretched over (x, y, dw x dh).
 void cut(f32 x, f32 y, f32 dw, f32 dh, f32 u, f32 v, f32 w, f32 h, u32 z, u8 grey, u8 alpha) {
@@ -72,6 +66,14 @@ constexpr Piece k_box[2][5] = {
 };
 
 } // namespace
+
+bool edit_pict_select(int n) {
+  int slot = static_cast<int>(edit_get_work()->tex_base) + n;
+  tex_slot t{};
+  if (tex_use(&t, slot) < 0) return false;
+  tex_select_on(slot, GS_TARGET_CH0);
+  return true;
+}
 
 void edit_fade_draw(u8 counter) {
   if (counter > 0) black(Z_FADE, counter);

@@ -6,9 +6,8 @@
 #include "edit/edit_work.h"
 #include "render/gs_pkt.h"  // GS_FLG_SEMI, GS_FLG_PALETTE, GS_TARGET_CH0
 #include "render/gs_prim.h" // gs_sprite, gs_tri_g, gs_quad_ft
-#include "render/tex.h"     // tex_use, tex_select_on
 
-#include <cstdlib>
+#include <cmath> // abs
 
 namespace {
 
@@ -22,14 +21,6 @@ constexpr u8 SEQ_RECORDING = 9;
 // Column of each edit panel bit (left, right, up, down): the lanes show
 // left, down, up, right.
 constexpr int k_column[4] = {0, 3, 2, 1};
-
-bool pict_select(int n) {
-  int slot = static_cast<int>(edit_get_work()->tex_base) + n;
-  tex_slot t{};
-  if (tex_use(&t, slot) < 0) return false;
-  tex_select_on(slot, GS_TARGET_CH0);
-  return true;
-}
 
 void piece(f32 x, f32 y, f32 h, f32 u, f32 v, u32 z, int palette) {
   if (h <= 0) return;
@@ -67,7 +58,7 @@ int edit_freeze_pieces(f32 head, f32 tail, EditFreezePiece* out) {
 }
 
 void edit_freeze_body_draw(f32 x, int col, f32 head, f32 tail, int palette) {
-  if (!pict_select(PICT_FREEZE)) return;
+  if (!edit_pict_select(PICT_FREEZE)) return;
   EditFreezePiece pieces[EDIT_FREEZE_PIECES_MAX];
   int n = edit_freeze_pieces(head, tail, pieces);
   for (int i = 0; i < n; i++)
@@ -83,10 +74,10 @@ void edit_freeze_arrow_draw(int side, int panel, f32 head, f32 tail, int palette
   bool judged = w.rec_type == 3 || w.rec_type == 4;
   if (judged && (w.hit_bits >> ((panel & 3) + 4 * (side & 1)) & 1) && std::abs(head - JUDGE_LINE) <= 11.0f * w.width)
     head = JUDGE_LINE;
-  if (w.seq_state == SEQ_RECORDING && (w.arrow_type == 1 || w.arrow_type == 2) && pict_select(PICT_ARROWS))
+  if (w.seq_state == SEQ_RECORDING && (w.arrow_type == 1 || w.arrow_type == 2) && edit_pict_select(PICT_ARROWS))
     piece(x, head, 32, u, 128, Z_OVERLAY, palette);
   edit_freeze_body_draw(x, col, head, tail, palette);
-  if (pict_select(PICT_FREEZE)) piece(x, head, 32, u, 0, Z_HEAD, palette);
+  if (edit_pict_select(PICT_FREEZE)) piece(x, head, 32, u, 0, Z_HEAD, palette);
 }
 
 void edit_freeze_preview_draw(int cursor, int panel) {
@@ -99,7 +90,7 @@ void edit_freeze_preview_draw(int cursor, int panel) {
   int col = k_column[panel & 3];
   f32 x = edit_freeze_column_x(side, panel);
   edit_freeze_body_draw(x, col, head, tail, 0);
-  if (std::abs(head - JUDGE_LINE) <= 250 && pict_select(PICT_FREEZE))
+  if (std::abs(head - JUDGE_LINE) <= 250 && edit_pict_select(PICT_FREEZE))
     piece(x, head, 32, static_cast<f32>(32 * col), 0, Z_HEAD, 0);
 }
 
@@ -132,10 +123,7 @@ void edit_desc_quad4(const EditDescQuad4* d) {
 }
 
 void edit_desc_quad_tex(const EditDescQuadTex* d) {
-  int slot = static_cast<int>(edit_get_work()->tex_base) + d->picture;
-  tex_slot t{};
-  if (tex_use(&t, slot) < 0) return;
-  tex_select_on(slot, GS_TARGET_CH0);
+  if (!edit_pict_select(d->picture)) return;
   gs_quad_ft_rec q{};
   gs_xy* xy[4][2] = {{&q.x0, &q.y0}, {&q.x1, &q.y1}, {&q.x2, &q.y2}, {&q.x3, &q.y3}};
   f32* st[4][3] = {{&q.s0, &q.t0, &q.q0}, {&q.s1, &q.t1, &q.q1}, {&q.s2, &q.t2, &q.q2}, {&q.s3, &q.t3, &q.q3}};
@@ -151,10 +139,7 @@ void edit_desc_quad_tex(const EditDescQuadTex* d) {
 }
 
 void edit_desc_sprite(const EditDescSprite* d) {
-  int slot = static_cast<int>(edit_get_work()->tex_base) + d->picture;
-  tex_slot t{};
-  if (tex_use(&t, slot) < 0) return;
-  tex_select_on(slot, GS_TARGET_CH0);
+  if (!edit_pict_select(d->picture)) return;
   gs_sprite_rec r{};
   r.x0 = gs_xy_screen(d->x), r.y0 = gs_xy_screen(d->y), r.z0 = d->z;
   r.w = d->w, r.h = d->h, r.u = d->u, r.v = d->v;
