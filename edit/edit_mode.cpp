@@ -14,6 +14,7 @@
 #include "core/pad.h"                // pad_trigger, pad_held, pad_repeat
 #include "src/AM/q840/play/play_seam.h" // play_seam().tex_bank_load
 #include "core/song.h"               // SdFadeOut
+#include "core/sys_w.h"              // v_counter in the trace
 #include "core/sound.h"              // SdRequest
 #include "data/cmes.h"               // cmes_window, cmes_window_load, CMES_WINDOW_ADDR
 #include "data/mcd.h"                // sysMcd*
@@ -328,6 +329,9 @@ int edit_main() {
     cmes_window(0, 108, 600, 200, 128, 4096, static_cast<int>(w.tex_base) + WINDOW_PICT);
   u8 next = run_state(s);
   w.edit_state = next;
+  // Each change of state goes to the debug console, as the scene machines'
+  // do, so a whole run through the mode can be followed.
+  if (next != s) std::printf("SCENE edit %d>%d code %d at %u\n", s, next, g_game_w.state, g_sys_w.v_counter);
 
   edit_dim_step();
   edit_menu_fade_step();

@@ -8,6 +8,12 @@
 //   data autosave               the system data file is the power-on system
 //                               data with auto-save switched on, byte for byte
 //   listed NAME                 `mcard list` of the card shows the entry NAME
+//   playable                    the launcher's play mode is playable (else
+//                               attract only)
+//   lead N                      draw only the N fields before each shot
+//   scene MACHINE STEP code C   the next change of MACHINE (mode, edit, ...)
+//                               the run prints, in order, among the changes
+//                               of the machines the case names
 //
 // Pictures are compared with a tolerance; run the test with --rebaseline
 // (or VORLANTE_REBASELINE=1) to write the pictures a run makes as the new
@@ -26,6 +32,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <map>
 #include <sstream>
 #include <string>
@@ -51,7 +58,28 @@ struct Case {
   std::vector<FileWant> files;
   bool data_autosave = false;
   std::vector<std::string> listed;
+  bool playable = false;
+  int lead = 0;
+  std::vector<std::string> scenes; // "SCENE edit 3>6 code 49"
 };
+
+// The run's changes of the machines `want` names, in order, without their
+// fields.
+std::vector<std::string> machine_changes(const std::string& out, const std::vector<std::string>& want) {
+  std::vector<std::string> machines;
+  for (const std::string& w : want) machines.push_back(w.substr(0, w.find(' ', 6) + 1));
+  std::vector<std::string> got;
+  std::istringstream in(out);
+  std::string line;
+  while (std::getline(in, line)) {
+    for (const std::string& m : machines) {
+      if (line.rfind(m, 0) != 0) continue;
+      got.push_back(line.substr(0, line.find(" at ")));
+      break;
+    }
+  }
+  return got;
+}
 
 Case load_case(const std::string& name) {
   Case c;
@@ -84,6 +112,14 @@ Case load_case(const std::string& name) {
       std::string n;
       w >> n;
       c.listed.push_back(n);
+    } else if (key == "playable") {
+      c.playable = true;
+    } else if (key == "lead") {
+      w >> c.lead;
+    } else if (key == "scene") {
+      std::string rest;
+      std::getline(w, rest);
+      c.scenes.push_back("SCENE" + rest);
     } else {
       ADD_FAILURE() << name << ": unknown line " << line;
     }
@@ -107,24 +143,35 @@ class CardBoot : public testing::Test {
       fs::copy(cards_.at(c.card.substr(5)), card, fs::copy_options::recursive);
     }
     std::string cmd = std::string(VORLANTE_BIN) + " --headless --frames " + std::to_string(c.frames) +
+                      (c.lead > 0 ? " --gs-threads 4 --shot-lead " + std::to_string(c.lead) : "") +
                       " --card0 " + (card.empty() ? "none" : card) + " --card1 none --pad1 script:" + CARD_CASES +
                       "/" + c.name + "/script.pad";
     for (const Shot& s : c.shots)
       cmd += " --shot " + std::to_string(s.field) + ":" + (work_ / (c.name + "_" + s.name + ".png")).string();
-    cmd += " -- 0 0 1 0 240 >" + (work_ / (c.name + ".out")).string() + " 2>&1";
+    std::string out = (work_ / (c.name + ".out")).string();
+    cmd += std::string(c.playable ? " -- 0 0 0 0 240 >" : " -- 0 0 1 0 240 >") + out + " 2>&1";
     int st = std::system(cmd.c_str());
     EXPECT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0) << cmd;
+    if (!c.scenes.empty()) {
+      std::ifstream in(out);
+      std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      EXPECT_EQ(machine_changes(text, c.scenes), c.scenes);
+    }
     cards_[c.name] = card;
     return card;
   }
+
+  // Runs the cases in turn (a case may start from the card an earlier one
+  // left) and checks their pictures and cards.
+  void check_cases(std::initializer_list<const char*> names);
 
   fs::path work_;
   std::map<std::string, std::string> cards_;
 };
 
-TEST_F(CardBoot, EachCardShowsItsQuestionsAndLeavesItsFiles) {
+void CardBoot::check_cases(std::initializer_list<const char*> names) {
   bool rebase = test_rebaseline();
-  for (const char* name : {"nocard", "blank", "withdata"}) {
+  for (const char* name : names) {
     SCOPED_TRACE(name);
     Case c = load_case(name);
     std::string card = run_case(c);
@@ -162,7 +209,20 @@ TEST_F(CardBoot, EachCardShowsItsQuestionsAndLeavesItsFiles) {
       EXPECT_EQ(std::memcmp(bytes.data(), &SaveData, SAVE_DATA_SIZE), 0) << "the system data, byte for byte";
     }
   }
-  if (rebase) GTEST_SKIP() << "baselines written";
+}
+
+TEST_F(CardBoot, EachCardShowsItsQuestionsAndLeavesItsFiles) {
+  check_cases({"nocard", "blank", "withdata"});
+  if (test_rebaseline()) GTEST_SKIP() << "baselines written";
+}
+
+// Edit mode from the mode menu: on an empty card it asks to create the
+// library and saves it; a restart on that card reads it without asking;
+// without a card it offers retry and quit. Each leaves through the
+// card-save scene back to the mode menu.
+TEST_F(CardBoot, EditModeCreatesItsLibraryThenReadsItAndAsksForAMissingCard) {
+  check_cases({"edit", "edit_again", "edit_nocard"});
+  if (test_rebaseline()) GTEST_SKIP() << "baselines written";
 }
 
 } // namespace
