@@ -81,30 +81,35 @@ int edit_msg_lines(const u8* record, int* starts, int* lengths) {
   return lines >= MAX_LINES ? 0 : lines;
 }
 
+int edit_msg_place(int group, int lines, s32* z) {
+  const EditWork& w = *edit_get_work();
+  int base;
+  if (group == 12) {
+    base = 165, *z = 4105;
+  } else if (w.seq_state == SEQ_QUICK_SAVE || group == 14 || group == 15) {
+    base = 60, *z = 4176;
+  } else if (g_game_w.state == SCENE_TRAINING) {
+    base = 141, *z = 4113;
+  } else {
+    // The library screens' slide lifts the text with their panel; the
+    // halving truncates toward zero.
+    base = 143 - (40 - edit_lib_get_work()->panel_slide) / 2, *z = 4113;
+  }
+  return base - 12 - (lines - 1) * 12;
+}
+
 void edit_msg_draw(int index, int group, const u8* block) {
   int r = edit_msg_index(index, group);
   if (r < 0) return;
   if (block == nullptr) block = edit_msg_builtin();
-  const EditWork& w = *edit_get_work();
-  int base;
-  s32 z;
-  if (group == 12) {
-    base = 165, z = 4105;
-  } else if (w.seq_state == SEQ_QUICK_SAVE || group == 14 || group == 15) {
-    base = 60, z = 4176;
-  } else if (g_game_w.state == SCENE_TRAINING) {
-    base = 141, z = 4113;
-  } else {
-    base = 143 - (40 - edit_lib_get_work()->panel_slide) / 2, z = 4113;
-  }
-  font_set_z(z);
-  base -= 12;
   u8 record[EDIT_MSG_RECORD];
   std::memcpy(record, edit_msg_addr(r, block), sizeof record);
   int starts[MAX_LINES], lengths[MAX_LINES];
   int lines = edit_msg_lines(record, starts, lengths);
+  s32 z = 0;
+  int base = edit_msg_place(group, lines, &z);
+  font_set_z(z);
   if (lines == 0) return;
-  base -= (lines - 1) * 12;
   char text[EDIT_MSG_RECORD + 1];
   for (int i = 0; i < lines; i++) {
     line_text(record, starts[i], lengths[i], text);

@@ -29,6 +29,10 @@ void edit_msg_block_build(u8* out);
 // "#"; 0 when the record holds none or 15 and more (then nothing is drawn).
 int edit_msg_lines(const u8* record, int* starts, int* lengths);
 
+// Where a message of `lines` lines of `group` goes in the present context
+// (the library screens' slide, the sequence editor's quick save, training):
+// the first line's y (the next lines 22 below each other) and its priority.
+int edit_msg_place(int group, int lines, s32* z);
 // Draws message `index` of `group` (block null: the built-in copy).
 void edit_msg_draw(int index, int group, const u8* block);
 // Message `index` of the card group; nothing while the music select runs

@@ -416,4 +416,35 @@ TEST(EditMessages, LinesAndTheBuiltInCardTexts) {
   EXPECT_EQ(edit_msg_index(54, 13), -1);
 }
 
+// The first line's y and the priority of a message by its context: the
+// lines are centred on the base (12 up per further line), the library
+// screens' slide moves it by half, truncated toward zero.
+TEST(EditMessages, PlacementFollowsTheContext) {
+  struct Case {
+    int group, lines, slide, seq_state, scene;
+    int y;
+    s32 z;
+  };
+  static const Case k_cases[] = {
+      {12, 1, 40, 0, 49, 153, 4105},  {14, 1, 40, 0, 49, 48, 4176},   {15, 3, 40, 0, 49, 24, 4176},
+      {13, 1, 40, 12, 49, 48, 4176},  {13, 1, 40, 0, 48, 129, 4113},  {13, 1, 40, 0, 49, 131, 4113},
+      {13, 3, 40, 0, 49, 107, 4113},  {13, 1, 0, 0, 49, 111, 4113},   {13, 1, 41, 0, 49, 131, 4113},
+      {13, 1, 43, 0, 49, 132, 4113},  {13, 2, 39, 0, 49, 119, 4113},
+  };
+  s16 scene = g_game_w.state;
+  for (const Case& c : k_cases) {
+    SCOPED_TRACE(testing::Message() << "group " << c.group << " lines " << c.lines << " slide " << c.slide);
+    edit_work_clear();
+    edit_lib_reset();
+    edit_lib_get_work()->panel_slide = static_cast<u8>(c.slide);
+    edit_get_work()->seq_state = static_cast<u8>(c.seq_state);
+    g_game_w.state = static_cast<s16>(c.scene);
+    s32 z = 0;
+    EXPECT_EQ(edit_msg_place(c.group, c.lines, &z), c.y);
+    EXPECT_EQ(z, c.z);
+  }
+  g_game_w.state = scene;
+  edit_work_clear();
+}
+
 } // namespace
