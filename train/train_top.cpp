@@ -6,11 +6,13 @@
 
 #include "core/file.h"                  // disc_file, file_read, file_read_wait
 #include "core/filepack.h"              // lz_decode_edit
-#include "core/mem_map.h"               // LOAD_AREA_ADDR, MOD_DATA_ADDR
+#include "core/mem_map.h"               // LOAD_AREA_ADDR, MOD_DATA_ADDR, RES_BANNER_PACK_ADDR
+#include "data/banner_pack.h"           // BANNER_ITEM_HEAD, BANNER_PICTURE_LARGE
 #include "data/info.h"                  // info_check_edit_end
 #include "platform/ee/ee.h"             // ee_ptr, ee_addr, EE_RAM_SIZE
-#include "render/font.h"                // font_load_bank, font_bank_done, font_kanji_set_work
-#include "render/spr.h"                 // spr_reset_load_set
+#include "platform/le.h"                // le_get32
+#include "render/font.h"                // font_load_bank, font_bank_done, font_kanji_set_work, font_tex_slot_reset
+#include "render/spr.h"                 // spr_reset_load_set, spr_register
 #include "render/tex.h"                 // tex_clear_all, tex_find_free, tex_register
 #include "src/AM/q840/play/game_w.h"    // g_game_w.last_data_addr
 #include "src/AM/q840/play/play_seam.h" // play_seam().tex_bank_load
@@ -24,6 +26,7 @@ u8* train_pack;
 u32 train_pack_size;
 u8* train_banner_buf;
 u8* train_chart_area;
+u32* train_palette_buf;
 
 namespace {
 
@@ -62,6 +65,22 @@ bool decode_pack() {
   return true;
 }
 
+// Sprite 161 starts as the large banner of the banner pack's first item,
+// decoded into the banner buffer; both offsets come from the disc and are
+// checked against the pack.
+void register_first_banner() {
+  constexpr u32 pack_bytes = RES_CHART_PACK_ADDR - RES_BANNER_PACK_ADDR;
+  const u8* pack = ee_ptr(RES_BANNER_PACK_ADDR, pack_bytes);
+  if (pack == nullptr) return;
+  u32 item = le_get32(pack);
+  if (item > pack_bytes - BANNER_ITEM_HEAD) return;
+  u32 picture = le_get32(pack + item + 4 * BANNER_PICTURE_LARGE);
+  if (picture >= pack_bytes - item) return;
+  // Decoded within the banner buffer only.
+  s32 n = lz_decode_edit(pack + item + picture, pack_bytes - item - picture, train_banner_buf, TRAIN_BANNER_BYTES);
+  if (n > 0) spr_register_image(ee_addr(train_banner_buf), TRAIN_BANNER_TEX);
+}
+
 } // namespace
 
 TrainWork* train_get_work() { return &g_work; }
@@ -84,6 +103,7 @@ void train_mode_init() {
   g_work.load_state = 0;
   tex_clear_all();
   g_game_w.last_data_addr = ee_ptr(LOAD_AREA_ADDR, 16);
+  train_palette_buf = nullptr;
   train_wipe_reset(&g_work.wipe, 3);
   info_check_edit_end();
 }
@@ -122,6 +142,7 @@ int train_mode_main() {
   switch (w.load_state) {
     case 0:
       if (play_seam().tex_bank_load(TEX_BANK_TRAIN) != 1) return 0;
+      font_tex_slot_reset();
       spr_reset_load_set(SPR_LOAD_FLAGS);
       w.load_state = 1;
       return 0;
@@ -153,9 +174,11 @@ int train_mode_main() {
       decode_pack();
       train_banner_buf = bump_take(TRAIN_BANNER_BYTES);
       spr_set_load_addr(ee_addr(train_banner_buf));
+      register_first_banner();
       u8* kanji = bump_take(TRAIN_KANJI_RESERVE);
       font_kanji_set_work(ee_addr(kanji), 256, TRAIN_KANJI_RESERVE);
       train_chart_area = bump_take(TRAIN_CHART_BYTES);
+      train_palette_buf = reinterpret_cast<u32*>(bump_take(TRAIN_PALETTE_BYTES));
       int base = tex_find_free();
       train_load_textures(base < 0 ? 0 : base);
       w.loop_state = TRAIN_LOOP_SETUP;
@@ -174,3 +197,9 @@ void SetPreRead_Train() {}
 void train_boot() {}
 
 u8 train_is_menu_open() { return g_work.result_popup_open; }
+
+void train_seam_install() {
+  PlaySeam s{};
+  s.train_is_menu_open = train_is_menu_open;
+  play_seam_set(s);
+}

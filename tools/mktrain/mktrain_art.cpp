@@ -101,14 +101,17 @@ TrainPicture hint_strip() {
   Pic p = pic_new(182, 24, CLEAR);
   pic_round_rect(&p, 0, 1, 182, 22, 11, pic_rgba(8, 24, 44, 200));
   pic_round_frame(&p, 0, 1, 182, 22, 11, 1.5f, pic_fade(CYAN, 220));
-  label(&p, 13, 91, 17, "CHOOSE WHAT'S NEXT");
+  // The text keeps to the strip's left part: the review's caption covers
+  // its right end.
+  label(&p, 13, 12, 17, "OPEN THE MENU", WHITE, PIC_LEFT);
   return direct(p, TCB_CT32);
 }
 
 const u32 k_level_colours[6] = {pic_rgba(255, 250, 140), pic_rgba(255, 200, 60), pic_rgba(90, 230, 120),
                                 pic_rgba(80, 170, 255), pic_rgba(200, 120, 255), pic_rgba(240, 60, 70)};
-const u32 k_timing_colours[4] = {pic_rgba(255, 200, 60), pic_rgba(80, 170, 255), pic_rgba(255, 120, 60),
-                                 pic_rgba(240, 60, 70)};
+// The review draws exact, early, late and miss through the arrows' palette
+// rows 1, 3, 4 and 5: the same colours as levels 1, 3, 4 and 5.
+const u32 k_timing_colours[4] = {k_level_colours[1], k_level_colours[3], k_level_colours[4], k_level_colours[5]};
 
 TrainPicture legend(int w, int h, const char* title, const char* const* words, const u32* colours, int n) {
   Pic p = pic_new(w, h, CLEAR);
@@ -232,8 +235,7 @@ TrainPicture library_cells() {
   }
   // The folder tabs.
   for (int t = 0; t < 5; t++) {
-    u32 top = t == 0 ? ORANGE : pic_rgba(30, 100, 150);
-    glossy(&p, 2.0f + 100 * t, 110, 94, 28, 8, top, t == 0 ? ORANGE_DARK : pic_rgba(10, 36, 66));
+    glossy(&p, 2.0f + 100 * t, 110, 94, 28, 8, pic_rgba(30, 100, 150), pic_rgba(10, 36, 66));
     label(&p, 14, 49.0f + 100 * t, 130, "FOLDER " + std::to_string(t + 1));
   }
   // The list frame.
@@ -344,12 +346,13 @@ TrainPicture list_strips() {
 }
 
 // Sixteen palette rows of sixteen shades: index 0 clear, 1 the outline,
-// 2-15 the fill from dark to light. Row 0 grey, 1-5 the judgement colours,
-// then timing and ornament hues.
+// 2-15 the fill from dark to light.
 std::vector<u32> arrow_palettes() {
+  // Rows 0-5 are the review's judgement levels (the legend's colours); the
+  // preview colours by beat place through rows 1-4; row 15 is the step zone.
   static const u32 k_hues[16] = {
-      pic_rgba(190, 190, 200), pic_rgba(255, 80, 120),  pic_rgba(80, 150, 255),  pic_rgba(255, 210, 70),
-      pic_rgba(90, 230, 120),  pic_rgba(240, 60, 70),   pic_rgba(200, 120, 255), pic_rgba(255, 150, 40),
+      k_level_colours[0], k_level_colours[1], k_level_colours[2], k_level_colours[3],
+      k_level_colours[4], k_level_colours[5], pic_rgba(200, 120, 255), pic_rgba(255, 150, 40),
       pic_rgba(90, 220, 255),  pic_rgba(255, 250, 140), pic_rgba(120, 255, 200), pic_rgba(255, 120, 200),
       pic_rgba(160, 160, 255), pic_rgba(255, 180, 120), pic_rgba(140, 200, 90),  pic_rgba(230, 230, 230),
   };
