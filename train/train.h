@@ -42,6 +42,7 @@ constexpr u32 TRAIN_BANNER_BYTES = 4096;
 constexpr u32 TRAIN_KANJI_RESERVE = 102496;
 constexpr u32 TRAIN_CHART_BYTES = 32768; // the largest chart of our songs decodes to 27,304
 constexpr int TRAIN_BANNER_TEX = 161;
+constexpr int TRAIN_SPRITE_BASE = 162; // sprites 162-197: the pack's pictures
 constexpr u32 TRAIN_PALETTE_BYTES = 1024;
 // The edit play buffers: the 16-byte header, then a byte per row.
 constexpr u32 TRAIN_SEQ_HEADER = 16;
@@ -143,9 +144,9 @@ u8 train_is_menu_open();
 // Hands train_is_menu_open to the play machine's upward table.
 void train_seam_install();
 // Takes a decoded pack already in memory (the loading state 6 after its
-// decode; tests hand in their own): registers the pictures from tex_base.
-// The number of pictures registered.
-int train_load_textures(int tex_base);
+// decode): registers picture i as sprite TRAIN_SPRITE_BASE + i on the
+// sprite stack, in texture slot tex_base + i. The number registered.
+int train_load_textures();
 // Text line n of the pack, ended at its first '#' or at 256 bytes (the
 // length in `len`); null when the pack lacks it.
 const char* train_text_line(int n, u32* len);

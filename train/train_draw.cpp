@@ -45,6 +45,8 @@ void line_copy(int n, char* out, u32 cap) {
 
 } // namespace
 
+bool train_screens_ready() { return train_pack != nullptr && train_pack_size > 0; }
+
 void train_pic(int n, f32 x, f32 y, f32 w, f32 h, s32 u, s32 v, s32 tw, s32 th, u32 z, s32 grey, s32 alpha,
                int pal) {
   if (w <= 0 || h <= 0 || tw <= 0 || th <= 0 || alpha <= 0) return;
@@ -87,7 +89,7 @@ f32 train_wave(const TrainWork& w, int frames) {
 }
 
 void train_dim_draw(const TrainWork& w) {
-  if (w.dim_level <= 0) return;
+  if (w.dim_level <= 0 || !train_screens_ready()) return;
   train_fill(-320, -224, 640, 448, Z_DIM, 0, 0, 0, std::min(w.dim_level, 12) * 8);
 }
 
@@ -114,6 +116,9 @@ void train_help_draw(TrainWork* w, int y) {
     width[s] = HELP_CHAR_W * static_cast<s32>(std::strlen(text[s]));
   }
   int cur = w->help_slot & 1;
+  // The new slot rises by 8 a frame, the other falls.
+  for (int s = 0; s < 2; s++)
+    w->help_alpha[s] = s == cur ? std::min(w->help_alpha[s] + 8, 128) : std::max(w->help_alpha[s] - 8, 0);
   w->help_x = train_help_next_x(w->help_x, w->help_idle, width[cur]);
   train_fill(-320, static_cast<f32>(y), 640, HELP_BAND_H, Z_HELP, 4, 12, 24, 96);
   train_fill(-320, static_cast<f32>(y), 640, 1, Z_HELP, 90, 220, 255, 96);

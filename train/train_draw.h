@@ -63,6 +63,8 @@ struct TrainArrow {
 constexpr int TRAIN_ARROWS_MAX = 512;
 
 // --- train_draw.cpp: the common elements
+// The pack's pictures are in: without them the screens draw nothing.
+bool train_screens_ready();
 // Picture n's cell (u, v, tw, th) scaled onto (x, y, w, h), blended at
 // priority z with a grey level and alpha (128 full), through palette pal.
 void train_pic(int n, f32 x, f32 y, f32 w, f32 h, s32 u, s32 v, s32 tw, s32 th, u32 z, s32 grey, s32 alpha,
@@ -111,7 +113,8 @@ void train_popup_rows(const TrainWork& w, const int* rows, int n, int cursor, in
 // --- train_draw_menu.cpp: the menu and the card screen
 // The chart preview's arrows of the chosen bars, from both players' charts.
 int train_preview_arrows(const TrainWork& w, TrainArrow* out, int cap);
-// The x of the first step-zone panel of player p (-1: none) by Player.
+// The x of the first step-zone panel of player p's lanes by Player (the
+// one playing player of SINGLE and DOUBLE has the one zone).
 int train_zone_x(int player, int p);
 void train_menu_draw(TrainWork* w);
 // An entry's title: from its title block when it has a valid one, else

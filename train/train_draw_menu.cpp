@@ -64,8 +64,8 @@ void preview_bars(const TrainWork& w, s32 row_h, s32 shift, s32 a) {
     if (b < 1) continue;
     int y = PREVIEW_TOP + (b - w.bar_start) * row_h + shift;
     if (y < ZONE_TOP - 40 || y >= PREVIEW_BOTTOM) continue;
-    int x0 = train_zone_x(w.player, 0), x1 = x0 + 32 * lanes_of(0);
-    if (w.player == TRAIN_COUPLE || w.player == TRAIN_VERSUS) x1 = train_zone_x(w.player, 1) + 128;
+    int x0 = train_zone_x(w.player, 0);
+    int x1 = w.player == TRAIN_SINGLE ? x0 + 128 : w.player == TRAIN_DOUBLE ? x0 + 256 : train_zone_x(w.player, 1) + 128;
     train_fill(static_cast<f32>(x0), static_cast<f32>(y + 15), static_cast<f32>(x1 - x0), 2, Z_PREVIEW, 90, 220,
                255, scaled(110, a));
     // The bar number to the lanes' left.
@@ -93,9 +93,9 @@ void draw_arrows(const TrainArrow* arrows, int n, s32 a, u32 z) {
 }
 
 void step_zone(const TrainWork& w, int y, s32 a, u32 z) {
-  for (int p = 0; p < 2; p++) {
+  bool two = w.player == TRAIN_COUPLE || w.player == TRAIN_VERSUS;
+  for (int p = 0; p < (two ? 2 : 1); p++) {
     int x = train_zone_x(w.player, p);
-    if (x < 0 && p == 1) continue;
     train_pic_at(TRAIN_PIC_ARROWS, static_cast<f32>(x), static_cast<f32>(y), 0, 0, 128, 32, z, 70, a, 15);
   }
   if (w.player == TRAIN_DOUBLE)
@@ -119,7 +119,7 @@ void item_list(TrainWork* w, s32 a) {
   if ((sel == 1 || sel == 2) && w->edit_chosen) changes = false;
   if (changes) {
     if (sel == 0) side_arrows(*w, cy, -22, 290, scaled(128, a), Z_FRAMES + 0x300);
-    else side_arrows(*w, cy, VALUE_X - 84, VALUE_X + 62, scaled(128, a), Z_FRAMES + 0x300);
+    else side_arrows(*w, cy, VALUE_X - 84, VALUE_X + 68, scaled(128, a), Z_FRAMES + 0x300);
   }
   for (int c = 1; c <= 9; c++) train_label_sprite(60, item_y(c), c, 0, scaled(128, a), Z_FRAMES + 0x200);
   train_title_draw(w, Z_FRAMES + 0x200, scaled(128, a));
@@ -132,13 +132,14 @@ void item_list(TrainWork* w, s32 a) {
   if (sel > 0 && g > 0)
     train_fill(static_cast<f32>(-16 - g / 2), static_cast<f32>(cy - 6 - g / 4), static_cast<f32>(312 + g),
                static_cast<f32>(31 + g / 2), Z_FRAMES + 0x280, 255, 255, 255, scaled(3 * g, a));
+  // The depth test keeps what is drawn later at a higher priority.
   // The bar numbers, counted from the chart's first bar.
-  bar_digits(229, item_y(5), w->bar_start - w->first_bar, scaled(128, a), Z_FRAMES + 0x200);
-  bar_digits(229, item_y(6), w->bar_end - w->first_bar, scaled(128, a), Z_FRAMES + 0x200);
+  bar_digits(229, item_y(5), w->bar_start - w->first_bar, scaled(128, a), Z_FRAMES + 0x300);
+  bar_digits(229, item_y(6), w->bar_end - w->first_bar, scaled(128, a), Z_FRAMES + 0x300);
   TrainBarRange r = train_bar_range[w->range_choice & 1];
-  bar_digits(157, item_y(7), r.start - w->first_bar, scaled(128, a), Z_FRAMES + 0x200);
-  bar_digits(229, item_y(7), r.end - w->first_bar, scaled(128, a), Z_FRAMES + 0x200);
-  train_fill(214, static_cast<f32>(item_y(7) + 9), 8, 2, Z_FRAMES + 0x200, 255, 255, 255, scaled(128, a));
+  bar_digits(157, item_y(7), r.start - w->first_bar, scaled(128, a), Z_FRAMES + 0x300);
+  bar_digits(229, item_y(7), r.end - w->first_bar, scaled(128, a), Z_FRAMES + 0x300);
+  train_fill(214, static_cast<f32>(item_y(7) + 9), 8, 2, Z_FRAMES + 0x300, 255, 255, 255, scaled(128, a));
   // The edit chart's name, within its 8 characters.
   char name[9] = "NO DATA";
   if (w->edit_chosen) {
@@ -146,7 +147,7 @@ void item_list(TrainWork* w, s32 a) {
     std::memcpy(name, w->edit_name, n);
     name[n] = '\0';
   }
-  CSXX20Puts(200, static_cast<s16>(item_y(8)), name, 128, static_cast<s32>(Z_FRAMES + 0x200), 0, scaled(128, a),
+  CSXX20Puts(200, static_cast<s16>(item_y(8)), name, 128, static_cast<s32>(Z_FRAMES + 0x300), 0, scaled(128, a),
              w->tex_base + TRAIN_PIC_FONT20, CS_FONT_SEMI | CS_FONT_CENTRE);
 }
 
@@ -159,7 +160,6 @@ void option_window(TrainWork* w, s32 a) {
   s32 wa = scaled(16 * glow, a);
   f32 x = -300 + slide, y = -140;
   train_pic(TRAIN_PIC_WINDOW, x, y, 360, 240, 0, 0, 192, 180, Z_WINDOW, 128, wa);
-  train_pic(TRAIN_PIC_EDGES, x, y - 6, 360, 12, 0, 4, 96, 12, Z_WINDOW + 1, 128, wa);
   const int values[7] = {w->speed, w->boost, w->appearance, w->turn, w->others, w->scroll, 1 - (w->freeze_off & 1)};
   const int lists[7] = {6, 7, 8, 9, 10, 11, 7};
   for (int i = 0; i < 7; i++) {
@@ -177,7 +177,7 @@ void option_window(TrainWork* w, s32 a) {
 
 void slide_panel(const TrainWork& w) {
   s32 target = w.fade_tag == TRAIN_TAG_EXIT ? 0 : 160;
-  train_pic_at(TRAIN_PIC_SLIDE, static_cast<f32>(320 - g_slide.travel), 150, 0, 0, 160, 64, Z_SLIDE, 128,
+  train_pic_at(TRAIN_PIC_SLIDE, static_cast<f32>(320 - g_slide.travel), -222, 0, 0, 160, 40, Z_SLIDE, 128,
                scaled(128, w.menu_alpha));
   // Stepped once after drawing and once more by the menu frame: two steps
   // a frame while the menu is shown.
@@ -221,8 +221,8 @@ void entry_info(const TrainWork& w, const EditLibWork& l, s32 a) {
 
 int train_zone_x(int player, int p) {
   switch (player) {
-    case TRAIN_SINGLE: return p == 0 ? -224 : -1;
-    case TRAIN_DOUBLE: return p == 0 ? -288 : -1;
+    case TRAIN_SINGLE: return -224;
+    case TRAIN_DOUBLE: return -288;
     default: return p == 0 ? -304 : -144;
   }
 }
@@ -236,7 +236,7 @@ int train_preview_arrows(const TrainWork& w, TrainArrow* out, int cap) {
   int n = 0;
   for (int p = 0; p < 2; p++) {
     int zx = train_zone_x(w.player, p);
-    if (zx < 0 || !plays(p)) continue;
+    if (!plays(p)) continue;
     int lanes = lanes_of(p);
     const sequence* recs = g_game_w.player[p].sequence_buff;
     for (int i = 0; i < SEQUENCE_MAX; i++) {
@@ -261,6 +261,7 @@ int train_preview_arrows(const TrainWork& w, TrainArrow* out, int cap) {
 }
 
 void train_menu_draw(TrainWork* w) {
+  if (!train_screens_ready()) return;
   s32 a = w->menu_alpha;
   train_backdrop(*w, true, 1);
   if (a > 0) {
@@ -326,6 +327,7 @@ int train_title_split(const char* title, char (*lines)[32]) {
 }
 
 void train_card_draw(TrainWork* w) {
+  if (!train_screens_ready()) return;
   s32 a = w->card_alpha;
   if (a <= 0) return;
   const EditLibWork& l = *edit_lib_get_work();

@@ -30,12 +30,12 @@ int lanes_of(int p) { return g_game_w.player[p].mode.style == 2 ? 8 : 4; }
 
 int help_y(int level) { return 178 - 104 * std::clamp(level, 0, 16) / 16; }
 
-// A bar number in the 16-dot number font, right-aligned on x.
-void bar_number(int n, f32 x, f32 y, s32 grey, u32 z) {
+// A bar number in the 16-dot number font, from x or right-aligned on it.
+void bar_number(int n, f32 x, f32 y, s32 grey, u32 z, bool right) {
   font_set_rgba(static_cast<u32>(std::clamp(grey, 0, 255)), static_cast<u32>(std::clamp(grey, 0, 255)),
                 static_cast<u32>(std::clamp(grey, 0, 255)), 128);
   font_set_z(static_cast<s32>(z));
-  font_put_num(n, 0, FONT_COLOUR | FONT_Z | FONT_RIGHT | (3 << 4), x, y);
+  font_put_num(n, 0, FONT_COLOUR | FONT_Z | (right ? FONT_RIGHT : 0) | (3 << 4), x, y);
   font_state_reset();
 }
 
@@ -59,6 +59,7 @@ void hints(int x, int y) {
 int train_bar_line_y(int p, s32 beat_units) { return lane_row_y(p, beat_units); }
 
 void train_run_draw(const TrainWork& w) {
+  if (!train_screens_ready()) return;
   train_pic_at(TRAIN_PIC_RUN, -320, -224, 0, 0, 640, 448, Z_RUN, 128, 128);
   const music_info* m = train_song_record();
   int lower = m != nullptr && m->verm_num == VERM_THREE_BEAT ? 64 : 0;
@@ -83,12 +84,15 @@ void train_run_draw(const TrainWork& w) {
       f32 cx = w.player == TRAIN_DOUBLE ? 0 : single ? (lead ? 176.0f : -176.0f) : (side ? 176.0f : -176.0f);
       f32 width = w.player == TRAIN_DOUBLE ? 512 : 256;
       train_fill(cx - width / 2, static_cast<f32>(y + 15), width, 2, Z_RUN + 1, 90, 220, 255, 100);
-      bar_number(bar - w.first_bar, cx - width / 2 - 8, static_cast<f32>(y + 6), 128 + wave, Z_RUN + 2);
+      // Beside the line on the side that stays on screen.
+      if (cx < 0) bar_number(bar - w.first_bar, cx + width / 2 + 6, static_cast<f32>(y + 6), 128 + wave, Z_RUN + 2, false);
+      else bar_number(bar - w.first_bar, cx - width / 2 - 6, static_cast<f32>(y + 6), 128 + wave, Z_RUN + 2, true);
     }
   }
 }
 
 void train_result_draw(TrainWork* w) {
+  if (!train_screens_ready()) return;
   train_backdrop(*w, false, 2);
   int level = w->result_popup_level;
   train_popup_window(level, POPUP_CY, Z_POPUP);
@@ -116,7 +120,7 @@ int train_review_arrows(const TrainWork& w, TrainArrow* out, int cap) {
   int n = 0;
   for (int p = 0; p < 2; p++) {
     int zx = train_zone_x(w.player, p);
-    if (zx < 0 || !plays(p)) continue;
+    if (!plays(p)) continue;
     int lanes = lanes_of(p);
     const sequence* recs = g_game_w.player[p].sequence_buff;
     for (int i = 0; i < SEQUENCE_MAX; i++) {
@@ -141,6 +145,7 @@ int train_review_arrows(const TrainWork& w, TrainArrow* out, int cap) {
 }
 
 void train_check_draw(TrainWork* w) {
+  if (!train_screens_ready()) return;
   train_backdrop(*w, true, 1);
   // The review panel behind the chart, the legend of the view and its tag.
   train_pic_at(TRAIN_PIC_REVIEW, -316, -170, 0, 0, 320, 312, Z_REVIEW - 0x100, 128, 128);
@@ -167,7 +172,7 @@ void train_check_draw(TrainWork* w) {
     if (y < -224 || y > 224) continue;
     train_fill(static_cast<f32>(x0), static_cast<f32>(y + 15), static_cast<f32>(x1 - x0), 2, Z_REVIEW + 1, 255, 150,
                40, 110);
-    bar_number(b - w->first_bar, static_cast<f32>(x0 - 8), static_cast<f32>(y + 6), 128, Z_REVIEW + 2);
+    bar_number(b - w->first_bar, static_cast<f32>(x1 + 6), static_cast<f32>(y + 6), 128, Z_REVIEW + 2, false);
   }
   train_pic_at(TRAIN_PIC_BUTTON, 0, 190, 0, 0, 24, 24, Z_HINT, 128, 128);
   train_pic_at(TRAIN_PIC_HINT, 24, 190, 0, 0, 182, 24, Z_HINT, 128, 128);

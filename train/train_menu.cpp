@@ -538,10 +538,6 @@ u8 train_menu_frame() {
   if (w.bar_scroll > 0) w.bar_scroll--;
   else if (w.bar_scroll < 0) w.bar_scroll++;
   if (w.arrow_timer > 0) w.arrow_timer--;
-  for (int s = 0; s < 2; s++) {
-    bool cur = s == w.help_slot;
-    w.help_alpha[s] = cur ? std::min(w.help_alpha[s] + 8, 128) : std::max(w.help_alpha[s] - 8, 0);
-  }
   // The card and menu levels cross-fade.
   if (w.card_open) {
     w.card_alpha = std::min(w.card_alpha + 6, 128);

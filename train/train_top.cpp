@@ -12,8 +12,8 @@
 #include "platform/ee/ee.h"             // ee_ptr, ee_addr, EE_RAM_SIZE
 #include "platform/le.h"                // le_get32
 #include "render/font.h"                // font_load_bank, font_bank_done, font_kanji_set_work, font_tex_slot_reset
-#include "render/spr.h"                 // spr_reset_load_set, spr_register
-#include "render/tex.h"                 // tex_clear_all, tex_find_free, tex_register
+#include "render/spr.h"                 // spr_reset_load_set, spr_register_image, spr_get_load_addr
+#include "render/tex.h"                 // tex_clear_all
 #include "src/AM/q840/play/game_w.h"    // g_game_w.last_data_addr
 #include "src/AM/q840/play/play_seam.h" // play_seam().tex_bank_load
 
@@ -42,6 +42,11 @@ u8* bump_take(u32 n) {
   u8* p = g_game_w.last_data_addr;
   g_game_w.last_data_addr = p + ((n + 15) & ~15u);
   return p;
+}
+
+void bump_to(u32 addr) {
+  u32 at = (addr + 15) & ~15u;
+  if (at > ee_addr(g_game_w.last_data_addr) && at < EE_RAM_SIZE) g_game_w.last_data_addr = ee_ptr(at, 16);
 }
 
 bool decode_pack() {
@@ -108,15 +113,19 @@ void train_mode_init() {
   info_check_edit_end();
 }
 
-int train_load_textures(int tex_base) {
+int train_load_textures() {
   TrainWork& w = g_work;
-  w.tex_base = tex_base;
+  // Through the sprite stack, so that the pictures the result display
+  // loads later take the slots after these and never these.
+  w.tex_base = spr_get_count();
   int n = 0;
   for (int i = 0; i < TRAIN_PICTURES; i++) {
     u32 at = train_picture_offsets[i];
     u32 next = i + 1 < TRAIN_PICTURES ? train_picture_offsets[i + 1] : TRAIN_PACK_TEXTBANK;
     if (train_pack == nullptr || next > train_pack_size) break;
-    n += tex_register(ee_addr(train_pack + at), tex_base + i, next - at);
+    // A picture refused ends the run: the slots stay tex_base + i.
+    if (spr_register_image(ee_addr(train_pack + at), TRAIN_SPRITE_BASE + i, next - at) < 0) break;
+    n++;
   }
   return n;
 }
@@ -144,6 +153,9 @@ int train_mode_main() {
       if (play_seam().tex_bank_load(TEX_BANK_TRAIN) != 1) return 0;
       font_tex_slot_reset();
       spr_reset_load_set(SPR_LOAD_FLAGS);
+      // The bank's pictures were decoded at the bump pointer: the font bank
+      // and the pack go after them, not over them.
+      bump_to(spr_get_load_addr());
       w.load_state = 1;
       return 0;
     case 1:
@@ -179,8 +191,7 @@ int train_mode_main() {
       font_kanji_set_work(ee_addr(kanji), 256, TRAIN_KANJI_RESERVE);
       train_chart_area = bump_take(TRAIN_CHART_BYTES);
       train_palette_buf = reinterpret_cast<u32*>(bump_take(TRAIN_PALETTE_BYTES));
-      int base = tex_find_free();
-      train_load_textures(base < 0 ? 0 : base);
+      train_load_textures();
       w.loop_state = TRAIN_LOOP_SETUP;
       w.load_state = 7;
       return 0;

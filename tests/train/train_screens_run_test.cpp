@@ -10,6 +10,7 @@
 #include "train/train.h"
 #include "train/train_draw.h"
 
+#include "core/main/seams.h"              // game_seams_install
 #include "core/pad.h"                     // PAD_*
 #include "data/minfo.h"                   // minfo_get
 #include "edit/edit_lib.h"                // the library image
@@ -19,6 +20,7 @@
 #include "tests/src/modules/module_run.h" // power-on on the built disc
 #include "tests/support/kept_picture.h"   // test_kept_picture
 #include "tests/support/run_game.h"
+#include "tests/support/test_dir.h"   // test_dir
 
 #include <gtest/gtest.h>
 
@@ -39,6 +41,9 @@ class TrainScreensRun : public FlowRunTest {
  protected:
   void SetUp() override {
     FlowRunTest::SetUp();
+    // A blank card stays in the first slot: the card screen sees no change.
+    host_mc_set_folder(0, test_dir() + "card0");
+    host_mc_reset();
     g_pad2_buttons = 0;
     host_pad_set_source(1, &k_pad2);
   }
@@ -115,6 +120,7 @@ TEST_F(TrainScreensRun, MenuCardRunsResultAndCheck) {
   run_game([&] {
     ASSERT_TRUE(module_run_power_on());
     g_module_run_draw = false;
+    game_seams_install();
     g_game_w.state = 48;
     g_sys_w.u_counter = 0;
     train_mode_init();
@@ -148,8 +154,13 @@ TEST_F(TrainScreensRun, MenuCardRunsResultAndCheck) {
     // The card screen over a library in memory.
     put_library();
     W().card_open = 1;
-    W().card_phase = 4;
-    frames(30);
+    // The slots hold no card: the change that reports is kept away.
+    for (int f = 0; f < 30; f++) {
+      W().card_changed = 0;
+      W().card_phase = 4;
+      frame();
+    }
+    W().card_changed = 0;
     shot("card_list");
     W().card_open = 0;
     W().card_phase = 0;
@@ -166,7 +177,7 @@ TEST_F(TrainScreensRun, MenuCardRunsResultAndCheck) {
     ASSERT_TRUE(reach(TRAIN_LOOP_MENU, 600));
 
     // DOUBLE with Boost and the standard scroll, over two bars.
-    tap(PAD_UP); // Select Option
+    ASSERT_EQ(W().cursor, 4); // Select Option
     tap(PAD_CIRCLE);
     tap(PAD_DOWN);
     tap(PAD_RIGHT); // Boost ON
@@ -178,7 +189,9 @@ TEST_F(TrainScreensRun, MenuCardRunsResultAndCheck) {
     tap(PAD_UP, 3); // Player
     tap(PAD_LEFT);
     ASSERT_EQ(W().player, TRAIN_DOUBLE);
-    tap(PAD_DOWN, 5); // Bar End
+    tap(PAD_DOWN, 4); // Bar Start: bars 11 and 12, where the chart is busy
+    tap(PAD_RIGHT, 9);
+    tap(PAD_DOWN); // Bar End
     while (W().bar_end > W().bar_start + 1) tap(PAD_LEFT);
     frame(PAD_START);
     ASSERT_TRUE(reach(TRAIN_LOOP_RUN, 600));

@@ -103,7 +103,7 @@ TrainPicture hint_strip() {
   pic_round_frame(&p, 0, 1, 182, 22, 11, 1.5f, pic_fade(CYAN, 220));
   // The text keeps to the strip's left part: the review's caption covers
   // its right end.
-  label(&p, 13, 12, 17, "OPEN THE MENU", WHITE, PIC_LEFT);
+  label(&p, 13, 12, 17, "MENU", WHITE, PIC_LEFT);
   return direct(p, TCB_CT32);
 }
 
@@ -287,10 +287,11 @@ TrainPicture label_atlas() {
 }
 
 TrainPicture slide_panel() {
-  Pic p = pic_new(160, 64, CLEAR);
-  glossy(&p, 2, 2, 156, 60, 12, ORANGE, ORANGE_DARK);
-  label(&p, 15, 80, 28, "PRACTISE", WHITE);
-  label(&p, 12, 80, 48, "PICK YOUR BARS", pic_rgba(255, 240, 200));
+  // It slides into the header's right end, 40 pixels high.
+  Pic p = pic_new(160, 40, CLEAR);
+  glossy(&p, 2, 2, 156, 36, 10, ORANGE, ORANGE_DARK);
+  label(&p, 15, 80, 19, "PRACTISE", WHITE);
+  label(&p, 10, 80, 33, "PICK YOUR BARS", pic_rgba(255, 240, 200));
   return direct(p, TCB_T8);
 }
 
