@@ -10,10 +10,11 @@
 #include "core/util.h"                // isin
 #include "platform/ee/ee.h"           // ee_addr
 #include "render/font.h"              // font_put_kanji
-#include "render/gs_pkt.h"            // gs_set_reg, gs_pkt_close, gs_pkt_ref_image, gs_set_layer
+#include "render/gs_pkt.h"            // gs_pkt_send_clut256, gs_set_layer
 #include "render/gs_prim.h"           // gs_sprite_scaled, gs_rect
 #include "render/gs_state.h"          // gs_scissor_rect, font_set_*
 #include "render/tex.h"               // tex_use, tex_select_on, tex_cur_reset
+#include "src/AM/q840/play/game_w.h"  // g_game_w, sequence, note_status
 #include "src/CS/cs_font/cs_font.h"   // CSXX20Puts, csxx20_len
 
 #include <algorithm> // clamp, min, max
@@ -232,14 +233,8 @@ void train_palette_anim(const TrainWork& w) {
     int i = (p & ~0x18) | ((p & 8) << 1) | ((p & 16) >> 1);
     train_palette_buf[p] = train_palette_colour(w.anim_clock, i);
   }
-  u32 block = gs_get(t.regTex0, TEX0_CBP);
-  gs_set_reg(gs_val(BITBLTBUF_DBP, block) | gs_val(BITBLTBUF_DBW, 1) | gs_val(BITBLTBUF_DPSM, GS_PSMCT32),
-             GS_BITBLTBUF, GS_TARGET_CH0);
-  gs_set_reg(0, GS_TRXPOS, GS_TARGET_CH0);
-  gs_set_reg(gs_val(TRXREG_RRW, 16) | gs_val(TRXREG_RRH, 16), GS_TRXREG, GS_TARGET_CH0);
-  gs_set_reg(0, GS_TRXDIR, GS_TARGET_CH0);
-  gs_pkt_close(GS_TARGET_CH0);
-  gs_pkt_ref_image(ee_addr(train_palette_buf), 64, GS_TARGET_CH0);
+  // Through gs_pkt_ref_image after gs_pkt_close, into the slot's palette area.
+  gs_pkt_send_clut256(gs_get(t.regTex0, TEX0_CBP), ee_addr(train_palette_buf), GS_TARGET_CH0);
   // The slot's TEX0 again, so that the new colours are loaded.
   tex_cur_reset();
   tex_select_on(slot, GS_TARGET_CH0);
@@ -296,4 +291,38 @@ void train_popup_rows(const TrainWork& w, const int* rows, int n, int cursor, in
     s32 level_word = on ? 128 - static_cast<s32>(32 * wave) : 64;
     train_pic_at(TRAIN_PIC_WORDS, -90, y, 0, 32 * rows[i], 180, 32, z + 1, level_word, 128);
   }
+}
+
+int train_chart_arrows(const TrainWork& w, int from, int to, int (*colour)(const TrainWork&, const sequence&),
+                       bool (*keep)(int y, int body), TrainArrow* out, int cap) {
+  s32 unit = train_bar_unit();
+  s32 row_h = w.three_beat ? 96 : 128;
+  s32 shift = w.bar_scroll * row_h / (w.fast_scroll ? 4 : 8);
+  s32 begin = unit * (from - 1), end = unit * (to - 1);
+  int n = 0;
+  for (int p = 0; p < 2; p++) {
+    const g_each_w& pl = g_game_w.player[p];
+    if (pl.mode.style == 0 || pl.mode.style == 7) continue;
+    int zx = train_zone_x(w.player, p);
+    int lanes = pl.mode.style == 2 ? 8 : 4;
+    // To the end marker, and never past the record table.
+    for (int i = 0; i < SEQUENCE_MAX; i++) {
+      const sequence& r = pl.sequence_buff[i];
+      if (r.kind == SEQ_KIND_END) break;
+      if (r.kind < 0 || r.kind >= NOTE_ROWS) continue;
+      if (r.beat_count < begin || r.beat_count >= end) continue;
+      const note_status& row = g_game_w.note_status_table[r.kind];
+      int y = -120 + (r.beat_count - begin) * row_h / unit + shift;
+      int c = colour(w, r);
+      for (int k = 0; k < lanes; k++) {
+        if (row.state[k] != 1) continue;
+        s32 body = static_cast<s32>(std::min<u32>(row.length[k], 1u << 16) * 32 / 256);
+        if (!keep(y, body)) continue;
+        if (n >= cap) return n;
+        out[n++] = {static_cast<s16>(zx + 32 * k), static_cast<s16>(y), static_cast<s16>(body), static_cast<u8>(k),
+                    static_cast<u8>(c)};
+      }
+    }
+  }
+  return n;
 }

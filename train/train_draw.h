@@ -104,6 +104,12 @@ u32 train_palette_colour(u64 clock, int n);
 void train_palette_anim(const TrainWork& w);
 // The backdrop, with the animated palette or without.
 void train_backdrop(const TrainWork& w, bool animated, u32 z);
+// The arrows of both playing players' charts from the beginning of bar
+// `from` to the beginning of bar `to`, bar `from` at y -120 and 128 pixels
+// a bar (96 in three-beat bars), moved by bar_scroll; colour gives each
+// record's palette row and keep says which arrows (y, body) show.
+int train_chart_arrows(const TrainWork& w, int from, int to, int (*colour)(const TrainWork&, const sequence&),
+                       bool (*keep)(int y, int body), TrainArrow* out, int cap);
 // The pop-up window growing with level 0-16 to w x h centred on (0, cy).
 void train_popup_size(int level, int* w, int* h);
 void train_popup_window(int level, int cy, u32 z);

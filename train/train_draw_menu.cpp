@@ -37,13 +37,6 @@ int item_y(int cursor) { return ITEM_TOP + ITEM_STEP * (cursor - 1); }
 
 s32 scaled(s32 a, s32 level) { return a * std::clamp(level, 0, 128) / 128; }
 
-bool plays(int p) {
-  u8 s = g_game_w.player[p].mode.style;
-  return s != 0 && s != 7;
-}
-
-int lanes_of(int p) { return g_game_w.player[p].mode.style == 2 ? 8 : 4; }
-
 // Three digits of a bar number from the atlas, centred on x, x + 20, x + 40.
 void bar_digits(int x, int y, int value, int level, u32 z) {
   int v = std::clamp(value, 0, 999);
@@ -228,36 +221,13 @@ int train_zone_x(int player, int p) {
 }
 
 int train_preview_arrows(const TrainWork& w, TrainArrow* out, int cap) {
-  s32 unit = train_bar_unit();
-  s32 row_h = w.three_beat ? 96 : 128;
-  s32 shift = w.bar_scroll * row_h / (w.fast_scroll ? 4 : 8);
-  s32 begin = unit * (w.bar_start - 1);
-  s32 end = unit * (std::min<int>(w.bar_start + 4, w.bar_max) - 1);
-  int n = 0;
-  for (int p = 0; p < 2; p++) {
-    int zx = train_zone_x(w.player, p);
-    if (!plays(p)) continue;
-    int lanes = lanes_of(p);
-    const sequence* recs = g_game_w.player[p].sequence_buff;
-    for (int i = 0; i < SEQUENCE_MAX; i++) {
-      const sequence& r = recs[i];
-      if (r.kind == SEQ_KIND_END) break;
-      if (r.kind < 0 || r.kind >= NOTE_ROWS) continue;
-      if (r.beat_count < begin || r.beat_count >= end) continue;
-      const note_status& row = g_game_w.note_status_table[r.kind];
-      int y = PREVIEW_TOP + (r.beat_count - begin) * row_h / unit + shift;
-      int colour = g_game_w.step_mark_color == 2 ? 1 : ((((r.beat_count & 1023) + 220) >> 8) & 3) + 1;
-      for (int k = 0; k < lanes; k++) {
-        if (row.state[k] != 1) continue;
-        s32 body = static_cast<s32>(std::min<u32>(row.length[k], 1u << 16) * 32 / 256);
-        if (y + 32 + body < ZONE_TOP || y >= PREVIEW_BOTTOM) continue;
-        if (n >= cap) return n;
-        out[n++] = {static_cast<s16>(zx + 32 * k), static_cast<s16>(y), static_cast<s16>(body), static_cast<u8>(k),
-                    static_cast<u8>(colour)};
-      }
-    }
-  }
-  return n;
+  auto colour = [](const TrainWork&, const sequence& r) {
+    return g_game_w.step_mark_color == 2 ? 1 : ((((r.beat_count & 1023) + 220) >> 8) & 3) + 1;
+  };
+  // Arrows that end above the step zone's line or start at 225 or lower
+  // are left out.
+  auto keep = [](int y, int body) { return y + 32 + body >= ZONE_TOP && y < PREVIEW_BOTTOM; };
+  return train_chart_arrows(w, w.bar_start, std::min<int>(w.bar_start + 4, w.bar_max), colour, keep, out, cap);
 }
 
 void train_menu_draw(TrainWork* w) {

@@ -21,13 +21,6 @@ constexpr u16 VERM_THREE_BEAT = 428;
 constexpr int REVIEW_TOP = -120;
 constexpr int POPUP_CY = 10;
 
-bool plays(int p) {
-  u8 s = g_game_w.player[p].mode.style;
-  return s != 0 && s != 7;
-}
-
-int lanes_of(int p) { return g_game_w.player[p].mode.style == 2 ? 8 : 4; }
-
 int help_y(int level) { return 178 - 104 * std::clamp(level, 0, 16) / 16; }
 
 // A bar number in the 16-dot number font, from x or right-aligned on it.
@@ -112,36 +105,10 @@ int train_review_row(u32 timing, int view) {
 }
 
 int train_review_arrows(const TrainWork& w, TrainArrow* out, int cap) {
-  s32 unit = train_bar_unit();
-  s32 row_h = w.three_beat ? 96 : 128;
-  s32 shift = w.bar_scroll * row_h / (w.fast_scroll ? 4 : 8);
-  s32 begin = unit * (w.check_bar - 1);
-  s32 end = unit * (std::min<int>(w.check_bar + 3, w.bar_max) - 1);
-  int n = 0;
-  for (int p = 0; p < 2; p++) {
-    int zx = train_zone_x(w.player, p);
-    if (!plays(p)) continue;
-    int lanes = lanes_of(p);
-    const sequence* recs = g_game_w.player[p].sequence_buff;
-    for (int i = 0; i < SEQUENCE_MAX; i++) {
-      const sequence& r = recs[i];
-      if (r.kind == SEQ_KIND_END) break;
-      if (r.kind < 0 || r.kind >= NOTE_ROWS) continue;
-      if (r.beat_count < begin || r.beat_count >= end) continue;
-      int y = REVIEW_TOP + (r.beat_count - begin) * row_h / unit + shift;
-      if (y < -224 - 32 || y > 224 + 32) continue;
-      const note_status& row = g_game_w.note_status_table[r.kind];
-      int colour = train_review_row(train_step_timing(r), w.check_view);
-      for (int k = 0; k < lanes; k++) {
-        if (row.state[k] != 1) continue;
-        if (n >= cap) return n;
-        s32 body = static_cast<s32>(std::min<u32>(row.length[k], 1u << 16) * 32 / 256);
-        out[n++] = {static_cast<s16>(zx + 32 * k), static_cast<s16>(y), static_cast<s16>(body), static_cast<u8>(k),
-                    static_cast<u8>(colour)};
-      }
-    }
-  }
-  return n;
+  auto colour = [](const TrainWork& tw, const sequence& r) { return train_review_row(train_step_timing(r), tw.check_view); };
+  // Steps more than 32 pixels outside -224..224 are skipped.
+  auto keep = [](int y, int) { return y >= -224 - 32 && y <= 224 + 32; };
+  return train_chart_arrows(w, w.check_bar, std::min<int>(w.check_bar + 3, w.bar_max), colour, keep, out, cap);
 }
 
 void train_check_draw(TrainWork* w) {

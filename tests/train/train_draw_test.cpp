@@ -48,7 +48,9 @@ TEST_F(TrainDrawTest, TitleSplitsAtItsFirstParenthesisAndCutsLongLines) {
     char lines[2][32] = {};
     ASSERT_EQ(train_title_split(c.title, lines), c.lines);
     EXPECT_STREQ(lines[0], c.first);
-    if (c.lines == 2) EXPECT_STREQ(lines[1], c.second);
+    if (c.lines == 2) {
+      EXPECT_STREQ(lines[1], c.second);
+    }
     for (int i = 0; i < c.lines; i++) EXPECT_LE(std::strlen(lines[i]), 22u);
   }
 }
@@ -88,7 +90,9 @@ TEST_F(TrainDrawTest, MessageLinesEndAtTheirHashAndCentreOnTheBlock) {
     SCOPED_TRACE(c.text);
     char lines[8][64];
     ASSERT_EQ(train_message_lines(c.text, c.len, lines, 8), c.lines);
-    if (c.lines > 0) EXPECT_STREQ(lines[c.lines - 1], c.last);
+    if (c.lines > 0) {
+      EXPECT_STREQ(lines[c.lines - 1], c.last);
+    }
   }
   struct Top {
     int lines;
@@ -278,8 +282,11 @@ TEST_F(TrainDrawTest, EntryTitleComesOnlyFromAValidTitleBlock) {
     e.data[sizeof b] = 'X'; // what follows the block is never taken
     char out[300];
     train_entry_title(e, out, sizeof out);
-    if (c.want) EXPECT_STREQ(out, c.want);
-    else EXPECT_EQ(std::string(out), std::string(EDIT_TITLE_TEXT, 'T'));
+    if (c.want) {
+      EXPECT_STREQ(out, c.want);
+    } else {
+      EXPECT_EQ(std::string(out), std::string(EDIT_TITLE_TEXT, 'T'));
+    }
   }
 }
 
