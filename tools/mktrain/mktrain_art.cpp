@@ -90,10 +90,9 @@ TrainPicture run_overlay() {
     pic_gradient(&p, x, 36, 12, 382, pic_rgba(20, 70, 110, 200), pic_rgba(8, 24, 44, 200));
     for (int k = 0; k < 12; k++) pic_fill_rect(&p, x + 3, 50 + 30 * k, 6, 14, pic_fade(ORANGE, 180));
   }
-  glossy(&p, 248, 4, 144, 26, 8, ORANGE, ORANGE_DARK);
-  label(&p, 16, 320, 23, "PRACTICE");
-  label(&p, 12, 20, 440, "HOLD START: BACK TO MENU", PALE, PIC_LEFT);
-  label(&p, 12, 620, 440, "TRAINING MODE", PALE, PIC_RIGHT);
+  // The HUD's gauges and score panels take the corners and the top: the
+  // one line of text keeps to the footer's middle.
+  label(&p, 12, 320, 440, "HOLD START: MENU", PALE);
   return direct(p, TCB_T8);
 }
 
