@@ -71,6 +71,16 @@ class TrainScreensRun : public FlowRunTest {
       frame();
     }
   }
+  // Runs to the run's set-up and draws its first frames: the lanes' pictures
+  // go to VRAM through the uploads those frames send.
+  static bool run_set_up() {
+    for (int f = 0; f < 300 && W().loop_state != TRAIN_LOOP_RUN_SETUP; f++) frame();
+    if (W().loop_state != TRAIN_LOOP_RUN_SETUP) return false;
+    g_module_run_draw = true;
+    frames(4);
+    g_module_run_draw = false;
+    return true;
+  }
   // Runs until the loop is in `state` with no fade left, at most `limit`.
   static bool reach(u8 state, int limit) {
     for (int f = 0; f < limit; f++) {
@@ -79,10 +89,11 @@ class TrainScreensRun : public FlowRunTest {
     }
     return false;
   }
-  // Two drawn frames, the second one kept.
-  static void shot(const std::string& name) {
+  // A few drawn frames, the last one kept (the lanes' prepared sprites
+  // need some frames drawn in a row).
+  static void shot(const std::string& name, int drawn = 2) {
     g_module_run_draw = true;
-    frames(2);
+    frames(drawn);
     test_kept_picture(TRAIN_SCENES, name, test_display_picture(), GS_PICTURE_W, GS_PICTURE_H);
     g_module_run_draw = false;
   }
@@ -169,10 +180,11 @@ TEST_F(TrainScreensRun, MenuCardRunsResultAndCheck) {
     // A SINGLE run started from the second controller, with the reverse
     // scroll, given up by holding START.
     frame(0, PAD_START);
+    ASSERT_TRUE(run_set_up());
     ASSERT_TRUE(reach(TRAIN_LOOP_RUN, 600));
     EXPECT_EQ(W().from_second_pad, 1);
-    frames(150);
-    shot("run_single_second_pad_reverse");
+    frames(144);
+    shot("run_single_second_pad_reverse", 6);
     for (int i = 0; i < 40; i++) frame(PAD_START);
     ASSERT_TRUE(reach(TRAIN_LOOP_MENU, 600));
 
@@ -194,9 +206,10 @@ TEST_F(TrainScreensRun, MenuCardRunsResultAndCheck) {
     tap(PAD_DOWN); // Bar End
     while (W().bar_end > W().bar_start + 1) tap(PAD_LEFT);
     frame(PAD_START);
+    ASSERT_TRUE(run_set_up());
     ASSERT_TRUE(reach(TRAIN_LOOP_RUN, 600));
-    frames(150);
-    shot("run_double_boost");
+    frames(144);
+    shot("run_double_boost", 6);
 
     // The result with its pop-up open.
     ASSERT_TRUE(reach(TRAIN_LOOP_RESULT, 2000));
