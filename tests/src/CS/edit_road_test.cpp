@@ -4,8 +4,10 @@
 // at power-on. The game then boots on that card: the opening loads the
 // system data and folder 0 (its library-load view kept as a picture), the
 // music select's edit data lists the chart under its song (kept as a
-// picture), and the chart plays, stepped by the perfect auto-player, to
-// the result screen, which names it (kept as a picture). Pictures are
+// picture), and the chart plays, stepped by the perfect auto-player; once
+// it is all judged the player leaves the song (event play, where leaving
+// still shows the result) for the result screen, which names the chart
+// and counts its rows (kept as a picture). Pictures are
 // drawn only around the shots; a run with VORLANTE_REBASELINE=1 writes
 // them afresh, a failing one writes NAME.got.png beside the kept one.
 #include "src/CS/attract.h"
@@ -52,10 +54,7 @@ class EditRoad : public FlowRunTest {
 
   // One frame of the whole game with `buttons` held.
   void game_frame(u16 buttons = 0) {
-    g_test_pad_buttons = buttons;
-    module_run_frame_begin();
-    task_run();
-    module_run_frame_end();
+    top_frame(buttons);
     frames_++;
   }
   // Frames until `done`, at most `max`, tapping `tap` every 40 frames;
@@ -180,7 +179,6 @@ TEST_F(EditRoad, AChartFromTheToolsIsLoadedAtPowerOnListedUnderItsSongAndPlayedT
     EXPECT_TRUE(run_until([&] { return e.value_ct[0] == 8 && e.freez_value_ct[0] == 1; }, 1500))
         << e.value_ct[0] << " rows and " << e.freez_value_ct[0] << " freezes perfect";
     host_pad_set_source(0, &k_test_pad);
-    g_test_pad_buttons = PAD_START;
     for (int f = 0; f < 200 && g_game_w.state == SCENE_PLAY; f++) game_frame(PAD_START);
     // The result screen loads its pictures as it starts: drawn from then on
     // until its figures and the chart's name are in.
@@ -188,7 +186,7 @@ TEST_F(EditRoad, AChartFromTheToolsIsLoadedAtPowerOnListedUnderItsSongAndPlayedT
     ASSERT_TRUE(run_until([&] { return g_game_w.state == SCENE_RESULT; }, 600));
     for (int f = 0; f < 200; f++) game_frame();
     EXPECT_EQ(e.value_ct[0], 8) << "every row of the chart, and no other, was judged";
-    EXPECT_EQ(e.value_ct[5], 0);
+    EXPECT_EQ(e.value_ct[7], 8);
     shot("result");
     std::printf("the road took %d frames\n", frames_);
     g_module_run_draw = true;
