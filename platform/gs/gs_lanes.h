@@ -66,11 +66,6 @@ struct Lanes {
   }
   // Lane i of the N words from p picked by sel[i] (0 to N - 1).
   static V pick(const u32* p, V sel) { return _mm256_permutevar8x32_epi32(load(p), sel); }
-  // Lane i holds a + d i.
-  static V ramp(u32 a, u32 d) {
-    auto w = [&](u32 i) { return static_cast<int>(a + d * i); };
-    return _mm256_setr_epi32(w(0), w(1), w(2), w(3), w(4), w(5), w(6), w(7));
-  }
   // *a = gather(p, i) and *b = gather(p, j) where j is i + 1 in every lane
   // (texels side by side), for p of `size` words: when the lanes of i lie
   // within N of lane 0's and the words to i[0] + N lie in p, two loads and
@@ -236,10 +231,6 @@ struct Lanes {
                           static_cast<int>(p[i[3]]));
   }
   static void gather_pair(const u32* p, u32, V i, V j, V* a, V* b) { *a = gather(p, i), *b = gather(p, j); }
-  static V ramp(u32 a, u32 d) {
-    return _mm_setr_epi32(static_cast<int>(a), static_cast<int>(a + d), static_cast<int>(a + 2 * d),
-                          static_cast<int>(a + 3 * d));
-  }
   static V sub32(V a, V b) { return _mm_sub_epi32(a, b); }
   static V min32(V a, V b) {
     V gt = _mm_cmpgt_epi32(a, b);
