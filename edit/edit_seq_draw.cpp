@@ -200,7 +200,7 @@ void lines_draw(s32 pos) {
 
 void arrow(int side, int panel, int y, int palette, u8 alpha) {
   int col = k_column[panel & 3];
-  cut(lane_base(side) + 1 + 34 * col, y - 16, 32, 32, 32 * col, W().arrow_type * 64, 32, 32, Z_ARROWS, 128, alpha,
+  cut(lane_base(side) + 1 + 34 * col, y, 32, 32, 32 * col, W().arrow_type * 64, 32, 32, Z_ARROWS, 128, alpha,
       palette);
 }
 
@@ -273,8 +273,8 @@ void area_draw() {
   auto pointer = [&](int row, int side, int dy) {
     int y = edit_seq_row_y(row) + dy;
     if (w.rec_fade != 0 || !pict_on(PICT_SHEET)) return;
-    if (side == 0) cut(32 * d() - 204 - wave, y - 17, 40, 34, 240, 176, 40, 34, Z_OVERLAY, 128, 128);
-    else cut(172 - 32 * d() + wave, y - 17, 40, 34, 280, 176, 40, 34, Z_OVERLAY, 128, 128);
+    if (side == 0) cut(32 * d() - 204 - wave, y, 40, 34, 240, 176, 40, 34, Z_OVERLAY, 128, 128);
+    else cut(172 - 32 * d() + wave, y, 40, 34, 280, 176, 40, 34, Z_OVERLAY, 128, 128);
   };
   pointer(w.area_start, w.area_start_side, 0);
   if (w.area_end == 0) return;
@@ -285,7 +285,7 @@ void area_draw() {
   top = std::clamp(top, -224, 224);
   bottom = bottom < -224 ? 224 : std::min(bottom, 224);
   for (int s = 0; s < 2; s++)
-    if (w.area_start_side == s || w.area_end_side == s || w.style == 2)
+    if (w.area_start_side == s || w.area_end_side == s)
       box(lane_base(s) + 1, top, 136, bottom - top, 64, 128, 128, 64, Z_LANES);
 }
 
@@ -297,9 +297,9 @@ void step_zone_draw() {
       if (rec_view()) {
         u8 c = 128, a = 128;
         if (w.play_pos != 0) c = a = static_cast<u8>(191 - 16 * ((w.play_pos % 1024) / 100));
-        cut(lane_base(s) + 2 + 34 * k, -136, 32, 32, 32 * k, 0, 32, 32, Z_LANES + 2, c, a, 6);
+        cut(lane_base(s) + 2 + 34 * k, -120, 32, 32, 32 * k, 0, 32, 32, Z_LANES + 2, c, a, 6);
       } else {
-        cut(lane_base(s) + 2 + 34 * k, -152, 32, 32, 32 * k, 0, 32, 32, Z_LANES + 2, 128, w.play_pos != 0 ? 64 : 112);
+        cut(lane_base(s) + 2 + 34 * k, -152, 32, 32, 32 * k, 0, 32, 32, Z_LANES + 2, 128, w.play_pos != 0 ? 64 : 112, 6);
       }
     }
 }
@@ -310,20 +310,20 @@ void player_select_draw() {
   int side = w.work_side;
   if (d()) {
     u8 a0 = w.work_side == 2 ? 64 : side == 0 ? 96 : 32, a1 = w.work_side == 2 ? 64 : side == 1 ? 96 : 32;
-    box(-137, -119 - 15, 137, 30, 96, 96, 96, a0, Z_LANES - 1);
-    box(0, -119 - 15, 137, 30, 96, 96, 96, a1, Z_LANES - 1);
+    box(-137, -119, 137, 30, 96, 96, 96, a0, Z_LANES - 1);
+    box(0, -119, 137, 30, 96, 96, 96, a1, Z_LANES - 1);
   } else {
-    box(lane_base(side) + 1, -120 - 15, 134, 31, 128, 128, 128, 64, Z_LANES - 1);
+    box(lane_base(side) + 1, -120, 134, 31, 128, 128, 128, 64, Z_LANES - 1);
   }
   if (!pict_on(PICT_SHEET)) return;
   int xl = d() ? -182 : side == 0 ? -214 : -12, xr = d() ? 142 : side == 0 ? -28 : 174;
-  cut(xl, -136, 40, 32, 240, 144, 40, 32, Z_OVERLAY, 128, 128);
-  cut(xr, -136, 40, 32, 280, 144, 40, 32, Z_OVERLAY, 128, 128);
+  cut(xl, -120, 40, 32, 240, 144, 40, 32, Z_OVERLAY, 128, 128);
+  cut(xr, -120, 40, 32, 280, 144, 40, 32, Z_OVERLAY, 128, 128);
   static const u8 k_rgb[4][3] = {{255, 32, 32}, {32, 32, 255}, {255, 239, 32}, {32, 255, 32}};
   for (int i = 0; i < 4; i++) {
     u8 a = static_cast<u8>(g_unit_alpha[i]);
-    box(xl + 10, -134, 20, 28, k_rgb[i][0], k_rgb[i][1], k_rgb[i][2], a, Z_OVERLAY + 1);
-    box(xr + 10, -134, 20, 28, k_rgb[i][0], k_rgb[i][1], k_rgb[i][2], a, Z_OVERLAY + 1);
+    box(xl + 10, -118, 20, 28, k_rgb[i][0], k_rgb[i][1], k_rgb[i][2], a, Z_OVERLAY + 1);
+    box(xr + 10, -118, 20, 28, k_rgb[i][0], k_rgb[i][1], k_rgb[i][2], a, Z_OVERLAY + 1);
   }
 }
 
@@ -529,7 +529,7 @@ void edit_rec_flash_draw() {
     int side = i / 4, col = i % 4;
     if (side >= sides_shown() && w.style != 2) continue;
     f32 size = 32.0f + 4 * j;
-    f32 x = lane_base(side) + 34 * col - (4 * j - 4) / 2.0f, y = -136 - 2.0f * j;
+    f32 x = lane_base(side) + 34 * col - (4 * j - 4) / 2.0f, y = -120 - 2.0f * j;
     gs_sprite_scaled_rec r{};
     r.x0 = gs_xy_screen(x), r.y0 = gs_xy_screen(y), r.x1 = gs_xy_screen(x + size), r.y1 = gs_xy_screen(y + size);
     r.z0 = r.z1 = Z_OVERLAY + 2;

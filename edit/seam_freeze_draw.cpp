@@ -37,10 +37,11 @@ void edit_freeze_arrow_draw(int side, int panel, int head_y, int tail_y, int pal
   int d = w.double_view ? 1 : 0;
   int col = k_column[panel & 3];
   f32 x = static_cast<f32>((side == 0 ? 32 * d - 170 : 32 - 32 * d) + 1 + 34 * col);
-  piece(x, static_cast<f32>(head_y), static_cast<f32>(tail_y - head_y + 16), 32.0f * col, 72, 128, 4113, palette);
+  // The body from the head's middle to the tail row's end.
+  piece(x, static_cast<f32>(head_y + 16), static_cast<f32>(tail_y - head_y + 16), 32.0f * col, 72, 128, 4113, palette);
   gs_sprite_scaled_rec r{};
-  r.x0 = gs_xy_screen(x), r.y0 = gs_xy_screen(static_cast<f32>(head_y - 16));
-  r.x1 = gs_xy_screen(x + 32), r.y1 = gs_xy_screen(static_cast<f32>(head_y + 16));
+  r.x0 = gs_xy_screen(x), r.y0 = gs_xy_screen(static_cast<f32>(head_y));
+  r.x1 = gs_xy_screen(x + 32), r.y1 = gs_xy_screen(static_cast<f32>(head_y + 32));
   r.z0 = r.z1 = 4114;
   r.w = 32, r.h = 32, r.u = 32.0f * col, r.v = 0;
   r.r0 = r.g0 = r.b0 = 128;
