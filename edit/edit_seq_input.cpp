@@ -271,7 +271,7 @@ void edit_seq_input() { edit_seq_input_pads(edit_seq_pads_read()); }
 
 void edit_seq_input_pads(const EditSeqPads& p) {
   EditWork& w = W();
-  if (edit_song_verm(w.song_slot) < 0) return;
+  if (edit_song_verm(w.song_slot) == -1) return;
   if (w.width_anim & 0x0F) return;
   if (w.fade > 0) {
     w.drag_active = w.hold_gate = 0;

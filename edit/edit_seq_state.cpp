@@ -266,7 +266,7 @@ void sub_edit() {
 // number and the frame's work stops here.
 bool sub_rec() {
   EditWork& w = W();
-  if (edit_song_verm(w.song_slot) < 0) return false;
+  if (edit_song_verm(w.song_slot) == -1) return false;
   if (w.recording && w.rec_fade > 0) w.rec_fade = static_cast<u8>(w.rec_fade > 15 ? w.rec_fade - 15 : 0);
   if (w.rec_type == 3 || w.rec_type == 4) {
     play_step_main();

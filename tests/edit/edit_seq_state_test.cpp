@@ -36,11 +36,12 @@ class EditSeqStateTest : public CardTest {
     edit_seq_lib_screens_set({});
     EditWork& w = W();
     w.edit_state = EDIT_ST_SEQ;
-    w.song_slot = 0;
+    for (int s = 0; s < EDIT_SONG_SLOTS && w.song_slot == 0; s++)
+      if (edit_song_verm(s) > 0 && edit_song_verm(s) != 428) w.song_slot = static_cast<s16>(s);
     w.measures = 20, w.first_step = 16, w.cursor = 16, w.width = 1, w.twelfth_sub = 1;
     w.cursor_colour = 0xC0;
     std::memcpy(w.name, "        ", 9);
-    ASSERT_GT(edit_song_verm(0), 0);
+    ASSERT_GT(edit_song_verm(w.song_slot), 0);
   }
   void TearDown() override {
     edit_seq_lib_screens_set({});
@@ -196,7 +197,12 @@ TEST_F(EditSeqStateTest, QuickSaveClearsTheModifiedMarkOnlyWhenTheCardTookIt) {
     ASSERT_EQ(w.save_step, 1) << "the overwrite question";
     press(PAD_LEFT);
     press(PAD_CIRCLE);
-    for (int f = 0; f < 1500 && w.seq_state == EDIT_SEQ_QUICK_SAVE; f++) press(f % 2 ? u32{PAD_CIRCLE} : 0u);
+    // Yes to the card's questions (moved from no first), Circle on notices.
+    for (int f = 0; f < 1500 && w.seq_state == EDIT_SEQ_QUICK_SAVE; f++) {
+      EditCardShown shown = edit_card_shown();
+      u32 key = shown.yesno && !edit_lib_get_work()->yesno ? u32{PAD_LEFT} : u32{PAD_CIRCLE};
+      press(f % 2 ? key : 0u);
+    }
     EXPECT_EQ(w.seq_state, EDIT_SEQ_ICONS);
     EXPECT_EQ(w.lib_modified, c.modified_after);
     EXPECT_EQ(edit_is_saved_unchanged(), c.modified_after ? 0 : 1);
