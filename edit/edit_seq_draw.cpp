@@ -635,7 +635,7 @@ void edit_seq_menu_draw(int kind) {
       static const int k_groups[6] = {7, 8, 13, 13, 9, 10};
       for (int i = 0; i < 6; i++) {
         bool dim = (i == 2 && w.freeze_input) || (i == 3 && w.twelfth_mode);
-        f32 y = g.cy - g.h / 2 + 33 + 20 * i;
+        f32 y = 33.0f + 20 * i;
         label(i, 0, i, left, y, w.seq_menu_row == i, dim, false);
         label(i, k_groups[i], values[i], vx, y, w.seq_menu_row == i, dim, w.seq_menu_row != i);
       }
@@ -646,7 +646,7 @@ void edit_seq_menu_draw(int kind) {
       int values[4] = {w.auto_advance, w.bgm, w.captions, w.info_panel};
       static const int k_groups[4] = {12, 13, 13, 13};
       for (int i = 0; i < 4; i++) {
-        f32 y = g.cy - g.h / 2 + 51 + 20 * i;
+        f32 y = 51.0f + 20 * i;
         label(i, 2, i, left, y, w.options_row == i, false, false);
         label(i, k_groups[i], values[i], vx, y, w.options_row == i, false, w.options_row != i);
       }
@@ -659,7 +659,7 @@ void edit_seq_menu_draw(int kind) {
       static const int k_groups[3] = {11, 13, 13};
       for (int i = 0; i < 4; i++) {
         bool dim = i == 3 && w.rec_type != 4;
-        f32 y = g.cy - g.h / 2 + k_y[i];
+        f32 y = k_y[i];
         label(i, 1, i, left, y, w.rec_row == i, dim, false);
         if (i < 3) {
           label(i, k_groups[i], values[i], vx, y, w.rec_row == i, dim, w.rec_row != i);

@@ -86,6 +86,15 @@ bool cyclic_move(u32 trig, u8* row, int count, bool (*skip)(int)) {
   return true;
 }
 
+// Left chooses the left answer (1), Right the right one (0).
+bool answer_move(u32 trig) {
+  if (!(trig & (PAD_LEFT | PAD_RIGHT))) return false;
+  u8 a = (trig & PAD_LEFT) ? 1 : 0;
+  if (a != W().answer) edit_cue(CUE_ROW);
+  W().answer = a;
+  return true;
+}
+
 bool marks_one_pad() {
   const EditWork& w = W();
   return w.style == 2 && w.area_start_side == w.area_end_side;
@@ -529,33 +538,30 @@ void edit_area_menu_input() {
   }
 }
 
-void edit_mirror_input() {
+namespace {
+
+// The mirror (row 5 of the area menu) or quantize (row 6) sub-menu in
+// window B: its choice closes both windows.
+void sub_menu_input(int item, u8* row, int count, bool (*skip)(int)) {
   EditWork& w = W();
   u32 trig = edit_pad_trig();
-  if (cyclic_move(trig, &w.mirror_row, 3, nullptr)) return;
+  if (cyclic_move(trig, row, count, skip)) return;
   if (trig & PAD_CIRCLE) {
-    edit_area_menu_run(5, w.mirror_row);
+    edit_area_menu_run(item, *row);
     window_close(WIN_B);
-    w.reopen[0] = 1;
+    w.reopen[item - 5] = 1;
   } else if (trig & (PAD_LEFT | PAD_CROSS)) {
     window_close(WIN_B);
     edit_cue(CUE_CANCEL);
   }
 }
 
+} // namespace
+
+void edit_mirror_input() { sub_menu_input(5, &W().mirror_row, 3, nullptr); }
+
 void edit_quantize_input() {
-  EditWork& w = W();
-  if (w.quant_delay != 0) return;
-  u32 trig = edit_pad_trig();
-  if (cyclic_move(trig, &w.quant_choice, 4, quant_row_skip)) return;
-  if (trig & PAD_CIRCLE) {
-    edit_area_menu_run(6, w.quant_choice);
-    window_close(WIN_B);
-    w.reopen[1] = 1;
-  } else if (trig & (PAD_LEFT | PAD_CROSS)) {
-    window_close(WIN_B);
-    edit_cue(CUE_CANCEL);
-  }
+  if (W().quant_delay == 0) sub_menu_input(6, &W().quant_choice, 4, quant_row_skip);
 }
 
 void edit_rec_settings_input() {
@@ -583,12 +589,7 @@ void edit_rec_settings_input() {
 void edit_confirm_input() {
   EditWork& w = W();
   u32 trig = edit_pad_trig();
-  if (trig & (PAD_LEFT | PAD_RIGHT)) {
-    u8 a = (trig & PAD_LEFT) ? 1 : 0;
-    if (a != w.answer) edit_cue(CUE_ROW);
-    w.answer = a;
-    return;
-  }
+  if (answer_move(trig)) return;
   bool to_icons = w.popup_kind <= 1;
   if (trig & PAD_CROSS || ((trig & PAD_CIRCLE) && w.answer == 0)) {
     w.seq_state = to_icons ? EDIT_SEQ_ICONS : EDIT_SEQ_EDIT;
@@ -621,11 +622,8 @@ void edit_confirm_input() {
 void edit_quick_save_input() {
   EditWork& w = W();
   u32 trig = edit_pad_trig();
-  if (trig & (PAD_LEFT | PAD_RIGHT)) {
-    u8 a = (trig & PAD_LEFT) ? 1 : 0;
-    if (a != w.answer) edit_cue(CUE_ROW);
-    w.answer = a;
-  } else if ((trig & PAD_CIRCLE) && w.answer == 1) {
+  if (answer_move(trig)) return;
+  if ((trig & PAD_CIRCLE) && w.answer == 1) {
     w.save_step = 2;
     edit_cue(CUE_DECIDE);
   } else if (trig & (PAD_CIRCLE | PAD_CROSS)) {
