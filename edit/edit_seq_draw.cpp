@@ -401,10 +401,10 @@ void labels_and_counts_draw() {
   font_set_z(Z_PANELS + 1);
   s32 flags = FONT_PROP << 4 | FONT_Z;
   auto digits = [](int n, char* out) {
-    n = std::clamp(n, 0, 9999);
-    std::snprintf(out, 8, "%01d%01d%01d%01d", n / 1000, n / 100 % 10, n / 10 % 10, n % 10);
+    unsigned v = static_cast<unsigned>(std::clamp(n, 0, 9999));
+    std::snprintf(out, 16, "%01u%01u%01u%01u", v / 1000, v / 100 % 10, v / 10 % 10, v % 10);
   };
-  char text[8];
+  char text[16];
   digits(w.step_count[0], text);
   font_puts(text, flags, -271, 180);
   if (w.style == 1) {
