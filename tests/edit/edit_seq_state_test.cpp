@@ -165,6 +165,45 @@ TEST_F(EditSeqStateTest, MenusOfferTheirRows) {
   }
 }
 
+// A run started with Start and stopped by holding it passes through the
+// run and the way back to the editor; a judged double run shows
+// its notice first and gives the chart back as it was.
+TEST_F(EditSeqStateTest, RunsStopOnAStartHoldAndComeBack) {
+  struct Case {
+    const char* name;
+    u8 style, rec_type;
+  };
+  static const Case k_cases[] = {{"watched single", 0, 0}, {"judged double", 2, 3}};
+  for (const Case& c : k_cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    W().style = c.style, W().rec_type = c.rec_type, W().double_notice = 1;
+    W().seq_state = EDIT_SEQ_EDIT;
+    edit_step_seq[20] = 0x84;
+    press(PAD_START);
+    if (c.style == 2) {
+      ASSERT_EQ(W().seq_state, EDIT_SEQ_MSG15);
+      EXPECT_EQ(W().popup_kind, 4);
+      EXPECT_EQ(edit_step_seq[20], 0x12) << "the run plays a pair the play core judges";
+      idle(150);
+      EXPECT_EQ(W().seq_state, EDIT_SEQ_MSG15) << "the notice waits for a button";
+      press(PAD_CIRCLE);
+    }
+    ASSERT_EQ(W().seq_state, EDIT_SEQ_REC_START);
+    // The song's start waits for the disc reader, which this test has
+    // not: the run is taken from the frame the song has started.
+    W().seq_state = EDIT_SEQ_REC;
+    W().recording = 1;
+    int f = 0;
+    for (; f < 200 && W().seq_state != EDIT_SEQ_REC_BACK; f++) press(PAD_START);
+    EXPECT_EQ(W().seq_state, EDIT_SEQ_REC_BACK);
+    EXPECT_EQ(W().stop_request, 1);
+    idle(20);
+    EXPECT_EQ(W().seq_state, EDIT_SEQ_EDIT);
+    EXPECT_EQ(edit_step_seq[20], 0x84) << "the edited chart is back";
+  }
+}
+
 TEST_F(EditSeqStateTest, QuickSaveClearsTheModifiedMarkOnlyWhenTheCardTookIt) {
   struct Case {
     const char* name;
