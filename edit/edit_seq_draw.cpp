@@ -20,16 +20,12 @@
 #include "render/gs_pkt.h"   // GS_FLG_SEMI, GS_TARGET_CH0
 #include "render/gs_prim.h"  // gs_rect, gs_sprite_scaled
 #include "render/gs_state.h" // font_set_z
-#include "render/tex.h"      // tex_use, tex_select_on
 
 #include <algorithm> // min, max
 #include <cmath>     // fabs
 #include <cstdio>    // snprintf
 #include <cstdlib>   // abs
 #include <cstring>   // strchr, strlen
-
-// The freeze arrow pieces of the sequence view.
-void edit_freeze_arrow_draw(int side, int panel, int head_y, int tail_y, int palette);
 
 s32 edit_icon_widths[EDIT_SEQ_ICON_COUNT] = {54, 54, 54, 54, 54, 54, 54, 54, 54};
 const s32 edit_icon_caption_widths[EDIT_SEQ_ICON_COUNT] = {196, 269, 217, 197, 170, 276, 283, 150, 122};
@@ -56,14 +52,6 @@ constexpr int k_icon_v[EDIT_SEQ_ICON_COUNT] = {0, 36, 72, 108, 180, 216, 252, 28
 // Animation values.
 s32 g_band_alpha = 32, g_band_dir = 2;
 s32 g_unit_alpha[4] = {128, 0, 0, 0};
-
-bool pict_on(int n) {
-  int slot = static_cast<int>(W().tex_base) + n;
-  tex_slot t{};
-  if (tex_use(&t, slot) < 0) return false;
-  tex_select_on(slot, GS_TARGET_CH0);
-  return true;
-}
 
 void cut(f32 x, f32 y, f32 dw, f32 dh, f32 u, f32 v, f32 w, f32 h, u32 z, u8 grey, u8 alpha, s32 palette = 0) {
   if (dw <= 0 || dh <= 0) return;
@@ -146,7 +134,7 @@ void beat_line(int y, int kind) {
         break;
       case 1: box(x0, y, width, 1, 112, 112, 112, 128, Z_LANES + 1); break;
       default:
-        if (!pict_on(PICT_SHEET)) return;
+        if (!edit_pict_select(PICT_SHEET)) return;
         {
           static const f32 k_u[5] = {0, 0, 10, 0, 0}, k_v[5] = {0, 0, 448, 464, 456};
           cut(x0 + 1, y - 4, 134, 8, k_u[kind], k_v[kind], 134, 8, Z_LANES, 128, 128);
@@ -207,7 +195,7 @@ void arrow(int side, int panel, int y, int palette, u8 alpha) {
 // Arrows from the last walked row upward.
 void arrows_draw(s32 pos) {
   const EditWork& w = W();
-  if (!pict_on(PICT_ARROWS)) return;
+  if (!edit_pict_select(PICT_ARROWS)) return;
   int first, last;
   walked_rows(pos, &first, &last);
   const u8* judged = edit_get_undo_buf()->rec_judge_map;
@@ -260,7 +248,7 @@ void freezes_draw(s32 pos) {
               break;
             }
         }
-        if (y0 < 241) edit_freeze_arrow_draw(s, p, y0, y1, pal);
+        if (y0 < 241) edit_freeze_arrow_draw(s, p, static_cast<f32>(y0), static_cast<f32>(y1), pal);
         r = end;
       }
     }
@@ -272,7 +260,7 @@ void area_draw() {
   f32 wave = std::fabs(24.0f * wave_get(0, 1));
   auto pointer = [&](int row, int side, int dy) {
     int y = edit_seq_row_y(row) + dy;
-    if (w.rec_fade != 0 || !pict_on(PICT_SHEET)) return;
+    if (w.rec_fade != 0 || !edit_pict_select(PICT_SHEET)) return;
     if (side == 0) cut(32 * d() - 204 - wave, y, 40, 34, 240, 176, 40, 34, Z_OVERLAY, 128, 128);
     else cut(172 - 32 * d() + wave, y, 40, 34, 280, 176, 40, 34, Z_OVERLAY, 128, 128);
   };
@@ -291,7 +279,7 @@ void area_draw() {
 
 void step_zone_draw() {
   const EditWork& w = W();
-  if (!pict_on(PICT_ARROWS)) return;
+  if (!edit_pict_select(PICT_ARROWS)) return;
   for (int s = 0; s < sides_shown(); s++)
     for (int k = 0; k < 4; k++) {
       if (rec_view()) {
@@ -315,7 +303,7 @@ void player_select_draw() {
   } else {
     box(lane_base(side) + 1, -120, 134, 31, 128, 128, 128, 64, Z_LANES - 1);
   }
-  if (!pict_on(PICT_SHEET)) return;
+  if (!edit_pict_select(PICT_SHEET)) return;
   int xl = d() ? -182 : side == 0 ? -214 : -12, xr = d() ? 142 : side == 0 ? -28 : 174;
   cut(xl, -120, 40, 32, 240, 144, 40, 32, Z_OVERLAY, 128, 128);
   cut(xr, -120, 40, 32, 280, 144, 40, 32, Z_OVERLAY, 128, 128);
@@ -329,7 +317,7 @@ void player_select_draw() {
 
 void pos_bar_draw() {
   const EditWork& w = W();
-  if (!pict_on(PICT_SHEET)) return;
+  if (!edit_pict_select(PICT_SHEET)) return;
   cut(242, -190, 48, 342, 186, 0, 48, 342, Z_PANELS, 128, 128);
   int p = edit_pos_bar_y();
   cut(248, p - 6, 40, 6, 186, 342, 24, 6, Z_PANELS + 1, 128, 128);
@@ -352,9 +340,9 @@ void pos_bar_draw() {
 
 void icon_bar_draw() {
   const EditWork& w = W();
-  if (!pict_on(PICT_SHEET)) return;
+  if (!edit_pict_select(PICT_SHEET)) return;
   cut(-304, -192, 66, 352, 120, 0, 66, 352, Z_PANELS, 128, 128);
-  if (!pict_on(PICT_ICONS)) return;
+  if (!edit_pict_select(PICT_ICONS)) return;
   bool rec = w.seq_state == EDIT_SEQ_REC;
   for (int i = 0; i < EDIT_SEQ_ICON_COUNT; i++) {
     int v = k_icon_v[i];
@@ -370,7 +358,7 @@ void icon_bar_draw() {
 
 void borders_draw() {
   const EditWork& w = W();
-  if (!pict_on(PICT_SHEET)) return;
+  if (!edit_pict_select(PICT_SHEET)) return;
   cut(-320, -224, 128, 448, 0, 0, 120, 448, Z_LANES - 4, 128, 128);
   // The right border is the left one mirrored: its texels run backward.
   gs_sprite_scaled_rec r{};
@@ -392,7 +380,7 @@ void borders_draw() {
 
 void labels_and_counts_draw() {
   const EditWork& w = W();
-  if (!pict_on(PICT_SHEET)) return;
+  if (!edit_pict_select(PICT_SHEET)) return;
   int u0 = w.style == 2 ? 304 : 240;
   cut(-206, 44, 32, 144, u0, 0, 32, 144, Z_PANELS, 128, 128);
   cut(174, 44, 32, 144, u0 + 32, 0, 32, 144, Z_PANELS, 128, 128);
@@ -417,7 +405,7 @@ void labels_and_counts_draw() {
 
 void judge_words_draw() {
   EditWork& w = W();
-  if (!judging() || !pict_on(PICT_SHEET)) return;
+  if (!judging() || !edit_pict_select(PICT_SHEET)) return;
   for (int s = 0; s < (w.style == 1 ? 2 : 1); s++) {
     if (w.judge_age[s] >= 60) continue;
     int level = w.rec_level[s];
@@ -521,7 +509,7 @@ void edit_rec_overlay_draw() {
 
 void edit_rec_flash_draw() {
   const EditWork& w = W();
-  if (!pict_on(PICT_ARROWS)) return;
+  if (!edit_pict_select(PICT_ARROWS)) return;
   for (int i = 0; i < 8; i++) {
     int f = w.panel_flash[i];
     if (f == 0) continue;
@@ -616,7 +604,7 @@ void edit_seq_menu_draw(int kind) {
   bool titled = ck == EDIT_CW_REC || ck == EDIT_CW_SEQ || ck == EDIT_CW_OPTIONS;
   if (titled) edit_frame_title(r, z);
   else edit_frame_plain(r, z);
-  if (titled && pict_on(PICT_SHEET)) {
+  if (titled && edit_pict_select(PICT_SHEET)) {
     f32 tv = ck == EDIT_CW_REC ? 216 : ck == EDIT_CW_SEQ ? 236 : 256;
     cut(r.x + 8, r.y + 6, 176, 20, 320, tv, 176, 20, z + 1, 128, 128);
   }

@@ -9,12 +9,10 @@
 
 #include "core/pad.h"        // PAD_*, pad_trigger, pad_held, pad_analog_get
 #include "edit/edit.h"       // the chart operations, edit_song_verm
+#include "edit/edit_menu.h"  // edit_freeze_preview_draw
 #include "edit/edit_mode.h"  // edit_pad_trig, edit_pad_held, edit_pad_rep
 
 #include <algorithm> // max
-
-// The freeze arrow being dragged, drawn over the view.
-void edit_freeze_preview_draw(int cursor, int panel);
 
 s16 edit_updown_count = 0;
 
