@@ -432,23 +432,6 @@ void edit_new_data_input() {
   if (w.new_step != step) w.caption_timer = 0;
 }
 
-int edit_state_seq_edit() {
-  // The sequence editor is not built: back to the top menu, without the
-  // chart counted as open.
-  EditWork& w = ew();
-  w.from_editor = 0;
-  w.next_state = EDIT_ST_TOP;
-  w.fade = 255;
-  edit_window_reset(1);
-  edit_window_reset(0);
-  edit_window_layout(0);
-  edit_window_open(0);
-  SdRequest(SE_MENU_OPEN);
-  edit_title_bar_in();
-  box_for_top(edit_top_box_width[w.top_item % TOP_ITEMS]);
-  return EDIT_ST_TOP;
-}
-
 void edit_view_reset() {
   EditWork& w = ew();
   edit_window_reset(1);
