@@ -7,8 +7,8 @@
 // the editable songs and the chart import (edit.h), the pad words and the
 // card watch of the mode's top (edit_mode.h), sound requests.
 // Leaves out: the sequence editor (state 11 fades back to the top menu)
-// and the library screens (the top menu refuses them with the refusal
-// cue); the pictures the screens are drawn with.
+// and the library screens themselves (edit_libscr.h); the pictures the
+// screens are drawn with.
 #pragma once
 
 #include "platform/types.h"
