@@ -109,14 +109,14 @@ f32 X(int win, int row) { return static_cast<f32>(row_x(win, row) - 640); }
 f32 Y(int win, int row) { return static_cast<f32>(row_y(win, row)); }
 u8 panel_alpha() { return clamp_u8(row_x(3, 3) / 5); }
 
-// Text of the 20-dot font from a copy ended within `cap`.
+// Text of the 20-dot font (picture 34) from a copy ended within `cap`.
 void puts20(f32 x, f32 y, const char* s, int cap, u8 alpha, u32 z, s32 mode = 0) {
   char copy[64];
   int n = 0;
   for (; n < cap && n < static_cast<int>(sizeof copy) - 1 && s[n] != 0; n++) copy[n] = s[n];
   copy[n] = 0;
-  CSXX20Puts(static_cast<s16>(x), static_cast<s16>(y), copy, 128, static_cast<s32>(z), slot_of(PICT_FONT), alpha,
-             slot_of(PICT_FONT), mode);
+  CSXX20Puts(static_cast<s16>(x), static_cast<s16>(y), copy, 128, static_cast<s32>(z), 0, alpha, slot_of(PICT_FONT),
+             mode | CS_FONT_SEMI);
 }
 
 bool manager() { return ew().edit_state == EDIT_ST_LIBRARY; }

@@ -229,7 +229,10 @@ int edit_lib_saveload_main() {
         w.save_load_step = ST_LEAVE;
       }
       break;
-    case ST_WRITE: write_step(); break;
+    case ST_WRITE:
+      // The press that closes the job's last notice opens nothing.
+      write_step();
+      return 0;
     case ST_LEAVE:
       if (!edit_fade_apply(&w.fade, 1, EDIT_LIB_FADE_FRAMES)) return 0;
       edit_libscr_cue(EDIT_LIB_CUE_LEAVE);

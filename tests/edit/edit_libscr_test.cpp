@@ -10,12 +10,15 @@
 #include "edit/edit_libscr.h"
 
 #include "core/busy.h"               // busy_init
+#include "core/mem_map.h"            // the chart pack's area
 #include "core/pad.h"                // PadWork, pad_init, PAD_*
 #include "data/minfo.h"              // minfo_init
 #include "edit/edit.h"               // edit_cue_take, edit_song_verm
 #include "edit/edit_card.h"          // the card jobs
 #include "edit/edit_libcmd.h"        // edit_name_grid
 #include "edit/edit_mode.h"          // the edit states
+#include "platform/ee/ee.h"          // ee_ptr
+#include "platform/hostio/host_file.h" // host_file_read
 #include "render/gs_pkt.h"           // gs_pkt_bind, gs_pkt_reset
 #include "src/AM/q840/play/game_w.h" // g_game_w
 #include "tests/data/card_fixture.h" // CardTest
@@ -31,13 +34,19 @@ EditWork& W() { return *edit_get_work(); }
 EditLibWork& L() { return *edit_lib_get_work(); }
 EditLibImage& I() { return *edit_lib_get_image(); }
 
-void put_entry(int bank, int j, const char* name, u8 style = 0, s16 verm = -1) {
+// The first song slot with a song.
+int first_song() {
+  for (int s = 0; s < EDIT_SONG_SLOTS; s++)
+    if (edit_song_verm(s) >= 0) return s;
+  return 0;
+}
+
+void put_entry(int bank, int j, const char* name, u8 style = 0) {
   EditLibEntry& e = I().banks[bank].entries[j];
   std::memset(&e, 0, sizeof e);
   std::memset(e.name, ' ', 8);
   std::memcpy(e.name, name, std::strlen(name));
-  int slot = 0;
-  e.header = EditSeqHeader{16 + 32, style, {3, 1, 0}, static_cast<u16>(verm >= 0 ? verm : edit_song_verm(slot)), 0,
+  e.header = EditSeqHeader{16 + 32, style, {3, 1, 0}, static_cast<u16>(edit_song_verm(first_song())), 0,
                            EDIT_SEQ_FREEZE, {}};
   e.data[0] = 0x02;
   I().banks[bank].used[j] = 1;
@@ -141,7 +150,9 @@ TEST(EditLibText, TitleCutsAndGlyphs) {
     SCOPED_TRACE(static_cast<int>(static_cast<u8>(g.c)));
     int col = -1, row = -1;
     EXPECT_EQ(edit_lib_glyph_cell(g.c, &col, &row), g.drawn);
-    if (g.drawn) EXPECT_EQ(edit_name_grid[row][col], g.c);
+    if (g.drawn) {
+      EXPECT_EQ(edit_name_grid[row][col], g.c);
+    }
   }
   // Style bytes above 2 show the icon of any other value.
   EXPECT_EQ(edit_lib_style_cell(0), 40);
@@ -211,7 +222,9 @@ TEST(EditLibText, MessagesGuidesAndDimItemsByScreenAndStep) {
     if (c.sl_step == 11) L().text_alpha = 0;
     EditLibMsg m = edit_lib_screen_msg();
     EXPECT_EQ(m.group, c.msg.group);
-    if (m.group >= 0) EXPECT_EQ(m.number, c.msg.number);
+    if (m.group >= 0) {
+      EXPECT_EQ(m.number, c.msg.number);
+    }
     EXPECT_EQ(edit_lib_guide_of(edit_lib_guide_screen()), c.guide);
   }
 
@@ -258,13 +271,17 @@ class EditLibScrTest : public CardTest {
     edit_card_job_abort();
     edit_init();
     edit_lib_reset();
+    std::vector<u8> pack;
+    ASSERT_TRUE(host_file_read(EDIT_CHART_PACK, &pack)) << EDIT_CHART_PACK;
+    ASSERT_LE(pack.size(), RES_CHART_PACK_BYTES);
+    std::memcpy(ee_ptr(RES_CHART_PACK_ADDR, static_cast<u32>(pack.size())), pack.data(), pack.size());
     minfo_init();
     gs_pkt_bind();
     g_game_w.state = 49;
-    W().song_slot = 0;
+    W().song_slot = static_cast<s16>(first_song());
     W().style = 0;
     std::memset(W().name, ' ', 8);
-    ASSERT_GE(edit_song_verm(0), 0);
+    ASSERT_GE(edit_song_verm(W().song_slot), 0);
   }
   void TearDown() override {
     edit_card_job_abort();
@@ -292,14 +309,16 @@ class EditLibScrTest : public CardTest {
     return next;
   }
   // Frames until `done`, answering every card notice and prompt with
-  // `answer` (circle unless told); false when it never came.
+  // `answer` (circle, and yes to a question, unless told); false when it
+  // never came.
   bool until(const std::function<bool()>& done, u32 answer = PAD_CIRCLE, int max_frames = 1500) {
     int prev = -1;
     for (int f = 0; f < max_frames; f++) {
       if (done()) return true;
       EditCardShown s = edit_card_shown();
       bool wait = s.msg == 3 || s.msg == 4 || s.msg == 5 || s.msg == 10 || s.msg == 43;
-      press(s.msg >= 0 && s.msg == prev && !wait ? answer : 0);
+      u32 b = answer == PAD_CIRCLE && s.yesno && L().yesno == 0 ? u32{PAD_LEFT} : answer; // circle means yes
+      press(s.msg >= 0 && s.msg == prev && !wait ? b : 0);
       prev = s.msg;
     }
     return done();
@@ -432,7 +451,8 @@ TEST_F(EditLibScrTest, AChartIsNamedStoredAndWrittenAndAFailedWriteKeepsIt) {
   ASSERT_TRUE(until([] { return W().save_load_step != 7; }));
   EXPECT_EQ(W().save_load_step, 0);
   EXPECT_EQ(W().lib_modified, 1);
-  EXPECT_EQ(I().banks[0].used[4], 1);
+  EXPECT_EQ(I().banks[0].used[3], 1);
+  EXPECT_EQ(std::string(I().banks[0].entries[3].name, 8), "AB      ");
 }
 
 TEST_F(EditLibScrTest, AWriteAfterACardSwapAsksFirst) {
