@@ -142,8 +142,8 @@ struct EditLibWork {
   u8 name_repeat;    // frames it has been held
   u8 flash_dir;      // folder flash: 1 previous, 2 next
   u8 flash_frames;   // its frames left
-  u8 info_open;      // the info window is opening (else closing)
-  u8 info_h;         // its animated height
+  u8 info_open;      // the info window (the title bar) is in or coming in
+  u8 info_h;         // the title bar was asked in
   u8 screen_more[168];
   u32 save_sizes[20];
   char export_name[9];

@@ -105,9 +105,12 @@ bool edit_lib_name_repeat(u32 dir, bool pressed, bool held);
 void edit_lib_windows();
 int edit_lib_on_button();
 int edit_lib_panel_slide();
-// The info window of the name entries: opens and closes by a few pixels a
-// frame.
+// The info window of the name entries (the screen's title bar): slides in
+// while a name entry is open.
 void edit_libscr_info_window_step();
+// The sequence editor's icons 1, 5 and 6 once their fade is black: the
+// screen `state` opened with return state 11.
+void edit_libscr_seq_enter(int state);
 
 // --- edit_libscr_save.cpp
 int edit_lib_saveload_main();

@@ -418,7 +418,16 @@ int edit_lib_panel_slide() {
 
 void edit_libscr_info_window_step() {
   EditLibWork& l = lw();
-  constexpr int TOP = 96, STEP = 16;
-  int h = l.info_h + (l.info_open ? STEP : -STEP);
-  l.info_h = static_cast<u8>(h < 0 ? 0 : h > TOP ? TOP : h);
+  // The info window is the screen's title bar: it slides in when a name
+  // entry opens and out when it closes.
+  if (l.info_open && !l.info_h) {
+    edit_title_bar_in();
+    l.info_h = 1;
+  } else if (!l.info_open && l.info_h) {
+    edit_title_bar_out();
+    l.info_h = 0;
+  }
+  edit_title_bar_step();
 }
+
+void edit_libscr_seq_enter(int state) { edit_libscr_begin(state, EDIT_ST_SEQ); }

@@ -213,9 +213,10 @@ void button_row() {
 
 void band() {
   if (!pict(PICT_SHEET)) return;
-  stretch(-320, 40, 16, 40, 0, 116, 16, 40, Z_BAND);
-  stretch(-304, 40, 608, 40, 16, 116, 8, 40, Z_BAND);
-  stretch(304, 40, 16, 40, 24, 116, 16, 40, Z_BAND);
+  // Caps 16 wide at u 0 and 32, the middle at u 16.
+  cell(-320, 40, 16, 40, 0, 0, Z_BAND);
+  stretch(-304, 40, 608, 40, 16, 0, 16, 40, Z_BAND);
+  cell(304, 40, 16, 40, 32, 0, Z_BAND);
 }
 
 void slot_info() {
@@ -399,31 +400,35 @@ void edit_lib_guide_draw(int screen) {
 
 void edit_lib_window_frame(f32 x, f32 y, f32 w, f32 h) {
   if (h < 36 || w < 15 || !pict(PICT_SHEET)) return;
-  constexpr f32 C = 8, U = 392, V = 0; // corner size and the frame's cells
-  f32 l = x - w / 2, t = y - h / 2;
-  cell(l, t, C, C, U, V, Z_MENU);
-  cell(l + w - C, t, C, C, U + 16, V, Z_MENU);
-  cell(l, t + h - C, C, C, U, V + 16, Z_MENU);
-  cell(l + w - C, t + h - C, C, C, U + 16, V + 16, Z_MENU);
-  stretch(l + C, t, w - 2 * C, C, U + 8, V, 8, C, Z_MENU);
-  stretch(l + C, t + h - C, w - 2 * C, C, U + 8, V + 16, 8, C, Z_MENU);
-  stretch(l, t + C, C, h - 2 * C, U, V + 8, C, 8, Z_MENU);
-  stretch(l + w - C, t + C, C, h - 2 * C, U + 16, V + 8, C, 8, Z_MENU);
-  stretch(l + C, t + C, w - 2 * C, h - 2 * C, U + 8, V + 8, 8, 8, Z_MENU);
+  // A 64 x 64 frame at (336, 40) with 16 x 16 corners; corners shrink on
+  // a window narrower than two of them.
+  constexpr f32 U = 336, V = 40, C = 16, M = 32;
+  f32 cw = w < 2 * C ? w / 2 : C, ch = h < 2 * C ? h / 2 : C;
+  f32 l = x - w / 2, t = y - h / 2, r = l + w - cw, b = t + h - ch;
+  stretch(l, t, cw, ch, U, V, C, C, Z_MENU);
+  stretch(r, t, cw, ch, U + C + M, V, C, C, Z_MENU);
+  stretch(l, b, cw, ch, U, V + C + M, C, C, Z_MENU);
+  stretch(r, b, cw, ch, U + C + M, V + C + M, C, C, Z_MENU);
+  stretch(l + cw, t, w - 2 * cw, ch, U + C, V, M, C, Z_MENU);
+  stretch(l + cw, b, w - 2 * cw, ch, U + C, V + C + M, M, C, Z_MENU);
+  stretch(l, t + ch, cw, h - 2 * ch, U, V + C, C, M, Z_MENU);
+  stretch(r, t + ch, cw, h - 2 * ch, U + C + M, V + C, C, M, Z_MENU);
+  stretch(l + cw, t + ch, w - 2 * cw, h - 2 * ch, U + C, V + C, M, M, Z_MENU);
 }
 
 void edit_lib_cursor_box(f32 x, f32 y, f32 w, f32 h, int kind) {
   if (!pict(PICT_SHEET)) return;
-  constexpr f32 U = 392, V0 = 24;
-  f32 v = V0 + (kind == 1 ? 22 : 0);
-  cell(x, y, 6, 6, U, v, Z_BOX);
-  cell(x + w - 6, y, 6, 6, U + 10, v, Z_BOX);
-  cell(x, y + h - 6, 6, 6, U, v + 10, Z_BOX);
-  cell(x + w - 6, y + h - 6, 6, 6, U + 10, v + 10, Z_BOX);
-  stretch(x + 6, y, w - 12, 6, U + 6, v, 4, 6, Z_BOX);
-  stretch(x + 6, y + h - 6, w - 12, 6, U + 6, v + 10, 4, 6, Z_BOX);
-  stretch(x, y + 6, 6, h - 12, U, v + 6, 6, 4, Z_BOX);
-  stretch(x + w - 6, y + 6, 6, h - 12, U + 10, v + 6, 6, 4, Z_BOX);
+  // A 32 x 22 box at (400, 120), the second colour 22 lower; 6 x 6 corners.
+  constexpr f32 U = 400, BW = 32, BH = 22, C = 6;
+  f32 v = 120 + (kind == 1 ? 22 : 0);
+  cell(x, y, C, C, U, v, Z_BOX);
+  cell(x + w - C, y, C, C, U + BW - C, v, Z_BOX);
+  cell(x, y + h - C, C, C, U, v + BH - C, Z_BOX);
+  cell(x + w - C, y + h - C, C, C, U + BW - C, v + BH - C, Z_BOX);
+  stretch(x + C, y, w - 2 * C, C, U + C, v, BW - 2 * C, C, Z_BOX);
+  stretch(x + C, y + h - C, w - 2 * C, C, U + C, v + BH - C, BW - 2 * C, C, Z_BOX);
+  stretch(x, y + C, C, h - 2 * C, U, v + C, C, BH - 2 * C, Z_BOX);
+  stretch(x + w - C, y + C, C, h - 2 * C, U + BW - C, v + C, C, BH - 2 * C, Z_BOX);
 }
 
 void edit_lib_number_draw(f32 x, f32 y, int n, bool digits4) {
@@ -574,10 +579,11 @@ void edit_lib_info_panel_draw() {
   style_icon(X(3, 2) + 84, Y(3, 2), style, a, Z_PANEL + 2);
   panel_song(X(3, 0), Y(3, 0), a);
   edit_lib_name_field_draw();
-  if (l.info_h > 0) {
-    int p = w.edit_state == EDIT_ST_SAVE_LOAD ? PICT_INFO_WIN_SAVE : PICT_INFO_WIN;
-    if (pict(p)) stretch(-300, -200, 280, l.info_h, 0, 0, 256, 96, Z_INFO_WIN);
-  }
+  // The info window: the screen's title bar sliding in at the top left.
+  edit_title_bar_move();
+  int p = w.edit_state == EDIT_ST_SAVE_LOAD ? PICT_INFO_WIN_SAVE : PICT_INFO_WIN;
+  f32 pos = static_cast<f32>(edit_menu_work()->title.pos);
+  if (pos > 0 && pict(p)) cell(pos - 605, -209, 280, 36, 0, 0, Z_INFO_WIN);
 }
 
 void edit_lib_folder_screen_draw() {
