@@ -584,6 +584,32 @@ TEST_F(EditLibScrTest, ImportListsByPagesAndARenameThatCannotCheckTheCardStays) 
   EXPECT_NE(L().msg_on, 0);
 }
 
+TEST_F(EditLibScrTest, TheTopMenuOpensEachScreenAndComesBackToIt) {
+  insert_formatted();
+  W().edit_state = static_cast<u8>(edit_state_setup());
+  auto frame_of_mode = [&](u32 buttons) {
+    pads_.trig[0] = pads_.rep[0] = pads_.held[0] = static_cast<s32>(buttons);
+    gs_pkt_reset();
+    edit_main();
+    pads_.trig[0] = pads_.rep[0] = pads_.held[0] = 0;
+    frame();
+  };
+  for (int i = 0; i < 30; i++) frame_of_mode(0); // the card's arrival settles, the menu fades in
+  for (int item = 1; item <= 3; item++) {
+    SCOPED_TRACE(item);
+    ASSERT_EQ(W().edit_state, EDIT_ST_TOP);
+    W().top_item = static_cast<u8>(item);
+    frame_of_mode(PAD_CIRCLE);
+    EXPECT_EQ(W().next_state, EDIT_ST_SAVE_LOAD + item - 1);
+    for (int f = 0; f < 40 && W().edit_state == EDIT_ST_TOP; f++) frame_of_mode(0);
+    ASSERT_EQ(W().edit_state, EDIT_ST_SAVE_LOAD + item - 1);
+    EXPECT_EQ(W().return_state, EDIT_ST_TOP);
+    for (int f = 0; f < 300 && W().edit_state != EDIT_ST_TOP; f++) frame_of_mode(f % 20 == 19 ? PAD_CROSS : 0);
+    ASSERT_EQ(W().edit_state, EDIT_ST_TOP);
+    for (int f = 0; f < 20; f++) frame_of_mode(0);
+  }
+}
+
 TEST_F(EditLibScrTest, ACardPulledOnEachScreenShowsTheMessageAndLeaves) {
   struct Case {
     int state;
