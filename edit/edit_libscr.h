@@ -83,6 +83,10 @@ bool edit_libscr_folder_step(int dir, int span);
 // a two-button grid: -1, +1 or 0.
 int edit_libscr_folder_press(const EditLibPad& p, u8 col, u8 row);
 
+// The grid cursor's moves and folder changes on a two-button grid; true
+// when they took the frame's input.
+bool edit_libscr_grid2_input(const EditLibPad& p, bool dest);
+
 // Yes/no on the library prompts: 1 yes, -1 no (cross included), 0 none.
 int edit_libscr_yesno(const EditLibPad& p);
 

@@ -208,6 +208,20 @@ int edit_libscr_folder_press(const EditLibPad& p, u8 col, u8 row) {
   return 0;
 }
 
+bool edit_libscr_grid2_input(const EditLibPad& p, bool dest) {
+  EditLibWork& l = lw();
+  if (edit_libscr_grid2_move(p.rep, &l.cursor_col, &l.cursor_row, dest)) {
+    edit_libscr_cue(EDIT_LIB_CUE_MOVE);
+    ew().caption_timer = 0;
+    return true;
+  }
+  int dir = edit_libscr_folder_press(p, l.cursor_col, l.cursor_row);
+  if (dir == 0) return false;
+  bool moved = edit_libscr_folder_step(dir, edit_lib_get_image()->bank_count);
+  edit_libscr_cue(moved ? EDIT_LIB_CUE_FOLDER : EDIT_LIB_CUE_ONE_FOLDER);
+  return true;
+}
+
 int edit_libscr_yesno(const EditLibPad& p) {
   EditLibWork& l = lw();
   if (p.trig & (PAD_LEFT | PAD_RIGHT)) {

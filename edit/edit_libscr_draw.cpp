@@ -238,18 +238,18 @@ void numbers() {
   if (!pict(PICT_SHEET)) return;
   int count = im().bank_count;
   bool hide_current = empty_page() && edit_lib_get_work()->pulse_a < 128;
-  if (!hide_current) big_digit(230, -214, l.bank, 202, Z_TEXT);
-  cell(246, -214, 16, 20, 160, 202, Z_TEXT); // the slash
-  big_digit(257, -214, count - 1, 202, Z_TEXT);
+  if (!hide_current) big_digit(230, 50, l.bank, 202, Z_TEXT);
+  cell(246, 50, 16, 20, 160, 202, Z_TEXT); // the slash
+  big_digit(257, 50, count - 1, 202, Z_TEXT);
   u8 col = 0, row = 0;
   bool src = false;
   if (empty_page() || !shown_cursor(&col, &row, &src) || row == EDIT_LIB_BUTTON_ROW) return;
   int n = col * 10 + row + 1;
   if (n >= 10) {
-    big_digit(-270, -214, n / 10, 182, Z_TEXT);
-    big_digit(-254, -214, n % 10, 182, Z_TEXT);
+    big_digit(-270, 50, n / 10, 182, Z_TEXT);
+    big_digit(-254, 50, n % 10, 182, Z_TEXT);
   } else {
-    big_digit(-262, -214, n, 182, Z_TEXT);
+    big_digit(-262, 50, n, 182, Z_TEXT);
   }
 }
 
@@ -639,10 +639,10 @@ void edit_lib_import_screen_draw() {
   char num[16];
   if (!on_button) {
     std::snprintf(num, sizeof num, "%u", static_cast<unsigned>(l.page * EDIT_SAVE_LIST + index + 1) % 1000);
-    puts20(-254, -214, num, sizeof num, l.text_alpha, Z_TEXT);
+    puts20(-254, 50, num, sizeof num, l.text_alpha, Z_TEXT);
   }
   std::snprintf(num, sizeof num, "%u", static_cast<unsigned>(l.total_saves % 1000));
-  puts20(252, -214, num, sizeof num, l.text_alpha, Z_TEXT);
+  puts20(252, 50, num, sizeof num, l.text_alpha, Z_TEXT);
   bool valid = l.import_ctrl == 1 && ew().card_step == 0;
   for (int i = 0; i < EDIT_SAVE_LIST; i++) {
     int c = i / 10, r = i % 10;

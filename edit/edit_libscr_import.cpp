@@ -158,17 +158,7 @@ void dest_input(const EditLibPad& p) {
   EditLibWork& l = lw();
   switch (l.dst_step) {
     case DS_CHOOSE: {
-      if (edit_libscr_grid2_move(p.rep, &l.cursor_col, &l.cursor_row, true)) {
-        edit_libscr_cue(EDIT_LIB_CUE_MOVE);
-        w.caption_timer = 0;
-        return;
-      }
-      int dir = edit_libscr_folder_press(p, l.cursor_col, l.cursor_row);
-      if (dir != 0) {
-        bool moved = edit_libscr_folder_step(dir, edit_lib_get_image()->bank_count);
-        edit_libscr_cue(moved ? EDIT_LIB_CUE_FOLDER : EDIT_LIB_CUE_ONE_FOLDER);
-        return;
-      }
+      if (edit_libscr_grid2_input(p, true)) return;
       if (p.trig & PAD_CROSS) {
         l.import_state = IM_LIST;
         edit_libscr_cue(EDIT_LIB_CUE_LEAVE);

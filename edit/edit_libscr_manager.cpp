@@ -134,6 +134,20 @@ void back_to_source_folder() {
   edit_libscr_cue(EDIT_LIB_CUE_BACK);
 }
 
+// The destination grid's input of the move and copy steps: true when it
+// took the frame; else a circle on a slot, whose target is then taken.
+bool target_input(const EditLibPad& p) {
+  EditLibWork& l = lw();
+  if (target_moves(p) || buttons_input(p, l.dst_col, l.dst_row, false)) return true;
+  if (p.trig & PAD_CROSS) {
+    back_to_source_folder();
+    return true;
+  }
+  if (!(p.trig & PAD_CIRCLE)) return true;
+  target_take();
+  return false;
+}
+
 void grid_input(const EditLibPad& p) {
   EditLibWork& l = lw();
   if (edit_libscr_grid4_move(p.rep, &l.cursor_col, &l.cursor_row)) {
@@ -154,14 +168,7 @@ void grid_input(const EditLibPad& p) {
 
 void move_input(const EditLibPad& p) {
   EditLibWork& l = lw();
-  if (target_moves(p)) return;
-  if (buttons_input(p, l.dst_col, l.dst_row, false)) return;
-  if (p.trig & PAD_CROSS) {
-    back_to_source_folder();
-    return;
-  }
-  if (!(p.trig & PAD_CIRCLE)) return;
-  target_take();
+  if (target_input(p)) return;
   if (l.dst_index == l.src_index) {
     l.menu_cursor = source_used() ? IT_COPY : IT_MOVE;
     l.manager_step = MG_MENU;
@@ -229,14 +236,7 @@ void menu_input(const EditLibPad& p) {
 
 void copy_input(const EditLibPad& p) {
   EditLibWork& l = lw();
-  if (target_moves(p)) return;
-  if (buttons_input(p, l.dst_col, l.dst_row, false)) return;
-  if (p.trig & PAD_CROSS) {
-    back_to_source_folder();
-    return;
-  }
-  if (!(p.trig & PAD_CIRCLE)) return;
-  target_take();
+  if (target_input(p)) return;
   if (l.dst_index == l.src_index) {
     cursor_to_target();
     l.manager_step = MG_GRID;

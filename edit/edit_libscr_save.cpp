@@ -48,17 +48,7 @@ bool loadable(u32 f) {
 void grid_input(const EditLibPad& p) {
   EditWork& w = ew();
   EditLibWork& l = lw();
-  if (edit_libscr_grid2_move(p.rep, &l.cursor_col, &l.cursor_row, false)) {
-    edit_libscr_cue(EDIT_LIB_CUE_MOVE);
-    w.caption_timer = 0;
-    return;
-  }
-  int dir = edit_libscr_folder_press(p, l.cursor_col, l.cursor_row);
-  if (dir != 0) {
-    bool moved = edit_libscr_folder_step(dir, edit_lib_get_image()->bank_count);
-    edit_libscr_cue(moved ? EDIT_LIB_CUE_FOLDER : EDIT_LIB_CUE_ONE_FOLDER);
-    return;
-  }
+  if (edit_libscr_grid2_input(p, false)) return;
   if (p.trig & PAD_CIRCLE) {
     edit_lib_set_source();
     u32 f = edit_lib_check_save_slot(l.bank, cursor_entry());
