@@ -16,6 +16,7 @@
 #include "edit/edit.h"               // edit_cue_take, edit_song_verm
 #include "edit/edit_card.h"          // the card jobs
 #include "edit/edit_libcmd.h"        // edit_name_grid
+#include "edit/edit_menu.h"          // edit_state_setup
 #include "edit/edit_mode.h"          // the edit states
 #include "platform/ee/ee.h"          // ee_ptr
 #include "platform/hostio/host_file.h" // host_file_read
@@ -604,7 +605,7 @@ TEST_F(EditLibScrTest, TheTopMenuOpensEachScreenAndComesBackToIt) {
     for (int f = 0; f < 40 && W().edit_state == EDIT_ST_TOP; f++) frame_of_mode(0);
     ASSERT_EQ(W().edit_state, EDIT_ST_SAVE_LOAD + item - 1);
     EXPECT_EQ(W().return_state, EDIT_ST_TOP);
-    for (int f = 0; f < 300 && W().edit_state != EDIT_ST_TOP; f++) frame_of_mode(f % 20 == 19 ? PAD_CROSS : 0);
+    for (int f = 0; f < 300 && W().edit_state != EDIT_ST_TOP; f++) frame_of_mode(f % 20 == 19 ? u32{PAD_CROSS} : 0u);
     ASSERT_EQ(W().edit_state, EDIT_ST_TOP);
     for (int f = 0; f < 20; f++) frame_of_mode(0);
   }
