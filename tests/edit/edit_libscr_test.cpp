@@ -547,6 +547,70 @@ TEST_F(EditLibScrTest, ManagerSwapsAddsAFolderAndRefusesAnExportItCannotBuild) {
   EXPECT_FALSE(on_card({"BISLPM-70739TWO", "BISLPM-70739TWO"}));
 }
 
+TEST_F(EditLibScrTest, ManagerCopiesUnderANewNameExportsAndTheImportListsTheExport) {
+  insert_formatted();
+  I().bank_count = 2;
+  put_entry(0, 0, "SONGA");
+  put_entry(1, 0, "SONGA");
+  open(EDIT_ST_LIBRARY, EDIT_ST_TOP);
+  ASSERT_TRUE(until([] { return L().ctrl_state == 2; }));
+  // Deleting a folder needs two; with one it is refused.
+  I().bank_count = 1;
+  L().cursor_col = 2, L().cursor_row = 10;
+  press(PAD_CIRCLE);
+  EXPECT_EQ(edit_cue_take(), EDIT_LIB_CUE_REFUSED);
+  EXPECT_EQ(L().manager_step, 0);
+  I().bank_count = 2;
+  // Copy slot 0 into folder 1, which holds the name: a new name is asked.
+  L().cursor_col = 0, L().cursor_row = 0;
+  press(PAD_CIRCLE);
+  press(PAD_CIRCLE); // the command menu on copy
+  press(PAD_CIRCLE);
+  ASSERT_EQ(L().manager_step, 4);
+  press(PAD_R1);
+  press(PAD_DOWN);
+  press(PAD_CIRCLE);
+  ASSERT_EQ(L().manager_step, 16);
+  EXPECT_EQ(L().command, 10);
+  press(PAD_LEFT);
+  press(PAD_CIRCLE);
+  ASSERT_EQ(L().manager_step, 17);
+  EXPECT_EQ(std::string(L().name_buf, 8), "SONGA   ");
+  press(PAD_START);
+  press(PAD_CIRCLE);
+  EXPECT_EQ(L().msg_kind, 1) << "every slot counts: the name stands in the folder";
+  press(PAD_CIRCLE); // the message closes
+  for (int i = 0; i < 8; i++) press(PAD_CROSS); // the name emptied
+  type("B");
+  ASSERT_EQ(L().msg_kind, 2);
+  press(PAD_LEFT);
+  press(PAD_CIRCLE);
+  EXPECT_EQ(L().manager_step, 0);
+  EXPECT_EQ(entry_name(1, 1), "B       ");
+  EXPECT_EQ(I().banks[1].entries[1].header.size, I().banks[0].entries[0].header.size);
+
+  // Export folder 0's chart: a sibling save named after it on the card.
+  L().bank = 0, L().cursor_col = 0, L().cursor_row = 0;
+  press(PAD_CIRCLE);
+  press(PAD_CIRCLE);
+  for (int i = 0; i < 3; i++) press(PAD_DOWN);
+  press(PAD_CIRCLE);
+  press(PAD_LEFT);
+  press(PAD_CIRCLE);
+  ASSERT_TRUE(until([] { return L().export_step == 2 || L().manager_step != 7; }));
+  press(PAD_LEFT);
+  press(PAD_CIRCLE);
+  ASSERT_TRUE(until([] { return L().manager_step == 0; }));
+  EXPECT_TRUE(on_card({"BISLPM-70739SONGA   ", "BISLPM-70739SONGA   "}));
+  // The import screen lists it.
+  for (int f = 0; f < 100 && W().edit_state == EDIT_ST_LIBRARY; f++) press(f == 0 ? u32{PAD_CROSS} : 0u);
+  open(EDIT_ST_IMPORT, EDIT_ST_TOP);
+  ASSERT_TRUE(until([] { return L().import_ctrl == 1 && L().import_state == 0; }));
+  EXPECT_EQ(L().total_saves, 1u);
+  EXPECT_STREQ(L().save_names[0], "SONGA   ");
+  EXPECT_EQ(L().import_class, 0) << "its song is known";
+}
+
 TEST_F(EditLibScrTest, ImportListsByPagesAndARenameThatCannotCheckTheCardStays) {
   insert_formatted();
   for (int i = 0; i < 25; i++) {
