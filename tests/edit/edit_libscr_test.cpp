@@ -456,6 +456,36 @@ TEST_F(EditLibScrTest, AChartIsNamedStoredAndWrittenAndAFailedWriteKeepsIt) {
   EXPECT_EQ(std::string(I().banks[0].entries[3].name, 8), "AB      ");
 }
 
+TEST_F(EditLibScrTest, ALoadedChartOpensInTheEditorAndAForeignStyleIsRefused) {
+  put_entry(0, 0, "LOADME");
+  put_entry(0, 1, "ODDSTYLE", 3);
+  open(EDIT_ST_SAVE_LOAD, EDIT_ST_TOP);
+  L().chart_open = 0;
+  // The foreign style: the menu starts on back and load is refused.
+  L().cursor_row = 1;
+  press(PAD_CIRCLE);
+  EXPECT_EQ(L().save_menu, 2);
+  press(PAD_DOWN);
+  press(PAD_CIRCLE);
+  EXPECT_EQ(edit_cue_take(), EDIT_LIB_CUE_REFUSED);
+  EXPECT_EQ(W().save_load_step, 1);
+  press(PAD_CROSS);
+  // Slot 0 loads and the editor opens with it, also from the top menu.
+  L().cursor_row = 0;
+  press(PAD_CIRCLE);
+  EXPECT_EQ(L().save_menu, 0);
+  press(PAD_CIRCLE);
+  press(PAD_LEFT);
+  press(PAD_CIRCLE);
+  for (int f = 0; f < 40 && W().edit_state == EDIT_ST_SAVE_LOAD; f++) press();
+  EXPECT_EQ(W().edit_state, EDIT_ST_SEQ);
+  EXPECT_EQ(W().next_state, EDIT_ST_SEQ);
+  EXPECT_EQ(std::string(W().name, 8), "LOADME  ");
+  EXPECT_EQ(edit_step_seq[0], 0x02);
+  EXPECT_EQ(W().lib_known, 1);
+  EXPECT_EQ(W().lib_entry, 0);
+}
+
 TEST_F(EditLibScrTest, AWriteAfterACardSwapAsksFirst) {
   struct Case {
     bool swapped;
