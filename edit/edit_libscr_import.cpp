@@ -238,8 +238,9 @@ void rename_input() {
   }
 }
 
-// The card work of the steps that run a job.
-void card_work() {
+// The card work of the steps that run a job; true on the frame a job
+// ended (the press that closed its last notice does nothing more).
+bool card_work() {
   EditWork& w = ew();
   EditLibWork& l = lw();
   switch (l.import_state) {
@@ -247,41 +248,41 @@ void card_work() {
       if (!on_save()) {
         l.import_state = IM_LIST;
         l.preview_loading = 0;
-        return;
+        return false;
       }
-      if (edit_import_run(text()) == 0) return;
+      if (edit_import_run(text()) == 0) return false;
       edit_card_job_reset();
       l.import_state = IM_LIST;
-      return;
+      return true;
     case IM_OPEN: {
       int r = edit_import_run(text());
-      if (r == 0) return;
+      if (r == 0) return false;
       edit_card_job_reset();
       l.import_state = r > 0 ? IM_MENU : IM_LIST;
       l.import_menu = IT_IMPORT;
-      return;
+      return true;
     }
     case IM_SAVE_NEW: {
       if (w.card_not_ready) {
         edit_card_job_abort();
         l.import_state = IM_LIST;
-        return;
+        return true;
       }
       if (w.card_step == 0) w.card_kind = EDIT_CARD_SAVE;
       int r = edit_card_export_save(text());
-      if (r == 0) return;
+      if (r == 0) return false;
       edit_card_job_reset();
       l.import_state = r > 0 ? IM_DELETE_OLD : IM_LIST;
-      return;
+      return true;
     }
     case IM_DELETE_OLD:
       if (w.card_step == 0) w.card_kind = EDIT_CARD_DELETE;
-      if (edit_card_delete_save(text()) == 0) return;
+      if (edit_card_delete_save(text()) == 0) return false;
       edit_card_job_reset();
       l.import_ctrl = CT_LIST;
       l.import_state = IM_LIST;
-      return;
-    default: return;
+      return true;
+    default: return false;
   }
 }
 
@@ -313,9 +314,9 @@ void edit_lib_import_input() {
 
 void edit_lib_import_step() {
   EditLibWork& l = lw();
-  card_work();
+  bool ended = card_work();
   edit_lib_menu_anim(l.import_state == IM_MENU ? EDIT_MENU_IMPORT : EDIT_MENU_CLOSING);
-  edit_lib_import_input();
+  if (!ended) edit_lib_import_input();
 }
 
 int edit_lib_import_main() {

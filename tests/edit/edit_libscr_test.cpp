@@ -319,7 +319,8 @@ class EditLibScrTest : public CardTest {
       EditCardShown s = edit_card_shown();
       bool wait = s.msg == 3 || s.msg == 4 || s.msg == 5 || s.msg == 10 || s.msg == 43;
       u32 b = answer == PAD_CIRCLE && s.yesno && L().yesno == 0 ? u32{PAD_LEFT} : answer; // circle means yes
-      press(s.msg >= 0 && s.msg == prev && !wait ? b : 0);
+      bool running = W().card_step != 0 || L().list_state != 0; // a finished job's message is gone
+      press(running && s.msg >= 0 && s.msg == prev && !wait ? b : 0);
       prev = s.msg;
     }
     return done();
@@ -703,6 +704,33 @@ TEST_F(EditLibScrTest, TheTopMenuOpensEachScreenAndComesBackToIt) {
     ASSERT_EQ(W().edit_state, EDIT_ST_TOP);
     for (int f = 0; f < 20; f++) frame_of_mode(0);
   }
+}
+
+TEST_F(EditLibScrTest, ARenameOnTheCardSavesTheNewNameAndDeletesTheOld) {
+  insert_formatted();
+  mc_card_mkdir(card_, {"BISLPM-70739OLD"});
+  mc_card_write(card_, {"BISLPM-70739OLD", "BISLPM-70739OLD"}, std::vector<u8>(8192, 0));
+  open(EDIT_ST_IMPORT, EDIT_ST_TOP);
+  ASSERT_TRUE(until([] { return L().import_ctrl == 1 && L().import_state == 0; }));
+  press(PAD_CIRCLE); // open the save
+  ASSERT_TRUE(until([] { return L().import_state == 3; }));
+  press(PAD_DOWN);
+  press(PAD_CIRCLE); // rename
+  press(PAD_LEFT);
+  press(PAD_CIRCLE);
+  ASSERT_EQ(L().import_state, 5);
+  EXPECT_EQ(L().name_len, 3);
+  for (int i = 0; i < 3; i++) press(PAD_CROSS);
+  type("NEW");
+  ASSERT_TRUE(until([] { return L().rename_step == 0; }));
+  ASSERT_EQ(L().msg_kind, 2);
+  press(PAD_LEFT);
+  press(PAD_CIRCLE);
+  EXPECT_EQ(L().import_state, 8);
+  ASSERT_TRUE(until([] { return L().import_ctrl == 1 && L().import_state == 0; }));
+  EXPECT_TRUE(on_card({"BISLPM-70739NEW     ", "BISLPM-70739NEW     "})) << "names on the card keep their 8 places";
+  EXPECT_FALSE(on_card({"BISLPM-70739OLD", "BISLPM-70739OLD"}));
+  EXPECT_EQ(L().total_saves, 1u);
 }
 
 TEST_F(EditLibScrTest, ACardPulledOnEachScreenShowsTheMessageAndLeaves) {
