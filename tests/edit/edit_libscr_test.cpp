@@ -642,6 +642,23 @@ TEST_F(EditLibScrTest, ManagerCopiesUnderANewNameExportsAndTheImportListsTheExpo
   EXPECT_EQ(L().import_class, 0) << "its song is known";
 }
 
+TEST_F(EditLibScrTest, AnExportsNameCheckOnAnUnformattedCardGoesOnToTheQuestion) {
+  insert_blank();
+  put_entry(0, 0, "SONGA");
+  open(EDIT_ST_LIBRARY, EDIT_ST_TOP);
+  ASSERT_TRUE(until([] { return L().ctrl_state == 2; }));
+  L().src_bank = L().dst_bank = 0, L().src_entry = L().dst_entry = 0;
+  std::memcpy(L().export_name, "SONGA   ", 9);
+  L().manager_step = 7, L().export_step = 0;
+  int frames = 0;
+  while (L().manager_step == 7 && L().export_step == 0 && frames < 400) {
+    press();
+    frames++;
+  }
+  EXPECT_EQ(L().export_step, 2) << "no save can bear the name on a blank card";
+  EXPECT_LT(frames, 100);
+}
+
 TEST_F(EditLibScrTest, ImportListsByPagesAndARenameThatCannotCheckTheCardStays) {
   insert_formatted();
   for (int i = 0; i < 25; i++) {
