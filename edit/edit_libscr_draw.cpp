@@ -17,6 +17,7 @@
 #include "edit/edit_mode.h"       // the edit states
 #include "edit/edit_msg.h"        // edit_msg_draw, edit_yesno_draw
 #include "edit/edit_res.h"        // edit_res_messages
+#include "edit/edit_res_cells.h"  // the library sheet's cells
 #include "edit/edit_window.h"     // the row windows and slide panels
 #include "render/gs_pkt.h"        // GS_FLG_SEMI, GS_TARGET_CH0
 #include "render/gs_prim.h"       // gs_sprite, gs_sprite_scaled, gs_rect
@@ -199,8 +200,8 @@ void button_row() {
   }
   if (l.flash_frames > 0) lw().flash_frames--;
   if (!pict(PICT_SHEET)) return;
-  cell(-184, y, 40, 25, 168, lit(0) ? 40 : 90, Z_ROW);
-  cell(200, y, 40, 25, 208, lit(3) ? 40 : 90, Z_ROW);
+  cell(-184, y, 40, 25, edit_cells::LIB_ARROW_U[0], lit(0) ? 40 : 90, Z_ROW);
+  cell(200, y, 40, 25, edit_cells::LIB_ARROW_U[1], lit(3) ? 40 : 90, Z_ROW);
   if (!four) return;
   bool pulse = ew().lib_modified && !lit(1);
   u8 grey = pulse ? clamp_u8(128 + static_cast<int>(64 * wave_get(0, 1))) : 128;
@@ -214,9 +215,10 @@ void button_row() {
 void band() {
   if (!pict(PICT_SHEET)) return;
   // Caps 16 wide at u 0 and 32, the middle at u 16.
-  cell(-320, 40, 16, 40, 0, 0, Z_BAND);
-  stretch(-304, 40, 608, 40, 16, 0, 16, 40, Z_BAND);
-  cell(304, 40, 16, 40, 32, 0, Z_BAND);
+  using namespace edit_cells;
+  cell(-320, 40, 16, BAND_H, BAND_U, BAND_V, Z_BAND);
+  stretch(-304, 40, 608, BAND_H, BAND_U + 16, BAND_V, 16, BAND_H, Z_BAND);
+  cell(304, 40, 16, BAND_H, BAND_U + 32, BAND_V, Z_BAND);
 }
 
 void slot_info() {
@@ -239,7 +241,7 @@ void numbers() {
   int count = im().bank_count;
   bool hide_current = empty_page() && edit_lib_get_work()->pulse_a < 128;
   if (!hide_current) big_digit(230, 50, l.bank, 202, Z_TEXT);
-  cell(246, 50, 16, 20, 160, 202, Z_TEXT); // the slash
+  cell(246, 50, 16, 20, edit_cells::LIB_SLASH_U, edit_cells::LIB_SLASH_V, Z_TEXT);
   big_digit(257, 50, count - 1, 202, Z_TEXT);
   u8 col = 0, row = 0;
   bool src = false;
@@ -400,9 +402,9 @@ void edit_lib_guide_draw(int screen) {
 
 void edit_lib_window_frame(f32 x, f32 y, f32 w, f32 h) {
   if (h < 36 || w < 15 || !pict(PICT_SHEET)) return;
-  // A 64 x 64 frame at (336, 40) with 16 x 16 corners; corners shrink on
-  // a window narrower than two of them.
-  constexpr f32 U = 336, V = 40, C = 16, M = 32;
+  // A 64 x 64 frame with 16 x 16 corners; corners shrink on a window
+  // narrower than two of them.
+  constexpr f32 U = edit_cells::LIB_FRAME_U, V = edit_cells::LIB_FRAME_V, C = 16, M = 32;
   f32 cw = w < 2 * C ? w / 2 : C, ch = h < 2 * C ? h / 2 : C;
   f32 l = x - w / 2, t = y - h / 2, r = l + w - cw, b = t + h - ch;
   stretch(l, t, cw, ch, U, V, C, C, Z_MENU);
@@ -418,9 +420,9 @@ void edit_lib_window_frame(f32 x, f32 y, f32 w, f32 h) {
 
 void edit_lib_cursor_box(f32 x, f32 y, f32 w, f32 h, int kind) {
   if (!pict(PICT_SHEET)) return;
-  // A 32 x 22 box at (400, 120), the second colour 22 lower; 6 x 6 corners.
-  constexpr f32 U = 400, BW = 32, BH = 22, C = 6;
-  f32 v = 120 + (kind == 1 ? 22 : 0);
+  // A 32 x 22 box, the second colour 22 lower; 6 x 6 corners.
+  constexpr f32 U = edit_cells::LIB_CURSOR_U, BW = 32, BH = 22, C = 6;
+  f32 v = edit_cells::LIB_CURSOR_V + (kind == 1 ? 22 : 0);
   cell(x, y, C, C, U, v, Z_BOX);
   cell(x + w - C, y, C, C, U + BW - C, v, Z_BOX);
   cell(x, y + h - C, C, C, U, v + BH - C, Z_BOX);
