@@ -8,6 +8,7 @@
 #include "core/sound.h"      // SdRequest
 #include "data/minfo.h"      // music_info
 #include "edit/edit.h"       // the arrays, the songs, the chart import
+#include "edit/edit_libscr.h" // the library screens of items 1 to 3
 #include "edit/edit_mode.h"  // the edit states, the pad words
 #include "edit/edit_window.h"
 #include "render/font.h"     // font_put_kanji
@@ -197,6 +198,14 @@ int top_menu_step() {
       if (!fade_out()) break;
       w.next_state = 0;
       return EDIT_ST_EXIT;
+    case EDIT_ST_SAVE_LOAD:
+    case EDIT_ST_LIBRARY:
+    case EDIT_ST_IMPORT: {
+      if (!fade_out()) break;
+      int screen = w.next_state;
+      w.next_state = 0;
+      return edit_libscr_begin(screen, EDIT_ST_TOP);
+    }
     case 0: edit_top_menu_input(); break;
     default: w.next_state = 0; break;
   }
@@ -238,11 +247,10 @@ void edit_top_menu_input() {
         edit_select_box_pop();
         SdRequest(SE_LEAVE);
         break;
-      default:
-        // Save and load, the library manager and import are not built:
-        // refused as when the card is not ready.
-        SdRequest(SE_REFUSED);
-        break;
+      case 1:
+      case 2:
+      case 3: edit_libscr_top_choose(w.top_item); break;
+      default: SdRequest(SE_REFUSED); break;
     }
     return;
   }

@@ -8,8 +8,9 @@
 // (edit_work.h), the pad words of the mode's top (edit_mode.h), the menus'
 // widgets (edit_menu.h), the row windows, the centre windows' geometry, the
 // message block, the library image and its save job, the play core.
-// Leaves out: the library screens (save/load, manager, import): icons 1, 5
-// and 6 reach them only through edit_seq_lib_screens_set.
+// The library screens (save/load, manager, import) lie in their own files:
+// icons 1, 5 and 6 reach them through edit_seq_lib_screens_set, which the
+// game's start-up fills (core/main/seams.cpp).
 #pragma once
 
 #include "edit/edit_work.h"

@@ -72,7 +72,7 @@ TEST_F(EditMenuTest, SetUpFadesIntoTheTopMenuWhoseItemsLeadOnOrAreRefused) {
   press(PAD_DOWN);
   EXPECT_EQ(W().top_item, 1);
   EXPECT_EQ(M().box.target_width, 80);
-  // Save and load is not built: refused, nothing pending.
+  // Save and load with no card in: refused, nothing pending.
   press(PAD_CIRCLE);
   EXPECT_EQ(W().edit_state, EDIT_ST_TOP);
   EXPECT_EQ(W().next_state, 0);
