@@ -1,11 +1,13 @@
 // Mode-module screens as pictures: the information screen with its title
 // card and page, the block game with a falling piece, the camera game's
 // targets with the left one lit, and the frost camera game in play. Each is checked in bands of the
-// colours it must show.
+// colours it must show. The solo camera game scores hand arrows with the hands alone.
 #include "tests/render/smoke_picture.h" // SmokePicture, test_png_read, test_dir
+#include "tests/support/test_run.h"      // test_run
 
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -84,6 +86,36 @@ TEST(ModuleSmoke, ScreensShowTheirArtInItsColours) {
       SCOPED_TRACE(b.name);
       EXPECT_GE(count(p, b), b.at_least);
     }
+  }
+}
+
+// Through the song flow's screens to a solo stage, the pads press no hand
+// button: the synthetic player strikes each hand target on its beat, and
+// the play logic judges the hand arrows hit (levels 1-5, not the miss 6).
+// The hand lanes show their arrows in the hands' colours.
+TEST(ModuleSmoke, TheSoloGameScoresHandArrowsWithTheHandsAlone) {
+  std::string path = test_dir() + "solo.png";
+  TestRun r = test_run(std::string(MODULE_SMOKE_BIN) + " 8 --camera-game solo --camera synth:" + MODULE_SCRIPTS +
+                       "/camera_solo.txt --script " + MODULE_SCRIPTS +
+                       "/camera_songs.pad --headless --frames 1440 --shot 1380:" + path + " --shot-lead 4 2>&1");
+  ASSERT_EQ(r.status, 0) << r.out;
+  for (int hand = 0; hand < 2; hand++) {
+    SCOPED_TRACE(hand);
+    EXPECT_TRUE(std::regex_search(r.out, std::regex("mg_camera: hand " + std::to_string(hand) + " judged [1-5] ")))
+        << r.out;
+    EXPECT_FALSE(std::regex_search(r.out, std::regex("mg_camera: hand " + std::to_string(hand) + " judged 6 ")))
+        << r.out;
+  }
+  SmokePicture p;
+  ASSERT_TRUE(test_png_read(path, &p));
+  const Band k_bands[] = {
+      {"a left-hand arrow, pink", 40, 120, 180, 380, 220, 255, 60, 120, 130, 190, 600},
+      {"a right-hand arrow, blue", 460, 120, 600, 448, 60, 120, 170, 230, 220, 255, 600},
+      {"the hand targets' dark discs", 40, 20, 600, 140, 25, 60, 35, 70, 70, 110, 3000},
+  };
+  for (const Band& b : k_bands) {
+    SCOPED_TRACE(b.name);
+    EXPECT_GE(count(p, b), b.at_least);
   }
 }
 
