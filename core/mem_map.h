@@ -44,8 +44,6 @@ constexpr u32 SD_SONG_AREA_END = 0x1F00000;
 
 // Where the mode modules' data files go (0: a module without one). Most
 // share the memory song's area; the run mini-game's goes to the load area.
-// The endless mode and the camera games play songs: theirs go below the
-// memory song, where play does not reach.
 constexpr u32 MOD_DATA_ADDR = SD_MEM_SONG_ADDR;
 constexpr u32 MOD_ENDLESS_DATA_ADDR = 0x17F4000;
 // The course picture file of the course screens, at the top of the memory

@@ -19,9 +19,10 @@
 // judgement words. The option select reads and sets the frost back picture
 // and the behind effect through the module's setting entry points.
 //
-// Its data file (its texts, the hand targets' picture and the frost game's
-// cover) lies where the song flow's play does not reach; without it the
-// screen shows no texts and the targets are drawn as shapes.
+// Its data file holds its texts, the hand targets' picture and the frost
+// game's cover; without it the screen shows no texts, the targets are drawn
+// as shapes and the frost has no cover. The song flow's screens load over
+// the file, so the cover is copied into the module's own work first.
 #include "src/modules/common/mod_screen.h" // the module's screen and input
 #include "src/modules/modules.h"            // OvlModuleDef, the definition made here
 
@@ -42,6 +43,7 @@
 #include <algorithm> // clamp, min
 #include <cstdio>    // printf: the hands' judgements
 #include <cmath>     // cos, sin: the bursts
+#include <cstring>   // memcpy: the cover
 #include <vector>
 
 namespace {
@@ -99,7 +101,13 @@ struct HandBurst {
   s32 code3; // a burst of code 3: the brighter kind
 };
 
+// Room for the cover picture (320 x 240, 256 colours, its palette and
+// header) in the module's work.
+constexpr u32 COVER_ROOM = 0x13400;
+
 struct CameraWork {
+  alignas(16) u8 cover[COVER_ROOM];
+  u32 cover_bytes; // 0: no cover
   ModBase base;
   HandState hand[HANDS];
   HandBurst burst[HANDS];
@@ -389,9 +397,7 @@ void stage_begin(CameraWork& w) {
     int back = w.frost_back == FROST_BACK_RANDOM ? rand_next() % FROST_BACKS : w.frost_back % FROST_BACKS;
     frost_back_picture(w.frost, back);
     // The window frame with its icicles stands over the frost.
-    u32 cover, bytes;
-    if (w.base.data_ok && mod_data_pict(&w.base.data, PICT_COVER, &cover, &bytes))
-      EyeEffFrostSetCovTex(w.frost, cover, EYE_COVER_OVER_Z);
+    if (w.cover_bytes) EyeEffFrostSetCovTex(w.frost, ee_addr(w.cover), EYE_COVER_OVER_Z);
     EyeEffFrostSetFrostSpeed(w.frost, FROST_SPEED_FIRST);
     break;
   }
@@ -496,8 +502,14 @@ void songs_begin(CameraWork& w, int port) {
   // holding back in the song flow leaves it.
   if (g.player[0].select == 0 && g.player[1].select == 0) g.player[port].select = 1;
   usr_work[0] = 1;
-  // The song flow's screens take the textures: the hand picture is given
-  // back.
+  // The song flow's screens take the textures and the data file's memory:
+  // the hand picture is given back and the cover kept in the work.
+  u32 cover, bytes;
+  w.cover_bytes = 0;
+  if (w.base.data_ok && mod_data_pict(&w.base.data, PICT_COVER, &cover, &bytes) && bytes <= COVER_ROOM) {
+    std::memcpy(w.cover, ee_ptr(cover, bytes), bytes);
+    w.cover_bytes = bytes;
+  }
   if (w.hands_slot) tex_clear(w.hands_slot - 1);
   w.hands_slot = 0;
   w.phase = PHASE_SONGS;
