@@ -108,6 +108,7 @@ struct Options {
   int chal_subject = -1;
   int chal_versus = -1;
   bool train = false;
+  int guests = -1; // -1: the option's count
 };
 
 Options g_opt;
@@ -159,6 +160,18 @@ music_info* extra_song(int n) {
 
 // --- the scripted front end
 
+// The play style the style select gives player `pn`: single play leaves
+// player 2 out (0), double play gives player 2 the chart's second half (7),
+// versus play enters both. The lanes and the HUD draw only the players
+// whose style plays.
+int scripted_style(int pn) {
+  switch (g_opt.style) {
+    case 2: return pn == 0 ? 2 : 7;
+    case 5: return 5;
+    default: return pn == 0 ? g_opt.style : 0;
+  }
+}
+
 void fe_init(s32* ctx) {
   ctx[1] = 0;
   G_GAME_W_& g = g_game_w;
@@ -168,11 +181,11 @@ void fe_init(s32* ctx) {
     // of the option's choice (random picks by default) in their slots. Only
     // a run that writes pictures has them: elsewhere they dance for nobody.
     for (int s = 0; s < 3; s++) g.dancer_id[s] = static_cast<u8>(opt_doll_chara(s));
+    if (g_opt.guests >= 0) SaveData.Option.DollGuestNum = static_cast<u8>(g_opt.guests);
     ps2dancerTypicalInit();
   }
   if (g_opt.course > 0) {
-    for (int pn = 0; pn < 2; pn++)
-      if (g_opt.style == 2) g.player[pn].mode.style = pn == 0 ? 2 : 7;
+    for (int pn = 0; pn < 2; pn++) g.player[pn].mode.style = static_cast<u8>(scripted_style(pn));
     play_auto_set_on(g_opt.perfect && g_opt.fail_at != stage + 1);
     std::printf("%7lld front end: course %d\n", g_frame, g.oni_nonstop_course_id);
     return;
@@ -187,7 +200,7 @@ void fe_init(s32* ctx) {
   g.music = static_cast<s16>(p != nullptr ? p->dance_num : 0);
   for (int pn = 0; pn < 2; pn++) {
     g_each_w& pl = g.player[pn];
-    if (g_opt.style == 2) pl.mode.style = pn == 0 ? 2 : 7;
+    pl.mode.style = static_cast<u8>(scripted_style(pn));
     if (g.extra_stage == 0) pl.mode.seq_kind = static_cast<u8>(g_opt.seq_kind);
   }
   play_auto_set_on(g_opt.perfect && g_opt.fail_at != stage + 1);
@@ -201,11 +214,11 @@ void fe_init(s32* ctx) {
 }
 
 // The choice takes a frame, as a decided menu does.
-// A beginner game leaves with texture bank 3 current, as the front end's
-// music select does: its play screen draws the mat's markers and glow from
-// that bank.
+// The scripted front end leaves with texture bank 3 current, as the front
+// end's music select does: the play screen draws its lanes, its HUD and
+// (in beginner play) the mat's markers and glow from that bank.
 int fe_step(s32* ctx) {
-  if (g_opt.kind == KIND_BEGINNER && tex_bank_load(3) != 1) return 0;
+  if (tex_bank_load(3) != 1) return 0;
   return ++ctx[1] >= 2 ? 1 : 0;
 }
 
@@ -600,6 +613,8 @@ int main(int argc, char** argv) {
   app.add_option("--pad1", g_opt.pads[0].script, "with --fe-state, --chal-subject or --train: the pad script of port 1")
       ->type_name("SCRIPT");
   app.add_option("--pad2", g_opt.pads[1].script, "with --fe-state: the pad script of port 2")->type_name("SCRIPT");
+  cli_number(app, "--guests", g_opt.guests,
+             "guest dancers (0-2) beside the players' when pictures are written (default: the option's)", 0, 2);
   play_harness_add_shots_option(app, &g_opt.shots_every, &g_opt.shots_dir);
   play_harness_add_gs_threads_option(app, &g_opt.gs_threads);
   play_harness_add_no_pictures_option(app, &g_opt.pictures);

@@ -61,7 +61,7 @@ TEST(Gamesim, WrongValues) {
       {"--fe-state 12", "--fe-state"},   {"--demo --fe-state 2", "--fe-state"},
       {"--shots-every 0:x", "--shots-every"}, {"--shots-every 30:x", "--no-pictures"},
       {"--chal-subject 50", "--chal-subject"}, {"--chal-versus 7", "--chal-versus"},
-      {"--chal-subject 3 --chal-versus 1", "--chal-"},
+      {"--chal-subject 3 --chal-versus 1", "--chal-"}, {"--guests 3", "--guests"},
   };
   for (const Case& c : k_cases) {
     SCOPED_TRACE(c.args);
