@@ -14,8 +14,9 @@
 //
 // Run with VORLANTE_REBASELINE=1 to write the pictures afresh for review; a
 // failing picture is written beside the kept one as NAME.got.png.
-#include "tests/support/test_dir.h" // the test's own folder
-#include "tests/support/test_png.h" // test_png_read, test_png_differing
+#include "tests/support/kept_picture.h" // test_kept_picture
+#include "tests/support/test_dir.h"     // the test's own folder
+#include "tests/support/test_png.h"     // test_png_read
 #include "tests/support/test_run.h" // test_run
 
 #include <gtest/gtest.h>
@@ -66,28 +67,17 @@ void run_case(const Case& c) {
   for (size_t at; (at = args.find("@/")) != std::string::npos;) args.replace(at, 1, dir);
   std::string cmd = std::string(MODULE_SMOKE_BIN) + " --minigame --headless --shot-lead 20 --frames " +
                     std::to_string(c.frames) + " " + args;
-  for (const Shot& s : c.shots) cmd += " --shot " + std::to_string(s.field) + ":" + (work / (std::string(s.name) + ".png")).string();
+  for (const Shot& s : c.shots)
+    cmd += " --shot " + std::to_string(s.field) + ":" + (work / (std::string(s.name) + ".png")).string();
   TestRun r = test_run(cmd + " 2>&1");
   ASSERT_EQ(r.status, 0) << r.out;
   EXPECT_EQ(trace(r.out, {"SCENE mgsel ", "mgsel: ", "module_smoke: "}), c.want) << r.out;
   EXPECT_EQ(r.out.find("ovl: "), std::string::npos) << r.out;
 
-  bool rebase = test_rebaseline();
   for (const Shot& s : c.shots) {
-    SCOPED_TRACE(s.name);
-    std::string got = (work / (std::string(s.name) + ".png")).string();
-    std::string kept = dir + "/" + s.name + ".png";
-    if (rebase) {
-      fs::copy_file(got, kept, fs::copy_options::overwrite_existing);
-      continue;
-    }
-    TestPicture a, b;
-    ASSERT_TRUE(test_png_read(got, &a));
-    ASSERT_TRUE(test_png_read(kept, &b)) << "no kept picture " << kept << " (run with VORLANTE_REBASELINE=1)";
-    if (test_png_differing(a, b) > a.w * a.h / 200) {
-      fs::copy_file(got, dir + "/" + s.name + ".got.png", fs::copy_options::overwrite_existing);
-      ADD_FAILURE() << "the picture at field " << s.field << " differs from " << kept;
-    }
+    TestPicture got;
+    ASSERT_TRUE(test_png_read((work / (std::string(s.name) + ".png")).string(), &got)) << s.name;
+    test_kept_picture(dir, s.name, got.rgba, got.w, got.h);
   }
 }
 

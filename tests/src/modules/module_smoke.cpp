@@ -87,7 +87,7 @@ void smoke_entry(void*) {
 } // namespace
 
 int main(int argc, char** argv) {
-  CLI::App app{"Runs one mode module's screens as the program shows them, on the built disc.",
+  CLI::App app{"Runs one mode module's screens, or the mini-game mode, as the program shows them, on the built disc.",
                "module_smoke"};
   CLI::Option* row = cli_number(app, "ROW", g_row, "the module's row", 0, OVL_ROWS - 1);
   smoke_host_script_option(app);

@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -73,9 +72,10 @@ TEST(ModuleSmoke, ScreensShowTheirArtInItsColours) {
         {"the dark right target", 420, 200, 560, 330, 30, 60, 40, 70, 70, 110, 4000}}},
       // Through the song flow's screens to the stage; only the last fields
       // before the shot are drawn.
-      {"frost game: the leaves' frost over the lanes, the player behind", 8, "camera_songs.pad", 1710, 1700,
+      {"frost game: the leaves' frost over the lanes inside the window frame, the player behind", 8, "camera_songs.pad", 1710, 1700,
        {{"the frost's pale leaf lines", 0, 60, 640, 200, 200, 255, 235, 255, 210, 255, 1000},
-        {"the player's shirt through the wiped pane", 220, 260, 420, 420, 30, 90, 90, 140, 110, 170, 5000}},
+        {"the player's shirt through the wiped pane", 220, 260, 420, 420, 30, 90, 90, 140, 110, 170, 5000},
+        {"the cover's frosted frame at the left edge", 0, 100, 20, 380, 140, 245, 170, 250, 205, 255, 3000}},
        "--camera-game frost --camera synth --shot-lead 60"},
   };
   for (const Case& c : k_cases) {
@@ -101,10 +101,13 @@ TEST(ModuleSmoke, TheSoloGameScoresHandArrowsWithTheHandsAlone) {
   ASSERT_EQ(r.status, 0) << r.out;
   for (int hand = 0; hand < 2; hand++) {
     SCOPED_TRACE(hand);
-    EXPECT_TRUE(std::regex_search(r.out, std::regex("mg_camera: hand " + std::to_string(hand) + " judged [1-5] ")))
-        << r.out;
-    EXPECT_FALSE(std::regex_search(r.out, std::regex("mg_camera: hand " + std::to_string(hand) + " judged 6 ")))
-        << r.out;
+    // The levels the console heard for this hand, in order.
+    const std::string said = "mg_camera: hand " + std::to_string(hand) + " judged ";
+    std::string levels;
+    for (size_t at = r.out.find(said); at != std::string::npos; at = r.out.find(said, at + 1))
+      levels += r.out[at + said.size()];
+    EXPECT_FALSE(levels.empty()) << r.out;
+    EXPECT_EQ(levels.find_first_not_of("12345"), std::string::npos) << "hit every time: " << levels;
   }
   SmokePicture p;
   ASSERT_TRUE(test_png_read(path, &p));
