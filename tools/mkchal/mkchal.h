@@ -45,5 +45,5 @@ std::vector<u8> chal_special_edit(const ChalSpecial& s, const SongHead& h);
 bool chal_subjects_check(const ChalSongs& songs, const ChalSpecial* specials, const ChalTexts& texts,
                          std::string* words, std::string* err);
 
-// mkchal_art.cpp: the pictures of items 1 to 47, by item.
+// mkchal_art.cpp: the pictures of items 1 to 48, by item.
 std::vector<Pic> chal_pictures();

@@ -1,4 +1,4 @@
-// The challenge mode's pictures (items 1 to 47 of its data file), drawn
+// The challenge mode's pictures (items 1 to 48 of its data file), drawn
 // with the picture toolkit in one look: a night stage of deep blue and
 // violet under warm spotlights, gold plates and glossy panels. The two
 // cleared boards together are one illustration, a dancer on a lit stage,
@@ -295,6 +295,26 @@ Pic result_title(const std::string& text, u32 tint, const Way& w) {
   return p;
 }
 
+// The stage result's header band in challenge play: a dark translucent
+// strip under the score and its captions, gold-edged, with a lit plate
+// behind the song's banner in the middle, fading out below.
+Pic header_band(const Way& w) {
+  Pic p = pic_new(640, 158);
+  pic_gradient(&p, 0, 0, 640, 104, pic_fade(w.deep, 210), pic_fade(w.mid, 170));
+  pic_gradient(&p, 0, 104, 640, 54, pic_fade(w.mid, 140), pic_fade(w.deep, 0));
+  stars(&p, 60, 206, pic_fade(w.glow, 160));
+  pic_gradient(&p, 0, 0, 640, 3, w.gold, w.gold_dark);
+  pic_gradient(&p, 0, 102, 640, 3, w.gold_dark, w.gold);
+  for (int i = 0; i < 2; i++) {
+    float x = i == 0 ? 14.0f : 432.0f;
+    pic_round_rect(&p, x, 58, 194, 36, 8, pic_fade(INK, 150));
+    pic_round_frame(&p, x, 58, 194, 36, 8, 1.5f, pic_fade(w.gold, 200));
+  }
+  pic_round_rect(&p, 228, 28, 184, 68, 10, pic_fade(w.glow, 70));
+  pic_round_frame(&p, 228, 28, 184, 68, 10, 3, w.gold);
+  return p;
+}
+
 Pic dancers(const Way& w) {
   Pic p = pic_new(232, 188);
   const u32 tints[2] = {pic_rgba(255, 120, 60), pic_rgba(60, 170, 255)};
@@ -465,7 +485,8 @@ Pic draw(int item) {
     }
     case 204: return banner_and_digits(w);
     case 205: return stars_and_bar(w);
-    case 206:
+    case 206: return header_band(w);
+    case 220:
       return word_rows(192, 24, {"CLEARED", "OPEN", "PLAYED", "SINGLE", "VERSUS", "BEGINNER", "BASIC", "DIFFICULT",
                                  "EXPERT", "CHALLENGE"},
                        w, true);

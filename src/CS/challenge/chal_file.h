@@ -1,7 +1,7 @@
 // The challenge data file (pack file 417), as mkchal writes it and the
-// challenge mode reads it: an offset pack (core/lz/pack.h) of 56 LZ-B
-// items. Item 0 is the message block; items 1 to 47 are the mode's
-// pictures, registered as sprites 173 to 219; items 48 to 55 are the
+// challenge mode reads it: an offset pack (core/lz/pack.h) of 57 LZ-B
+// items. Item 0 is the message block; items 1 to 48 are the mode's
+// pictures, registered as sprites 173 to 220; items 49 to 56 are the
 // special charts 1 to 8, each an edit chart (a 16-byte header whose first
 // word is the offset of the freeze block, the step bytes in play bit
 // order, then one freeze byte per step).
@@ -27,11 +27,11 @@ constexpr u32 CHAL_FILE_AREA = CHAL_FILE_SECTORS * 2048;
 // behind the data file, so the file may not reach it.
 constexpr u32 CHAL_FONT_BANK_OFFSET = 1376256;
 
-constexpr int CHAL_ITEMS = 56;
+constexpr int CHAL_ITEMS = 57;
 constexpr int CHAL_ITEM_MESSAGES = 0;
 constexpr int CHAL_ITEM_PICTURE_FIRST = 1;
-constexpr int CHAL_PICTURES = 47;
-constexpr int CHAL_ITEM_CHART_FIRST = 48; // special chart n is item 47 + n
+constexpr int CHAL_PICTURES = 48;
+constexpr int CHAL_ITEM_CHART_FIRST = 49; // special chart n is item 48 + n
 constexpr int CHAL_CHARTS = 8;
 constexpr int CHAL_SPRITE_FIRST = 173; // item k is sprite 172 + k
 constexpr u32 CHAL_CHART_HEADER = 16;
@@ -118,7 +118,7 @@ inline bool chal_message_find(const u8* block, u32 block_len, int id, const char
   return false;
 }
 
-// The pictures, items 1 to 47: item, sprite, size, picture type, what it
+// The pictures, items 1 to 48: item, sprite, size, picture type, what it
 // shows.
 struct ChalPicture {
   int item;
@@ -161,7 +161,7 @@ inline constexpr ChalPicture k_chal_pictures[CHAL_PICTURES] = {
     {31, 203, 136, 96, TCB_T8, "button words"},
     {32, 204, 640, 144, TCB_T8, "subject banner and 48-pixel digits"},
     {33, 205, 256, 64, TCB_T8, "stars and the length bar"},
-    {34, 206, 192, 240, TCB_T8, "state, style and chart labels"},
+    {34, 206, 640, 158, TCB_T8, "stage result header band"},
     {35, 207, 256, 64, TCB_T8, "result plate"},
     {36, 208, 176, 144, TCB_T8, "win, lose and draw plates"},
     {37, 209, 128, 128, TCB_T8, "player 2 failed"},
@@ -175,4 +175,5 @@ inline constexpr ChalPicture k_chal_pictures[CHAL_PICTURES] = {
     {45, 217, 320, 96, TCB_T8, "set won by player 1"},
     {46, 218, 320, 96, TCB_T8, "set won by player 2"},
     {47, 219, 320, 96, TCB_T8, "set drawn"},
+    {48, 220, 192, 240, TCB_T8, "state, style and chart labels"},
 };

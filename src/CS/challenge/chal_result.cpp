@@ -88,10 +88,13 @@ void stamp(ChalWork* w) {
 
 void plates(ChalWork* w) {
   if (!versus()) {
+    // Above the player's score row and, smaller, between it and the grade
+    // letter, so that the stage result's figures stay readable.
     int p = w->start_pid == 1 ? 1 : 0;
     s32 x = p == 0 ? -312 : 56;
-    chal_put(SPR_RESULT_PLATE, x, -210, 0, 0, 256, 64, Z);
-    chal_put(player_picture(p, w->pass_flg[p] != 0), x + 64, -150, 0, 0, 128, 128, Z + 2);
+    chal_put(SPR_RESULT_PLATE, x, -220, 0, 0, 256, 64, Z);
+    f32 px = p == 0 ? -318.0f : 222.0f;
+    chal_put_scaled(player_picture(p, w->pass_flg[p] != 0), px, -122, px + 96, -26, 0, 0, 128, 128, Z + 2, 128, 128);
     return;
   }
   for (int p = 0; p < 2; p++) {
@@ -252,6 +255,7 @@ void chal_result_ctrl(ChalWork* w) {
 }
 
 void chal_result_disp(ChalWork* w) {
+  play_seam().result_disp(w->result_work_addr);
   u32 f = chal_func_get_obj_count(w);
   if (w->in_out == 0 && f < 4) return;
   stamp(w);

@@ -18,7 +18,7 @@ namespace {
 
 constexpr int SPR_THUMB = 161, SPR_TITLE = 173, SPR_DIGITS = 177, SPR_FRAME = 182, SPR_CURSOR = 184, SPR_INFO = 185,
               SPR_INFO_VS = 186, SPR_LOCKED = 187, SPR_BLIND = 196, SPR_WIDE_CLOSED = 199, SPR_WIDE_RECORDS = 201,
-              SPR_WIDE_ERASE = 202, SPR_STARS = 205, SPR_LABELS = 206, SPR_SET = 215, SPR_STAGE = 216;
+              SPR_WIDE_ERASE = 202, SPR_STARS = 205, SPR_LABELS = 220, SPR_SET = 215, SPR_STAGE = 216;
 constexpr s32 Z_FRAME = 24000, Z_PANEL = 24576, Z_MARK = 24600, Z_CURSOR = 24620, Z_INFO = 28672, Z_BUTTON = 40960,
               Z_ASK = 49160;
 constexpr s32 BOARD_TOP = -182, BOARD_H = 250, PITCH = 50;
@@ -233,12 +233,17 @@ void disp_subject_info(ChalWork* w) {
                     static_cast<f32>(py + 230), 0, 0, 256, 160, Z_INFO + 8, 128, 128);
     return;
   }
+  // The registration decodes at the bump pointer and moves it; both it
+  // and the load position go back, or every frame would leave another
+  // banner's room behind until no room is left.
   u32 load = spr_get_load_addr();
+  u8* bump = g_game_w.last_data_addr;
   if (chal_bind_th(w->music_num + 1, SPR_THUMB)) {
     chal_disp_th(SPR_THUMB, bx + 24, py + 150, 128, 128);
     chal_erace_bind(1);
   }
   spr_set_load_addr(load);
+  g_game_w.last_data_addr = bump;
 }
 
 void disp_message(ChalWork* w) {

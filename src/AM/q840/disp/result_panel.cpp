@@ -15,6 +15,7 @@
 #include "core/mem_map.h"            // the banner pack's area
 #include "core/sys_w.h"              // s_counter
 #include "core/util.h"               // usr_flag_sign, edit_name_bracketed
+#include "data/banner_pack.h"         // the banner item's two pictures
 #include "data/minfo.h"              // music_info
 #include "data/savedata.h"           // wk_save
 #include "platform/ee/ee.h"          // ee_ptr
@@ -126,11 +127,12 @@ bool result_banner_register(int course_record) {
   const u8* pack = static_cast<const u8*>(ee_ptr(RES_BANNER_PACK_ADDR, pack_len));
   u32 index = 4 * static_cast<u32>(m->dance_num - 1);
   if (!pack || index + 4 > pack_len) return false;
-  // The pack's layout as the song table's banner reader has it: an item
-  // starts with the offset, from the item, of its picture.
+  // An item starts with the offsets, from the item, of its two pictures:
+  // the page shows the second, the 256 by 80 banner (the first is the
+  // wheel's narrower strip).
   u32 item = le_get32(pack + index);
-  if (item < 4 || item + 4 > pack_len) return false;
-  u32 pic = le_get32(pack + item);
+  if (item < 4 || item > pack_len - BANNER_ITEM_HEAD) return false;
+  u32 pic = le_get32(pack + item + 4 * BANNER_PICTURE_LARGE);
   if (pic > pack_len - item) return false;
   banner_ok = register_at(pack, pack_len, item + pic, PIC_BANNER);
   return banner_ok;

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm> // max
 #include <vector>
 
 namespace {
@@ -75,22 +76,28 @@ struct CondCase {
   int final;  // chal_judge (0, 1)
 };
 
+// Player 1's chart and stage figures as given, judged once during play
+// and, when that passes, once at the end.
+void judge_play(const std::vector<ChalStep>& steps, const Figures& fig, int during, int final) {
+  chal_fixture_chart(0, steps);
+  g_each_w& pl = g_game_w.player[0];
+  for (int j = 0; j < 6; j++) pl.stage_evaluation.value_ct[j] = fig.ct[j];
+  pl.stage_evaluation.max_combo_ct = fig.max_combo;
+  pl.stage_evaluation.dance_level = fig.dance_level;
+  pl.real_score = fig.score;
+  pl.cur_point = fig.gauge;
+  EXPECT_EQ(chal_judge(0, 0), during) << "during play";
+  if (during != 0) {
+    EXPECT_EQ(chal_judge(0, 1), final) << "at the end";
+  }
+}
+
 void run(const CondCase& c) {
   chal_fixture_reset();
   std::vector<ChalJudgeItem> list = c.list;
   list.push_back(END);
   chal_fixture_subject(list.data());
-  chal_fixture_chart(0, c.steps);
-  g_each_w& pl = g_game_w.player[0];
-  for (int j = 0; j < 6; j++) pl.stage_evaluation.value_ct[j] = c.fig.ct[j];
-  pl.stage_evaluation.max_combo_ct = c.fig.max_combo;
-  pl.stage_evaluation.dance_level = c.fig.dance_level;
-  pl.real_score = c.fig.score;
-  pl.cur_point = c.fig.gauge;
-  EXPECT_EQ(chal_judge(0, 0), c.during) << "during play";
-  if (c.during != 0) {
-    EXPECT_EQ(chal_judge(0, 1), c.final) << "at the end";
-  }
+  judge_play(c.steps, c.fig, c.during, c.final);
 }
 
 constexpr s32 ON = 0, EIGHTH = 512;
@@ -155,6 +162,119 @@ TEST(ChalJudgeConditions, EachKind) {
   for (const CondCase& c : k_cases) {
     SCOPED_TRACE(c.name);
     run(c);
+  }
+}
+
+// The subjects' own condition lists, one family of conditions at a time,
+// each on a small play that clears it and one that does not: the judge
+// sees the steps and the stage's figures as the play core leaves them, and
+// the freeze counts as they stand after the frame.
+TEST(ChalJudgeSubjects, EachFamilyClearsAndFailsOnItsSubject) {
+  struct Case {
+    const char* name;
+    int subject;
+    std::vector<ChalStep> steps;
+    Figures fig;
+    s32 freeze[3]; // the freeze counts after the frame (before it: none)
+    s32 sp;        // the special score, when the subject counts one
+    int during, final;
+  };
+  const s32 M = CHAL_MISS;
+  static const Case k_cases[] = {
+      {"full combo: great and perfect steps", 7, {{1, ON, 0}, {2, ON, 10}, {4, EIGHTH, -6}}, {}, {}, 0, 1, 2},
+      {"full combo: a good step", 7, {{1, ON, 0}, {2, ON, 15}}, {}, {}, 0, 0, 0},
+      {"good or better: goods", 2, {{1, ON, 15}, {8, ON, -18}}, {}, {}, 0, 1, 2},
+      {"good or better: a boo", 2, {{1, ON, 25}}, {}, {}, 0, 0, 0},
+      {"good or better: a miss", 2, {{1, ON, 0}, {2, ON, M}}, {}, {}, 0, 0, 0},
+      {"score reached", 4, {{1, ON, 0}}, {{}, 0, 0, 5000000}, {}, 0, 1, 2},
+      {"score short", 4, {{1, ON, 0}}, {{}, 0, 0, 4999999}, {}, 0, 1, 0},
+      {"score window inside", 13, {}, {{}, 0, 0, 4050000}, {}, 0, 1, 2},
+      {"score window below", 13, {}, {{}, 0, 0, 3999999}, {}, 0, 1, 0},
+      {"score with every freeze held", 9, {}, {{}, 0, 0, 5000000}, {2, 0, 0}, 0, 1, 2},
+      {"score, a freeze missed", 9, {}, {{}, 0, 0, 5000000}, {0, 0, 1}, 0, 0, 0},
+      // Freeze conditions are frame conditions: the end has nothing left
+      // to meet and passes.
+      {"freezes let go", 12, {{1, ON, 0}}, {}, {0, 2, 0}, 0, 1, 1},
+      {"a freeze held", 12, {{1, ON, 0}}, {}, {1, 0, 0}, 0, 0, 0},
+      {"no jump stepped", 31, {{5, ON, M}, {1, ON, 0}}, {}, {}, 0, 1, 2},
+      {"a jump stepped", 31, {{5, ON, 25}}, {}, {}, 0, 0, 0},
+      {"one arrow left alone, the rest great", 10, {{1, ON, 10}, {4, ON, M}}, {}, {}, 0, 1, 2},
+      {"the arrow left alone stepped", 10, {{4, ON, 0}}, {}, {}, 0, 0, 0},
+      {"jumps only, great", 5, {{1, ON, M}, {5, ON, 0}}, {}, {}, 0, 1, 2},
+      {"jumps only, a single arrow stepped", 5, {{1, ON, 0}}, {}, {}, 0, 0, 0},
+      {"jumps only, a good jump", 5, {{5, ON, 15}}, {}, {}, 0, 0, 0},
+      {"90 great or better", 0, {}, {{50, 30, 10}}, {}, 0, 1, 2},
+      {"89 great or better", 0, {}, {{50, 30, 9}}, {}, 0, 1, 0},
+      {"180 perfects", 34, {}, {{100, 80}}, {}, 0, 1, 2},
+      {"179 perfects", 34, {}, {{100, 79}}, {}, 0, 1, 0},
+      {"29 greats at most", 16, {{1, ON, 0}}, {{0, 0, 29}}, {}, 0, 1, 2},
+      {"the 30th great", 16, {{1, ON, 0}}, {{0, 0, 30}}, {}, 0, 0, 0},
+      {"grade 3 or better", 1, {}, {{}, 0, 3}, {}, 0, 1, 2},
+      {"grade 4", 1, {}, {{}, 0, 4}, {}, 0, 1, 0},
+      {"grade exactly 5", 8, {}, {{}, 0, 5}, {}, 0, 1, 2},
+      {"grade 4 where 5 is asked", 8, {}, {{}, 0, 4}, {}, 0, 1, 0},
+      {"off-beat steps only", 29, {{1, EIGHTH, 10}, {2, ON, M}}, {}, {}, 0, 1, 2},
+      {"an on-beat step", 29, {{1, ON, 0}}, {}, {}, 0, 0, 0},
+      {"full gauge at the end", 3, {}, {{}, 0, 0, 0, 1000}, {}, 0, 1, 2},
+      {"gauge short of full", 3, {}, {{}, 0, 0, 0, 999}, {}, 0, 1, 0},
+      {"low gauge at the end", 6, {}, {{}, 0, 0, 0, 100}, {}, 0, 1, 2},
+      {"gauge too high", 6, {}, {{}, 0, 0, 0, 101}, {}, 0, 1, 0},
+      {"gauge held low, long combo", 43, {{1, ON, 0}}, {{}, 53, 0, 0, 300}, {}, 0, 1, 2},
+      {"gauge rises too high", 43, {{1, ON, 0}}, {{}, 53, 0, 0, 301}, {}, 0, 0, 0},
+      {"special score reached, steps missed", 21, {{1, ON, M}}, {}, {}, 190, 1, 2},
+      {"special score short", 21, {{1, ON, M}}, {}, {}, 189, 1, 0},
+      {"special score: a step judged", 21, {{1, ON, 0}}, {}, {}, 190, 0, 0},
+      {"combo of 3 at most", 45, {{1, ON, 0}}, {{}, 3}, {}, 0, 1, 2},
+      {"a combo of 4", 45, {{1, ON, 0}}, {{}, 4}, {}, 0, 0, 0},
+      {"tempo: 90 perfects and a combo of 60", 15, {}, {{50, 40}, 60}, {}, 0, 1, 2},
+      {"tempo: a combo of 59", 15, {}, {{50, 40}, 59}, {}, 0, 1, 0},
+      {"score window and combo of 10", 33, {{1, ON, 0}}, {{}, 10, 0, 5400000}, {}, 0, 1, 2},
+      {"combo of 11", 33, {{1, ON, 0}}, {{}, 11, 0, 5400000}, {}, 0, 0, 0},
+  };
+  for (const Case& c : k_cases) {
+    SCOPED_TRACE(c.name);
+    chal_fixture_reset();
+    ChalWork* w = chal_get_work();
+    w->cur_subject = c.subject;
+    w->is_sp_score = c.sp != 0;
+    w->sp_score[0] = c.sp;
+    for (int k = 0; k < 3; k++) g_game_w.player[0].stage_evaluation.freez_value_ct[k] = c.freeze[k];
+    judge_play(c.steps, c.fig, c.during, c.final);
+  }
+}
+
+// Subject 45 to the song's end, a frame at a time: every fourth step let
+// go keeps the longest combo at 3 and clears it; one of them stepped makes
+// a combo of 4 and fails on that frame, the last step's too.
+TEST(ChalJudgeSubjects, SubjectFortyFiveHoldsItsComboCapToTheEnd) {
+  constexpr int STEPS = 96;
+  struct Case {
+    int stepped; // the let-go step that is stepped instead, or -1
+    int fails_at;
+  };
+  static const Case k_cases[] = {{-1, -1}, {59, 59}, {95, 95}};
+  for (const Case& c : k_cases) {
+    SCOPED_TRACE(c.stepped);
+    chal_fixture_reset();
+    chal_get_work()->cur_subject = 45;
+    std::vector<ChalStep> steps;
+    for (int i = 0; i < STEPS; i++) steps.push_back({1u << (i % 4), 1024 * i, CHAL_UNJUDGED});
+    chal_fixture_chart(0, steps);
+    g_each_w& pl = g_game_w.player[0];
+    s32 combo = 0;
+    int failed = -1;
+    for (int i = 0; i < STEPS && failed < 0; i++) {
+      bool miss = i % 4 == 3 && i != c.stepped;
+      pl.sequence_buff[i].judge_count = miss ? SEQ_MISSED : 1000;
+      combo = miss ? 0 : combo + 1;
+      pl.stage_evaluation.max_combo_ct = std::max(pl.stage_evaluation.max_combo_ct, combo);
+      if (chal_judge(0, 0) == 0) failed = i;
+    }
+    EXPECT_EQ(failed, c.fails_at);
+    if (failed < 0) {
+      EXPECT_EQ(chal_get_work()->result[0].total_notes, STEPS);
+      EXPECT_EQ(chal_judge(0, 1), 2);
+    }
   }
 }
 

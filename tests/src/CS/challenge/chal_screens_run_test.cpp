@@ -79,7 +79,11 @@ TEST_F(ChalScreensRun, StyleMenuBoardAndATurningPanel) {
     // The locked panels' noise faces come from rand(): a fixed seed keeps
     // the picture the same from run to run.
     std::srand(7);
-    frames(30);
+    frames(26);
+    // The banner registered for each frame's drawing gives its room back.
+    u8* bump = g_game_w.last_data_addr;
+    frames(4);
+    EXPECT_EQ(g_game_w.last_data_addr, bump);
     shot("select_board");
 
     // Panel 0 held at points of a turn: the columns of its middle row that
