@@ -14,7 +14,7 @@ constexpr u32 OVL_LOAD_ADDR = 0x700000;
 constexpr u32 OVL_LOAD_END = 0x720000;
 
 // The resident files, in address order; each area reaches to the next.
-constexpr u32 RES_MODULE_DATA_ADDR = OVL_LOAD_END; // file 397: the card window's picture, then the camera games' texts
+constexpr u32 RES_MODULE_DATA_ADDR = OVL_LOAD_END; // file 397: the card window's picture
 constexpr u32 RES_SYSPICT_FONT_ADDR = 0x721800;    // file 398: texture slot 252
 constexpr u32 RES_SYSPICT_SYMBOL_ADDR = 0x728000;  // file 399: texture slot 253
 constexpr u32 RES_FONT_BANK_ADDR = 0x72C000;       // file 401: glyph bank 0, LZ-A packed
@@ -24,8 +24,7 @@ constexpr u32 TEX_BANK_ADDR = 0x8C0800;            // the current texture bank: 
 constexpr u32 RES_BANNER_PACK_ADDR = 0xA18800;     // file 409: the song banners
 constexpr u32 RES_CHART_PACK_ADDR = 0xBE4800;      // file 410: the step charts by dance number
 constexpr u32 RES_BK_PACK_ADDR = 0xC6D800;         // file 411: the background data by dance number
-// Where the camera games' texts start in file 397, after the card message
-// window's picture.
+// The room of the card message window's picture in file 397.
 constexpr u32 RES_WINDOW_PICT_ROOM = 0x1280;
 // The shared load area of the mode modules and the scenes' pictures.
 constexpr u32 LOAD_AREA_ADDR = 0xC72400;

@@ -67,6 +67,40 @@ void MgSoloMusicSelectInit() {
   if (auto fn = entry_as<void (*)()>(OVL_MODULE_CAMERA, OVL_MGSOLO_MUSIC_SELECT_INIT, "MgSoloMusicSelectInit", &reported)) fn();
 }
 
+void MgSoloStepZoneDisp(int hand, int x, int y, int shrink) {
+  static bool reported;
+  if (auto fn = entry_as<void (*)(int, int, int, int)>(OVL_MODULE_CAMERA, OVL_MGSOLO_STEP_ZONE_DISP,
+                                                       "MgSoloStepZoneDisp", &reported))
+    fn(hand, x, y, shrink);
+}
+
+void MgSoloArrowDisp(int hand, int x, int y, int colour, int main, int glow, int fade) {
+  static bool reported;
+  if (auto fn = entry_as<void (*)(int, int, int, int, int, int, int)>(OVL_MODULE_CAMERA, OVL_MGSOLO_ARROW_DISP,
+                                                                      "MgSoloArrowDisp", &reported))
+    fn(hand, x, y, colour, main, glow, fade);
+}
+
+void MgSoloBurstDisp(int hand, int x, int y, int code3) {
+  static bool reported;
+  if (auto fn = entry_as<void (*)(int, int, int, int)>(OVL_MODULE_CAMERA, OVL_MGSOLO_BURST_DISP, "MgSoloBurstDisp",
+                                                       &reported))
+    fn(hand, x, y, code3);
+}
+
+int MgSoloGetJudgeMessage(int hand) {
+  static bool reported;
+  auto fn = entry_as<int (*)(int)>(OVL_MODULE_CAMERA, OVL_MGSOLO_GET_JUDGE_MESSAGE, "MgSoloGetJudgeMessage", &reported);
+  return fn ? fn(hand) : 0;
+}
+
+int MgSoloGetJudgeMessageCt(int hand) {
+  static bool reported;
+  auto fn = entry_as<int (*)(int)>(OVL_MODULE_CAMERA, OVL_MGSOLO_GET_JUDGE_MESSAGE_CT, "MgSoloGetJudgeMessageCt",
+                                   &reported);
+  return fn ? fn(hand) : 0;
+}
+
 int MgFrostGetBackType() {
   static bool reported;
   auto fn = entry_as<int (*)()>(OVL_MODULE_CAMERA, OVL_MGFROST_GET_BACK_TYPE, "MgFrostGetBackType", &reported);

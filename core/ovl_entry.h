@@ -22,6 +22,11 @@ enum {
   OVL_MGBEHIND_GET_EFF_TYPE = 11,
   OVL_MGBEHIND_SET_EFF_TYPE = 12,
   OVL_MGSOLO_MUSIC_SELECT_INIT = 13,
+  OVL_MGSOLO_STEP_ZONE_DISP = 14,
+  OVL_MGSOLO_ARROW_DISP = 15,
+  OVL_MGSOLO_BURST_DISP = 16,
+  OVL_MGSOLO_GET_JUDGE_MESSAGE = 17,
+  OVL_MGSOLO_GET_JUDGE_MESSAGE_CT = 18,
   OVL_EDS_SCORE_CREATE = 3,
   OVL_EDS_BEFORE_STAGE_DATA_SET = 4,
   OVL_EDS_NEXT_STAGE_CREATE = 5,
@@ -45,6 +50,18 @@ void MgSoloSetupSequence();
 void MgSoloSetupTexture();
 // The end of the solo game's music select entry.
 void MgSoloMusicSelectInit();
+// The hand lanes, which the lanes hand to the module: hand 0 is lane 4,
+// hand 1 the others; x, y the lane sprite's corner, as the lanes place it.
+// The step zone with its press shrink.
+void MgSoloStepZoneDisp(int hand, int x, int y, int shrink);
+// An arrow: its colour index, main level, glow level and fade level.
+void MgSoloArrowDisp(int hand, int x, int y, int colour, int main, int glow, int fade);
+// A burst on its push frame; `code3` for a burst of code 3.
+void MgSoloBurstDisp(int hand, int x, int y, int code3);
+// The hand's judgement word (1-5 level + 1, 6 miss; 0 none) and the frames
+// it still shows.
+int MgSoloGetJudgeMessage(int hand);
+int MgSoloGetJudgeMessageCt(int hand);
 // The camera games' settings, read and set by the option select: the frost
 // game's back picture 0..6 (6 one at random) and the behind game's
 // snapshot effect, 0 off or 1 on.

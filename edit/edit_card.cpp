@@ -32,7 +32,7 @@ constexpr u8 EDIT_STATE_WHOLE_READ = 5;
 constexpr u8 IMPORT_STEP_LIST = 1;
 constexpr u8 RENAME_STEP_CHECK = 1;
 constexpr u8 IMPORT_STEP_RENAME = 5;
-constexpr u8 MANAGER_STEP_EXPORT = 13;
+constexpr u8 MANAGER_STEP_EXPORT = 7;
 
 // What a job does with one status.
 enum How : u8 {

@@ -115,7 +115,8 @@ struct EditLibWork {
   u8 target_flags, copy_flags;
   u8 msg_on, msg_kind;
   u8 list_state, list_kind;
-  u8 import_state, import_col, import_row, page_saves;
+  u8 import_state; // the import step (0 list .. 9 delete the old save)
+  u8 import_col, import_row, page_saves;
   u32 total_saves, page;
   char save_name[12];
   u16 save_size;
@@ -125,7 +126,25 @@ struct EditLibWork {
   u8 import_style, import_flags;
   s16 import_verm;
   char save_names[20][9];
-  u8 screen_more[185];
+  // The library screens' own bytes.
+  u8 text_alpha;     // alpha of the screen's texts (128 when open)
+  u8 grid_fade;      // fade value of the grid messages
+  u8 chart_open;     // the save/load screen was opened with a chart in the editor
+  u8 save_menu;      // save/load menu cursor 0-2
+  u8 save_action;    // save/load action awaiting confirmation: 2 store, 3 load, 5 name it, 6 rename it
+  u8 import_ctrl;    // import controller state: 0 listing, 1 running, 2 leaving, 3 card changed
+  u8 import_menu;    // import menu cursor 0-2
+  u8 import_action;  // 4 import, 5 rename
+  u8 preview;        // the save under the list cursor is shown
+  u8 dst_step;       // import destination: 0 choosing, 1 name in use, 2 confirming, 3 slot used
+  u8 changed_frames; // frames the card-changed message has been up
+  u8 name_dir;       // the direction the name entry repeats
+  u8 name_repeat;    // frames it has been held
+  u8 flash_dir;      // folder flash: 1 previous, 2 next
+  u8 flash_frames;   // its frames left
+  u8 info_open;      // the info window (the title bar) is in or coming in
+  u8 info_h;         // the title bar was asked in
+  u8 screen_more[168];
   u32 save_sizes[20];
   char export_name[9];
   s8 name_check; // -1 taken, -2 card failed, else free

@@ -8,6 +8,7 @@
 #include "core/sound.h"      // SdRequest
 #include "data/minfo.h"      // music_info
 #include "edit/edit.h"       // the arrays, the songs, the chart import
+#include "edit/edit_libscr.h" // the library screens of items 1 to 3
 #include "edit/edit_mode.h"  // the edit states, the pad words
 #include "edit/edit_window.h"
 #include "render/font.h"     // font_put_kanji
@@ -197,6 +198,14 @@ int top_menu_step() {
       if (!fade_out()) break;
       w.next_state = 0;
       return EDIT_ST_EXIT;
+    case EDIT_ST_SAVE_LOAD:
+    case EDIT_ST_LIBRARY:
+    case EDIT_ST_IMPORT: {
+      if (!fade_out()) break;
+      int screen = w.next_state;
+      w.next_state = 0;
+      return edit_libscr_begin(screen, EDIT_ST_TOP);
+    }
     case 0: edit_top_menu_input(); break;
     default: w.next_state = 0; break;
   }
@@ -238,11 +247,10 @@ void edit_top_menu_input() {
         edit_select_box_pop();
         SdRequest(SE_LEAVE);
         break;
-      default:
-        // Save and load, the library manager and import are not built:
-        // refused as when the card is not ready.
-        SdRequest(SE_REFUSED);
-        break;
+      case 1:
+      case 2:
+      case 3: edit_libscr_top_choose(w.top_item); break;
+      default: SdRequest(SE_REFUSED); break;
     }
     return;
   }
@@ -430,23 +438,6 @@ void edit_new_data_input() {
     default: w.new_step = 0; break;
   }
   if (w.new_step != step) w.caption_timer = 0;
-}
-
-int edit_state_seq_edit() {
-  // The sequence editor is not built: back to the top menu, without the
-  // chart counted as open.
-  EditWork& w = ew();
-  w.from_editor = 0;
-  w.next_state = EDIT_ST_TOP;
-  w.fade = 255;
-  edit_window_reset(1);
-  edit_window_reset(0);
-  edit_window_layout(0);
-  edit_window_open(0);
-  SdRequest(SE_MENU_OPEN);
-  edit_title_bar_in();
-  box_for_top(edit_top_box_width[w.top_item % TOP_ITEMS]);
-  return EDIT_ST_TOP;
 }
 
 void edit_view_reset() {

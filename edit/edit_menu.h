@@ -6,10 +6,9 @@
 // Needs: the work record (edit_work.h), the row windows (edit_window.h),
 // the editable songs and the chart import (edit.h), the pad words and the
 // card watch of the mode's top (edit_mode.h), sound requests.
-// Leaves out: the sequence editor (state 11 fades back to the top menu)
-// and the library screens (the top menu refuses them with the refusal
-// cue). The pictures the screens are drawn with are the resource file's
-// (tools/mkeditres).
+// Leaves out: the sequence editor (state 11, edit_seq.h) and the library
+// screens themselves (states 12 to 14, edit_libscr.h). The pictures the
+// screens are drawn with are the resource file's (tools/mkeditres).
 #pragma once
 
 #include "platform/types.h"

@@ -23,6 +23,7 @@
 #include "edit/edit_lib.h"           // edit_lib_reset, edit_lib_get_image
 #include "edit/edit_menu.h"          // the menu states 8 to 15
 #include "edit/edit_libcmd.h"        // edit_lib_pulse_*, edit_lib_yesno_input
+#include "edit/edit_libscr.h"        // the library screens (states 12 to 14)
 #include "edit/edit_msg.h"           // edit_card_msg_draw
 #include "edit/edit_res.h"           // edit_res_take, edit_res_picture
 #include "edit/edit_window.h"        // the row windows and slide panels
@@ -208,6 +209,9 @@ u8 run_state(u8 s) {
     case EDIT_ST_NEW: return static_cast<u8>(edit_state_new_data());
     case EDIT_ST_SEQ: return static_cast<u8>(edit_state_seq_edit());
     case EDIT_ST_HELP: return static_cast<u8>(edit_state_help());
+    case EDIT_ST_SAVE_LOAD: return static_cast<u8>(edit_state_save_load());
+    case EDIT_ST_LIBRARY: return static_cast<u8>(edit_state_library());
+    case EDIT_ST_IMPORT: return static_cast<u8>(edit_state_import());
     case EDIT_ST_EXIT: return s;
     default:
       // A screen not built: back to the exit.

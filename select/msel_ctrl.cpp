@@ -4,6 +4,7 @@
 // commit, and the leave.
 #include "select/msel.h"
 
+#include "core/ovl_entry.h"             // MgSoloMusicSelectInit
 #include "core/pad.h"                   // pad_trigger, PAD_*
 #include "core/sound.h"                 // snd_request, bgm_*
 #include "core/sys_w.h"                 // g_sys_w
@@ -420,6 +421,8 @@ void msel_init(void* work) {
   w->font_ready = 0;
   g_game_w.is_course_exit = 0;
   if (g_game_w.oni_nonstop_mode != 0) msel_course_init(w);
+  // The solo camera game readies its hands for the list.
+  if (g_game_w.eyetoy_flag & 0x08) MgSoloMusicSelectInit();
 }
 
 int msel_update(void* work) {

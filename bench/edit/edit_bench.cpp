@@ -1,10 +1,14 @@
 // What the sequence editor does every frame on the chart: the freeze
-// repair and both recounts, on a full 150-measure double chart (arrows on
+// repair and both recounts, and one frame of the sequence-edit screen's
+// drawing at width 1 (the lanes' walks, lines, numbers, marks and panels
+// into the frame's packets), on a full 150-measure double chart (arrows on
 // every other row, a freeze every measure on each pad, a triplet quarter
 // every fourth measure).
 //
 //   edit_bench [--benchmark_filter=...]
 #include "edit/edit.h"
+#include "edit/edit_seq.h"
+#include "render/gs_pkt.h" // gs_pkt_bind, gs_pkt_reset
 
 #include <benchmark/benchmark.h>
 
@@ -39,6 +43,21 @@ void BM_EditFrameRepair(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * EDIT_ROWS);
 }
 BENCHMARK(BM_EditFrameRepair);
+
+void BM_SeqScreenFrame(benchmark::State& state) {
+  full_double_chart();
+  EditWork& w = *edit_get_work();
+  w.width = 1, w.double_view = 1, w.first_step = 16, w.cursor = 1200, w.seq_state = EDIT_SEQ_EDIT;
+  w.area_start = 1190, w.area_end = 1230, w.area_end_side = 1;
+  gs_pkt_bind();
+  for (auto _ : state) {
+    gs_pkt_reset();
+    edit_window_update();
+    edit_seq_screen_draw();
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_SeqScreenFrame);
 
 } // namespace
 

@@ -5,6 +5,8 @@
 
 #include "core/resident.h"                 // tex_bank_load
 #include "edit/edit_card.h"                // the playable-edit table's services
+#include "edit/edit_libscr.h"              // edit_libscr_seq_enter
+#include "edit/edit_seq.h"                 // edit_seq_lib_screens_set
 #include "select/msel_edit.h"              // msel_edit_lib_set
 #include "src/AM/q840/disp/anime.h"        // play_anime_seam_install
 #include "src/AM/q840/disp/bk.h"           // play_bk_seam_install
@@ -28,6 +30,8 @@ void spine_seam_install() {
 void edit_lib_services_install() {
   msel_edit_lib_set(MselEditLib{edit_play_list_names, edit_play_select_name, edit_play_count_u16, edit_play_load_bank,
                                  edit_lib_size_check_msel, [] { edit_card_job_reset(); }, edit_card_tick});
+  // The sequence editor's icons for save and load, the manager and import.
+  edit_seq_lib_screens_set(EditSeqLibScreens{edit_libscr_seq_enter});
 }
 
 } // namespace

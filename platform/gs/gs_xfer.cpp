@@ -168,6 +168,7 @@ struct BlockMap {
   u32 stride;
   u32 bw_log, bh_log; // block size, log2 pixels
   u32 units;          // units in a block
+  bool cols32;        // a 32-bit block in the column order write_block32 takes
   u32 src[512];
 };
 BlockMap g_map;
@@ -182,6 +183,31 @@ void block_map(const GsLayout* l, u32 stride) {
   m.units = 64u << l->unit_log;
   for (u32 j = 0; j < (1u << m.bh_log); j++)
     for (u32 i = 0; i < (1u << m.bw_log); i++) m.src[(l->ipx[i] ^ l->ipy[j]) & (m.units - 1)] = j * stride + i;
+  m.cols32 = l->unit_log == 0;
+  for (u32 o = 0; o < m.units && m.cols32; o++) {
+    u32 c = o >> 4, w = o & 15;
+    m.cols32 = m.src[o] == (2 * c + ((w >> 1) & 1)) * stride + 2 * (w >> 2) + (w & 1);
+  }
+}
+
+// A whole 32-bit block (cols32): four columns of two rows, each column 16
+// words in which each pair of words holds two pixels side by side, the
+// pairs alternating between the column's two rows: words 0-1 pixels 0-1 of
+// the upper row, 2-3 of the lower, 4-5 pixels 2-3 of the upper and so on.
+// The source rows are read four pixels at a time and interleaved a pair at
+// a time into the column's words.
+inline void write_block32(const u8* p, u32 i0, u32 stride, u32 a0) {
+  __m128i* out = reinterpret_cast<__m128i*>(gs_vram32() + a0);
+  for (u32 c = 0; c < 4; c++) {
+    const u8* r0 = p + 4 * (i0 + 2 * c * stride);
+    const u8* r1 = r0 + 4 * stride;
+    auto ld = [](const u8* q) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(q)); };
+    __m128i a0l = ld(r0), a0h = ld(r0 + 16), a1l = ld(r1), a1h = ld(r1 + 16);
+    _mm_storeu_si128(out + 4 * c, _mm_unpacklo_epi64(a0l, a1l));
+    _mm_storeu_si128(out + 4 * c + 1, _mm_unpackhi_epi64(a0l, a1l));
+    _mm_storeu_si128(out + 4 * c + 2, _mm_unpacklo_epi64(a0h, a1h));
+    _mm_storeu_si128(out + 4 * c + 3, _mm_unpackhi_epi64(a0h, a1h));
+  }
 }
 
 // One whole block whose first unit is a0 and whose pixel (0, 0) is pixel
@@ -195,6 +221,8 @@ inline void write_block(const u8* p, const u8* nib, u32 i0, u32 a0) {
     u8* out = &g_gs_vram[a0 >> 1];
     const u8* q = nib + i0;
     for (u32 o = 0; o < 512; o += 2) out[o >> 1] = static_cast<u8>(q[m.src[o]] | q[m.src[o + 1]] << 4);
+  } else if (F == X32 && m.cols32) {
+    write_block32(p, i0, m.stride, a0);
   } else {
     for (u32 o = 0; o < m.units; o++) store<F>(a0 + o, source<F>(p, i0 + m.src[o]));
   }

@@ -12,8 +12,13 @@
 #include "edit/edit_lib.h"       // edit_libload_*
 #include "data/cmes.h"           // cmes_window
 #include "platform/mc/mc.h"      // sceMcGetInfo, sceMcSync, sceMcGetDir
+#include "render/gs_pkt.h"       // GS_FLG_SEMI
+#include "render/gs_prim.h"      // gs_rect, gs_tri
 #include "src/CS/attract.h"      // attract_slot_quad
 #include "src/CS/game_flow.h"    // pOpening, opening_set_next_mode, usr_work
+
+#include <algorithm> // min
+#include <cmath>     // abs
 
 namespace {
 
@@ -31,6 +36,72 @@ sceMcTblGetDir g_edit_dir;
 u8 g_edit_bank[EDIT_BANK_BYTES];
 
 void edit_step_to(int step) { op().Step2 = step; }
+
+// The library-load picture inside the window: a memory card and a sheet
+// of a step chart leaning on it. It is drawn flat here because the head of
+// the first resident file, which the load registers, is the message
+// window's own picture (the window above shows it), shared with the other
+// screens' windows.
+constexpr u32 EMBLEM_Z = EDIT_WINDOW_Z + 0x10;
+struct Rgb {
+  u8 r, g, b;
+};
+
+void emblem_rect(f32 x, f32 y, f32 w, f32 h, Rgb c) {
+  gs_rect_rec q = {};
+  q.x0.fd = x, q.y0.fd = y, q.z0 = EMBLEM_Z;
+  q.w = w, q.h = h;
+  q.r0 = c.r, q.g0 = c.g, q.b0 = c.b, q.a0 = 128;
+  q.flg = GS_FLG_SEMI;
+  gs_rect(&q);
+}
+
+// An arrow of size s centred on (x, y) pointing along (dx, dy): a head
+// and a shaft.
+void emblem_arrow(f32 x, f32 y, f32 s, int dx, int dy, Rgb c) {
+  auto at = [&](f32 along, f32 across, gs_xy* px, gs_xy* py) {
+    px->fd = x + along * static_cast<f32>(dx) - across * static_cast<f32>(dy);
+    py->fd = y + along * static_cast<f32>(dy) + across * static_cast<f32>(dx);
+  };
+  gs_tri_rec t = {};
+  at(s / 2, 0, &t.x0, &t.y0);
+  at(0, -s / 2, &t.x1, &t.y1);
+  at(0, s / 2, &t.x2, &t.y2);
+  t.z0 = t.z1 = t.z2 = EMBLEM_Z + 2;
+  t.r0 = c.r, t.g0 = c.g, t.b0 = c.b, t.a0 = 128;
+  t.flg = GS_FLG_SEMI;
+  gs_tri(&t);
+  gs_xy x0, y0, x1, y1;
+  at(-s / 2, -s / 6, &x0, &y0);
+  at(0, s / 6, &x1, &y1);
+  emblem_rect(std::min(x0.fd, x1.fd), std::min(y0.fd, y1.fd), std::abs(x1.fd - x0.fd), std::abs(y1.fd - y0.fd), c);
+}
+
+// The card and the sheet, centred on (cx, cy).
+void edit_load_emblem(f32 cx, f32 cy) {
+  const Rgb card = {22, 26, 38}, label = {104, 108, 120}, ink = {40, 44, 60}, gold = {116, 92, 30};
+  const Rgb paper = {124, 124, 118}, band = {30, 58, 110}, rule = {88, 90, 96};
+  // The card: its body, the label with two lines of writing, the contacts.
+  f32 x = cx - 54, y = cy - 29;
+  emblem_rect(x, y, 42, 58, card);
+  emblem_rect(x + 5, y + 5, 32, 25, label);
+  emblem_rect(x + 8, y + 11, 22, 3, ink);
+  emblem_rect(x + 8, y + 18, 15, 3, ink);
+  for (int i = 0; i < 5; i++) emblem_rect(x + 6 + 6.5f * static_cast<f32>(i), y + 47, 4, 7, gold);
+  // The sheet: paper, its title band, the bar lines and four arrows, one
+  // in each lane.
+  x = cx - 4, y = cy - 32;
+  emblem_rect(x, y, 56, 64, paper);
+  emblem_rect(x, y, 56, 9, band);
+  for (int i = 0; i < 3; i++) emblem_rect(x + 4, y + 25 + 17 * static_cast<f32>(i), 48, 1, rule);
+  static const struct {
+    int lane, dx, dy;
+    Rgb c;
+  } k_arrows[4] = {{0, -1, 0, {118, 38, 84}}, {1, 0, 1, {34, 70, 124}}, {2, 0, -1, {36, 104, 48}}, {3, 1, 0, {124, 92, 20}}};
+  for (int i = 0; i < 4; i++)
+    emblem_arrow(x + 10 + 12 * static_cast<f32>(k_arrows[i].lane), y + 19 + 12 * static_cast<f32>(i), 10,
+                 k_arrows[i].dx, k_arrows[i].dy, k_arrows[i].c);
+}
 
 // The answer of a finished card call: 1 finished, 0 running.
 int mc_poll() {
@@ -99,6 +170,7 @@ void opening_edit_view() {
   if (op().is_edit_folder_load_disp == 0) return;
   cmes_window(0, 86, 600, 244, 128, EDIT_WINDOW_Z, cmes_window_slot());
   edit_libload_draw_caption();
+  edit_load_emblem(0, 62);
   if (op().is_edit_folder_load_disp == 2) edit_libload_draw_missing();
 }
 

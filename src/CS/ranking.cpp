@@ -30,6 +30,10 @@ constexpr int OBJ_TITLE = 0, OBJ_ROWS = 2;
 constexpr int CLIP_TOP = -224, CLIP_BOTTOM = 162;
 constexpr int DIGIT_RIGHT = 222; // the rightmost digit's left edge
 constexpr int PLATE_V = 224;     // the row plates' row in picture 19
+// The titles and plates are the backdrop's own faint decoration: drawn at
+// twice their colour (the vertex colour 128 is the picture as it is) they
+// stand out from it.
+constexpr int CELL_LIFT = 2;
 constexpr float PI = 3.14159265f;
 
 u32 g_highlight[2];
@@ -62,6 +66,8 @@ Glyph glyph_phase(int k, int f, int lead) {
   }
   return g;
 }
+
+int lifted(int b) { return std::min(255, CELL_LIFT * b); }
 
 int pulse(int b, int f) {
   float a = PI + 2 * PI * static_cast<float>(f % 36) / 36.0f;
@@ -160,10 +166,11 @@ void ranking_disp(const RankingWork* w) {
     th = std::min(24, std::max(0, -180 - ty));
     sh = std::min(15, std::max(0, -180 - (ty + 24)));
   }
+  int cb = lifted(b);
   if (th > 0)
-    sp = sprite_set(sp, TITLE_LAYER, -1, b, b, b, tx - tw / 2, ty, tw, th, back, 0, 40 + 24 * (slot / 2), 224, th);
+    sp = sprite_set(sp, TITLE_LAYER, -1, cb, cb, cb, tx - tw / 2, ty, tw, th, back, 0, 40 + 24 * (slot / 2), 224, th);
   if (sh > 0)
-    sp = sprite_set(sp, TITLE_LAYER, -1, b, b, b, tx - tw / 2, ty + 24, tw, sh, back, 0, 136 + 15 * (slot % 4), 224,
+    sp = sprite_set(sp, TITLE_LAYER, -1, cb, cb, cb, tx - tw / 2, ty + 24, tw, sh, back, 0, 136 + 15 * (slot % 4), 224,
                     sh);
 
   // The rows: plates, names (object 2) and figures.
@@ -182,7 +189,8 @@ void ranking_disp(const RankingWork* w) {
     RankingPlate p = ranking_plate(k, f, W);
     if (p.shown && p.w > 0 && p.h > 0) {
       int px = p.x + (62 - p.w) / 2, py = y + (40 - p.h) / 2;
-      sp = sprite_set(sp, ROW_LAYER, -1, rb, rb, rb, px, py, p.w, p.h, back, 62 * k, PLATE_V, 62, 40);
+      int pb = lifted(rb);
+      sp = sprite_set(sp, ROW_LAYER, -1, pb, pb, pb, px, py, p.w, p.h, back, 62 * k, PLATE_V, 62, 40);
     }
     // The letters, from letter 0 at x -210 (+60 on the wide lists).
     int lx = -210 + (W ? 60 : 0);

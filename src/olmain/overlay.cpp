@@ -94,7 +94,7 @@ _tag_cOlData tblOlData[OVL_ROWS] = {
     OVL_ROW(OVL_FILE(05), MOD_DATA_ADDR, OVL_DATA(314)),         // records
     OVL_ROW(OVL_FILE(06), MOD_DATA_ADDR, OVL_DATA(315)),         // options
     OVL_ROW(OVL_FILE(07), MOD_ENDLESS_DATA_ADDR, OVL_DATA(316)), // endless
-    OVL_ROW(OVL_FILE(08), 0, {}),                                // camera games
+    OVL_ROW(OVL_FILE(08), MOD_DATA_ADDR, OVL_DATA(312)),         // camera games
     OVL_ROW(OVL_FILE(09), MOD_BLOCK_DATA_ADDR, OVL_DATA(317)),   // block mini-game
     OVL_ROW(OVL_FILE(10), MOD_DATA_ADDR, OVL_DATA(318)),         // eat mini-game
 };

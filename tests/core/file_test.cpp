@@ -87,15 +87,15 @@ class DiscReader : public testing::Test {
   TestDiscStart start_;
 };
 
-TEST(DiscTable, ListsTheFiveHundredFiftyNineFilesOfThePack) {
+TEST(DiscTable, ListsTheFiveHundredSixtyFilesOfThePack) {
   // The files the system reads by number; every one is in the pack.
   struct Range {
     u32 first, last;
   };
-  static const Range k_read[] = {{1, 66},    {260, 261}, {308, 311}, {313, 319}, {321, 321}, {397, 399},
+  static const Range k_read[] = {{1, 66},    {260, 261}, {308, 319}, {321, 321}, {397, 399},
                                  {401, 406}, {409, 411}, {415, 415}, {417, 421}, {423, 423}, {449, 451},
                                  {453, 455}, {457, 463}, {465, 471}, {473, 621}};
-  ASSERT_EQ(disc_file_count, 559u);
+  ASSERT_EQ(disc_file_count, 560u);
   for (u32 i = 0; i < disc_file_count; i++) {
     u32 n = disc_entry_number(disc_file_table[i]);
     SCOPED_TRACE("record " + std::to_string(i) + ", file " + std::to_string(n));

@@ -72,7 +72,7 @@ TEST_F(EditMenuTest, SetUpFadesIntoTheTopMenuWhoseItemsLeadOnOrAreRefused) {
   press(PAD_DOWN);
   EXPECT_EQ(W().top_item, 1);
   EXPECT_EQ(M().box.target_width, 80);
-  // Save and load is not built: refused, nothing pending.
+  // Save and load with no card in: refused, nothing pending.
   press(PAD_CIRCLE);
   EXPECT_EQ(W().edit_state, EDIT_ST_TOP);
   EXPECT_EQ(W().next_state, 0);
@@ -151,7 +151,7 @@ TEST_F(EditMenuTest, NewDataStepsThroughPlayerTypeAndBaseChartAndBack) {
   EXPECT_EQ(edit_popup_window(0)->state, EDIT_WIN_OPENING);
 }
 
-TEST_F(EditMenuTest, AnEmptyChartFadesOutAndComesBackToTheTopMenu) {
+TEST_F(EditMenuTest, AnEmptyChartFadesIntoTheSequenceEditor) {
   settle();
   press(PAD_CIRCLE);
   press(0);
@@ -169,10 +169,10 @@ TEST_F(EditMenuTest, AnEmptyChartFadesOutAndComesBackToTheTopMenu) {
   EXPECT_EQ(W().next_state, EDIT_ST_SEQ);
   for (int i = 0; i < 16 && W().edit_state == EDIT_ST_NEW; i++) press(0);
   EXPECT_EQ(W().from_editor, 1); // the view was reset for the chart
-  press(0);
-  EXPECT_EQ(W().edit_state, EDIT_ST_TOP);
+  EXPECT_EQ(W().edit_state, EDIT_ST_SEQ);
   EXPECT_EQ(W().cursor, W().first_step);
   EXPECT_EQ(settle(), 15);
+  EXPECT_EQ(W().edit_state, EDIT_ST_SEQ);
 }
 
 // A song with no chart of the style offers no base chart: moving and

@@ -126,4 +126,9 @@ TEST(FlowScenario, AnArcadeGameOfTwoStagesFromPowerOnBackToTheAttractLoop) { run
 // without it once the camera is unplugged.
 TEST(FlowScenario, TheAttractLoopsPlayDemonstrationShowsTheCameraPicture) { run_case("attract_camera"); }
 
+// The training mode through the mode menu's entry: its menu, a run of one
+// bar after the lead-in bar, the result's pop-up and MENU, and CROSS out of
+// the mode back to the mode menu.
+TEST(FlowScenario, TrainingFromTheModeMenuOneRunAndBack) { run_case("training"); }
+
 } // namespace

@@ -1,11 +1,16 @@
 // The training screens' layout rules on hand-made records: the title
 // split and cut, the help line's scroll, the message lines, the backdrop's
 // palette, the pop-up size, the run's bar-line y by the lanes' rule, the
-// review colours and the chart preview's arrows.
+// review colours and the chart preview's arrows; and the result display's
+// edit-name line, which the training pop-up covers.
 #include "train/train.h"
 #include "train/train_draw.h"
 
 #include "edit/edit_lib.h"           // EditLibEntry, EditTitleBlock
+#include "render/gs_pkt.h"           // gs_pkt_bind
+#include "render/prim.h"             // debug_print_count
+#include "render/spr.h"              // spr_table_init
+#include "src/AM/q840/disp/result.h" // result_banner_disp
 #include "src/AM/q840/play/game_w.h" // g_game_w, sequence
 #include "tests/support/game_reset.h"
 
@@ -287,6 +292,34 @@ TEST_F(TrainDrawTest, EntryTitleComesOnlyFromAValidTitleBlock) {
     } else {
       EXPECT_EQ(std::string(out), std::string(EDIT_TITLE_TEXT, 'T'));
     }
+  }
+}
+
+// The result display writes the edit chart's name under the banner once
+// its page has settled, except while the training result's pop-up is open
+// over it (the play machine asks the training mode through its table).
+TEST_F(TrainDrawTest, ResultEditNameLineIsLeftOutWhileThePopUpIsOpen) {
+  gs_pkt_bind();
+  spr_table_init();
+  train_seam_install();
+  g_game_w.player[0].select = 2;
+  g_game_w.player[0].mode.mcard_seq = 1;
+  struct Case {
+    int state;
+    u8 popup_open;
+    bool drawn;
+  };
+  static const Case k_cases[] = {{48, 0, true}, {48, 1, false}, {1, 1, true}};
+  for (const Case& c : k_cases) {
+    SCOPED_TRACE(testing::Message() << "state " << c.state << " pop-up " << int(c.popup_open));
+    g_game_w.state = c.state;
+    W().result_popup_open = c.popup_open;
+    result_work r{};
+    r.close_mark = -1;
+    int count = 0, layer3 = 0;
+    debug_print_clear();
+    result_banner_disp(&r, 0, &count, &layer3, 60, 60);
+    EXPECT_EQ(debug_print_count() > 0, c.drawn);
   }
 }
 

@@ -1,11 +1,10 @@
 // mkcardart: the memory card's content for the disc.
 //
-//   mkcardart [--resident FILE --camera-data FILE] [--system-icons FILE]
+//   mkcardart [--resident FILE] [--system-icons FILE]
 //             [--workout-icons FILE] [--preview DIR]
 //
 // --resident writes the first resident file: the message window's picture
-// (48 x 190, 16 colours) in its room, then the camera games' texts from
-// --camera-data. --system-icons writes the system-data icon pack (icon.sys
+// (48 x 190, 16 colours) in its room. --system-icons writes the system-data icon pack (icon.sys
 // and the icon, 85 KB on the card); --workout-icons the workout icon pack
 // (LZ-A items: icon.sys and "output.ico", 105,944 bytes). --preview writes
 // PNG views of the window, the icons' faces and their models.
@@ -87,33 +86,22 @@ IconModel icon(const Pic& face, u32 bytes) {
 } // namespace
 
 int main(int argc, char** argv) {
-  std::string resident, camera, system_icons, workout_icons, preview;
+  std::string resident, system_icons, workout_icons, preview;
   CLI::App app{"Draws the memory card's art: the message window's picture, the save icons and their packs.",
                "mkcardart"};
   cli_setup(app);
-  app.add_option("--resident", resident,
-                 "the first resident file to write: the message window's picture and the camera games' texts")
-      ->type_name("FILE");
-  app.add_option("--camera-data", camera, "the camera games' texts that follow the picture (with --resident)")
+  app.add_option("--resident", resident, "the first resident file to write: the message window's picture")
       ->type_name("FILE");
   app.add_option("--system-icons", system_icons, "the system-data icon pack to write")->type_name("FILE");
   app.add_option("--workout-icons", workout_icons, "the workout icon pack to write")->type_name("FILE");
   app.add_option("--preview", preview, "PNG views of the window and the icons")->type_name("DIR");
   if (int status = cli_parse(app, argc, argv); status >= 0) return status;
-  if (resident.empty() == !camera.empty()) return cli_refuse(app, "--resident and --camera-data go together");
 
   Pic window = card_window_art();
   if (!resident.empty()) {
     std::vector<u8> pict = pic_tcb_from(window, TCB_T4);
-    std::vector<u8> texts;
-    if (!pic_file_read(camera, &texts)) fail("cannot read " + camera);
     if (pict.size() > RES_WINDOW_PICT_ROOM) fail("the window picture outgrows its room");
-    const u32 area = k_resident_areas[0].bytes;
-    if (RES_WINDOW_PICT_ROOM + texts.size() > area)
-      fail("the camera games' texts do not fit after the window picture (" + std::to_string(texts.size()) +
-           " bytes, room for " + std::to_string(area - RES_WINDOW_PICT_ROOM) + ")");
     pict.resize(RES_WINDOW_PICT_ROOM, 0);
-    pict.insert(pict.end(), texts.begin(), texts.end());
     write(resident, pict);
   }
 

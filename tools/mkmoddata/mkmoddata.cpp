@@ -9,14 +9,15 @@
 //   text WORDS...           the next string of the module, from 0 up
 //   picture NAME            a further picture drawn by this tool (see k_pictures)
 // The title card, when there is one, is picture 0; further pictures follow
-// in their order (16 colours each).
+// in their order (16 colours each, the frost cover 256).
 // The texts are one row, read by every language. --preview writes the card
-// as a PNG for review.
+// (or the first further picture) as a PNG for review.
 #include "host/cli.h"                    // the command line
 #include "src/modules/common/mod_data.h" // the data file's layout and writer
+#include "render/tcb/tcb.h"               // TCB_T4, TCB_T8
 #include "tools/pic/pic.h"               // canvas, shapes, text, picture files
 
-#include <cmath>   // cosf, sinf
+#include <cmath>   // cosf, sinf, fabs
 #include <cstdio>  // fprintf
 #include <cstdlib> // exit, strtoul
 #include <fstream>
@@ -155,11 +156,71 @@ Pic draw_hands() {
   return p;
 }
 
+// The frost game's cover, drawn above the frost: a frosted window frame
+// with icicles hanging from its top bar and snow along its sill, the
+// inside clear. The camera's pictures are 320 x 240 and show texels (1, 8)
+// to (318, 231) over the whole screen, so the frame stands inside those.
+Pic draw_cover() {
+  constexpr int W = 320, H = 240, L = 1, T = 8, R = 319, B = 232;
+  constexpr int BAR = 14, SIDE = 11;
+  Pic p = pic_new(W, H);
+  const u32 wood_hi = pic_rgba(236, 244, 255), wood_lo = pic_rgba(150, 178, 214), edge = pic_rgba(70, 96, 140);
+  // The frame: top bar, sill and sides, lit from above, with a dark inner
+  // edge and a bright outer line.
+  pic_gradient(&p, L, T, R - L, BAR, wood_hi, wood_lo);
+  pic_gradient(&p, L, B - BAR, R - L, BAR, wood_hi, wood_lo);
+  pic_gradient(&p, L, T, SIDE, B - T, wood_hi, wood_lo, true);
+  pic_gradient(&p, R - SIDE, T, SIDE, B - T, wood_lo, wood_hi, true);
+  pic_frame_rect(&p, L + SIDE, T + BAR, R - L - 2 * SIDE, B - T - 2 * BAR, 2, edge);
+  pic_frame_rect(&p, L, T, R - L, B - T, 1, pic_rgba(255, 255, 255));
+  // Ice crystals feathering in from the four inside corners.
+  const float corner[4][3] = {{L + SIDE + 2.0f, T + BAR + 2.0f, 1}, {R - SIDE - 2.0f, T + BAR + 2.0f, -1},
+                              {L + SIDE + 2.0f, B - BAR - 2.0f, 1}, {R - SIDE - 2.0f, B - BAR - 2.0f, -1}};
+  for (int c = 0; c < 4; c++) {
+    float cx = corner[c][0], cy = corner[c][1], sx = corner[c][2], sy = c < 2 ? 1.0f : -1.0f;
+    for (int i = 0; i < 5; i++) {
+      float a = 0.15f + 0.3f * i, len = 34.0f - 4 * i;
+      float ex = cx + sx * std::cos(a) * len, ey = cy + sy * std::sin(a) * len;
+      pic_line(&p, cx, cy, ex, ey, 1.6f, pic_rgba(235, 245, 255, 200));
+      for (int k = 1; k < 4; k++) {
+        float t = k / 4.0f, bx = cx + (ex - cx) * t, by = cy + (ey - cy) * t, b = 7.0f * (1 - t) + 2;
+        pic_line(&p, bx, by, bx + sx * std::cos(a + 0.8f) * b, by + sy * std::sin(a + 0.8f) * b, 1.0f,
+                 pic_rgba(225, 240, 255, 170));
+        pic_line(&p, bx, by, bx + sx * std::cos(a - 0.8f) * b, by + sy * std::sin(a - 0.8f) * b, 1.0f,
+                 pic_rgba(225, 240, 255, 170));
+      }
+    }
+  }
+  // Snow heaped along the sill.
+  for (float x = L + 4.0f; x < R - 4; x += 13)
+    pic_circle(&p, x, B - BAR + 1.0f, 5.0f + 2.5f * std::sin(x * 0.37f) * std::sin(x * 0.37f),
+               pic_rgba(250, 252, 255));
+  // Icicles from the top bar, longer towards the middle, each with a light
+  // stripe and a clear tip.
+  u32 seed = 12345;
+  auto next = [&seed](float lo, float hi) {
+    seed = seed * 1103515245u + 12345u;
+    return lo + (hi - lo) * static_cast<float>((seed >> 8) & 0xFFFF) / 65535.0f;
+  };
+  for (float x = L + SIDE + 4.0f; x < R - SIDE - 4;) {
+    float w = next(4, 9), mid = 1.0f - std::fabs(x - W / 2.0f) / (W / 2.0f);
+    float len = next(8, 18) + 26 * mid * next(0.3f, 1.0f);
+    float top = T + BAR - 1.0f;
+    const float v[6] = {x, top, x + w, top, x + w * next(0.35f, 0.65f), top + len};
+    pic_polygon(&p, v, 3, pic_rgba(205, 228, 250, 225));
+    pic_line(&p, x + w * 0.3f, top + 1, v[4], top + len * 0.8f, 1.2f, pic_rgba(255, 255, 255, 235));
+    pic_circle(&p, v[4], top + len - 1, 1.2f, pic_rgba(240, 250, 255, 150));
+    x += w + next(2, 9);
+  }
+  return p;
+}
+
 struct Picture {
   const char* name;
   Pic (*draw)();
+  u32 type; // the picture file's type: 16 colours, or 256 for the large ones
 };
-const Picture k_pictures[] = {{"hands", draw_hands}};
+const Picture k_pictures[] = {{"hands", draw_hands, TCB_T4}, {"cover", draw_cover, TCB_T8}};
 
 u32 number(const std::string& s, int line) {
   if (s.empty() || s.size() > 3 || s.find_first_not_of("0123456789") != std::string::npos) fail(line, "\"" + s + "\" is not 0-255");
@@ -185,6 +246,7 @@ int main(int argc, char** argv) {
   ModDataDesc desc;
   desc.rows.resize(1);
   std::vector<Pic> extra;
+  std::vector<u32> extra_type;
   std::string text;
   for (int line = 1; std::getline(f, text); line++) {
     if (size_t hash = text.find('#'); hash != std::string::npos) text.resize(hash);
@@ -215,6 +277,7 @@ int main(int argc, char** argv) {
         if (rest == p.name) pic = &p;
       if (!pic) fail(line, "no picture \"" + rest + "\"");
       extra.push_back(pic->draw());
+      extra_type.push_back(pic->type);
     } else {
       fail(line, "unknown line \"" + key + "\"");
     }
@@ -224,7 +287,7 @@ int main(int argc, char** argv) {
     c = draw_card(card);
     desc.picts.push_back(pic_tcb_from(c, 5));
   }
-  for (const Pic& p : extra) desc.picts.push_back(pic_tcb_from(p, 4));
+  for (size_t i = 0; i < extra.size(); i++) desc.picts.push_back(pic_tcb_from(extra[i], extra_type[i]));
   std::vector<u8> bytes;
   std::string error;
   if (!mod_data_write(desc, &bytes, &error)) fail(0, error);

@@ -484,6 +484,7 @@ s32 mg_sel_minigame_rows(_MG_SELECT_W* w, const MgmFunc* rows) {
   const MgmFunc& f = rows[row];
   switch (w->step_s) {
     case 0:
+      std::printf("mgsel: row %d, started on port %d\n", static_cast<int>(row), static_cast<int>(pMgMainWork->start_pid));
       f.init(row);
       w->step_s = 1;
       return 0;

@@ -48,11 +48,11 @@ void mod_base_init_at(ModBase* b, u32 addr, u32 cap, bool card, const char* name
   if (card) b->card_slot = mod_pict_register(b, 0);
 }
 
-void mod_base_init(ModBase* b, OvlRow row, const char* name) {
+void mod_base_init(ModBase* b, OvlRow row, const char* name, bool card) {
   const _tag_cOlData* r = row >= 0 && row < OVL_ROWS ? &tblOlData[row] : nullptr;
   const DiscFileEntry* e = r ? ovl_data_file(r) : nullptr;
   u32 cap = e && r->data_addr ? disc_entry_length(*e) * DISC_SECTOR_SIZE : 0;
-  mod_base_init_at(b, cap ? r->data_addr : 0, cap, true, name);
+  mod_base_init_at(b, cap ? r->data_addr : 0, cap, card, name);
 }
 
 void mod_base_term(ModBase* b) {

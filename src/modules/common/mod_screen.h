@@ -32,9 +32,10 @@ struct ModBase {
 void* mod_work_bind(u32 bytes, const char* name);
 
 // Binds the data file of tblOlData row `row` (already read to its data
-// address) and registers its first picture, the title card. A data file
-// that is missing or damaged leaves the texts empty (a line says so).
-void mod_base_init(ModBase* b, OvlRow row, const char* name);
+// address) and registers its first picture, the title card, unless `card`
+// is clear. A data file that is missing or damaged leaves the texts empty
+// (a line says so).
+void mod_base_init(ModBase* b, OvlRow row, const char* name, bool card = true);
 // The same for a data file at `addr` (at most `cap` bytes), whose first
 // picture is the title card when `card` is set.
 void mod_base_init_at(ModBase* b, u32 addr, u32 cap, bool card, const char* name);

@@ -14,22 +14,23 @@
 //
 // While the solo game is played, the play logic calls its entry points:
 // the hand input, the judgement messages and freeze states of the hand
-// arrows, the solo chart and the module's pictures. The option select
-// reads and sets the frost back picture and the behind effect through the
-// module's setting entry points.
+// arrows, the solo chart and the module's pictures; the lanes hand it the
+// hand lanes' step zone, arrows and bursts to draw and read its two
+// judgement words. The option select reads and sets the frost back picture
+// and the behind effect through the module's setting entry points.
 //
-// Its texts follow the card message window's picture in the resident file
-// the system reads to RES_MODULE_DATA_ADDR (the module has no data file of its own);
-// the hand targets are drawn as shapes.
+// Its data file holds its texts, the hand targets' picture and the frost
+// game's cover; without it the screen shows no texts, the targets are drawn
+// as shapes and the frost has no cover. The song flow's screens load over
+// the file, so the cover is copied into the module's own work first.
 #include "src/modules/common/mod_screen.h" // the module's screen and input
 #include "src/modules/modules.h"            // OvlModuleDef, the definition made here
 
 #include "core/pad.h"            // PAD_L1, PAD_R1
-#include "core/resident_areas.h" // the resident file's area
+#include "core/sys_w.h"          // g_sys_w.v_counter: the console's trace
 #include "core/util.h"           // rand_next
 #include "data/minfo.h"          // music_info: the song's tempo
 #include "render/render.h"        // tex_clear
-#include "src/AM/q840/disp/lane.h"      // lane_get_scroll_speed, lane_offset's places
 #include "src/AM/q840/play/game_w.h"
 #include "src/AM/q840/play/play_flow.h" // the song flow
 #include "src/CS/game_flow.h"            // usr_work: the quit hold
@@ -39,16 +40,23 @@
 #include "platform/ee/ee.h"             // ee_ptr
 #include "render/tcb/tcb.h"             // tcb_write: the back picture as a picture file
 
-#include <algorithm> // clamp
+#include <algorithm> // clamp, min
+#include <cstdio>    // printf: the hands' judgements
+#include <cmath>     // cos, sin: the bursts
+#include <cstring>   // memcpy: the cover
 #include <vector>
 
 namespace {
+
+// The data file's pictures.
+enum { PICT_HANDS, PICT_COVER };
 
 enum { T_TITLE, T_HOWTO, T_STAND_IN, T_GUIDE, T_LEFT, T_RIGHT, T_MESSAGE0 }; // then the other four messages
 constexpr int MESSAGES = 5;
 constexpr int T_GAME0 = T_MESSAGE0 + MESSAGES; // the three games' names: behind, frost, solo
 constexpr int HANDS = 2;
 constexpr int PANEL_LEFT_HAND = 4, PANEL_RIGHT_HAND = 6;
+constexpr u8 STYLE_SOLO = 10; // a player's style in the solo game
 constexpr s32 MESSAGE_FRAMES = 36;
 
 // The solo chart: a bar of count-in, then 32 bars of one arrow a beat.
@@ -70,9 +78,14 @@ constexpr s32 FROST_SPEED_FIRST = 1, FROST_SPEED_LAST = 9;
 // The hand targets of the solo game on the play screen (the lanes' step
 // zone: lanes 4 and 6 of the solo layout), and where the camera looks for
 // them, in its picture's units (x -320..320, y -240..240).
-constexpr f32 HAND_ZONE_X[HANDS] = {-128 - 122 + 32, -128 + 314 + 32};
-constexpr f32 HAND_ZONE_Y = -178 + 32, HAND_ZONE_Y_REVERSE = 115 + 32;
-constexpr s32 HAND_CHECK_R = 48;
+// Until the lanes first place them (their sprites' corner + LANE_HALF).
+constexpr f32 LANE_HALF = 32;
+constexpr f32 HAND_ZONE_X[HANDS] = {-128 - 122 + LANE_HALF, -128 + 314 + LANE_HALF};
+constexpr f32 HAND_ZONE_Y = -178 + LANE_HALF, HAND_ZONE_Y_REVERSE = 115 + LANE_HALF;
+constexpr s32 HAND_CHECK_R = 32;
+constexpr f32 TARGET_R = 40, ARROW_R = 26;
+// A hand lane's burst: a ring of sparks that widens and fades.
+constexpr s32 BURST_FRAMES = 12, BURST_SPARKS = 12;
 
 enum { PHASE_SCREEN, PHASE_SONGS };
 
@@ -82,9 +95,24 @@ struct HandState {
   s32 hold;    // 1 held, 2 completed, 3 failed; 0 none
 };
 
+struct HandBurst {
+  f32 x, y;
+  s32 start; // the module's frame of the push, 0 none
+  s32 code3; // a burst of code 3: the brighter kind
+};
+
+// Room for the cover picture (320 x 240, 256 colours, its palette and
+// header) in the module's work.
+constexpr u32 COVER_ROOM = 0x13400;
+
 struct CameraWork {
+  alignas(16) u8 cover[COVER_ROOM];
+  u32 cover_bytes; // 0: no cover
   ModBase base;
   HandState hand[HANDS];
+  HandBurst burst[HANDS];
+  f32 zone_x[HANDS], zone_y[HANDS]; // the hands' targets as the lanes placed them
+  s32 zone_placed[HANDS];
   s32 seen[HANDS]; // the camera sees the hand on its target
   s32 hands_slot;  // texture slot of the hand picture, 0 = none, else slot + 1
   s32 frost_back;  // the frost game's back picture, 0..6
@@ -104,8 +132,7 @@ void camera_bind() { g_cam = static_cast<CameraWork*>(mod_work_bind(sizeof(Camer
 
 void camera_init() {
   if (!g_cam) return;
-  const ResidentArea& a = k_resident_areas[0];
-  mod_base_init_at(&g_cam->base, a.addr + RES_WINDOW_PICT_ROOM, a.bytes - RES_WINDOW_PICT_ROOM, false, "mg_camera");
+  mod_base_init(&g_cam->base, OVL_ROW_MG_CAMERA, "mg_camera", false);
   g_cam->motion = 1;
 }
 
@@ -133,6 +160,17 @@ void camera_set_hold(int hand, int state) {
   if (g_cam && hand >= 0 && hand < HANDS && state >= 0 && state <= 3) g_cam->hand[hand].hold = state;
 }
 
+// The play logic's judgement of a hand arrow; the console hears each one
+// (a test's trace of the hands' play).
+void solo_judged(int hand, int message, int frames) {
+  if (g_cam && g_cam->phase == PHASE_SONGS && hand >= 0 && hand < HANDS)
+    std::printf("mg_camera: hand %d judged %d at %u\n", hand, message, g_sys_w.v_counter);
+  camera_set_message(hand, message, frames);
+}
+
+int camera_get_message(int hand) { return g_cam && hand >= 0 && hand < HANDS ? g_cam->hand[hand].message : 0; }
+int camera_get_message_ct(int hand) { return g_cam && hand >= 0 && hand < HANDS ? g_cam->hand[hand].ct : 0; }
+
 // --- the settings the option select reads and sets
 
 int frost_get_back_type() { return g_cam ? g_cam->frost_back : 0; }
@@ -144,12 +182,17 @@ void behind_set_eff_type(int v) {
   if (g_cam && (v == 0 || v == 1)) g_cam->behind_eff = v;
 }
 
-// The end of the solo game's music select entry: the hands start afresh
-// and the camera looks for them.
+// The end of the solo game's music select entry: the player who plays
+// takes the solo game's style (six panels, the hands on 4 and 6), the
+// hands start afresh and the camera looks for them.
 void solo_music_select_init() {
+  for (g_each_w& p : g_game_w.player)
+    if (p.mode.style != 0 && p.mode.style != 7) p.mode.style = STYLE_SOLO;
   if (!g_cam) return;
   for (HandState& h : g_cam->hand) h = {};
+  for (HandBurst& b : g_cam->burst) b = {};
   for (s32& s : g_cam->seen) s = 0;
+  for (s32& s : g_cam->zone_placed) s = 0;
   g_cam->motion = 1;
 }
 
@@ -204,10 +247,12 @@ void camera_setup_sequence() {
   for (u8& s : end.state) s = 5;
 }
 
+// The hand picture, for the module's screen. In the song flow the targets
+// are drawn as shapes: the play's sprite sheets hold the textures there.
 void camera_setup_texture() {
-  if (!g_cam) return;
+  if (!g_cam || g_cam->phase == PHASE_SONGS) return;
   if (g_cam->hands_slot) tex_clear(g_cam->hands_slot - 1);
-  int slot = mod_pict_register(&g_cam->base, 0);
+  int slot = mod_pict_register(&g_cam->base, PICT_HANDS);
   g_cam->hands_slot = slot + 1;
 }
 
@@ -225,6 +270,72 @@ void draw_target(const CameraWork& w, int hand, f32 x, f32 y, f32 r, bool lit) {
   mod_disc(x, y, 31 * k, MOD_Z_ART, hand ? ModColour{90, 200, 255} : ModColour{255, 90, 160});
   mod_disc(x, y, 25 * k, MOD_Z_ART + 1, fill);
   mod_arrow(x, y, 30 * k, 2, MOD_Z_ART + 2, {235, 240, 255});
+}
+
+ModColour hand_colour(int hand) { return hand ? ModColour{90, 200, 255} : ModColour{255, 90, 160}; }
+
+// `c` at level/128 (0..128), darkened toward black.
+ModColour dim(ModColour c, int level) {
+  level = std::clamp(level, 0, 128);
+  return {static_cast<u8>(c.r * level / 128), static_cast<u8>(c.g * level / 128), static_cast<u8>(c.b * level / 128)};
+}
+
+bool hand_lit(const CameraWork& w, int hand) {
+  return w.seen[hand] || (mod_held() & (hand ? PAD_R1 : PAD_L1)) || w.hand[hand].hold == 1;
+}
+
+// --- the hand lanes, handed over by the lanes (hand 0 lane 4, 1 lane 6)
+
+bool hand_ok(int hand) { return g_cam && g_cam->phase == PHASE_SONGS && hand >= 0 && hand < HANDS; }
+
+// The hand's target at its step zone, shrunk while pressed; the camera
+// looks for the hand there.
+void solo_step_zone(int hand, int x, int y, int shrink) {
+  if (!hand_ok(hand)) return;
+  CameraWork& w = *g_cam;
+  f32 cx = static_cast<f32>(x) + LANE_HALF, cy = static_cast<f32>(y) + LANE_HALF;
+  w.zone_x[hand] = cx, w.zone_y[hand] = cy, w.zone_placed[hand] = 1;
+  draw_target(w, hand, cx, cy, TARGET_R - static_cast<f32>(std::clamp(shrink, 0, 16)), hand_lit(w, hand));
+}
+
+// A hand arrow: its glow around it, then the arrow at its main level, or
+// at the fade level once it has passed the step zone (below 128). The
+// colour index (the beat position) lightens the hand's colour a step.
+void solo_arrow(int hand, int x, int y, int colour, int main, int glow, int fade) {
+  if (!hand_ok(hand)) return;
+  f32 cx = static_cast<f32>(x) + LANE_HALF, cy = static_cast<f32>(y) + LANE_HALF;
+  ModColour base = hand_colour(hand);
+  int lift = std::clamp(colour, 0, 3) * 24;
+  base = {static_cast<u8>(std::min(255, base.r + lift)), static_cast<u8>(std::min(255, base.g + lift)),
+          static_cast<u8>(std::min(255, base.b + lift))};
+  if (glow > 0) mod_disc(cx, cy, ARROW_R + 6, MOD_Z_CARD, dim({255, 250, 220}, glow * 128 / 180));
+  if (main <= 0) return;
+  int level = fade < 128 ? fade : std::min(main, 128);
+  mod_disc(cx, cy, ARROW_R, MOD_Z_CARD + 1, dim(base, level));
+  mod_arrow(cx, cy, ARROW_R, 2, MOD_Z_CARD + 2, dim({245, 245, 255}, level));
+}
+
+void solo_burst(int hand, int x, int y, int code3) {
+  if (!hand_ok(hand)) return;
+  // The lanes give the burst square's corner; its centre is the target's.
+  CameraWork& w = *g_cam;
+  w.burst[hand] = {w.zone_placed[hand] ? w.zone_x[hand] : static_cast<f32>(x) + LANE_HALF,
+                   w.zone_placed[hand] ? w.zone_y[hand] : static_cast<f32>(y) + LANE_HALF, w.base.frame, code3 ? 1 : 0};
+}
+
+void draw_bursts(const CameraWork& w) {
+  for (int h = 0; h < HANDS; h++) {
+    const HandBurst& b = w.burst[h];
+    s32 t = w.base.frame - b.start;
+    if (!b.start || t < 0 || t > BURST_FRAMES) continue;
+    f32 r = TARGET_R + 3.0f * static_cast<f32>(t);
+    int level = 128 * (BURST_FRAMES - t) / BURST_FRAMES;
+    ModColour c = dim(b.code3 ? ModColour{255, 240, 120} : hand_colour(h), level);
+    for (int i = 0; i < BURST_SPARKS; i++) {
+      f32 a = 6.2831853f * static_cast<f32>(i) / BURST_SPARKS;
+      mod_disc(b.x + r * std::cos(a), b.y + r * std::sin(a), 7.0f - 0.4f * static_cast<f32>(t), MOD_Z_CARD + 3, c);
+    }
+  }
 }
 
 void draw_message(const CameraWork& w, int hand, f32 x, f32 y) {
@@ -278,12 +389,15 @@ void stage_begin(CameraWork& w) {
   w.frost_started = 0;
   w.last_message_ct[0] = w.last_message_ct[1] = 0;
   for (s32& s : w.seen) s = 0;
+  for (HandBurst& b : w.burst) b = {};
   switch (camera_game()) {
   case GAME_FROST: {
     w.frost = EyeRegGetEffectWork();
     EyeRefSetEffect(w.frost, EyeEffFrostFunc);
     int back = w.frost_back == FROST_BACK_RANDOM ? rand_next() % FROST_BACKS : w.frost_back % FROST_BACKS;
     frost_back_picture(w.frost, back);
+    // The window frame with its icicles stands over the frost.
+    if (w.cover_bytes) EyeEffFrostSetCovTex(w.frost, ee_addr(w.cover), EYE_COVER_OVER_Z);
     EyeEffFrostSetFrostSpeed(w.frost, FROST_SPEED_FIRST);
     break;
   }
@@ -329,39 +443,15 @@ f32 hand_zone_y() {
   return lead_player().mode.scroll ? HAND_ZONE_Y_REVERSE : HAND_ZONE_Y;
 }
 
-// The solo game's hands: motion inside each hand's target.
+// The solo game's hands: motion inside each hand's target, where the
+// lanes' step zone placed it (in the camera picture's units).
 void solo_frame(CameraWork& w) {
   bool running = EyeRegGetSystemStatus() >= 4;
   for (int h = 0; h < HANDS; h++) {
-    s32 cx = static_cast<s32>(HAND_ZONE_X[h]);
-    s32 cy = static_cast<s32>(hand_zone_y() * 240 / 224);
+    f32 x = w.zone_placed[h] ? w.zone_x[h] : HAND_ZONE_X[h];
+    f32 y = w.zone_placed[h] ? w.zone_y[h] : hand_zone_y();
+    s32 cx = static_cast<s32>(x), cy = static_cast<s32>(y * 240 / 224);
     w.seen[h] = w.motion && running && EyeRefGetCircleCheckStrike(cx, cy, HAND_CHECK_R, 0) ? 1 : 0;
-  }
-}
-
-// The solo game's hand lanes over the play: each hand's target at its
-// step zone, its arrows scrolling up to it, and its judgement message.
-void solo_draw(const CameraWork& w) {
-  const g_each_w& pl = lead_player();
-  const play_w& pw = pl.play_work;
-  s32 speed = lane_get_scroll_speed(&pl == &g_game_w.player[0] ? 0 : 1);
-  f32 zone = hand_zone_y(), dir = pl.mode.scroll ? -1.0f : 1.0f;
-  for (int h = 0; h < HANDS; h++) {
-    int panel = h ? PANEL_RIGHT_HAND : PANEL_LEFT_HAND;
-    bool lit = w.seen[h] || (mod_held() & (h ? PAD_R1 : PAD_L1)) || w.hand[h].hold == 1;
-    draw_target(w, h, HAND_ZONE_X[h], zone, 40, lit);
-    for (int i = pw.disp_nct; i >= 0 && i < SEQUENCE_MAX; i++) {
-      const sequence& r = pl.sequence_buff[i];
-      if (r.kind == SEQ_KIND_END) break;
-      if (r.kind != panel || r.judge_count != SEQ_NOT_JUDGED) continue;
-      f32 dy = static_cast<f32>(static_cast<s64>(r.beat_count - pw.beat_counter) * speed / 1024);
-      if (dy > 448) break;
-      if (dy < -32) continue;
-      ModColour c = h ? ModColour{90, 200, 255} : ModColour{255, 90, 160};
-      mod_disc(HAND_ZONE_X[h], zone + dir * dy, 26, MOD_Z_CARD, c);
-      mod_arrow(HAND_ZONE_X[h], zone + dir * dy, 26, 2, MOD_Z_CARD + 1, {245, 245, 255});
-    }
-    draw_message(w, h, HAND_ZONE_X[h], zone + 56);
   }
 }
 
@@ -389,7 +479,7 @@ int songs_frame(CameraWork& w) {
     case GAME_BEHIND: behind_frame(w); break;
     case GAME_SOLO:
       solo_frame(w);
-      solo_draw(w);
+      draw_bursts(w);
       break;
     }
   }
@@ -412,6 +502,16 @@ void songs_begin(CameraWork& w, int port) {
   // holding back in the song flow leaves it.
   if (g.player[0].select == 0 && g.player[1].select == 0) g.player[port].select = 1;
   usr_work[0] = 1;
+  // The song flow's screens take the textures and the data file's memory:
+  // the hand picture is given back and the cover kept in the work.
+  u32 cover, bytes;
+  w.cover_bytes = 0;
+  if (w.base.data_ok && mod_data_pict(&w.base.data, PICT_COVER, &cover, &bytes) && bytes <= COVER_ROOM) {
+    std::memcpy(w.cover, ee_ptr(cover, bytes), bytes);
+    w.cover_bytes = bytes;
+  }
+  if (w.hands_slot) tex_clear(w.hands_slot - 1);
+  w.hands_slot = 0;
   w.phase = PHASE_SONGS;
   play_flow_init(w.flow);
   w.flow_state = w.flow[0];
@@ -460,7 +560,7 @@ const OvlFn k_funcs[] = {camera_init,
                          camera_term,
                          reinterpret_cast<OvlFn>(camera_is_input_hand),
                          camera_dec_message_ct,
-                         reinterpret_cast<OvlFn>(camera_set_message),
+                         reinterpret_cast<OvlFn>(solo_judged),
                          reinterpret_cast<OvlFn>(camera_set_hold),
                          camera_setup_sequence,
                          camera_setup_texture,
@@ -469,8 +569,13 @@ const OvlFn k_funcs[] = {camera_init,
                          reinterpret_cast<OvlFn>(behind_get_eff_type),
                          reinterpret_cast<OvlFn>(behind_set_eff_type),
                          solo_music_select_init,
+                         reinterpret_cast<OvlFn>(solo_step_zone),
+                         reinterpret_cast<OvlFn>(solo_arrow),
+                         reinterpret_cast<OvlFn>(solo_burst),
+                         reinterpret_cast<OvlFn>(camera_get_message),
+                         reinterpret_cast<OvlFn>(camera_get_message_ct),
                          camera_bind};
 
 } // namespace
 
-extern const OvlModuleDef mod_mg_camera = {"mg_camera", k_funcs, 15, 14};
+extern const OvlModuleDef mod_mg_camera = {"mg_camera", k_funcs, 20, 19};

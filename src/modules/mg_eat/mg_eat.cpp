@@ -205,7 +205,7 @@ void eat_draw(const EatWork& e) {
   }
   if (e.worms == 2) {
     for (int k = 0; k < 2; k++)
-      mod_printf(k == 0 ? -240.0f : 40.0f, 150, MOD_FONT_20, {255, 255, 255}, false, "%dP %s %d", k + 1,
+      mod_printf(k == 0 ? -240.0f : -60.0f, 150, MOD_FONT_20, {255, 255, 255}, false, "%dP %s %d", k + 1,
                  mod_text(&e.base, T_SCORE), e.w[k].score);
   } else {
     mod_printf(-240, 150, MOD_FONT_20, {255, 255, 255}, false, "%s %d", mod_text(&e.base, T_SCORE), e.w[0].score);

@@ -42,10 +42,7 @@ class AttractRun : public FlowRunTest {
 
   // One frame of the whole game (the top machine) with `buttons` held.
   void game_frame(u16 buttons = 0) {
-    g_test_pad_buttons = buttons;
-    module_run_frame_begin();
-    task_run();
-    module_run_frame_end();
+    top_frame(buttons);
     note();
   }
   // One frame of the attract machine alone.

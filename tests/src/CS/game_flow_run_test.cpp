@@ -39,10 +39,7 @@ class GameFlowRun : public FlowRunTest {
 
   // One frame of the system with `buttons` held on port 0.
   void frame(u16 buttons = 0) {
-    g_test_pad_buttons = buttons;
-    module_run_frame_begin();
-    task_run();
-    module_run_frame_end();
+    top_frame(buttons);
     frames_++;
     int mode = mode_flow_state();
     if (trace_.empty() || trace_.back().mode != mode) trace_.push_back({mode, g_game_w.state, frames_});

@@ -1,8 +1,9 @@
 // Mode-module screens as pictures: the information screen with its title
 // card and page, the block game with a falling piece, the camera game's
 // targets with the left one lit, and the frost camera game in play. Each is checked in bands of the
-// colours it must show.
+// colours it must show. The solo camera game scores hand arrows with the hands alone.
 #include "tests/render/smoke_picture.h" // SmokePicture, test_png_read, test_dir
+#include "tests/support/test_run.h"      // test_run
 
 #include <gtest/gtest.h>
 
@@ -71,9 +72,10 @@ TEST(ModuleSmoke, ScreensShowTheirArtInItsColours) {
         {"the dark right target", 420, 200, 560, 330, 30, 60, 40, 70, 70, 110, 4000}}},
       // Through the song flow's screens to the stage; only the last fields
       // before the shot are drawn.
-      {"frost game: the leaves' frost over the lanes, the player behind", 8, "camera_songs.pad", 1710, 1700,
+      {"frost game: the leaves' frost over the lanes inside the window frame, the player behind", 8, "camera_songs.pad", 1710, 1700,
        {{"the frost's pale leaf lines", 0, 60, 640, 200, 200, 255, 235, 255, 210, 255, 1000},
-        {"the player's shirt through the wiped pane", 220, 260, 420, 420, 30, 90, 90, 140, 110, 170, 5000}},
+        {"the player's shirt through the wiped pane", 220, 260, 420, 420, 30, 90, 90, 140, 110, 170, 5000},
+        {"the cover's frosted frame at the left edge", 0, 100, 20, 380, 140, 245, 170, 250, 205, 255, 3000}},
        "--camera-game frost --camera synth --shot-lead 60"},
   };
   for (const Case& c : k_cases) {
@@ -84,6 +86,39 @@ TEST(ModuleSmoke, ScreensShowTheirArtInItsColours) {
       SCOPED_TRACE(b.name);
       EXPECT_GE(count(p, b), b.at_least);
     }
+  }
+}
+
+// Through the song flow's screens to a solo stage, the pads press no hand
+// button: the synthetic player strikes each hand target on its beat, and
+// the play logic judges the hand arrows hit (levels 1-5, not the miss 6).
+// The hand lanes show their arrows in the hands' colours.
+TEST(ModuleSmoke, TheSoloGameScoresHandArrowsWithTheHandsAlone) {
+  std::string path = test_dir() + "solo.png";
+  TestRun r = test_run(std::string(MODULE_SMOKE_BIN) + " 8 --camera-game solo --camera synth:" + MODULE_SCRIPTS +
+                       "/camera_solo.txt --script " + MODULE_SCRIPTS +
+                       "/camera_songs.pad --headless --frames 1440 --shot 1380:" + path + " --shot-lead 4 2>&1");
+  ASSERT_EQ(r.status, 0) << r.out;
+  for (int hand = 0; hand < 2; hand++) {
+    SCOPED_TRACE(hand);
+    // The levels the console heard for this hand, in order.
+    const std::string said = "mg_camera: hand " + std::to_string(hand) + " judged ";
+    std::string levels;
+    for (size_t at = r.out.find(said); at != std::string::npos; at = r.out.find(said, at + 1))
+      levels += r.out[at + said.size()];
+    EXPECT_FALSE(levels.empty()) << r.out;
+    EXPECT_EQ(levels.find_first_not_of("12345"), std::string::npos) << "hit every time: " << levels;
+  }
+  SmokePicture p;
+  ASSERT_TRUE(test_png_read(path, &p));
+  const Band k_bands[] = {
+      {"a left-hand arrow, pink", 40, 120, 180, 380, 220, 255, 60, 120, 130, 190, 600},
+      {"a right-hand arrow, blue", 460, 120, 600, 448, 60, 120, 170, 230, 220, 255, 600},
+      {"the hand targets' dark discs", 40, 20, 600, 140, 25, 60, 35, 70, 70, 110, 3000},
+  };
+  for (const Band& b : k_bands) {
+    SCOPED_TRACE(b.name);
+    EXPECT_GE(count(p, b), b.at_least);
   }
 }
 

@@ -297,6 +297,45 @@ TEST_F(Modules, CameraGamesRunTheCameraUntilTheSongFlowIsLeft) {
   });
 }
 
+// The lanes hand the solo game's hand lanes to the module: it draws their
+// targets and arrows only while its songs run, and gives the lanes
+// each hand's judgement word as the play logic set it.
+TEST_F(Modules, SoloHandLanesAreDrawnByTheModuleAndGiveTheirWords) {
+  run(OVL_ROW_MG_CAMERA, [&] {
+    g_game_w.eyetoy_flag = 0x08;
+    u32 before = shapes_drawn();
+    MgSoloStepZoneDisp(0, -250, -178, 0);
+    EXPECT_EQ(shapes_drawn(), before) << "nothing before the songs start";
+    EXPECT_FALSE(press(PAD_CIRCLE));
+    struct Case {
+      const char* what;
+      void (*draw)();
+      bool draws;
+    };
+    static const Case k_cases[] = {
+        {"a target", [] { MgSoloStepZoneDisp(0, -250, -178, 2); }, true},
+        {"an arrow with its glow", [] { MgSoloArrowDisp(1, 186, 40, 1, 128, 90, 128); }, true},
+        {"an arrow faded past the zone", [] { MgSoloArrowDisp(1, 186, -200, 0, 128, 0, 40); }, true},
+        {"an arrow with no level", [] { MgSoloArrowDisp(0, -250, 40, 0, 0, 0, 128); }, false},
+        {"a hand out of range", [] { MgSoloStepZoneDisp(2, 0, 0, 0); }, false},
+    };
+    for (const Case& c : k_cases) {
+      SCOPED_TRACE(c.what);
+      u32 n = shapes_drawn();
+      c.draw();
+      EXPECT_EQ(shapes_drawn() > n, c.draws);
+    }
+    MgSoloSetJudgeMessage(1, 2, 36);
+    EXPECT_EQ(MgSoloGetJudgeMessage(1), 2);
+    EXPECT_EQ(MgSoloGetJudgeMessageCt(1), 36);
+    EXPECT_EQ(MgSoloGetJudgeMessage(0), 0) << "the other hand has none";
+    MgSoloDecJudgeMessageCt();
+    EXPECT_EQ(MgSoloGetJudgeMessageCt(1), 35);
+    EXPECT_EQ(MgSoloGetJudgeMessage(3), 0);
+  });
+  EXPECT_EQ(out_.find("ovl:"), std::string::npos) << out_;
+}
+
 TEST_F(Modules, RunFinishesOnAlternateStepsAndKeepsTheBestTime) {
   run(OVL_ROW_MG_RUN, [&] {
     s32 old = SaveData.mg_run.record.time;

@@ -252,6 +252,11 @@ TEST_F(Overlay, PreReadCountsOnlyWhenItHoldsTheModulesOwnDataFile) {
 }
 
 TEST_F(Overlay, RowWithoutADataFileLeavesTheSlotAlone) {
+  // Every row of the table has a data file: the camera games' row is made
+  // one without for the test.
+  const _tag_cOlData kept = tblOlData[OVL_ROW_MG_CAMERA];
+  tblOlData[OVL_ROW_MG_CAMERA].data_addr = 0;
+  for (const DiscFileEntry*& f : tblOlData[OVL_ROW_MG_CAMERA].data_file) f = nullptr;
   put_image(OVL_ROW_MG_CAMERA, image(0, {}));
   run([&] {
     load_req_start(ovl_data_file(&tblOlData[OVL_ROW_INFO]), MOD_DATA_ADDR);
@@ -260,6 +265,7 @@ TEST_F(Overlay, RowWithoutADataFileLeavesTheSlotAlone) {
     EXPECT_EQ(load_req_dst(), MOD_DATA_ADDR);
     EXPECT_EQ(host_cdvd_reads().size(), 1u) << "only the image";
   });
+  tblOlData[OVL_ROW_MG_CAMERA] = kept;
 }
 
 TEST_F(Overlay, DataReadIntoTheBankAreaForgetsTheBank) {

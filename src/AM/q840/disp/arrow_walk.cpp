@@ -8,10 +8,12 @@
 //
 // Needs: the play records, the lane geometry and the bursts (lane files),
 // the primitive executor, the pad's vibration, the save data's options.
-// Leaves out: the camera game's hand lanes.
+// The solo camera game's hand lanes (lanes 4 to 7) are handed to the camera
+// games' module, which draws them.
 #include "src/AM/q840/disp/lane.h"
 #include "src/AM/q840/disp/lane_int.h"
 
+#include "core/ovl_entry.h"  // the camera games' hand lanes
 #include "core/pad.h"        // pad_vibrate
 #include "core/sys_w.h"      // g_sys_w.s_counter, u_counter
 #include "core/util.h"       // isin, icos
@@ -324,8 +326,11 @@ int lane_arrow_disp(int obj, int count, int p) {
         break;
       }
       if (row->state[k] != 1) continue;
-      if (solo && k >= 4) continue; // the camera game's hand lanes
       int x = origin + lane_offset(k);
+      if (solo && k >= 4) {
+        if (e < -18 || e > 16) MgSoloArrowDisp(k != 4, x, ay, c, main, glow, b);
+        continue;
+      }
       if (shared) {
         s32 spread = side * ((133 * intro) >> 12);
         if (fy >= 112640) x = -128 + 64 * k;

@@ -5,10 +5,12 @@
 //
 // Needs: the play records, the word sheet (sprite 40, which also holds the
 // combo digits), the arrow sheet and the large burst, the lane geometry.
-// Leaves out: the camera game's hand-lane words and bursts.
+// In the solo camera game the hand lanes' words come from the camera games'
+// module, and their bursts are handed to it.
 #include "src/AM/q840/disp/lane.h"
 #include "src/AM/q840/disp/lane_int.h"
 
+#include "core/ovl_entry.h" // the camera games' hand lanes
 #include "core/sys_w.h" // g_sys_w.s_counter
 #include "render/spr.h" // spr_use
 
@@ -77,13 +79,31 @@ const sequence* record_of(int p, int record) {
   return &lane_player(p).sequence_buff[record];
 }
 
+bool solo_layout() { return (g_game_w.eyetoy_flag & 8) != 0; }
+
+// Judgement word `id` with counter c, centred on x.
+int judge_word(int obj, int count, int p, int id, int c, int cx);
+
 } // namespace
 
 void judge_effects_reset() { g_fx = EffectsWork{}; }
 
 int lane_judge_disp(int obj, int count, int p) {
   const play_w& w = lane_work(p);
-  int id = w.message_id, c = w.message_ct;
+  if (solo_layout()) {
+    // The hands' words, beside the feet's; the module's best level shows
+    // as the second.
+    for (int hand = 0; hand < 2; hand++) {
+      int id = MgSoloGetJudgeMessage(hand);
+      count = judge_word(obj, count, p, id == 1 ? 2 : id, MgSoloGetJudgeMessageCt(hand), hand ? 218 : -218);
+    }
+  }
+  return judge_word(obj, count, p, w.message_id, w.message_ct, lane_centre_x(p));
+}
+
+namespace {
+
+int judge_word(int obj, int count, int p, int id, int c, int cx) {
   if (id < 1 || id > 6 || c < 5) return count;
   int a = lane_pop(c), w0 = 2 * k_words[id].half;
   int width = w0, height = 28, level = 128, shake = 0, sink = 0;
@@ -104,9 +124,11 @@ int lane_judge_disp(int obj, int count, int p) {
     default: break;
     }
   }
-  int cx = lane_centre_x(p), cy = lane_reverse(p) ? 14 : -50;
+  int cy = lane_reverse(p) ? 14 : -50;
   return word(obj, count, id, cx + shake - width / 2, cy - height / 2 + sink, width, height, r, g, b);
 }
+
+} // namespace
 
 int lane_flash_disp(int obj, int count, int p) {
   if (lane_is_demo()) return count;
@@ -143,6 +165,7 @@ int lane_flash_disp(int obj, int count, int p) {
 int lane_combo_disp(int obj, int count, int p) {
   const play_w& w = lane_work(p);
   int c = w.message_ct;
+  if (solo_layout()) c = std::max({c, MgSoloGetJudgeMessageCt(0), MgSoloGetJudgeMessageCt(1)});
   s32 combo = g_game_w.oni_nonstop_mode ? w.cur_great_combo_total : w.cur_great_combo;
   if (combo < 4) return count;
   combo = std::min<s32>(combo, 99999);
@@ -199,8 +222,12 @@ int lane_burst_disp(int obj, int count, int p) {
     int y = (lane_reverse(p) ? LANE_ZONE_Y_REVERSE : LANE_ZONE_Y) - h;
     for (int k = 0; k < lanes; k++) {
       if (b.lanes[k] != 1 || !(b.mask >> k & 1)) continue;
-      if ((g_game_w.eyetoy_flag & 8) && k >= 4) continue; // the camera game's hand lanes
       int x = lane_x(p, k, level_in) - h, by = y;
+      if (solo_layout() && k >= 4) {
+        // The hand lanes' bursts are the camera games' module's, told once.
+        if (e == 0) MgSoloBurstDisp(k != 4, x, by, (b.code & 0xFF) == 3);
+        continue;
+      }
       if (shared && (b.code & 0xFF) == 4) x = 64 * k - 128 - h, by = 110 - h;
       if (large)
         count = lane_obj_put(obj, count, spr_use(SPR_BURST), 0, 0, 63, 63, x, by, 64 + z, 64 + z, r, g, bl, 0, 0, 1);

@@ -9,7 +9,8 @@
 // channels for the palette send, the pad's vibration, the save data's
 // options.
 // Leaves out: the HUD, the backgrounds and the dancers (their own parts,
-// called through the names below), the camera game's hand lanes.
+// called through the names below); the solo camera game's hand lanes are
+// handed to the camera games' module.
 #pragma once
 
 #include "platform/types.h"

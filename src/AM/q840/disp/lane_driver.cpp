@@ -4,11 +4,12 @@
 //
 // Needs: the play records, the primitive objects and layers, the sprite
 // registry, the save data's colour option, the lane files beside it.
-// Leaves out: the camera game's hand lanes (lanes 4 to 7 of the solo camera
-// layout are its module's, which this system does not have).
+// Lanes 4 to 7 of the solo camera layout are the hands': their step zone is
+// handed to the camera games' module, which draws it.
 #include "src/AM/q840/disp/lane.h"
 #include "src/AM/q840/disp/lane_int.h"
 
+#include "core/ovl_entry.h"  // the camera games' hand lanes
 #include "data/savedata.h"   // SaveData.Option.StepMarkColor
 #include "render/draw_buf.h" // g_draw_w.buffer_id
 #include "render/prim.h"     // primitive objects and layers
@@ -63,7 +64,7 @@ int step_zone_disp(int count, int p) {
   const tex_bind* e = spr_use(SPR_ARROWS);
   for (int k = lanes - 1; k >= 0; k--) {
     int x = shared ? lane_shared_side_x(p, level) + 64 * k : lane_side_origin(p) + lane_offset(k);
-    if (solo_layout() && (x < -320 || k >= 4)) continue;
+    if (solo_layout() && x < -320) continue;
     int s;
     s32 t = w.panel_count[k];
     if (shared) {
@@ -72,6 +73,10 @@ int step_zone_disp(int count, int p) {
       s = (a * (4096 + level) + b * (4096 - level)) >> 14;
     } else {
       s = std::max(0, (t + 12 - w.music_counter) / 3);
+    }
+    if (solo_layout() && k >= 4) {
+      MgSoloStepZoneDisp(k != 4, x, y, s); // the hands' targets are the module's
+      continue;
     }
     int c = std::min(255, 128 + 32 * s);
     count = lane_obj_put(LANE_OBJ_ZONE, count, e, 64 * (k % 4), 16 * ((k + r) & 4), 63, 63, x + s, y + s, 63 - 2 * s,
