@@ -36,3 +36,17 @@ struct EditPulse {
   bool down = false;
 };
 void edit_pulse_step(EditPulse* p);
+
+// --- edit_centre_info.cpp: the information panel.
+struct EditInfoGeom {
+  f32 x, y, w, h; // top left and size
+  bool contents;  // high enough (200) for its contents
+};
+// The panel's rectangle at size step 0..8: 46.5 x 32.5 a step, centred on
+// (0, 87).
+EditInfoGeom edit_info_panel_geom(int size);
+// One frame: the size step moves toward 8 while the icon menu has the focus,
+// the option is on and no exit is pending, else toward 0; then the panel.
+void edit_info_panel_draw();
+int edit_info_panel_size();
+void edit_info_panel_reset();

@@ -8,7 +8,8 @@
 // card watch of the mode's top (edit_mode.h), sound requests.
 // Leaves out: the sequence editor (state 11 fades back to the top menu)
 // and the library screens (the top menu refuses them with the refusal
-// cue); the pictures the screens are drawn with.
+// cue). The pictures the screens are drawn with are the resource file's
+// (tools/mkeditres).
 #pragma once
 
 #include "platform/types.h"
@@ -134,12 +135,16 @@ void edit_dim_update();
 struct EditRect {
   s16 x, y, w, h;
 };
+// Makes picture tex_base + n resident and the one drawn from; false when it
+// is not there.
+bool edit_pict_select(int n);
 // The black cover of a fade at the counter's alpha.
 void edit_fade_draw(u8 counter);
 // One frame of the dimmer and its cover.
 void edit_dim_draw();
-// Moves the title bar a frame and draws it.
-void edit_title_bar_draw(u32 z, u8 grey);
+// Moves the title bar a frame and draws it with picture tex_base + picture
+// (16 the edit menus', 19 the help screen's).
+void edit_title_bar_draw(u32 z, u8 grey, int picture = 16);
 // The selection box (caps, stretched middle, bobbing arrows); the top
 // menu's pieces or, with `new_data`, the new-data set-up's.
 void edit_select_box_draw(int new_data);
@@ -156,3 +161,79 @@ void edit_menu_items_draw();
 void edit_newdata_song_draw();
 void edit_menu_screen_draw();
 void edit_help_screen_draw();
+// The label of help item i of category c: its picture (tex_base + pict), its
+// place in it and its width (20 pixels high).
+struct EditHelpLabel {
+  int pict;
+  f32 u, v;
+  s32 w;
+};
+EditHelpLabel edit_help_label(int c, int i);
+
+// --- edit_menu_pieces.cpp: freeze arrows and the sprite descriptors.
+// A freeze body as pieces of the freeze picture's column: screen y, height
+// and the picture row it starts from.
+struct EditFreezePiece {
+  f32 y, h, v;
+};
+constexpr int EDIT_FREEZE_PIECES_MAX = 8;
+// The pieces of a body from a head at `head` to a tail at `tail` (screen
+// y): one piece below 161 pixels, else a first piece, 128-row middles
+// above y 256 and the 160-row tail end.
+int edit_freeze_pieces(f32 head, f32 tail, EditFreezePiece* out);
+// The lane x of an edit panel bit (0 left, 1 right, 2 up, 3 down) of a side.
+f32 edit_freeze_column_x(int side, int panel);
+// One freeze arrow of the sequence view: the recording's head overlay for
+// arrow types 1 and 2, the body, the head; a held freeze of a judged run
+// keeps its head on the judge line.
+void edit_freeze_arrow_draw(int side, int panel, f32 head, f32 tail, int palette);
+// The freeze being dragged from the drag start row to the cursor row.
+void edit_freeze_preview_draw(int cursor, int panel);
+void edit_freeze_body_draw(f32 x, int col, f32 head, f32 tail, int palette);
+
+// Sprite descriptors. Corners and colours run top left, top right, bottom
+// left, bottom right; colours are r, g, b, a with 128 full.
+struct EditDescQuad2 {
+  f32 x, y, w, h;
+  u32 z;
+  u8 colour[4][4];
+  s32 flags;
+};
+struct EditDescQuad4 {
+  f32 corner[4][2];
+  u32 z;
+  u8 colour[4][4];
+  s32 flags;
+};
+struct EditDescQuadTex {
+  f32 corner[4][2];
+  f32 uv[4][2]; // texture coordinates 0..1
+  u32 z;
+  u8 colour[4];
+  s32 flags;
+  int picture; // tex_base + picture
+};
+struct EditDescSprite {
+  f32 x, y;
+  u32 z;
+  f32 w, h, u, v;
+  u8 colour[4];
+  s32 flags;
+  int picture;
+};
+void edit_desc_quad2(const EditDescQuad2* d);
+void edit_desc_quad4(const EditDescQuad4* d);
+void edit_desc_quad_tex(const EditDescQuadTex* d);
+void edit_desc_sprite(const EditDescSprite* d);
+
+// --- edit_help_guide.cpp: the help screen's button guide at y 192.
+constexpr int EDIT_GUIDE_LABELS = 12;
+constexpr int EDIT_GUIDE_PIECES_MAX = 8;
+// The guide labels' widths (picture 21, 24 pixels a row).
+extern const s32 edit_guide_label_width[EDIT_GUIDE_LABELS];
+struct EditGuidePiece {
+  int pict; // tex_base + pict
+  f32 x, w, h, v;
+};
+int edit_help_guide_layout(EditGuidePiece* out);
+void edit_help_guide_draw();

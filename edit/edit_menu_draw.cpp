@@ -24,7 +24,6 @@ enum : int {
   PICT_BOX = 6,
   PICT_FRAME = 7,
   PICT_BOX_NEW = 10,
-  PICT_TITLE = 16,
   PICT_PANEL = 22,
 };
 constexpr u32 Z_FADE = 65535;
@@ -33,13 +32,7 @@ constexpr u32 Z_TITLE = 8192;
 constexpr u32 Z_BOX = 4104;
 constexpr u32 Z_BOX_ARROW = 4105;
 
-bool pict_on(int n) {
-  int slot = static_cast<int>(edit_get_work()->tex_base) + n;
-  tex_slot t{};
-  if (tex_use(&t, slot) < 0) return false;
-  tex_select_on(slot, GS_TARGET_CH0);
-  return true;
-}
+bool pict_on(int n) { return edit_pict_select(n); }
 
 // A cut (u, v, w x h) of the selected picture stretched over (x, y, dw x dh).
 void cut(f32 x, f32 y, f32 dw, f32 dh, f32 u, f32 v, f32 w, f32 h, u32 z, u8 grey, u8 alpha) {
@@ -74,6 +67,14 @@ constexpr Piece k_box[2][5] = {
 
 } // namespace
 
+bool edit_pict_select(int n) {
+  int slot = static_cast<int>(edit_get_work()->tex_base) + n;
+  tex_slot t{};
+  if (tex_use(&t, slot) < 0) return false;
+  tex_select_on(slot, GS_TARGET_CH0);
+  return true;
+}
+
 void edit_fade_draw(u8 counter) {
   if (counter > 0) black(Z_FADE, counter);
 }
@@ -91,11 +92,11 @@ void edit_dim_draw() {
   gs_tri_g(&b);
 }
 
-void edit_title_bar_draw(u32 z, u8 grey) {
+void edit_title_bar_draw(u32 z, u8 grey, int picture) {
   edit_title_bar_move();
-  if (!pict_on(PICT_TITLE)) return;
+  if (!pict_on(picture)) return;
   tex_slot t{};
-  tex_use(&t, static_cast<int>(edit_get_work()->tex_base) + PICT_TITLE);
+  tex_use(&t, static_cast<int>(edit_get_work()->tex_base) + picture);
   const EditTitleBar& b = edit_menu_work()->title;
   cut(static_cast<f32>(b.pos - 605), -209, t.w, t.h, 0, 0, t.w, t.h, z, grey, 128);
 }
@@ -186,6 +187,7 @@ enum : int {
   PICT_HELP_TITLES = 28,
   PICT_HELP_LABELS0 = 29,
   PICT_HELP_HEAD = 32,
+  PICT_HELP_BAR = 19,
   PICT_BANNER = 52,
 };
 
@@ -206,17 +208,13 @@ void option(f32 cx, f32 cy, f32 u, f32 v, s32 h, u8 grey) {
   cut(cx - 52, cy - h / 2.0f, 104, static_cast<f32>(h), u, v, 104, 32, 4101, grey, 128);
 }
 
-// Help labels: per row {picture, u, v, width}; category c starts at row
-// k_help_start[c].
-struct HelpLabel {
-  int pict;
-  f32 u, v;
-  s32 w;
-};
+using HelpLabel = EditHelpLabel;
 constexpr int k_help_start[EDIT_HELP_CATEGORIES] = {0, 20, 27, 38, 82, 17, 57, 68, 78};
 constexpr f32 k_help_title_v[EDIT_HELP_CATEGORIES] = {0, 96, 120, 48, 192, 72, 24, 144, 168};
 
-HelpLabel help_label(int c, int i) {
+} // namespace
+
+EditHelpLabel edit_help_label(int c, int i) {
   // The table's rows as the categories lay them out.
   switch (c) {
     case 0:
@@ -250,14 +248,19 @@ HelpLabel help_label(int c, int i) {
   }
 }
 
+namespace {
+
 void help_category_labels(int c, f32 dx, bool current) {
   EditMenuWork& m = *edit_menu_work();
   const EditRowWindow* win = edit_popup_window(5);
   for (int i = 0; i < edit_help_counts[c] && i + 1 < EDIT_WINDOW_ROWS; i++) {
-    HelpLabel l = help_label(c, i);
+    HelpLabel l = edit_help_label(c, i);
     if (!pict_on(l.pict)) continue;
     f32 x = static_cast<f32>(win->row_x[i + 1]) - 640 - 138 + dx;
     f32 y = -122 + 23.0f * i - m.help_scroll;
+    // The list shows in the page's upper 256 lines only: the sorted layers
+    // the labels go through do not keep the clip, so rows below are left out.
+    if (y >= 32 || y + 20 <= -224) continue;
     u8 grey = current && i == m.help_item[c] ? 128 : 48;
     cut(x, y, static_cast<f32>(l.w), 20, l.u, l.v, static_cast<f32>(l.w), 20, 4100, grey, 128);
   }
@@ -396,7 +399,8 @@ void edit_help_screen_draw() {
   if (pict_on(PICT_HELP_HEAD))
     cut(-154, m.help_cursor_ofs - 122, 16, 20, 0, 48, 16, 20, 4101, 128, 128);
   edit_help_text_draw();
+  edit_help_guide_draw();
   edit_title_bar_step();
-  edit_title_bar_draw(Z_TITLE, 128);
+  edit_title_bar_draw(Z_TITLE, 128, PICT_HELP_BAR);
   edit_fade_draw(w.fade);
 }

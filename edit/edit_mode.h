@@ -6,9 +6,9 @@
 // Needs: the library's card jobs (edit_card.h), the resource file's table
 // (edit_res.h), the windows (edit_window.h), the texture, sprite and font
 // loaders, the disc reader, the card driver's watch.
-// Leaves out: the editor's screens' drawing pictures: without the resource
-// file's screen pictures the set-up ends the mode once the library is in
-// memory; the menu states themselves are edit_menu.h's.
+// Leaves out: the menu states themselves (edit_menu.h); a resource file
+// without the 52 screen pictures ends the mode once the library is in
+// memory.
 #pragma once
 
 #include "platform/types.h"

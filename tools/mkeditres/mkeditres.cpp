@@ -1,16 +1,22 @@
 // mkeditres: the edit resource file (data-pack file 423): the message block
-// with the card messages, the library folder's icon.sys and its 3D icon (a
-// card showing a folder of chart sheets), and the export save's icon (a
-// chart sheet whose arrows light in turn), in the part table the game reads
-// (edit/edit_res.h), LZ-B coded; with --preview, PNG views of the icons.
+// with the card and screen messages, the library folder's icon.sys and its
+// 3D icon (a card showing a folder of chart sheets), the export save's icon
+// (a chart sheet whose arrows light in turn) and the 52 edit-screen
+// pictures in registration order (art_*.cpp), in the part table the game
+// reads (edit/edit_res.h), LZ-B coded; with --preview, PNG views of the
+// icons and pictures. The build stops when the coded file outgrows its 344
+// sectors or the decoded one the game's resource area.
 #include "host/cli.h"
 
 #include "edit/edit_card.h"   // EDIT_ICON_SYS_BYTES, EDIT_ICON_BYTES
 #include "edit/edit_export.h" // edit_export_icon
 #include "edit/edit_msg.h"    // edit_msg_block_build
+#include "core/mem_map.h"      // EDIT_RES_BYTES
 #include "edit/edit_res.h"    // the part table
 #include "platform/le.h"
 #include "tools/lz/lz_encode.h"
+#include "tools/mkeditres/art.h"
+#include "tools/mkeditres/msg_text.h"
 #include "tools/mkcardart/card_art.h"
 #include "tools/mkcardart/icon_model.h"
 #include "tools/pic/pic.h"
@@ -21,6 +27,8 @@
 #include <vector>
 
 namespace {
+
+constexpr u32 EDIT_FILE_SECTORS = 344;
 
 // エディット / ライブラリ
 const char* const k_title1 = "\x83\x47\x83\x66\x83\x42\x83\x62\x83\x67";
@@ -79,17 +87,23 @@ void write_png(const std::string& path, const Pic& p) {
 } // namespace
 
 int main(int argc, char** argv) {
-  std::string out, preview;
-  CLI::App app{"Builds the edit resource file: the card messages, the library folder's icons and the export icon.",
+  std::string out, preview, font20;
+  CLI::App app{"Builds the edit resource file: the messages, the library folder's icons, the export icon and the "
+               "edit screens' pictures.",
                "mkeditres"};
   cli_setup(app);
+  app.add_option("--font20", font20, "the 20-dot font picture file (picture 34)")->type_name("FILE")->required();
   app.add_option("--out", out, "the resource file to write (LZ-B)")->type_name("FILE")->required();
-  app.add_option("--preview", preview, "a folder for PNG views of the icons")->type_name("DIR");
+  app.add_option("--preview", preview, "a folder for PNG views of the icons and pictures")->type_name("DIR");
   if (int status = cli_parse(app, argc, argv); status >= 0) return status;
 
-  std::vector<u8> parts[EDIT_RES_PARTS];
+  std::vector<u8> font;
+  if (!pic_file_read(font20, &font)) fail("cannot read " + font20);
+  std::vector<std::vector<u8>> parts(EDIT_RES_PARTS + EDIT_RES_PICTURES);
   parts[EDIT_RES_MESSAGES].resize(EDIT_MSG_BLOCK);
   edit_msg_block_build(parts[EDIT_RES_MESSAGES].data());
+  std::string error;
+  if (!edit_msg_fill(parts[EDIT_RES_MESSAGES].data(), &error)) fail(error);
   parts[EDIT_RES_ICON_SYS] = card_icon_sys(k_title1, k_title2, "output.ico");
   Pic face = library_face();
   u32 tris = icon_triangles_for(EDIT_ICON_BYTES);
@@ -101,18 +115,36 @@ int main(int argc, char** argv) {
   parts[EDIT_RES_EXPORT_PALETTE].assign(palette, palette + sizeof palette);
   parts[EDIT_RES_EXPORT_FRAMES].assign(frames[0], frames[0] + sizeof frames);
 
-  std::vector<u8> file(8 + 8 * EDIT_RES_PARTS, 0);
+  std::vector<Pic> views;
+  for (int n = 0; n < EDIT_RES_PICTURES; n++) {
+    EditPicture p = edit_picture(n, font);
+    if (p.tcb.empty()) fail("picture " + std::to_string(n) + " came out empty");
+    parts[EDIT_RES_PARTS + n] = std::move(p.tcb);
+    views.push_back(std::move(p.view));
+  }
+
+  const int count = EDIT_RES_PARTS + EDIT_RES_PICTURES;
+  std::vector<u8> file(8 + 8 * count, 0);
   le_put32(file.data(), EDIT_RES_MAGIC);
-  le_put32(file.data() + 4, EDIT_RES_PARTS);
-  for (int k = 0; k < EDIT_RES_PARTS; k++) {
-    if (parts[k].size() != edit_res_part_size(k)) fail("part " + std::to_string(k) + " came out at the wrong size");
+  le_put32(file.data() + 4, count);
+  for (int k = 0; k < count; k++) {
+    if (k < EDIT_RES_PARTS && parts[k].size() != edit_res_part_size(k))
+      fail("part " + std::to_string(k) + " came out at the wrong size");
     while (file.size() % 16) file.push_back(0);
     le_put32(file.data() + 8 + 8 * k, static_cast<u32>(file.size()));
     le_put32(file.data() + 12 + 8 * k, static_cast<u32>(parts[k].size()));
     file.insert(file.end(), parts[k].begin(), parts[k].end());
   }
-  if (!edit_res_take(file.data(), static_cast<u32>(file.size()))) fail("the file does not read back");
+  if (!edit_res_take(file.data(), static_cast<u32>(file.size())) || edit_res_picture_count() != EDIT_RES_PICTURES)
+    fail("the file does not read back");
+  edit_res_forget();
+  if (file.size() > EDIT_RES_BYTES)
+    fail("the file is " + std::to_string(file.size()) + " bytes, past the resource area's " +
+         std::to_string(EDIT_RES_BYTES));
   std::vector<u8> coded = lzb_encode(file);
+  if (coded.size() > EDIT_FILE_SECTORS * 2048)
+    fail("the coded file is " + std::to_string(coded.size()) + " bytes, past its " + std::to_string(EDIT_FILE_SECTORS) +
+         " sectors");
   if (!pic_file_write(out, coded)) fail("cannot write " + out);
 
   if (!preview.empty()) {
@@ -120,6 +152,11 @@ int main(int argc, char** argv) {
     for (int s = 0; s < 2; s++) write_png(preview + "/edit_icon_" + std::to_string(s) + ".png", icon_model_render(model, s, 256, 256));
     for (int f = 0; f < 3; f++)
       write_png(preview + "/edit_export_icon_" + std::to_string(f) + ".png", scaled(export_frame(palette, frames[f]), 8));
+    for (int n = 0; n < EDIT_RES_PICTURES; n++) {
+      char name[32];
+      std::snprintf(name, sizeof name, "/edit_pic_%02d.png", n);
+      write_png(preview + name, views[static_cast<size_t>(n)]);
+    }
   }
   std::printf("edit resources: %zu bytes, %zu coded\n", file.size(), coded.size());
   return 0;
