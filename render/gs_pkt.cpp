@@ -296,6 +296,16 @@ void gs_pkt_ref_image(u32 addr, u32 qwc, int channel) {
   tag_put(channel, dma_tag(DMA_TAG_REF, qwc, addr), 0);
 }
 
+void gs_pkt_send_clut256(u32 block, u32 addr, int channel) {
+  gs_set_reg(gs_val(BITBLTBUF_DBP, block) | gs_val(BITBLTBUF_DBW, 1) | gs_val(BITBLTBUF_DPSM, GS_PSMCT32),
+             GS_BITBLTBUF, channel);
+  gs_set_reg(0, GS_TRXPOS, channel);
+  gs_set_reg(gs_val(TRXREG_RRW, 16) | gs_val(TRXREG_RRH, 16), GS_TRXREG, channel);
+  gs_set_reg(0, GS_TRXDIR, channel);
+  gs_pkt_close(channel);
+  gs_pkt_ref_image(addr, 64, channel);
+}
+
 void gs_layers_flatten() {
   gs_pkt_chan& ch1 = chan(1);
   ch1.base = chan(0).base + chan(0).offset * 16;

@@ -87,6 +87,10 @@ gs_qword* gs_pkt_take(int target, u32 n);
 void gs_pkt_close(int channel);
 void gs_pkt_ref(u32 addr, u32 qwc, int channel);
 void gs_pkt_ref_image(u32 addr, u32 qwc, int channel);
+// Sends a 256-colour CLUT (16 x 16 PSMCT32 words at `addr` in main memory)
+// to VRAM block `block` through the channel: the transfer registers, then
+// the words by reference.
+void gs_pkt_send_clut256(u32 block, u32 addr, int channel);
 void gs_pkt_flush();
 void gs_pkt_send_raw();
 void gs_layers_flatten();

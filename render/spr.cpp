@@ -231,9 +231,9 @@ int spr_register(u32 addr, int n, u32 len) {
   return bind_decoded(n, bytes);
 }
 
-int spr_register_image(u32 addr, int n) {
+int spr_register_image(u32 addr, int n, u32 avail) {
   SprWork& w = *g_spr_w;
-  if (!entry_ok(n) || registry_full() || !tex_register(addr, w.count)) return -1;
+  if (!entry_ok(n) || registry_full() || !tex_register(addr, w.count, avail)) return -1;
   w.bind[n].id = static_cast<s16>(w.count);
   w.bind[n].state = 1;
   w.saved[w.count] = w.load_addr;

@@ -47,8 +47,9 @@ int spr_load(int n);
 // Decompresses the caller's picture (`len` bytes of LZ-B) and registers it
 // as sprite n: 1 when it was read, else 0.
 int spr_register(u32 addr, int n, u32 len = SPR_LEN_UNKNOWN);
-// Registers a picture that is already decompressed: the slot, or -1.
-int spr_register_image(u32 addr, int n);
+// Registers a picture that is already decompressed (at most `avail` bytes
+// of it are read): the slot, or -1.
+int spr_register_image(u32 addr, int n, u32 avail = SPR_LEN_UNKNOWN);
 void spr_pop();
 void spr_set_load_addr(u32 addr);
 u32 spr_get_load_addr();

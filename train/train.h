@@ -6,8 +6,7 @@
 // Needs: the play core (its records, chart set-up and frame step), the play
 // screen through play_seam.h, the song table and the editable songs, the
 // edit library's image, checks and card jobs, the song audio, the fader.
-// Leaves out: the drawing of the screens (the menu, the card screen, the
-// run overlay, the result pop-up and the review are stepped, not drawn).
+// The screens are drawn by train_draw*.cpp (train_draw.h).
 //
 // The mode's one work record TrainWork is cleared by its init and exit. The
 // training pack (data-pack file 451, LZ-B) is outside input: it is decoded
@@ -43,6 +42,8 @@ constexpr u32 TRAIN_BANNER_BYTES = 4096;
 constexpr u32 TRAIN_KANJI_RESERVE = 102496;
 constexpr u32 TRAIN_CHART_BYTES = 32768; // the largest chart of our songs decodes to 27,304
 constexpr int TRAIN_BANNER_TEX = 161;
+constexpr int TRAIN_SPRITE_BASE = 162; // sprites 162-197: the pack's pictures
+constexpr u32 TRAIN_PALETTE_BYTES = 1024;
 // The edit play buffers: the 16-byte header, then a byte per row.
 constexpr u32 TRAIN_SEQ_HEADER = 16;
 constexpr u32 TRAIN_SEQ_ROWS = 2400;
@@ -127,6 +128,7 @@ extern u8* train_pack;
 extern u32 train_pack_size; // decoded bytes
 extern u8* train_banner_buf;
 extern u8* train_chart_area;
+extern u32* train_palette_buf; // the backdrop's 256 colours the palette send reads
 extern u8 train_step_buf[TRAIN_SEQ_HEADER + TRAIN_SEQ_ROWS];
 extern u8 train_freeze_buf[TRAIN_SEQ_ROWS];
 
@@ -139,10 +141,12 @@ void train_mode_term();
 void SetPreRead_Train();
 void train_boot();
 u8 train_is_menu_open();
+// Hands train_is_menu_open to the play machine's upward table.
+void train_seam_install();
 // Takes a decoded pack already in memory (the loading state 6 after its
-// decode; tests hand in their own): registers the pictures from tex_base.
-// The number of pictures registered.
-int train_load_textures(int tex_base);
+// decode): registers picture i as sprite TRAIN_SPRITE_BASE + i on the
+// sprite stack, in texture slot tex_base + i. The number registered.
+int train_load_textures();
 // Text line n of the pack, ended at its first '#' or at 256 bytes (the
 // length in `len`); null when the pack lacks it.
 const char* train_text_line(int n, u32* len);

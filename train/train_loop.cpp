@@ -4,6 +4,7 @@
 // with the score figures. The menu (state 1), the result (6) and the
 // review (7) are the files beside this one.
 #include "train/train.h"
+#include "train/train_draw.h"
 
 #include "core/pad.h"                   // pad_trigger, pad_repeat, pad_held
 #include "core/song.h"                  // SdStreamInit, SdSongLoad, SdSetMute, SdSongStart, SdFadeOut
@@ -410,6 +411,7 @@ u8 train_play_step() {
   gs_fade_step();
   int r = play_step_main();
   draw_lanes();
+  train_run_draw(w);
   u16 v = song_verm();
   bool early_ticks = v == 33025 || v == 156 || v == 466 || v == 233 || v == 182;
   if (r != -1 || (early_ticks && w.next_tick > 0)) train_assist_tick(r);

@@ -3,6 +3,7 @@
 // help slots, the label table, and the settings turned into the play
 // records (train_apply_options).
 #include "train/train.h"
+#include "train/train_draw.h"
 #include "train/train_labels.h"
 
 #include "core/filepack.h"           // lz_decode_edit
@@ -537,10 +538,6 @@ u8 train_menu_frame() {
   if (w.bar_scroll > 0) w.bar_scroll--;
   else if (w.bar_scroll < 0) w.bar_scroll++;
   if (w.arrow_timer > 0) w.arrow_timer--;
-  for (int s = 0; s < 2; s++) {
-    bool cur = s == w.help_slot;
-    w.help_alpha[s] = cur ? std::min(w.help_alpha[s] + 8, 128) : std::max(w.help_alpha[s] - 8, 0);
-  }
   // The card and menu levels cross-fade.
   if (w.card_open) {
     w.card_alpha = std::min(w.card_alpha + 6, 128);
@@ -549,6 +546,9 @@ u8 train_menu_frame() {
     w.card_alpha = w.card_alpha < 7 ? 0 : w.card_alpha - 6;
     w.menu_alpha = std::min(w.menu_alpha + 6, 128);
   }
+  train_menu_draw(&w);
+  train_card_draw(&w);
+  train_dim_draw(w);
   u8 next = TRAIN_LOOP_MENU;
   if (w.fade_tag != 0 && gs_fade_step() != 0) {
     switch (gs_fade_get_tag()) {

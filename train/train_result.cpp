@@ -3,6 +3,7 @@
 // (MENU, BACK, CANCEL), bar cursor and two views, and the timing class of
 // a judged step.
 #include "train/train.h"
+#include "train/train_draw.h"
 
 #include "core/pad.h"                   // PAD_*
 #include "core/sound.h"                 // SdRequest
@@ -127,6 +128,7 @@ u32 train_step_timing(const sequence& rec) {
 u8 train_result_step() {
   TrainWork& w = tw();
   play_seam().result_disp(train_result_work);
+  train_result_draw(&w);
   if (w.result_decided == 0 && g_sys_w.u_counter >= 401) g_sys_w.u_counter--;
   if (w.fade_tag == 0 || w.fade_tag == TRAIN_TAG_RESULT) {
     if (w.dim_level > 0) w.dim_level--;
@@ -195,5 +197,6 @@ u8 train_check_step() {
   } else if (w.check_popup_level > 0) {
     w.check_popup_level--;
   }
+  train_check_draw(&w);
   return TRAIN_LOOP_CHECK;
 }

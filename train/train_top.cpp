@@ -6,12 +6,14 @@
 
 #include "core/file.h"                  // disc_file, file_read, file_read_wait
 #include "core/filepack.h"              // lz_decode_edit
-#include "core/mem_map.h"               // LOAD_AREA_ADDR, MOD_DATA_ADDR
+#include "core/mem_map.h"               // LOAD_AREA_ADDR, MOD_DATA_ADDR, RES_BANNER_PACK_ADDR
+#include "data/banner_pack.h"           // BANNER_ITEM_HEAD, BANNER_PICTURE_LARGE
 #include "data/info.h"                  // info_check_edit_end
 #include "platform/ee/ee.h"             // ee_ptr, ee_addr, EE_RAM_SIZE
-#include "render/font.h"                // font_load_bank, font_bank_done, font_kanji_set_work
-#include "render/spr.h"                 // spr_reset_load_set
-#include "render/tex.h"                 // tex_clear_all, tex_find_free, tex_register
+#include "platform/le.h"                // le_get32
+#include "render/font.h"                // font_load_bank, font_bank_done, font_kanji_set_work, font_tex_slot_reset
+#include "render/spr.h"                 // spr_reset_load_set, spr_register_image, spr_get_load_addr
+#include "render/tex.h"                 // tex_clear_all
 #include "src/AM/q840/play/game_w.h"    // g_game_w.last_data_addr
 #include "src/AM/q840/play/play_seam.h" // play_seam().tex_bank_load
 
@@ -24,6 +26,7 @@ u8* train_pack;
 u32 train_pack_size;
 u8* train_banner_buf;
 u8* train_chart_area;
+u32* train_palette_buf;
 
 namespace {
 
@@ -39,6 +42,11 @@ u8* bump_take(u32 n) {
   u8* p = g_game_w.last_data_addr;
   g_game_w.last_data_addr = p + ((n + 15) & ~15u);
   return p;
+}
+
+void bump_to(u32 addr) {
+  u32 at = (addr + 15) & ~15u;
+  if (at > ee_addr(g_game_w.last_data_addr) && at < EE_RAM_SIZE) g_game_w.last_data_addr = ee_ptr(at, 16);
 }
 
 bool decode_pack() {
@@ -60,6 +68,22 @@ bool decode_pack() {
   train_pack_size = static_cast<u32>(n);
   bump_take(train_pack_size);
   return true;
+}
+
+// Sprite 161 starts as the large banner of the banner pack's first item,
+// decoded into the banner buffer; both offsets come from the disc and are
+// checked against the pack.
+void register_first_banner() {
+  constexpr u32 pack_bytes = RES_CHART_PACK_ADDR - RES_BANNER_PACK_ADDR;
+  const u8* pack = ee_ptr(RES_BANNER_PACK_ADDR, pack_bytes);
+  if (pack == nullptr) return;
+  u32 item = le_get32(pack);
+  if (item > pack_bytes - BANNER_ITEM_HEAD) return;
+  u32 picture = le_get32(pack + item + 4 * BANNER_PICTURE_LARGE);
+  if (picture >= pack_bytes - item) return;
+  // Decoded within the banner buffer only.
+  s32 n = lz_decode_edit(pack + item + picture, pack_bytes - item - picture, train_banner_buf, TRAIN_BANNER_BYTES);
+  if (n > 0) spr_register_image(ee_addr(train_banner_buf), TRAIN_BANNER_TEX);
 }
 
 } // namespace
@@ -84,19 +108,24 @@ void train_mode_init() {
   g_work.load_state = 0;
   tex_clear_all();
   g_game_w.last_data_addr = ee_ptr(LOAD_AREA_ADDR, 16);
+  train_palette_buf = nullptr;
   train_wipe_reset(&g_work.wipe, 3);
   info_check_edit_end();
 }
 
-int train_load_textures(int tex_base) {
+int train_load_textures() {
   TrainWork& w = g_work;
-  w.tex_base = tex_base;
+  // Through the sprite stack, so that the pictures the result display
+  // loads later take the slots after these and never these.
+  w.tex_base = spr_get_count();
   int n = 0;
   for (int i = 0; i < TRAIN_PICTURES; i++) {
     u32 at = train_picture_offsets[i];
     u32 next = i + 1 < TRAIN_PICTURES ? train_picture_offsets[i + 1] : TRAIN_PACK_TEXTBANK;
     if (train_pack == nullptr || next > train_pack_size) break;
-    n += tex_register(ee_addr(train_pack + at), tex_base + i, next - at);
+    // A picture refused ends the run: the slots stay tex_base + i.
+    if (spr_register_image(ee_addr(train_pack + at), TRAIN_SPRITE_BASE + i, next - at) < 0) break;
+    n++;
   }
   return n;
 }
@@ -122,7 +151,11 @@ int train_mode_main() {
   switch (w.load_state) {
     case 0:
       if (play_seam().tex_bank_load(TEX_BANK_TRAIN) != 1) return 0;
+      font_tex_slot_reset();
       spr_reset_load_set(SPR_LOAD_FLAGS);
+      // The bank's pictures were decoded at the bump pointer: the font bank
+      // and the pack go after them, not over them.
+      bump_to(spr_get_load_addr());
       w.load_state = 1;
       return 0;
     case 1:
@@ -153,11 +186,12 @@ int train_mode_main() {
       decode_pack();
       train_banner_buf = bump_take(TRAIN_BANNER_BYTES);
       spr_set_load_addr(ee_addr(train_banner_buf));
+      register_first_banner();
       u8* kanji = bump_take(TRAIN_KANJI_RESERVE);
       font_kanji_set_work(ee_addr(kanji), 256, TRAIN_KANJI_RESERVE);
       train_chart_area = bump_take(TRAIN_CHART_BYTES);
-      int base = tex_find_free();
-      train_load_textures(base < 0 ? 0 : base);
+      train_palette_buf = reinterpret_cast<u32*>(bump_take(TRAIN_PALETTE_BYTES));
+      train_load_textures();
       w.loop_state = TRAIN_LOOP_SETUP;
       w.load_state = 7;
       return 0;
@@ -174,3 +208,9 @@ void SetPreRead_Train() {}
 void train_boot() {}
 
 u8 train_is_menu_open() { return g_work.result_popup_open; }
+
+void train_seam_install() {
+  PlaySeam s{};
+  s.train_is_menu_open = train_is_menu_open;
+  play_seam_set(s);
+}

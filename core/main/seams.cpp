@@ -13,6 +13,7 @@
 #include "src/AM/q840/disp/movie_ending.h" // movie_seam_install
 #include "src/AM/q840/play/play_seam.h"    // play_seam_set
 #include "src/CS/fe_flow.h"                // front_end_seam_install
+#include "train/train.h"                   // train_seam_install
 
 namespace {
 
@@ -40,4 +41,5 @@ void game_seams_install() {
   play_anime_seam_install();
   front_end_seam_install();
   edit_lib_services_install();
+  train_seam_install();
 }

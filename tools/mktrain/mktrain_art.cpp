@@ -90,10 +90,9 @@ TrainPicture run_overlay() {
     pic_gradient(&p, x, 36, 12, 382, pic_rgba(20, 70, 110, 200), pic_rgba(8, 24, 44, 200));
     for (int k = 0; k < 12; k++) pic_fill_rect(&p, x + 3, 50 + 30 * k, 6, 14, pic_fade(ORANGE, 180));
   }
-  glossy(&p, 248, 4, 144, 26, 8, ORANGE, ORANGE_DARK);
-  label(&p, 16, 320, 23, "PRACTICE");
-  label(&p, 12, 20, 440, "HOLD START: BACK TO MENU", PALE, PIC_LEFT);
-  label(&p, 12, 620, 440, "TRAINING MODE", PALE, PIC_RIGHT);
+  // The HUD's gauges and score panels take the corners and the top: the
+  // one line of text keeps to the footer's middle.
+  label(&p, 12, 320, 440, "HOLD START: MENU", PALE);
   return direct(p, TCB_T8);
 }
 
@@ -101,14 +100,17 @@ TrainPicture hint_strip() {
   Pic p = pic_new(182, 24, CLEAR);
   pic_round_rect(&p, 0, 1, 182, 22, 11, pic_rgba(8, 24, 44, 200));
   pic_round_frame(&p, 0, 1, 182, 22, 11, 1.5f, pic_fade(CYAN, 220));
-  label(&p, 13, 91, 17, "CHOOSE WHAT'S NEXT");
+  // The text keeps to the strip's left part: the review's caption covers
+  // its right end.
+  label(&p, 13, 12, 17, "MENU", WHITE, PIC_LEFT);
   return direct(p, TCB_CT32);
 }
 
 const u32 k_level_colours[6] = {pic_rgba(255, 250, 140), pic_rgba(255, 200, 60), pic_rgba(90, 230, 120),
                                 pic_rgba(80, 170, 255), pic_rgba(200, 120, 255), pic_rgba(240, 60, 70)};
-const u32 k_timing_colours[4] = {pic_rgba(255, 200, 60), pic_rgba(80, 170, 255), pic_rgba(255, 120, 60),
-                                 pic_rgba(240, 60, 70)};
+// The review draws exact, early, late and miss through the arrows' palette
+// rows 1, 3, 4 and 5: the same colours as levels 1, 3, 4 and 5.
+const u32 k_timing_colours[4] = {k_level_colours[1], k_level_colours[3], k_level_colours[4], k_level_colours[5]};
 
 TrainPicture legend(int w, int h, const char* title, const char* const* words, const u32* colours, int n) {
   Pic p = pic_new(w, h, CLEAR);
@@ -232,8 +234,7 @@ TrainPicture library_cells() {
   }
   // The folder tabs.
   for (int t = 0; t < 5; t++) {
-    u32 top = t == 0 ? ORANGE : pic_rgba(30, 100, 150);
-    glossy(&p, 2.0f + 100 * t, 110, 94, 28, 8, top, t == 0 ? ORANGE_DARK : pic_rgba(10, 36, 66));
+    glossy(&p, 2.0f + 100 * t, 110, 94, 28, 8, pic_rgba(30, 100, 150), pic_rgba(10, 36, 66));
     label(&p, 14, 49.0f + 100 * t, 130, "FOLDER " + std::to_string(t + 1));
   }
   // The list frame.
@@ -285,10 +286,11 @@ TrainPicture label_atlas() {
 }
 
 TrainPicture slide_panel() {
-  Pic p = pic_new(160, 64, CLEAR);
-  glossy(&p, 2, 2, 156, 60, 12, ORANGE, ORANGE_DARK);
-  label(&p, 15, 80, 28, "PRACTISE", WHITE);
-  label(&p, 12, 80, 48, "PICK YOUR BARS", pic_rgba(255, 240, 200));
+  // It slides into the header's right end, 40 pixels high.
+  Pic p = pic_new(160, 40, CLEAR);
+  glossy(&p, 2, 2, 156, 36, 10, ORANGE, ORANGE_DARK);
+  label(&p, 15, 80, 19, "PRACTISE", WHITE);
+  label(&p, 10, 80, 33, "PICK YOUR BARS", pic_rgba(255, 240, 200));
   return direct(p, TCB_T8);
 }
 
@@ -344,12 +346,13 @@ TrainPicture list_strips() {
 }
 
 // Sixteen palette rows of sixteen shades: index 0 clear, 1 the outline,
-// 2-15 the fill from dark to light. Row 0 grey, 1-5 the judgement colours,
-// then timing and ornament hues.
+// 2-15 the fill from dark to light.
 std::vector<u32> arrow_palettes() {
+  // Rows 0-5 are the review's judgement levels (the legend's colours); the
+  // preview colours by beat place through rows 1-4; row 15 is the step zone.
   static const u32 k_hues[16] = {
-      pic_rgba(190, 190, 200), pic_rgba(255, 80, 120),  pic_rgba(80, 150, 255),  pic_rgba(255, 210, 70),
-      pic_rgba(90, 230, 120),  pic_rgba(240, 60, 70),   pic_rgba(200, 120, 255), pic_rgba(255, 150, 40),
+      k_level_colours[0], k_level_colours[1], k_level_colours[2], k_level_colours[3],
+      k_level_colours[4], k_level_colours[5], pic_rgba(200, 120, 255), pic_rgba(255, 150, 40),
       pic_rgba(90, 220, 255),  pic_rgba(255, 250, 140), pic_rgba(120, 255, 200), pic_rgba(255, 120, 200),
       pic_rgba(160, 160, 255), pic_rgba(255, 180, 120), pic_rgba(140, 200, 90),  pic_rgba(230, 230, 230),
   };

@@ -73,6 +73,17 @@ s32 boost_y(int boost, s32 y, s32 d) {
   }
 }
 
+} // namespace
+
+int lane_row_y(int p, s32 d) {
+  s32 fy = fixed_y(lane_get_scroll_speed(p), d);
+  if (!lane_is_demo()) fy = boost_y(lane_player(p).mode.boost, fy, d);
+  if (lane_reverse(p)) fy = -64512 - fy;
+  return fy >> 10;
+}
+
+namespace {
+
 // Visibility A (0..384) and the fade level B of an arrow at screen y.
 void visibility(int m, int y, bool rev, int* a, int* b) {
   auto t = [](int x) { return 128 * x / 68; };

@@ -29,6 +29,9 @@ s32 lane_pow2_minus_sum(s32 a, s32 b, int n);
 // --- arrow_walk.cpp: the arrows
 void lane_arrow_init();
 int lane_arrow_disp(int obj, int count, int p);
+// The screen y of a row d beat units after player p's current beat, by the
+// scroll speed, the boost option and the reverse scroll.
+int lane_row_y(int p, s32 d);
 
 // --- judge_effects.cpp: words, combo, bursts, the intro ramp
 int lane_judge_disp(int obj, int count, int p);

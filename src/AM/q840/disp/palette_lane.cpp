@@ -14,7 +14,7 @@
 #include "core/util.h"       // isin
 #include "platform/ee/ee.h"  // ee_addr
 #include "render/draw_buf.h" // g_draw_w.li_rect, li_buff
-#include "render/gs_pkt.h"   // gs_set_reg, gs_pkt_close, gs_pkt_ref_image
+#include "render/gs_pkt.h"   // gs_pkt_send_clut256
 #include "render/prim.h"     // PRIM_CLUT_BASE
 #include "render/spr.h"      // spr_use
 
@@ -155,14 +155,7 @@ bool anime_option() {
 }
 
 void send() {
-  u32 block = PRIM_CLUT_BASE + 4u * (LANE_CLUT_SLOT - 1);
-  gs_set_reg(gs_val(BITBLTBUF_DBP, block) | gs_val(BITBLTBUF_DBW, 1) | gs_val(BITBLTBUF_DPSM, GS_PSMCT32),
-             GS_BITBLTBUF, GS_TARGET_CH0);
-  gs_set_reg(0, GS_TRXPOS, GS_TARGET_CH0);
-  gs_set_reg(gs_val(TRXREG_RRW, 16) | gs_val(TRXREG_RRH, 16), GS_TRXREG, GS_TARGET_CH0);
-  gs_set_reg(0, GS_TRXDIR, GS_TARGET_CH0);
-  gs_pkt_close(GS_TARGET_CH0);
-  gs_pkt_ref_image(ee_addr(table()), 64, GS_TARGET_CH0);
+  gs_pkt_send_clut256(PRIM_CLUT_BASE + 4u * (LANE_CLUT_SLOT - 1), ee_addr(table()), GS_TARGET_CH0);
 }
 
 } // namespace

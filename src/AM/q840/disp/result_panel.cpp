@@ -24,6 +24,7 @@
 #include "render/prim.h"             // debug_print
 #include "render/spr.h"              // spr_register
 #include "src/AM/q840/play/game_w.h" // the players' records
+#include "src/AM/q840/play/play_seam.h" // train_is_menu_open
 #include "src/AM/q840/play/onimode.h" // the course table
 #include "src/CS/game_flow.h"        // usr_work
 
@@ -152,6 +153,8 @@ void result_banner_disp(result_work* w, int, int*, int*, int time, int duration)
   const g_each_w* pl = g_game_w.player;
   int p = (pl[0].select == 2 || pl[0].select == 4) ? 0 : (pl[1].select == 2 || pl[1].select == 4) ? 1 : 0;
   if (g_game_w.oni_nonstop_mode == 2 || !pl[p].mode.mcard_seq) return;
+  // The training result's pop-up covers this line.
+  if (g_game_w.state == 48 && play_seam().train_is_menu_open()) return;
   const char* name = edit_name_bracketed();
   int len = static_cast<int>(std::strlen(name));
   debug_print((10 - len) * 11 / 2 - 55, -115, name, 0x040C0B04ull);

@@ -27,6 +27,7 @@ int read_nothing() { return -1; }
 int anime_taken(int) { return 1; }
 int bank_in(int) { return 1; }
 int no_press(int) { return 0; }
+u8 menu_closed() { return 0; }
 int chal_result_work_bytes(void*) { return 96; }
 // The beginner animation counts as in memory, as its wait would mark it.
 int anime_done(int p) {
@@ -120,6 +121,7 @@ const PlaySeam k_standins = {
     .fe_decide_trg = no_press,
     .play_hud_disp = nothing,
     .result_work_init_chal = chal_result_work_bytes,
+    .train_is_menu_open = menu_closed,
 };
 
 PlaySeam g_seam = k_standins;

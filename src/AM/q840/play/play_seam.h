@@ -104,6 +104,9 @@ struct PlaySeam {
   // `work` (cleared, its page started, its record check run) and gives the
   // bytes the caller's bump pointer advances by; result_disp draws it.
   int (*result_work_init_chal)(void* work);
+  // The training mode: 1 while its result pop-up is open (the result
+  // display leaves out its edit-name line then).
+  u8 (*train_is_menu_open)();
 };
 
 // The entries in use.
