@@ -106,11 +106,13 @@ void font_put_strip(int target, const font_style& st, u64 tag_bits, f32 s0, f32 
                     f32 x1, f32 y1) {
   constexpr u32 prim = GS_PRIM_TRISTRIP | 1u << PRIM_TME.pos | 1u << PRIM_ABE.pos;
   static_assert(prim == 0x54);
-  constexpr u64 regs = gs_gif_regs({GS_RGBAQ, GS_ST, GS_XYZ2, GS_ST, GS_XYZ2, GS_ST, GS_XYZ2, GS_ST, GS_XYZ2});
+  // The first ST comes before the colour: a PACKED RGBAQ takes the Q the
+  // last ST left, and that of a 3D run drawn before the text is not 1.
+  constexpr u64 regs = gs_gif_regs({GS_ST, GS_RGBAQ, GS_XYZ2, GS_ST, GS_XYZ2, GS_ST, GS_XYZ2, GS_ST, GS_XYZ2});
   s32 z = static_cast<s32>(st.z);
   gs_put_qword(target, gs_gif_tag(1, 1, 1, prim, GIF_FLG_PACKED, 9) | tag_bits, regs);
-  gs_put_ints(target, static_cast<s32>(st.r), static_cast<s32>(st.g), static_cast<s32>(st.b), static_cast<s32>(st.a));
   gs_put_floats(target, s0, t0, 1.0f, 0.0f);
+  gs_put_ints(target, static_cast<s32>(st.r), static_cast<s32>(st.g), static_cast<s32>(st.b), static_cast<s32>(st.a));
   gs_put_ints(target, gs_coord_x(x0), gs_coord_y(y0), z, 0);
   gs_put_floats(target, s1, t0, 1.0f, 0.0f);
   gs_put_ints(target, gs_coord_x(x1), gs_coord_y(y0), z, 0);

@@ -3,6 +3,7 @@
 // glyph area, the once-a-frame CLUT, and strings that break the limits.
 #include "render/font.h"
 #include "render/font_bank.h"
+#include "render/gs_regs.h"
 #include "render/gs_state.h"
 #include "tests/render/font_env.h"
 
@@ -130,7 +131,7 @@ TEST_F(Kanji, LongLinesFillRowsDrawnSideBySide) {
     SCOPED_TRACE(testing::Message() << "row " << r);
     EXPECT_EQ(gs_to_screen_x(qw_int(q[r].data[2], 0)), k_edges[r]);
     EXPECT_EQ(gs_to_screen_x(qw_int(q[r].data[8], 0)), k_edges[r + 1]);
-    EXPECT_EQ(qw_float(q[r].data[1], 1), static_cast<f32>(22 * r) / 256.0f);
+    EXPECT_EQ(qw_float(q[r].data[0], 1), static_cast<f32>(22 * r) / 256.0f);
     EXPECT_EQ(qw_float(q[r].data[7], 0), r < 2 ? 242.0f / 256.0f : 44.0f / 256.0f);
   }
 }
@@ -203,6 +204,28 @@ TEST_F(Kanji, SymbolsOnlyForSingleByteCodes) {
   std::vector<Upload> u = list_uploads(font_kanji_list(0));
   ASSERT_EQ(u.size(), 2u);
   EXPECT_EQ(u[1].index, FONT_BANK0_SPACE);
+}
+
+TEST_F(Kanji, AStringAfterA3dRunDrawsWithAQOfOne) {
+  // A run of the 3D layer leaves the Q of its last ST in the GIF; the
+  // string's first quad must not take it, or its texels fall off the glyphs.
+  host_gs_reset();
+  const f32 q = 1.0f / 1024.0f;
+  u32 qbits;
+  std::memcpy(&qbits, &q, 4);
+  const gs_qword run[2] = {{gs_gif_tag(1, 1, 0, 0, GIF_FLG_PACKED, 1), gs_gif_regs({GS_ST})},
+                           {0, static_cast<u64>(qbits)}};
+  gs_gif_write(reinterpret_cast<const u8*>(run), 2);
+  font_put_kanji("A", 0, 0, 0);
+  std::vector<FontPacket> g = font_env_glyphs(GS_TARGET_LAYER);
+  ASSERT_EQ(g.size(), 1u);
+  std::vector<gs_qword> packet = {{g[0].tag, g[0].regs}};
+  packet.insert(packet.end(), g[0].data.begin(), g[0].data.end());
+  gs_gif_write(reinterpret_cast<const u8*>(packet.data()), static_cast<u32>(packet.size()));
+  u32 got_bits = gs_get(gs_reg_read(GS_RGBAQ), RGBAQ_Q);
+  f32 got;
+  std::memcpy(&got, &got_bits, 4);
+  EXPECT_EQ(got, 1.0f);
 }
 
 TEST_F(Kanji, OffDrawsNothing) {

@@ -25,8 +25,8 @@ std::string strip_text(int font) {
   const font_cell c = font_cell_table[font];
   std::string s;
   for (const FontPacket& p : font_env_glyphs(GS_TARGET_CH2)) {
-    int col = static_cast<int>(qw_float(p.data[1], 0) * t.rw / static_cast<f32>(c.w) + 0.5f);
-    int row = static_cast<int>(qw_float(p.data[1], 1) * t.rh / static_cast<f32>(c.h) + 0.5f);
+    int col = static_cast<int>(qw_float(p.data[0], 0) * t.rw / static_cast<f32>(c.w) + 0.5f);
+    int row = static_cast<int>(qw_float(p.data[0], 1) * t.rh / static_cast<f32>(c.h) + 0.5f);
     s += static_cast<char>(32 + col * 16 + row);
   }
   return s;
@@ -69,9 +69,9 @@ TEST_F(SysFont, FlagsPickFontPaletteColourAndCentre) {
   std::vector<FontPacket> g = font_env_glyphs(GS_TARGET_CH2);
   ASSERT_EQ(g.size(), 2u);
   // Colour from the text state, alpha not (no 0x1000); centred: two 16-pixel cells.
-  EXPECT_EQ(qw_int(g[0].data[0], 0), 10);
-  EXPECT_EQ(qw_int(g[0].data[0], 2), 30);
-  EXPECT_EQ(qw_int(g[0].data[0], 3), 128);
+  EXPECT_EQ(qw_int(g[0].data[1], 0), 10);
+  EXPECT_EQ(qw_int(g[0].data[1], 2), 30);
+  EXPECT_EQ(qw_int(g[0].data[1], 3), 128);
   EXPECT_EQ(gs_to_screen_x(qw_int(g[0].data[2], 0)), 84.0f);
   EXPECT_EQ(gs_to_screen_x(qw_int(g[1].data[8], 0)), 116.0f);
   // The whole CLUT is loaded, then palette 1 is used.

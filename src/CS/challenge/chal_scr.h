@@ -96,12 +96,17 @@ void chal_sel_scroll_step(ChalWork* work);
 
 void chal_select_disp(ChalWork* work);
 void chal_disp_one_panel(ChalWork* work, ChalPanel* panel, int index, f32 x, f32 y);
-// The turn of a panel at counter ct: the face shown (0 old, 1 new) and the
-// width factor (cosine of the angle, never negative).
+// The turn of a panel at counter ct: the face shown (0 old, 1 new), the
+// width factor (cosine of the angle, never negative) and the angle itself
+// (radians; the new face's is past a half turn).
 struct ChalTurn {
   int face;
   f32 scale;
+  f32 angle;
 };
+// The depth of the board's plane in front of the 3D camera, which looks
+// at it from the origin: one world unit a pixel there.
+constexpr f32 CHAL_PANEL_Z = 1024.0f;
 ChalTurn chal_panel_turn(f32 ct);
 void chal_disp_ask_unlock(ChalWork* work, int answer);
 void chal_disp_ask_erase(ChalWork* work, int answer, int second);

@@ -17,6 +17,7 @@
 #include "data/savedata.h"    // SaveData.challenge
 #include "data/unlock.h"      // unlock_all
 #include "src/CS/game_flow.h" // usr_work
+#include "src/gs/gs3d.h"        // gsInit3d, gs3d
 
 #include <algorithm> // clamp, min, max
 #include <cstdio>    // snprintf
@@ -636,6 +637,11 @@ void chal_versus_subject_init(ChalWork* w) {
 
 void chal_select_init(ChalWork* w) {
   chal_func_init_play_pre_load();
+  // The board's panels are quads of the 3D layer: the camera at the origin
+  // looking along +z at the panels' plane.
+  gsInit3d();
+  gs3d->cam_p[2] = 0.0f;
+  gs3d->eye_p[2] = CHAL_PANEL_Z;
   if (versus()) {
     chal_versus_subject_init(w);
   } else if (w->is_reset_flag) {

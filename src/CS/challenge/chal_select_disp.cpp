@@ -7,8 +7,12 @@
 #include "core/sound.h"      // SdRequest
 #include "data/savedata.h"   // SaveData.challenge
 #include "render/font.h"     // font_put_kanji, FONT_COLOUR
-#include "render/gs_state.h" // font_set_rgba, font_set_z
-#include "render/spr.h"      // spr_get_load_addr, spr_set_load_addr
+#include "render/gs_pkt.h"   // gs_set_layer, gs_layer_get, GIFMARK_SLOT
+#include "render/gs_regs.h"  // GS_ZTST_ALWAYS
+#include "render/gs_state.h" // font_set_rgba, font_set_z, gs_reg_get
+#include "render/spr.h"      // spr_get, spr_use, spr_get_load_addr, spr_set_load_addr
+#include "render/tex.h"      // tex_slot_get
+#include "src/gs/gs3d.h"     // gs3dSetFrustum, gs3dBegin .. gs3dEnd
 
 #include <algorithm> // clamp, min, max
 #include <cmath>     // cosf, fabsf
@@ -42,15 +46,12 @@ bool locked_unlockable(ChalWork* w, int s) {
          chal_unlock_cell(w, w->cur_side, s) == 1;
 }
 
-// A board cell scaled about its centre by sx, clipped to the board's
-// visible rows.
-void board_quad(int sprite, f32 cx, f32 y, f32 hw, f32 sx, s32 u, s32 v, s32 tw, s32 th, s32 z, s32 br, s32 a) {
-  f32 top = y, bottom = y + static_cast<f32>(th);
-  f32 lo = static_cast<f32>(BOARD_TOP), hi = static_cast<f32>(BOARD_TOP + BOARD_H);
-  f32 ct = std::max(top, lo), cb = std::min(bottom, hi);
-  if (cb <= ct) return;
-  s32 v0 = v + static_cast<s32>(ct - top), h = static_cast<s32>(cb - ct);
-  chal_put_scaled(sprite, cx - hw * sx, ct, cx + hw * sx, ct + static_cast<f32>(h), u, v0, tw, h, z, br, a);
+// The 3D layer's projection for the board: one unit a pixel across the
+// panels' plane, 0.94 of a pixel down, which the vertices' y undo.
+constexpr f32 K_AY = 0.94f;
+void board_camera() {
+  gs3dSetFrustum(0.0f, 0.0f, 1.0f, CHAL_PANEL_Z);
+  gs3dSetRenderUnitMatrix();
 }
 
 // The face of a panel in a state: sprite and cell.
@@ -68,6 +69,55 @@ Face face_of(ChalWork* w, const ChalPanel& p, s32 state) {
   int half = p.tex_idx == 1 ? 1 : 0;
   int s = state == 3 ? 192 + half : 188 + half;
   return {s, static_cast<s32>(p.u), static_cast<s32>(p.v), 48, 128};
+}
+
+// A face as one textured quad of the 3D layer in the panels' layer, turned
+// by `angle` about its vertical axis (kind 0) or its horizontal one (kind
+// 1): the width or the height follows the cosine, the depth half the sine,
+// and the projection widens the nearer edge. The rows outside the board's
+// window are cut away first.
+void face_quad(const Face& f, f32 x, f32 y, f32 angle, int kind, s32 br, s32 a) {
+  constexpr s32 TH = 48;
+  if (a <= 0) return;
+  const tex_bind* known = spr_get(f.sprite);
+  if (known == nullptr || known->state != 1) return;
+  const tex_bind* e = spr_use(f.sprite);
+  const tex_slot* slot = tex_slot_get(e->id);
+  if (slot == nullptr || slot->rw <= 0 || slot->rh <= 0) return;
+  f32 lo = std::max(y, static_cast<f32>(BOARD_TOP)), hi = std::min(y + TH, static_cast<f32>(BOARD_TOP + BOARD_H));
+  if (hi <= lo) return;
+  f32 fw = static_cast<f32>(f.w), cx = x + fw / 2, cy = y + TH / 2.0f;
+  f32 c = std::cos(angle), sn = std::sin(angle);
+  f32 s0 = static_cast<f32>(e->px + f.u) / slot->rw, s1 = s0 + fw / slot->rw;
+  f32 t0 = (static_cast<f32>(e->py + f.v) + lo - y) / slot->rh, t1 = t0 + (hi - lo) / slot->rh;
+  f32 col = static_cast<f32>(std::clamp<s32>(br, 0, 255));
+  // The run goes into the panels' layer with the face's slot marked on its
+  // tag for the layers' flattening, between two writes of the depth test:
+  // the board lies on the screen whatever depth the projection gives it.
+  constexpr u32 RUN_QWC = 1 + 3 * 4;
+  gs_set_layer(static_cast<u32>(Z_PANEL), RUN_QWC + 4);
+  gs_set_reg(gs_set(gs_reg_get(GS_TEST_1), TEST_ZTST, GS_ZTST_ALWAYS), GS_TEST_1, GS_TARGET_LAYER);
+  gs_sort_layer* layer = gs_layer_get(gs_layer_current());
+  u32 at = layer->count;
+  gs3dBegin(GS_TARGET_LAYER, GS3D_VCT, 0x5C);
+  // Corners in strip order: top left, top right, bottom left, bottom right.
+  for (int i = 0; i < 4; i++) {
+    bool right = (i & 1) != 0, bottom = (i & 2) != 0;
+    f32 ox = right ? fw / 2 : -fw / 2, oy = (bottom ? hi : lo) - cy, dz;
+    if (kind == 0) {
+      dz = ox * sn / 2;
+      ox *= c;
+    } else {
+      dz = oy * sn / 2;
+      oy *= c;
+    }
+    gs3dTexture(right ? s1 : s0, bottom ? t1 : t0);
+    gs3dColor(col, col, col, static_cast<f32>(a));
+    gs3dVertex(cx + ox, (cy + oy) / K_AY, CHAL_PANEL_Z + dz);
+  }
+  gs3dEnd();
+  if (layer->count == at + RUN_QWC) layer->data[at].lo |= gs_val(GIFMARK_SLOT, static_cast<u64>(e->id + 1));
+  gs_set_reg(gs_reg_get(GS_TEST_1), GS_TEST_1, GS_TARGET_LAYER);
 }
 
 void square(s32 cx, s32 cy, s32 size, s32 a) {
@@ -147,6 +197,7 @@ void disp_panel(ChalWork* w) {
       p.old_side = p.now_side;
     }
   }
+  board_camera();
   panel_sub(w, x, BOARD_TOP);
   s32 top = w->scroll_cnt / 4096;
   s32 br = chal_pulse(w->syscnt, 64, 48);
@@ -271,24 +322,24 @@ void yes_no(ChalWork* w, int answer, s32 y) {
 } // namespace
 
 ChalTurn chal_panel_turn(f32 ct) {
-  if (ct <= 0) return {0, 1.0f};
+  if (ct <= 0) return {0, 1.0f, 0.0f};
   f32 a = 1.5707963f * ct / 16.0f;
-  if (ct < 16.0f) return {0, std::fabs(std::cos(a))};
-  return {1, std::fabs(std::cos(a + 3.14159265f))};
+  if (ct < 16.0f) return {0, std::fabs(std::cos(a)), a};
+  a += 3.14159265f;
+  return {1, std::fabs(std::cos(a)), a};
 }
 
 void chal_disp_one_panel(ChalWork* w, ChalPanel* p, int index, f32 x, f32 y) {
   bool turning = p->change != 0;
-  ChalTurn t = turning ? chal_panel_turn(p->ct) : ChalTurn{1, 1.0f};
+  ChalTurn t = turning ? chal_panel_turn(p->ct) : ChalTurn{1, 1.0f, 0.0f};
   if (turning && p->ct == 0 && p->rot_kind == 0) SdRequest(SE_TURN);
   s32 st = t.face == 0 ? p->old_st : p->now_st;
   Face f = face_of(w, *p, st);
-  f32 hw = static_cast<f32>(f.w) / 2;
-  board_quad(f.sprite, x + hw, y, hw, t.scale, f.u, f.v, f.w, 48, Z_PANEL, f.br, 128);
+  face_quad(f, x, y, t.angle, p->rot_kind, f.br, 128);
   if (p->unlock && index < CHAL_SUBJECTS) {
     Face open = face_of(w, *p, 1);
-    board_quad(open.sprite, x + hw, y, hw, t.scale, open.u, open.v, 48, 48, Z_PANEL + 2, 128,
-               48 + chal_pulse(w->syscnt, 36, 48) - 128);
+    open.w = 48;
+    face_quad(open, x, y, t.angle, p->rot_kind, 128, 48 + chal_pulse(w->syscnt, 36, 48) - 128);
   }
 }
 

@@ -36,8 +36,9 @@ Frame frame(bool flagged) {
   for (u32 at = 0; at < ch->pending;) {
     u32 nloop = static_cast<u32>(q[at].lo & 0x7FFF), nreg = static_cast<u32>(q[at].lo >> 60);
     if (nreg == 9) {
+      // A letter's strip: tag, its first ST, then the RGBAQ.
       s32 rgba[4];
-      std::memcpy(rgba, &q[at + 1], sizeof rgba);
+      std::memcpy(rgba, &q[at + 2], sizeof rgba);
       f.alphas.push_back(rgba[3]);
     }
     at += 1 + nloop * (nreg ? nreg : 16);

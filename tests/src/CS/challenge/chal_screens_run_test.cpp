@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>   // cos, sin, fabs
 #include <cstdlib> // abs, srand
 #include <cstring> // strchr, strlen
 #include <string>
@@ -87,7 +88,10 @@ TEST_F(ChalScreensRun, StyleMenuBoardAndATurningPanel) {
     shot("select_board");
 
     // Panel 0 held at points of a turn: the columns of its middle row that
-    // differ from the board without it span 48 x cos(angle) pixels.
+    // differ from the board without it span its width turned by the angle
+    // (48 x cos) with its edges half the sine deep, as the 3D camera at the
+    // origin projects them onto the plane 1,024 away: off the centre, the
+    // nearer edge spreads out and the farther one draws in.
     ChalPanel& p = w->panel_w[0];
     auto held_at = [&](f32 ct) {
       p.change = 1, p.ct = ct, p.speed = 0, p.old_st = p.now_st = 1, p.rot_kind = 0;
@@ -96,14 +100,17 @@ TEST_F(ChalScreensRun, StyleMenuBoardAndATurningPanel) {
     };
     std::vector<u8> bare = held_at(16); // edge on: nothing shows
     const int y = -182 + 224 + 24;
-    struct Case {
-      f32 ct;
-      int width;
+    const f32 cx = -276 + 24; // the panel's centre from the screen's
+    auto projected = [&](f32 angle, f32 side) {
+      f32 ox = side * 24 * std::cos(angle), dz = side * 24 * std::sin(angle) / 2;
+      return 320 + CHAL_PANEL_Z * (cx + ox) / (CHAL_PANEL_Z + dz);
     };
-    static const Case k_cases[] = {{-1, 48}, {16.0f * 60 / 90, 24}, {16.0f * 75.5f / 90, 12}, {24, 34}};
-    for (const Case& c : k_cases) {
-      SCOPED_TRACE(c.ct);
-      std::vector<u8> got = held_at(c.ct);
+    static const f32 k_cts[] = {-1, 16.0f * 60 / 90, 16.0f * 75.5f / 90, 24};
+    for (f32 ct : k_cts) {
+      SCOPED_TRACE(ct);
+      f32 angle = chal_panel_turn(ct).angle;
+      f32 left = projected(angle, -1), right = projected(angle, 1);
+      std::vector<u8> got = held_at(ct);
       int first = -1, last = -1;
       for (int x = 20; x < 94; x++) { // up to panel 1
         const u8* a = &bare[(static_cast<size_t>(y) * GS_PICTURE_W + x) * 4];
@@ -113,8 +120,8 @@ TEST_F(ChalScreensRun, StyleMenuBoardAndATurningPanel) {
         last = x;
       }
       ASSERT_GE(first, 0);
-      EXPECT_NEAR(last - first + 1, c.width, 3);
-      EXPECT_NEAR((first + last) / 2.0, -276 + 320 + 24, 2); // about its centre
+      EXPECT_NEAR(last - first + 1, std::fabs(right - left), 2);
+      EXPECT_NEAR((first + last + 1) / 2.0, (left + right) / 2, 1.5);
     }
     p.change = 0, p.speed = 1.5f;
 
