@@ -83,19 +83,6 @@ void cell(f32 x, f32 y, f32 w, f32 h, f32 u, f32 v, u32 z, u8 grey = 128, u8 alp
   gs_sprite(&r);
 }
 
-// A cut stretched over (x, y, dw x dh).
-void stretch(f32 x, f32 y, f32 dw, f32 dh, f32 u, f32 v, f32 w, f32 h, u32 z, u8 grey = 128, u8 alpha = 128) {
-  if (dw <= 0 || dh <= 0) return;
-  gs_sprite_scaled_rec r{};
-  r.x0 = gs_xy_screen(x), r.y0 = gs_xy_screen(y), r.x1 = gs_xy_screen(x + dw), r.y1 = gs_xy_screen(y + dh);
-  r.z0 = r.z1 = z;
-  r.w = w, r.h = h, r.u = u, r.v = v;
-  r.r0 = r.g0 = r.b0 = grey;
-  r.a0 = alpha;
-  r.flg = GS_TARGET_CH0 | GS_FLG_SEMI;
-  gs_sprite_scaled(&r);
-}
-
 void fill(f32 x, f32 y, f32 w, f32 h, u8 r, u8 g, u8 b, u8 a, u32 z) {
   gs_rect_rec q = {gs_xy_screen(x), gs_xy_screen(y), z, w, h, r, g, b, a, GS_FLG_SEMI};
   gs_rect(&q);
@@ -217,7 +204,7 @@ void band() {
   // Caps 16 wide at u 0 and 32, the middle at u 16.
   using namespace edit_cells;
   cell(-320, 40, 16, BAND_H, BAND_U, BAND_V, Z_BAND);
-  stretch(-304, 40, 608, BAND_H, BAND_U + 16, BAND_V, 16, BAND_H, Z_BAND);
+  edit_cut(-304, 40, 608, BAND_H, BAND_U + 16, BAND_V, 16, BAND_H, Z_BAND);
   cell(304, 40, 16, BAND_H, BAND_U + 32, BAND_V, Z_BAND);
 }
 
@@ -258,9 +245,9 @@ void numbers() {
 void stripes() {
   if (!pict(PICT_STRIPES)) return;
   f32 top = static_cast<f32>(lw().panel_slide + 40);
-  stretch(-320, top, 640, 16, 0, 0, 256, 16, Z_BAND);
-  stretch(-320, top + 16, 640, 204 - top - 16, 0, 16, 256, 4, Z_BAND);
-  stretch(-320, 204, 640, 20, 0, 20, 256, 20, Z_BAND);
+  edit_cut(-320, top, 640, 16, 0, 0, 256, 16, Z_BAND);
+  edit_cut(-320, top + 16, 640, 204 - top - 16, 0, 16, 256, 4, Z_BAND);
+  edit_cut(-320, 204, 640, 20, 0, 20, 256, 20, Z_BAND);
 }
 
 void slots() {
@@ -407,15 +394,15 @@ void edit_lib_window_frame(f32 x, f32 y, f32 w, f32 h) {
   constexpr f32 U = edit_cells::LIB_FRAME_U, V = edit_cells::LIB_FRAME_V, C = 16, M = 32;
   f32 cw = w < 2 * C ? w / 2 : C, ch = h < 2 * C ? h / 2 : C;
   f32 l = x - w / 2, t = y - h / 2, r = l + w - cw, b = t + h - ch;
-  stretch(l, t, cw, ch, U, V, C, C, Z_MENU);
-  stretch(r, t, cw, ch, U + C + M, V, C, C, Z_MENU);
-  stretch(l, b, cw, ch, U, V + C + M, C, C, Z_MENU);
-  stretch(r, b, cw, ch, U + C + M, V + C + M, C, C, Z_MENU);
-  stretch(l + cw, t, w - 2 * cw, ch, U + C, V, M, C, Z_MENU);
-  stretch(l + cw, b, w - 2 * cw, ch, U + C, V + C + M, M, C, Z_MENU);
-  stretch(l, t + ch, cw, h - 2 * ch, U, V + C, C, M, Z_MENU);
-  stretch(r, t + ch, cw, h - 2 * ch, U + C + M, V + C, C, M, Z_MENU);
-  stretch(l + cw, t + ch, w - 2 * cw, h - 2 * ch, U + C, V + C, M, M, Z_MENU);
+  edit_cut(l, t, cw, ch, U, V, C, C, Z_MENU);
+  edit_cut(r, t, cw, ch, U + C + M, V, C, C, Z_MENU);
+  edit_cut(l, b, cw, ch, U, V + C + M, C, C, Z_MENU);
+  edit_cut(r, b, cw, ch, U + C + M, V + C + M, C, C, Z_MENU);
+  edit_cut(l + cw, t, w - 2 * cw, ch, U + C, V, M, C, Z_MENU);
+  edit_cut(l + cw, b, w - 2 * cw, ch, U + C, V + C + M, M, C, Z_MENU);
+  edit_cut(l, t + ch, cw, h - 2 * ch, U, V + C, C, M, Z_MENU);
+  edit_cut(r, t + ch, cw, h - 2 * ch, U + C + M, V + C, C, M, Z_MENU);
+  edit_cut(l + cw, t + ch, w - 2 * cw, h - 2 * ch, U + C, V + C, M, M, Z_MENU);
 }
 
 void edit_lib_cursor_box(f32 x, f32 y, f32 w, f32 h, int kind) {
@@ -427,10 +414,10 @@ void edit_lib_cursor_box(f32 x, f32 y, f32 w, f32 h, int kind) {
   cell(x + w - C, y, C, C, U + BW - C, v, Z_BOX);
   cell(x, y + h - C, C, C, U, v + BH - C, Z_BOX);
   cell(x + w - C, y + h - C, C, C, U + BW - C, v + BH - C, Z_BOX);
-  stretch(x + C, y, w - 2 * C, C, U + C, v, BW - 2 * C, C, Z_BOX);
-  stretch(x + C, y + h - C, w - 2 * C, C, U + C, v + BH - C, BW - 2 * C, C, Z_BOX);
-  stretch(x, y + C, C, h - 2 * C, U, v + C, C, BH - 2 * C, Z_BOX);
-  stretch(x + w - C, y + C, C, h - 2 * C, U + BW - C, v + C, C, BH - 2 * C, Z_BOX);
+  edit_cut(x + C, y, w - 2 * C, C, U + C, v, BW - 2 * C, C, Z_BOX);
+  edit_cut(x + C, y + h - C, w - 2 * C, C, U + C, v + BH - C, BW - 2 * C, C, Z_BOX);
+  edit_cut(x, y + C, C, h - 2 * C, U, v + C, C, BH - 2 * C, Z_BOX);
+  edit_cut(x + w - C, y + C, C, h - 2 * C, U + BW - C, v + C, C, BH - 2 * C, Z_BOX);
 }
 
 void edit_lib_number_draw(f32 x, f32 y, int n, bool digits4) {
@@ -653,7 +640,7 @@ void edit_lib_import_screen_draw() {
     if (pict(PICT_SHEET)) {
       f32 u = under ? 189 : 160;
       cell(x, y, 8, 20, u, 182, Z_SLOT);
-      stretch(x + 8, y, 54, 20, u + 8, 182, 18, 20, Z_SLOT);
+      edit_cut(x + 8, y, 54, 20, u + 8, 182, 18, 20, Z_SLOT);
       cell(x + 62, y, 3, 20, u + 26, 182, Z_SLOT);
       edit_lib_number_draw(x + 6, y + 2, static_cast<int>(l.page * EDIT_SAVE_LIST + i + 1), true);
     }

@@ -132,6 +132,22 @@ const s32 edit_top_box_width[6] = {166, 80, 256, 270, 84, 68};
 EditMenuWork* edit_menu_work() { return &g_menu; }
 void edit_menu_reset() { g_menu = EditMenuWork{}; }
 
+void edit_help_enter() {
+  EditWork& w = *edit_get_work();
+  w.help_category = 0;
+  w.popup_kind = POPUP_HELP;
+  edit_window_reset(0);
+  edit_window_layout(5);
+  edit_window_reset(5);
+  edit_window_open(5);
+  edit_title_bar_in();
+  g_menu.help_frames = 0;
+  g_menu.help_prev_category = 0;
+  g_menu.help_alpha_prev = 0;
+  g_menu.help_alpha_new = 0;
+  g_menu.help_slide = 0;
+}
+
 // --- states
 
 int edit_state_setup() {
@@ -181,18 +197,7 @@ int top_menu_step() {
       return EDIT_ST_NEW;
     case EDIT_ST_HELP:
       if (!fade_out()) break;
-      w.help_category = 0;
-      w.popup_kind = POPUP_HELP;
-      edit_window_reset(0);
-      edit_window_layout(5);
-      edit_window_reset(5);
-      edit_window_open(5);
-      edit_title_bar_in();
-      g_menu.help_frames = 0;
-      g_menu.help_prev_category = 0;
-      g_menu.help_alpha_prev = 0;
-      g_menu.help_alpha_new = 0;
-      g_menu.help_slide = 0;
+      edit_help_enter();
       return EDIT_ST_HELP;
     case EDIT_ST_EXIT:
       if (!fade_out()) break;

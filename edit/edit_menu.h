@@ -73,6 +73,9 @@ struct EditMenuWork {
 };
 EditMenuWork* edit_menu_work();
 void edit_menu_reset();
+// The help pages' entry once the fade is black: the first category, the
+// help pop-up, the window and the title bar sliding in.
+void edit_help_enter();
 
 // Items of each help category.
 extern const u8 edit_help_counts[EDIT_HELP_CATEGORIES];
@@ -138,6 +141,11 @@ struct EditRect {
 // is not there.
 bool edit_pict_select(int n);
 // The black cover of a fade at the counter's alpha.
+// A cut (u, v, w x h) of the selected picture stretched over (x, y, dw x
+// dh), blended, with its 16-colour palette for a 4-bit picture: the piece
+// every edit screen draws its pictures with.
+void edit_cut(f32 x, f32 y, f32 dw, f32 dh, f32 u, f32 v, f32 w, f32 h, u32 z, u8 grey = 128, u8 alpha = 128,
+              s32 palette = 0);
 void edit_fade_draw(u8 counter);
 // One frame of the dimmer and its cover.
 void edit_dim_draw();

@@ -34,19 +34,6 @@ constexpr u32 Z_BOX_ARROW = 4105;
 
 bool pict_on(int n) { return edit_pict_select(n); }
 
-// A cut (u, v, w x h) of the selected picture stretched over (x, y, dw x dh).
-void cut(f32 x, f32 y, f32 dw, f32 dh, f32 u, f32 v, f32 w, f32 h, u32 z, u8 grey, u8 alpha) {
-  if (dw <= 0 || dh <= 0) return;
-  gs_sprite_scaled_rec r{};
-  r.x0 = gs_xy_screen(x), r.y0 = gs_xy_screen(y), r.x1 = gs_xy_screen(x + dw), r.y1 = gs_xy_screen(y + dh);
-  r.z0 = r.z1 = z;
-  r.w = w, r.h = h, r.u = u, r.v = v;
-  r.r0 = r.g0 = r.b0 = grey;
-  r.a0 = alpha;
-  r.flg = GS_TARGET_CH0 | GS_FLG_SEMI;
-  gs_sprite_scaled(&r);
-}
-
 void black(u32 z, u8 alpha) {
   gs_rect_rec r = {gs_xy_screen(-320), gs_xy_screen(-224), z, 640, 448, 0, 0, 0, alpha, GS_FLG_SEMI};
   gs_rect(&r);
@@ -66,6 +53,18 @@ constexpr Piece k_box[2][5] = {
 };
 
 } // namespace
+
+void edit_cut(f32 x, f32 y, f32 dw, f32 dh, f32 u, f32 v, f32 w, f32 h, u32 z, u8 grey, u8 alpha, s32 palette) {
+  if (dw <= 0 || dh <= 0) return;
+  gs_sprite_scaled_rec r{};
+  r.x0 = gs_xy_screen(x), r.y0 = gs_xy_screen(y), r.x1 = gs_xy_screen(x + dw), r.y1 = gs_xy_screen(y + dh);
+  r.z0 = r.z1 = z;
+  r.w = w, r.h = h, r.u = u, r.v = v;
+  r.r0 = r.g0 = r.b0 = grey;
+  r.a0 = alpha;
+  r.flg = GS_TARGET_CH0 | GS_FLG_SEMI | ((palette & 15) << 4);
+  gs_sprite_scaled(&r);
+}
 
 bool edit_pict_select(int n) {
   int slot = static_cast<int>(edit_get_work()->tex_base) + n;
@@ -98,7 +97,7 @@ void edit_title_bar_draw(u32 z, u8 grey, int picture) {
   tex_slot t{};
   tex_use(&t, static_cast<int>(edit_get_work()->tex_base) + picture);
   const EditTitleBar& b = edit_menu_work()->title;
-  cut(static_cast<f32>(b.pos - 605), -209, t.w, t.h, 0, 0, t.w, t.h, z, grey, 128);
+  edit_cut(static_cast<f32>(b.pos - 605), -209, t.w, t.h, 0, 0, t.w, t.h, z, grey, 128);
 }
 
 void edit_select_box_draw(int new_data) {
@@ -109,9 +108,9 @@ void edit_select_box_draw(int new_data) {
   u8 a = b.alpha;
   if (pict_on(p[0].pict)) {
     f32 cw = p[0].w * h / p[0].h;
-    cut(left - cw, top, cw, h, p[0].u, p[0].v, p[0].w, p[0].h, Z_BOX, 128, a);
-    cut(left, top, right - left, h, p[1].u, p[1].v, p[1].w, p[1].h, Z_BOX, 128, a);
-    cut(right, top, cw, h, p[2].u, p[2].v, p[2].w, p[2].h, Z_BOX, 128, a);
+    edit_cut(left - cw, top, cw, h, p[0].u, p[0].v, p[0].w, p[0].h, Z_BOX, 128, a);
+    edit_cut(left, top, right - left, h, p[1].u, p[1].v, p[1].w, p[1].h, Z_BOX, 128, a);
+    edit_cut(right, top, cw, h, p[2].u, p[2].v, p[2].w, p[2].h, Z_BOX, 128, a);
   }
   if (!pict_on(PICT_BOX)) return;
   // The arrows bob outward and back over 33 frames.
@@ -121,11 +120,11 @@ void edit_select_box_draw(int new_data) {
   const Piece& la = p[mirror ? 4 : 3];
   const Piece& ra = p[mirror ? 3 : 4];
   f32 ay = b.y - la.h / 2.0f;
-  cut(left - 24 - la.w - bob, ay, la.w, la.h, la.u, la.v, la.w, la.h, Z_BOX_ARROW, 128, a);
-  cut(right + 24 + bob, ay, ra.w, ra.h, ra.u, ra.v, ra.w, ra.h, Z_BOX_ARROW, 128, a);
+  edit_cut(left - 24 - la.w - bob, ay, la.w, la.h, la.u, la.v, la.w, la.h, Z_BOX_ARROW, 128, a);
+  edit_cut(right + 24 + bob, ay, ra.w, ra.h, ra.u, ra.v, ra.w, ra.h, Z_BOX_ARROW, 128, a);
   if (b.flags & EDIT_BOX_FLASH_LEFT)
-    cut(left - 34 - la.w, ay, la.w, la.h, la.u, la.v, la.w, la.h, Z_BOX_ARROW, 255, 128);
-  if (b.flags & EDIT_BOX_FLASH_RIGHT) cut(right + 34, ay, ra.w, ra.h, ra.u, ra.v, ra.w, ra.h, Z_BOX_ARROW, 255, 128);
+    edit_cut(left - 34 - la.w, ay, la.w, la.h, la.u, la.v, la.w, la.h, Z_BOX_ARROW, 255, 128);
+  if (b.flags & EDIT_BOX_FLASH_RIGHT) edit_cut(right + 34, ay, ra.w, ra.h, ra.u, ra.v, ra.w, ra.h, Z_BOX_ARROW, 255, 128);
   b.flags &= ~(EDIT_BOX_FLASH_LEFT | EDIT_BOX_FLASH_RIGHT);
 }
 
@@ -133,15 +132,15 @@ bool edit_frame_plain(const EditRect& r, u32 z) {
   if (r.w < 20 || r.h < 20) return false;
   if (!pict_on(PICT_FRAME)) return true;
   f32 x = r.x, y = r.y, w = r.w, h = r.h;
-  cut(x, y, 10, 10, 320, 333, 10, 10, z, 128, 128);
-  cut(x + w - 10, y, 10, 10, 390, 333, 10, 10, z, 128, 128);
-  cut(x, y + h - 10, 10, 10, 320, 403, 10, 10, z, 128, 128);
-  cut(x + w - 10, y + h - 10, 10, 10, 390, 403, 10, 10, z, 128, 128);
-  cut(x + 10, y, w - 20, 10, 330, 333, 60, 10, z, 128, 128);
-  cut(x + 10, y + h - 10, w - 20, 10, 330, 403, 60, 10, z, 128, 128);
-  cut(x, y + 10, 10, h - 20, 320, 343, 10, 60, z, 128, 128);
-  cut(x + w - 10, y + 10, 10, h - 20, 390, 343, 10, 60, z, 128, 128);
-  cut(x + 10, y + 10, w - 20, h - 20, 328, 341, 65, 65, z, 128, 128);
+  edit_cut(x, y, 10, 10, 320, 333, 10, 10, z, 128, 128);
+  edit_cut(x + w - 10, y, 10, 10, 390, 333, 10, 10, z, 128, 128);
+  edit_cut(x, y + h - 10, 10, 10, 320, 403, 10, 10, z, 128, 128);
+  edit_cut(x + w - 10, y + h - 10, 10, 10, 390, 403, 10, 10, z, 128, 128);
+  edit_cut(x + 10, y, w - 20, 10, 330, 333, 60, 10, z, 128, 128);
+  edit_cut(x + 10, y + h - 10, w - 20, 10, 330, 403, 60, 10, z, 128, 128);
+  edit_cut(x, y + 10, 10, h - 20, 320, 343, 10, 60, z, 128, 128);
+  edit_cut(x + w - 10, y + 10, 10, h - 20, 390, 343, 10, 60, z, 128, 128);
+  edit_cut(x + 10, y + 10, w - 20, h - 20, 328, 341, 65, 65, z, 128, 128);
   return true;
 }
 
@@ -149,15 +148,15 @@ bool edit_frame_title(const EditRect& r, u32 z) {
   if (r.h < 36 || r.w < 15) return false;
   if (!pict_on(PICT_FRAME)) return true;
   f32 x = r.x, y = r.y, w = r.w, h = r.h;
-  cut(x, y, 8, 29, 240, 216, 8, 29, z, 128, 128);
-  cut(x + 8, y, w - 15, 29, 248, 216, 64, 29, z, 128, 128);
-  cut(x + w - 7, y, 8, 29, 313, 216, 8, 29, z, 128, 128);
-  cut(x, y + 29, 8, h - 36, 240, 245, 8, 161, z, 128, 128);
-  cut(x + w - 7, y + 29, 7, h - 36, 313, 245, 7, 161, z, 128, 128);
-  cut(x + 8, y + 29, w - 15, h - 36, 248, 245, 64, 161, z, 128, 128);
-  cut(x, y + h - 7, 11, 7, 240, 406, 11, 7, z, 128, 128);
-  cut(x + 11, y + h - 7, w - 22, 7, 251, 406, 58, 7, z, 128, 128);
-  cut(x + w - 11, y + h - 7, 11, 7, 309, 406, 11, 7, z, 128, 128);
+  edit_cut(x, y, 8, 29, 240, 216, 8, 29, z, 128, 128);
+  edit_cut(x + 8, y, w - 15, 29, 248, 216, 64, 29, z, 128, 128);
+  edit_cut(x + w - 7, y, 8, 29, 313, 216, 8, 29, z, 128, 128);
+  edit_cut(x, y + 29, 8, h - 36, 240, 245, 8, 161, z, 128, 128);
+  edit_cut(x + w - 7, y + 29, 7, h - 36, 313, 245, 7, 161, z, 128, 128);
+  edit_cut(x + 8, y + 29, w - 15, h - 36, 248, 245, 64, 161, z, 128, 128);
+  edit_cut(x, y + h - 7, 11, 7, 240, 406, 11, 7, z, 128, 128);
+  edit_cut(x + 11, y + h - 7, w - 22, 7, 251, 406, 58, 7, z, 128, 128);
+  edit_cut(x + w - 11, y + h - 7, 11, 7, 309, 406, 11, 7, z, 128, 128);
   return true;
 }
 
@@ -165,12 +164,12 @@ void edit_panel_draw(const EditRect& r, u32 z, u8 grey) {
   if (!pict_on(PICT_PANEL)) return;
   f32 x = r.x, y = r.y, w = r.w, h = r.h;
   if (h < 119) {
-    cut(x, y, w, h, 0, 0, 640, 118, z, grey, 128);
+    edit_cut(x, y, w, h, 0, 0, 640, 118, z, grey, 128);
     return;
   }
-  cut(x, y, w, 16, 0, 0, 640, 16, z, grey, 128);
-  cut(x, y + 16, w, h - 40, 0, 16, 640, 78, z, grey, 128);
-  cut(x, y + h - 24, w, 24, 0, 94, 640, 24, z, grey, 128);
+  edit_cut(x, y, w, 16, 0, 0, 640, 16, z, grey, 128);
+  edit_cut(x, y + 16, w, h - 40, 0, 16, 640, 78, z, grey, 128);
+  edit_cut(x, y + h - 24, w, 24, 0, 94, 640, 24, z, grey, 128);
 }
 
 // --- the top menu, the new-data set-up and the help screen
@@ -193,7 +192,7 @@ enum : int {
 
 // The cut of a whole picture at (x, y).
 void whole(int n, f32 x, f32 y, f32 w, f32 h, u32 z, u8 grey) {
-  if (pict_on(n)) cut(x, y, w, h, 0, 0, w, h, z, grey, 128);
+  if (pict_on(n)) edit_cut(x, y, w, h, 0, 0, w, h, z, grey, 128);
 }
 
 void grow(s32& h, bool up) { h = up ? (h + 6 > 32 ? 32 : h + 6) : (h - 6 < 0 ? 0 : h - 6); }
@@ -205,7 +204,7 @@ void slide_to(f32& s, f32 target) {
 // A 104 x 32 cut of the strips centred at (cx, cy), drawn at height h.
 void option(f32 cx, f32 cy, f32 u, f32 v, s32 h, u8 grey) {
   if (h <= 0) return;
-  cut(cx - 52, cy - h / 2.0f, 104, static_cast<f32>(h), u, v, 104, 32, 4101, grey, 128);
+  edit_cut(cx - 52, cy - h / 2.0f, 104, static_cast<f32>(h), u, v, 104, 32, 4101, grey, 128);
 }
 
 using HelpLabel = EditHelpLabel;
@@ -262,7 +261,7 @@ void help_category_labels(int c, f32 dx, bool current) {
     // the labels go through do not keep the clip, so rows below are left out.
     if (y >= 32 || y + 20 <= -224) continue;
     u8 grey = current && i == m.help_item[c] ? 128 : 48;
-    cut(x, y, static_cast<f32>(l.w), 20, l.u, l.v, static_cast<f32>(l.w), 20, 4100, grey, 128);
+    edit_cut(x, y, static_cast<f32>(l.w), 20, l.u, l.v, static_cast<f32>(l.w), 20, 4100, grey, 128);
   }
 }
 
@@ -282,7 +281,7 @@ void edit_menu_items_draw() {
   if (w.edit_state != EDIT_ST_NEW) {
     for (int i = 0; i < 6; i++) {
       const EditRowWindow* win = edit_popup_window(0);
-      cut(static_cast<f32>(win->row_x[i] - 768), static_cast<f32>(win->row_y[i]), 256, 32, 0, 32.0f * i, 256, 32,
+      edit_cut(static_cast<f32>(win->row_x[i] - 768), static_cast<f32>(win->row_y[i]), 256, 32, 0, 32.0f * i, 256, 32,
           4101, 128, 128);
     }
     return;
@@ -306,8 +305,8 @@ void edit_menu_items_draw() {
   slide_to(slide1, w.new_step >= 2 ? 0 : 640);
   slide_to(slide2, w.new_step >= 4 ? 0 : 640);
   if (pict_on(PICT_BOX)) {
-    cut(r1x - 476 - slide1, r1y - 13, 192, 16, 0, 128, 192, 16, 4098, 128, 128);
-    cut(r2x - 516 - slide2, r2y - 13, 192, 16, 0, 144, 192, 16, 4098, 128, 128);
+    edit_cut(r1x - 476 - slide1, r1y - 13, 192, 16, 0, 128, 192, 16, 4098, 128, 128);
+    edit_cut(r2x - 516 - slide2, r2y - 13, 192, 16, 0, 144, 192, 16, 4098, 128, 128);
   }
 }
 
@@ -327,8 +326,8 @@ void edit_newdata_song_draw() {
     if (m.arrow_flash[side] > 0) m.arrow_flash[side]--;
   }
   if (pict_on(PICT_BOX)) {
-    cut(x0, y0, 328, 112, 0, 0, 328, 112, 4100, 128, 128);
-    cut(x0 + 216, y0 - 13, 192, 16, 0, 112, 192, 16, 4100, 128, 128);
+    edit_cut(x0, y0, 328, 112, 0, 0, 328, 112, 4100, 128, 128);
+    edit_cut(x0 + 216, y0 - 13, 192, 16, 0, 112, 192, 16, 4100, 128, 128);
   }
   whole(PICT_BANNER, static_cast<f32>(win->row_x[0] - 768), y0 + 11, 256, 80, 4101, 128);
 }
@@ -382,10 +381,10 @@ void edit_help_screen_draw() {
   if (pict_on(PICT_HELP_TITLES)) {
     f32 s = static_cast<f32>(m.help_slide);
     if (m.help_alpha_prev > 0)
-      cut(s > 0 ? s - 446 : s + 126, -168, 320, 24, 0, k_help_title_v[p], 320, 24, 4112, 128,
+      edit_cut(s > 0 ? s - 446 : s + 126, -168, 320, 24, 0, k_help_title_v[p], 320, 24, 4112, 128,
           static_cast<u8>(m.help_alpha_prev));
     if (m.help_alpha_new > 0)
-      cut(s - 160, -168, 320, 24, 0, k_help_title_v[c], 320, 24, 4112, 128, static_cast<u8>(m.help_alpha_new));
+      edit_cut(s - 160, -168, 320, 24, 0, k_help_title_v[c], 320, 24, 4112, 128, static_cast<u8>(m.help_alpha_new));
   }
   gs_scissor_full(GS_TARGET_CH0);
   // The item labels, clipped to the page's upper part.
@@ -397,7 +396,7 @@ void edit_help_screen_draw() {
   gs_scissor_full(GS_TARGET_CH0);
   edit_help_cursor_step();
   if (pict_on(PICT_HELP_HEAD))
-    cut(-154, m.help_cursor_ofs - 122, 16, 20, 0, 48, 16, 20, 4101, 128, 128);
+    edit_cut(-154, m.help_cursor_ofs - 122, 16, 20, 0, 48, 16, 20, 4101, 128, 128);
   edit_help_text_draw();
   edit_help_guide_draw();
   edit_title_bar_step();

@@ -53,18 +53,6 @@ constexpr int k_icon_v[EDIT_SEQ_ICON_COUNT] = {0, 36, 72, 108, 180, 216, 252, 28
 s32 g_band_alpha = 32, g_band_dir = 2;
 s32 g_unit_alpha[4] = {128, 0, 0, 0};
 
-void cut(f32 x, f32 y, f32 dw, f32 dh, f32 u, f32 v, f32 w, f32 h, u32 z, u8 grey, u8 alpha, s32 palette = 0) {
-  if (dw <= 0 || dh <= 0) return;
-  gs_sprite_scaled_rec r{};
-  r.x0 = gs_xy_screen(x), r.y0 = gs_xy_screen(y), r.x1 = gs_xy_screen(x + dw), r.y1 = gs_xy_screen(y + dh);
-  r.z0 = r.z1 = z;
-  r.w = w, r.h = h, r.u = u, r.v = v;
-  r.r0 = r.g0 = r.b0 = grey;
-  r.a0 = alpha;
-  r.flg = GS_TARGET_CH0 | GS_FLG_SEMI | ((palette & 15) << 4);
-  gs_sprite_scaled(&r);
-}
-
 void box(f32 x, f32 y, f32 w, f32 h, u8 r, u8 g, u8 b, u8 a, u32 z) {
   if (w <= 0 || h <= 0) return;
   gs_rect_rec rc = {gs_xy_screen(x), gs_xy_screen(y), z, w, h, r, g, b, a, GS_FLG_SEMI};
@@ -137,7 +125,7 @@ void beat_line(int y, int kind) {
         if (!edit_pict_select(PICT_SHEET)) return;
         {
           static const f32 k_u[5] = {0, 0, 10, 0, 0}, k_v[5] = {0, 0, 448, 464, 456};
-          cut(x0 + 1, y - 4, 134, 8, k_u[kind], k_v[kind], 134, 8, Z_LANES, 128, 128);
+          edit_cut(x0 + 1, y - 4, 134, 8, k_u[kind], k_v[kind], 134, 8, Z_LANES, 128, 128);
         }
         break;
     }
@@ -188,7 +176,7 @@ void lines_draw(s32 pos) {
 
 void arrow(int side, int panel, int y, int palette, u8 alpha) {
   int col = k_column[panel & 3];
-  cut(lane_base(side) + 1 + 34 * col, y, 32, 32, 32 * col, W().arrow_type * 64, 32, 32, Z_ARROWS, 128, alpha,
+  edit_cut(lane_base(side) + 1 + 34 * col, y, 32, 32, 32 * col, W().arrow_type * 64, 32, 32, Z_ARROWS, 128, alpha,
       palette);
 }
 
@@ -261,8 +249,8 @@ void area_draw() {
   auto pointer = [&](int row, int side, int dy) {
     int y = edit_seq_row_y(row) + dy;
     if (w.rec_fade != 0 || !edit_pict_select(PICT_SHEET)) return;
-    if (side == 0) cut(32 * d() - 204 - wave, y, 40, 34, 240, 176, 40, 34, Z_OVERLAY, 128, 128);
-    else cut(172 - 32 * d() + wave, y, 40, 34, 280, 176, 40, 34, Z_OVERLAY, 128, 128);
+    if (side == 0) edit_cut(32 * d() - 204 - wave, y, 40, 34, 240, 176, 40, 34, Z_OVERLAY, 128, 128);
+    else edit_cut(172 - 32 * d() + wave, y, 40, 34, 280, 176, 40, 34, Z_OVERLAY, 128, 128);
   };
   pointer(w.area_start, w.area_start_side, 0);
   if (w.area_end == 0) return;
@@ -285,9 +273,9 @@ void step_zone_draw() {
       if (rec_view()) {
         u8 c = 128, a = 128;
         if (w.play_pos != 0) c = a = static_cast<u8>(191 - 16 * ((w.play_pos % 1024) / 100));
-        cut(lane_base(s) + 2 + 34 * k, -120, 32, 32, 32 * k, 0, 32, 32, Z_LANES + 2, c, a, 6);
+        edit_cut(lane_base(s) + 2 + 34 * k, -120, 32, 32, 32 * k, 0, 32, 32, Z_LANES + 2, c, a, 6);
       } else {
-        cut(lane_base(s) + 2 + 34 * k, -152, 32, 32, 32 * k, 0, 32, 32, Z_LANES + 2, 128, w.play_pos != 0 ? 64 : 112, 6);
+        edit_cut(lane_base(s) + 2 + 34 * k, -152, 32, 32, 32 * k, 0, 32, 32, Z_LANES + 2, 128, w.play_pos != 0 ? 64 : 112, 6);
       }
     }
 }
@@ -305,8 +293,8 @@ void player_select_draw() {
   }
   if (!edit_pict_select(PICT_SHEET)) return;
   int xl = d() ? -182 : side == 0 ? -214 : -12, xr = d() ? 142 : side == 0 ? -28 : 174;
-  cut(xl, -120, 40, 32, 240, 144, 40, 32, Z_OVERLAY, 128, 128);
-  cut(xr, -120, 40, 32, 280, 144, 40, 32, Z_OVERLAY, 128, 128);
+  edit_cut(xl, -120, 40, 32, 240, 144, 40, 32, Z_OVERLAY, 128, 128);
+  edit_cut(xr, -120, 40, 32, 280, 144, 40, 32, Z_OVERLAY, 128, 128);
   static const u8 k_rgb[4][3] = {{255, 32, 32}, {32, 32, 255}, {255, 239, 32}, {32, 255, 32}};
   for (int i = 0; i < 4; i++) {
     u8 a = static_cast<u8>(g_unit_alpha[i]);
@@ -318,15 +306,15 @@ void player_select_draw() {
 void pos_bar_draw() {
   const EditWork& w = W();
   if (!edit_pict_select(PICT_SHEET)) return;
-  cut(242, -190, 48, 342, 186, 0, 48, 342, Z_PANELS, 128, 128);
+  edit_cut(242, -190, 48, 342, 186, 0, 48, 342, Z_PANELS, 128, 128);
   int p = edit_pos_bar_y();
-  cut(248, p - 6, 40, 6, 186, 342, 24, 6, Z_PANELS + 1, 128, 128);
+  edit_cut(248, p - 6, 40, 6, 186, 342, 24, 6, Z_PANELS + 1, 128, 128);
   int span = w.measures * 16 - 16;
   if (span <= 0) return;
   auto mark = [&](int row, int side) {
     int a = 284 * (row - 16) / span;
-    cut(248, a - 160, 40, 6, 186, 342, 24, 6, Z_PANELS + 1, 128, 96);
-    cut(side == 1 ? 288 : 239, a - 165, 9, 17, 210, 342, 9, 17, Z_PANELS + 1, 128, 128);
+    edit_cut(248, a - 160, 40, 6, 186, 342, 24, 6, Z_PANELS + 1, 128, 96);
+    edit_cut(side == 1 ? 288 : 239, a - 165, 9, 17, 210, 342, 9, 17, Z_PANELS + 1, 128, 128);
     return a;
   };
   if (w.area_start != 0) {
@@ -341,7 +329,7 @@ void pos_bar_draw() {
 void icon_bar_draw() {
   const EditWork& w = W();
   if (!edit_pict_select(PICT_SHEET)) return;
-  cut(-304, -192, 66, 352, 120, 0, 66, 352, Z_PANELS, 128, 128);
+  edit_cut(-304, -192, 66, 352, 120, 0, 66, 352, Z_PANELS, 128, 128);
   if (!edit_pict_select(PICT_ICONS)) return;
   bool rec = w.seq_state == EDIT_SEQ_REC;
   for (int i = 0; i < EDIT_SEQ_ICON_COUNT; i++) {
@@ -351,7 +339,7 @@ void icon_bar_draw() {
     if (rec && i == 3) v = (w.rec_type == 1 || w.rec_type == 2) ? 144 : 108;
     int width = edit_icon_widths[i];
     f32 u = lit ? (width > 54 ? 112 : 56) : 0;
-    cut(-298, -188 + 38 * i, static_cast<f32>(width), 36, u, v, static_cast<f32>(width), 36, Z_PANELS + 1,
+    edit_cut(-298, -188 + 38 * i, static_cast<f32>(width), 36, u, v, static_cast<f32>(width), 36, Z_PANELS + 1,
         lit ? 128 : 80, 128);
   }
 }
@@ -359,7 +347,7 @@ void icon_bar_draw() {
 void borders_draw() {
   const EditWork& w = W();
   if (!edit_pict_select(PICT_SHEET)) return;
-  cut(-320, -224, 128, 448, 0, 0, 120, 448, Z_LANES - 4, 128, 128);
+  edit_cut(-320, -224, 128, 448, 0, 0, 120, 448, Z_LANES - 4, 128, 128);
   // The right border is the left one mirrored: its texels run backward.
   gs_sprite_scaled_rec r{};
   r.x0 = gs_xy_screen(320), r.y0 = gs_xy_screen(-224), r.x1 = gs_xy_screen(192), r.y1 = gs_xy_screen(224);
@@ -382,10 +370,10 @@ void labels_and_counts_draw() {
   const EditWork& w = W();
   if (!edit_pict_select(PICT_SHEET)) return;
   int u0 = w.style == 2 ? 304 : 240;
-  cut(-206, 44, 32, 144, u0, 0, 32, 144, Z_PANELS, 128, 128);
-  cut(174, 44, 32, 144, u0 + 32, 0, 32, 144, Z_PANELS, 128, 128);
-  cut(-311, 170, 80, 40, 120, 352, 80, 40, Z_PANELS, 128, 128);
-  cut(229, 170, 80, 40, 120, 352, 80, 40, Z_PANELS, 128, 128);
+  edit_cut(-206, 44, 32, 144, u0, 0, 32, 144, Z_PANELS, 128, 128);
+  edit_cut(174, 44, 32, 144, u0 + 32, 0, 32, 144, Z_PANELS, 128, 128);
+  edit_cut(-311, 170, 80, 40, 120, 352, 80, 40, Z_PANELS, 128, 128);
+  edit_cut(229, 170, 80, 40, 120, 352, 80, 40, Z_PANELS, 128, 128);
   font_set_z(Z_PANELS + 1);
   s32 flags = FONT_PROP << 4 | FONT_Z;
   auto digits = [](int n, char* out) {
@@ -413,7 +401,7 @@ void judge_words_draw() {
       int v = level <= 4 ? 15 * (level - 1) : 15 * (level - 2);
       f32 scale = w.judge_age[s] < 8 ? (8 - w.judge_age[s]) / 8.0f : 1.0f;
       f32 cx = w.style == 2 ? 0 : lane_base(s) + 71;
-      cut(cx - 49 * scale, -88 - 7.5f * scale, 98 * scale, 15 * scale, 368, static_cast<f32>(v), 98, 15, Z_OVERLAY,
+      edit_cut(cx - 49 * scale, -88 - 7.5f * scale, 98 * scale, 15 * scale, 368, static_cast<f32>(v), 98, 15, Z_OVERLAY,
           128, 128);
     }
     w.judge_age[s]++;
@@ -606,7 +594,7 @@ void edit_seq_menu_draw(int kind) {
   else edit_frame_plain(r, z);
   if (titled && edit_pict_select(PICT_SHEET)) {
     f32 tv = ck == EDIT_CW_REC ? 216 : ck == EDIT_CW_SEQ ? 236 : 256;
-    cut(r.x + 8, r.y + 6, 176, 20, 320, tv, 176, 20, z + 1, 128, 128);
+    edit_cut(r.x + 8, r.y + 6, 176, 20, 320, tv, 176, 20, z + 1, 128, 128);
   }
   if (!g.rows) return;
   f32 left = 20 - g.w / 2 + g.cx;

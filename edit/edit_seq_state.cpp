@@ -37,7 +37,6 @@ enum : u32 {
 constexpr int FADE_FRAMES = 15;
 constexpr u64 CURSOR_RED = 0xC0;
 constexpr u64 CURSOR_GREEN = 0xC000;
-constexpr int POPUP_HELP = 14;
 constexpr int POPUP_SAVE_LOAD = 21;
 constexpr int WIN_A = 0, WIN_B = 1;
 
@@ -123,22 +122,10 @@ int transition() {
       edit_cue(CUE_LIBRARY);
       return w.next_state;
     }
-    case EDIT_ST_HELP: {
+    case EDIT_ST_HELP:
       if (!fade_out()) return -1;
-      EditMenuWork& m = *edit_menu_work();
-      w.help_category = 0;
-      w.popup_kind = POPUP_HELP;
-      edit_window_reset(0);
-      edit_window_layout(5);
-      edit_window_reset(5);
-      edit_window_open(5);
-      edit_title_bar_in();
-      m.help_frames = 0;
-      m.help_prev_category = 0;
-      m.help_alpha_prev = m.help_alpha_new = 0;
-      m.help_slide = 0;
+      edit_help_enter();
       return EDIT_ST_HELP;
-    }
     case EDIT_ST_EXIT:
       if (!fade_out()) return -1;
       w.next_state = 0;
