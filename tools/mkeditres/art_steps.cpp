@@ -36,24 +36,9 @@ std::vector<u32> step_palettes() {
   return pal;
 }
 
-// A grey drawing as indices: 1 for the dark outline, 2-15 by its grey.
-PicIndexed shades(const Pic& grey) {
-  PicIndexed ix;
-  ix.w = grey.w, ix.h = grey.h;
-  ix.palette = step_palettes();
-  ix.index.resize(grey.px.size());
-  for (size_t i = 0; i < grey.px.size(); i++) {
-    u32 c = grey.px[i];
-    if (pic_a(c) < 100) ix.index[i] = 0;
-    else if (pic_r(c) < 40) ix.index[i] = 1;
-    else ix.index[i] = static_cast<u8>(std::clamp(2 + static_cast<int>(pic_r(c) - 40) * 14 / 216, 2, 15));
-  }
-  return ix;
-}
-
 // The view of rows of an indexed picture through palette rows 0-3 side by side.
 EditPicture indexed(const Pic& grey) {
-  PicIndexed ix = shades(grey);
+  PicIndexed ix = pic_shade_indexed(grey, step_palettes());
   Pic view = pic_new(ix.w * 4, ix.h, pic_rgba(20, 24, 40));
   for (int row = 0; row < 4; row++)
     for (int y = 0; y < ix.h; y++)

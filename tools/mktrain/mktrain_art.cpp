@@ -365,21 +365,6 @@ std::vector<u32> arrow_palettes() {
   return pal;
 }
 
-// Shades of a grey drawing as indices 1 (outline, dark) to 15.
-PicIndexed shade_indexed(const Pic& grey, const std::vector<u32>& pal) {
-  PicIndexed ix;
-  ix.w = grey.w, ix.h = grey.h;
-  ix.palette = pal;
-  ix.index.resize(grey.px.size());
-  for (size_t i = 0; i < grey.px.size(); i++) {
-    u32 c = grey.px[i];
-    if (pic_a(c) < 100) ix.index[i] = 0;
-    else if (pic_r(c) < 40) ix.index[i] = 1;
-    else ix.index[i] = static_cast<u8>(std::clamp(2 + static_cast<int>(pic_r(c) - 40) * 14 / 216, 2, 15));
-  }
-  return ix;
-}
-
 TrainPicture arrows() {
   Pic g = pic_new(128, 32, CLEAR);
   for (int d = 0; d < 4; d++) {
@@ -391,7 +376,7 @@ TrainPicture arrows() {
     pic_blit(&cell, ridge, 0, 0);
     pic_blit(&g, cell, 32 * d, 0);
   }
-  PicIndexed ix = shade_indexed(g, arrow_palettes());
+  PicIndexed ix = pic_shade_indexed(g, arrow_palettes());
   Pic view = pic_new(128, 32 * 6);
   for (int r = 0; r < 6; r++) pic_blit(&view, indexed_view(ix, r), 0, 32 * r);
   return {pic_tcb_indexed(ix, TCB_T4), view};
@@ -412,7 +397,7 @@ TrainPicture freeze_bodies() {
       }
     }
   }
-  PicIndexed ix = shade_indexed(g, arrow_palettes());
+  PicIndexed ix = pic_shade_indexed(g, arrow_palettes());
   Pic view = pic_new(128 * 3, 224);
   for (int r = 0; r < 3; r++) pic_blit(&view, indexed_view(ix, r + 1), 128 * r, 0);
   return {pic_tcb_indexed(ix, TCB_T4), view};

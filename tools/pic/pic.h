@@ -92,6 +92,9 @@ struct PicIndexed {
 PicIndexed pic_quantise(const Pic& p, int n);
 // Each pixel's nearest colour of a given palette.
 PicIndexed pic_map_to(const Pic& p, const std::vector<u32>& palette);
+// A grey drawing as 16 shade indices over `palette`: 0 where it is clear
+// (alpha below 100), 1 for its outline (grey below 40), 2-15 by grey level.
+PicIndexed pic_shade_indexed(const Pic& grey, const std::vector<u32>& palette);
 
 // pic_png.cpp: PNG files (8-bit RGBA). A reader refuses a picture wider or
 // taller than PIC_PNG_MAX_SIDE before it makes room for its pixels.

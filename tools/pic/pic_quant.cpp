@@ -4,7 +4,7 @@
 // group becomes its weighted mean. Fully transparent pixels share entry 0.
 #include "tools/pic/pic.h"
 
-#include <algorithm>     // sort, max
+#include <algorithm>     // sort, max, clamp
 #include <unordered_map> // colour counts, nearest-colour cache
 
 namespace {
@@ -77,6 +77,20 @@ PicIndexed pic_map_to(const Pic& p, const std::vector<u32>& palette) {
     out.index[i] = it->second;
   }
   return out;
+}
+
+PicIndexed pic_shade_indexed(const Pic& grey, const std::vector<u32>& palette) {
+  PicIndexed ix;
+  ix.w = grey.w, ix.h = grey.h;
+  ix.palette = palette;
+  ix.index.resize(grey.px.size());
+  for (size_t i = 0; i < grey.px.size(); i++) {
+    u32 c = grey.px[i];
+    if (pic_a(c) < 100) ix.index[i] = 0;
+    else if (pic_r(c) < 40) ix.index[i] = 1;
+    else ix.index[i] = static_cast<u8>(std::clamp(2 + static_cast<int>(pic_r(c) - 40) * 14 / 216, 2, 15));
+  }
+  return ix;
 }
 
 PicIndexed pic_quantise(const Pic& p, int n) {
