@@ -1,0 +1,293 @@
+// The display step's field copy in AVX2: a filtered sprite from a 32-bit
+// drawing buffer into a 32-bit display buffer, one texel per pixel across,
+// where each pixel x is the bilinear filter of texels x + D - 1 and x + D
+// (D a multiple of 8) of its two texel rows, as the field copy of either
+// field draws it (a texel step of one, sampled half a texel to the left).
+//
+// A column row of a 32-bit buffer (eight pixels of two rows, words 0, 1,
+// 4, 5, 8, 9, 12 and 13 the first row's) is one 64-byte line, so the frame
+// rows are drawn two at a time, each line of them made in registers and
+// written with two stores, and each texel row's eight texels are taken
+// from its line with two loads and an unpack, in the order (0 1 4 5 2 3 6
+// 7) in which the frame line wants them back; the filter is made in 16-bit
+// lanes, which keep every sum exact, so the pixels are those of the
+// general stage whatever the order of the sums. Groups at the texture's
+// edges and ragged ends of rows take the same sums a pixel at a time.
+//
+// Needs: the drawing state (gs_copy_fast checked it), local memory, the
+// band threads.
+// Leaves out: SSE2 (the copy stage's rows draw it), texel offsets other
+// than the field copy's, textures narrower than eight texels.
+#include "platform/gs/gs_int.h"
+
+#include <immintrin.h> // AVX2
+
+#define GS_AVX2 __attribute__((target("avx2")))
+
+namespace {
+
+// A frame row's two texel rows and their weights.
+struct FieldRow {
+  u32 abase, ayx, cbase, cyx;
+  u32 wa, wc;    // 16 - fv and fv
+  bool known;    // its texel rows lie in pages that hold one word
+  u32 word;      // the pixel word then
+};
+
+struct FieldPlan {
+  const GsFieldCopy* fc;
+  s32 size;       // texels across the texture
+  bool repeat;
+  bool half;      // fu and every fv are 8: each pixel is the mean of four
+  FieldRow* rows; // rows[y - y0]
+};
+
+struct FieldWork {
+  FieldRow rows[2048];
+  const GsLayout* checked[4]; // layouts known to keep a column row in one line
+};
+FieldWork g_field;
+
+// True when every column row of layout l is one 64-byte line with the
+// first row's eight pixels in words 0, 1, 4, 5, 8, 9, 12 and 13 and the
+// second row's two words after each pair.
+bool line_layout(const GsLayout* l) {
+  for (const GsLayout* c : g_field.checked)
+    if (c == l) return true;
+  static const u32 k_word[8] = {0, 1, 4, 5, 8, 9, 12, 13};
+  for (u32 y = 0; y < (1u << l->ph_log); y++) {
+    if ((y & 1) && l->ipy[y] != (l->ipy[y - 1] ^ 2)) return false;
+    for (u32 x = 0; x < (1u << l->pw_log); x += 8) {
+      u32 a = l->ipx[x] ^ l->ipy[y];
+      if ((a & 15) != (y & 1) * 2) return false;
+      for (u32 i = 1; i < 8; i++)
+        if ((l->ipx[x + i] ^ l->ipy[y]) != a + k_word[i]) return false;
+    }
+  }
+  for (const GsLayout*& c : g_field.checked)
+    if (!c) {
+      c = l;
+      break;
+    }
+  return true;
+}
+
+// Texel t (after the wrap mode of u) of the row at (base, yx).
+u32 texel(s32 t, u32 base, u32 yx) {
+  const GsDraw& d = g_draw;
+  s32 w = gs_wrap(t, d.wms, d.tw, d.minu, d.maxu);
+  return gs_vram32()[(base + (d.trows.xt[w & 2047] ^ yx)) & d.trows.mask];
+}
+
+// Frame pixel x of row y, a pixel at a time.
+void field_pixel(const FieldPlan& p, const FieldRow& r, s32 x, u32 fbase, u32 fyx) {
+  const GsFieldCopy& fc = *p.fc;
+  const GsDraw& d = g_draw;
+  u32 out = r.word;
+  if (!r.known) {
+    s32 t = fc.t0 + (x - fc.x0);
+    u32 a0 = texel(t, r.abase, r.ayx), c0 = texel(t, r.cbase, r.cyx);
+    u32 a1 = texel(t + 1, r.abase, r.ayx), c1 = texel(t + 1, r.cbase, r.cyx);
+    out = 0;
+    for (int sh = 0; sh < 32; sh += 8) {
+      u32 l = ((a0 >> sh) & 0xFF) * r.wa + ((c0 >> sh) & 0xFF) * r.wc;
+      u32 h = ((a1 >> sh) & 0xFF) * r.wa + ((c1 >> sh) & 0xFF) * r.wc;
+      out |= ((l * (16 - fc.fu) + h * fc.fu) >> 8) << sh;
+    }
+  }
+  gs_vram32()[(fbase + (d.frows.xt[x & 2047] ^ fyx)) & d.frows.mask] = (out & fc.keep) | fc.set;
+}
+
+// The column blend (16 - fv) a + fv c of a group as pixels 0-3 and 4-7,
+// four 16-bit channels each.
+struct Blend {
+  __m256i lo, hi;
+};
+template <bool HALF>
+GS_AVX2 inline Blend column_blend(__m256i a, __m256i c, __m256i wa, __m256i wc) {
+  __m256i z = _mm256_setzero_si256();
+  __m256i al = _mm256_unpacklo_epi8(a, z), ah = _mm256_unpackhi_epi8(a, z);
+  __m256i cl = _mm256_unpacklo_epi8(c, z), ch = _mm256_unpackhi_epi8(c, z);
+  if constexpr (HALF) return {_mm256_add_epi16(al, cl), _mm256_add_epi16(ah, ch)};
+  return {_mm256_add_epi16(_mm256_mullo_epi16(al, wa), _mm256_mullo_epi16(cl, wc)),
+          _mm256_add_epi16(_mm256_mullo_epi16(ah, wa), _mm256_mullo_epi16(ch, wc))};
+}
+
+// Pixels 0-7 of a frame row from its group's blend b and the blend of the
+// texel before the group (pixel 3 of `before`), in the frame line's order.
+template <bool HALF>
+GS_AVX2 inline __m256i row_filter(const Blend& b, __m256i before, __m256i wl, __m256i wr) {
+  // Each pixel's left texel: the blends one pixel (64 bits) down.
+  __m256i nl = _mm256_alignr_epi8(b.lo, _mm256_permute2x128_si256(b.lo, before, 0x03), 8);
+  __m256i nh = _mm256_alignr_epi8(b.hi, _mm256_permute2x128_si256(b.hi, b.lo, 0x03), 8);
+  __m256i ol, oh;
+  if constexpr (HALF) {
+    ol = _mm256_srli_epi16(_mm256_add_epi16(nl, b.lo), 2), oh = _mm256_srli_epi16(_mm256_add_epi16(nh, b.hi), 2);
+  } else {
+    ol = _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(nl, wl), _mm256_mullo_epi16(b.lo, wr)), 8);
+    oh = _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(nh, wl), _mm256_mullo_epi16(b.hi, wr)), 8);
+  }
+  return _mm256_packus_epi16(ol, oh);
+}
+
+// A texel row pair's lines (the row's address with its in-line offset
+// taken out) and weights, for one frame row.
+struct Lane {
+  u32 abase, ayx, cbase, cyx;
+  bool aodd, codd; // the row is the second of its column row
+  __m256i wa, wc;
+};
+GS_AVX2 inline Lane lane(const FieldRow& r) {
+  return {r.abase, r.ayx & ~15u, r.cbase, r.cyx & ~15u, (r.ayx & 2) != 0, (r.cyx & 2) != 0,
+          _mm256_set1_epi16(static_cast<short>(r.wa)), _mm256_set1_epi16(static_cast<short>(r.wc))};
+}
+
+// The eight texels at the line of word address a, the column row's first
+// row or its second, in the order 0 1 4 5 2 3 6 7.
+GS_AVX2 inline __m256i load_group(u32 a, bool odd) {
+  const __m256i* q = reinterpret_cast<const __m256i*>(gs_vram32() + a);
+  __m256i l0 = _mm256_load_si256(q), l1 = _mm256_load_si256(q + 1);
+  return odd ? _mm256_unpackhi_epi64(l0, l1) : _mm256_unpacklo_epi64(l0, l1);
+}
+
+// The blend of lane l's texel group whose first texel's column part is txg.
+template <bool HALF>
+GS_AVX2 inline Blend lane_blend(const Lane& l, u32 txg) {
+  u32 m = g_draw.trows.mask;
+  return column_blend<HALF>(load_group((l.abase + (txg ^ l.ayx)) & m, l.aodd),
+                            load_group((l.cbase + (txg ^ l.cyx)) & m, l.codd), l.wa, l.wc);
+}
+
+// The blend of the texel before group g (pixel 3 of the result).
+template <bool HALF>
+GS_AVX2 inline __m256i lane_before(const FieldPlan& p, const Lane& l, s32 g) {
+  const u32* xt = g_draw.trows.xt;
+  // Clamped, the texel before the first is the first.
+  if (g == 0 && !p.repeat) return _mm256_permute4x64_epi64(lane_blend<HALF>(l, xt[0]).lo, 0);
+  return lane_blend<HALF>(l, xt[(g - 8) & (p.size - 1)]).hi;
+}
+
+// Frame rows y and y + 1 (y even; each written when inside [y0, y1)).
+template <bool HALF>
+GS_AVX2 void field_pair(const FieldPlan& p, s32 y) {
+  const GsFieldCopy& fc = *p.fc;
+  const GsDraw& d = g_draw;
+  bool has[2] = {y >= fc.y0, y + 1 < fc.y1};
+  const FieldRow* row[2] = {has[0] ? &p.rows[y - fc.y0] : nullptr, has[1] ? &p.rows[y + 1 - fc.y0] : nullptr};
+  u32 fbase, fyx[2];
+  gs_row(&d.frows, static_cast<u32>(y), &fbase, &fyx[0]);
+  gs_row(&d.frows, static_cast<u32>(y + 1), &fbase, &fyx[1]);
+  u32a* v32 = gs_vram32();
+  const u32* fxt = d.frows.xt;
+  const u32* txt = d.trows.xt;
+  u32 fmask = d.frows.mask, tmask = d.trows.mask;
+  auto pixels = [&](s32 xa, s32 xb) {
+    for (int k = 0; k < 2; k++)
+      if (has[k])
+        for (s32 x = xa; x < xb; x++) field_pixel(p, *row[k], x, fbase, fyx[k]);
+  };
+  // The groups whose texels lie inside the texture (every group, repeating).
+  s32 xg0 = fc.x0 - fc.t0 - 1; // where the texel group starts at texel 0
+  s32 xa = std::min((fc.x0 + 7) & ~7, fc.x1), xb = std::max(fc.x1 & ~7, xa);
+  if (!p.repeat) xa = std::max(xa, xg0), xb = std::min(xb, xg0 + p.size);
+  if (xa >= xb) xa = xb = fc.x1;
+  pixels(fc.x0, xa);
+  s32 g = fc.t0 + 1 + (xa - fc.x0);
+  if (p.repeat) g &= p.size - 1;
+  s32 gmask = p.repeat ? p.size - 1 : -1;
+  __m256i wl = _mm256_set1_epi16(static_cast<short>(16 - fc.fu)), wr = _mm256_set1_epi16(static_cast<short>(fc.fu));
+  __m256i keep = _mm256_set1_epi32(static_cast<int>(fc.keep)), set = _mm256_set1_epi32(static_cast<int>(fc.set));
+  if (has[0] && has[1] && !row[0]->known && !row[1]->known) {
+    // The texel lines of the next pair that this one does not read are
+    // fetched into the cache while it is made, as is its frame line: a
+    // row's lines lie far apart, beyond the processor's own prefetch.
+    u32 ahead[4][2];
+    int nahead = 0;
+    if (y + 2 < fc.y1) {
+      auto add = [&](u32 base, u32 yx) {
+        yx &= ~15u;
+        for (int k = 0; k < 2; k++)
+          if ((row[k]->abase == base && (row[k]->ayx & ~15u) == yx) ||
+              (row[k]->cbase == base && (row[k]->cyx & ~15u) == yx))
+            return;
+        for (int j = 0; j < nahead; j++)
+          if (ahead[j][0] == base && ahead[j][1] == yx) return;
+        ahead[nahead][0] = base, ahead[nahead][1] = yx, nahead++;
+      };
+      for (s32 k = y + 2; k < std::min(y + 4, fc.y1); k++) {
+        const FieldRow& r = p.rows[k - fc.y0];
+        add(r.abase, r.ayx), add(r.cbase, r.cyx);
+      }
+    }
+    u32 nbase, nyx;
+    gs_row(&d.frows, static_cast<u32>(y + 2), &nbase, &nyx);
+    Lane l0 = lane(*row[0]), l1 = lane(*row[1]);
+    __m256i last0 = lane_before<HALF>(p, l0, g), last1 = lane_before<HALF>(p, l1, g);
+    for (s32 x = xa; x < xb; x += 8, g = (g + 8) & gmask) {
+      u32 txg = txt[g], fxx = fxt[x & 2047];
+      for (int j = 0; j < nahead; j++)
+        _mm_prefetch(reinterpret_cast<const char*>(v32 + ((ahead[j][0] + (txg ^ ahead[j][1])) & tmask)), _MM_HINT_T0);
+      if (nahead) _mm_prefetch(reinterpret_cast<const char*>(v32 + ((nbase + (fxx ^ nyx)) & fmask)), _MM_HINT_T0);
+      Blend b0 = lane_blend<HALF>(l0, txg), b1 = lane_blend<HALF>(l1, txg);
+      __m256i o0 = _mm256_or_si256(_mm256_and_si256(row_filter<HALF>(b0, last0, wl, wr), keep), set);
+      __m256i o1 = _mm256_or_si256(_mm256_and_si256(row_filter<HALF>(b1, last1, wl, wr), keep), set);
+      last0 = b0.hi, last1 = b1.hi;
+      __m256i* q = reinterpret_cast<__m256i*>(v32 + ((fbase + (fxx ^ fyx[0])) & fmask));
+      _mm256_store_si256(q, _mm256_unpacklo_epi64(o0, o1));
+      _mm256_store_si256(q + 1, _mm256_unpackhi_epi64(o0, o1));
+    }
+  } else {
+    // A pair with one row outside the sprite, or with texel rows of one
+    // word: each group on its own.
+    for (s32 x = xa; x < xb; x += 8, g = (g + 8) & gmask) {
+      __m256i* q = reinterpret_cast<__m256i*>(v32 + ((fbase + (fxt[x & 2047] ^ fyx[0])) & fmask));
+      __m256i o[2];
+      for (int k = 0; k < 2; k++) {
+        if (!has[k]) {
+          // The row the sprite leaves as it is.
+          __m256i m0 = _mm256_load_si256(q), m1 = _mm256_load_si256(q + 1);
+          o[k] = k ? _mm256_unpackhi_epi64(m0, m1) : _mm256_unpacklo_epi64(m0, m1);
+          continue;
+        }
+        if (row[k]->known) {
+          o[k] = _mm256_set1_epi32(static_cast<int>(row[k]->word));
+        } else {
+          Lane l = lane(*row[k]);
+          o[k] = row_filter<HALF>(lane_blend<HALF>(l, txt[g]), lane_before<HALF>(p, l, g), wl, wr);
+        }
+        o[k] = _mm256_or_si256(_mm256_and_si256(o[k], keep), set);
+      }
+      _mm256_store_si256(q, _mm256_unpacklo_epi64(o[0], o[1]));
+      _mm256_store_si256(q + 1, _mm256_unpackhi_epi64(o[0], o[1]));
+    }
+  }
+  pixels(xb, fc.x1);
+}
+
+bool cpu_avx2_chosen() { return g_gs_vec == &k_gs_vec_avx2; }
+
+} // namespace
+
+bool gs_field_copy(const GsFieldCopy& fc) {
+  const GsDraw& d = g_draw;
+  if (!cpu_avx2_chosen() || d.tw < 3 || ((fc.t0 + 1 - fc.x0) & 7) != 0) return false;
+  if (fc.y1 - fc.y0 > 2048 || !line_layout(d.trows.l) || !line_layout(d.frows.l)) return false;
+  FieldPlan p{&fc, 1 << d.tw, d.wms == GS_WM_REPEAT, fc.fu == 8, g_field.rows};
+  for (s32 y = fc.y0; y < fc.y1; y++) {
+    FieldRow& r = p.rows[y - fc.y0];
+    s32 v = static_cast<s32>(gs_sprite_v(fc.v0, fc.dv, y - fc.y0)) - 0x8000;
+    u32 fv = (static_cast<u32>(v) >> 12) & 15;
+    s32 ra = gs_wrap(v >> 16, d.wmt, d.th, 0, 0), rc = fv ? gs_wrap((v >> 16) + 1, d.wmt, d.th, 0, 0) : ra;
+    gs_row(&d.trows, static_cast<u32>(ra), &r.abase, &r.ayx);
+    gs_row(&d.trows, static_cast<u32>(rc), &r.cbase, &r.cyx);
+    r.wa = 16 - fv, r.wc = fv;
+    r.known = gs_mem_known_word(d.trows, fc.clo, std::min(ra, rc), fc.chi + 1, std::max(ra, rc) + 1, &r.word);
+    if (fv != 8) p.half = false;
+  }
+  s32 p0 = fc.y0 >> 1, p1 = (fc.y1 + 1) >> 1;
+  gs_rows_each(p0, p1, static_cast<s64>(fc.x1 - fc.x0) * (fc.y1 - fc.y0), fc.split, [&](s32 pair) {
+    if (p.half) field_pair<true>(p, pair * 2);
+    else field_pair<false>(p, pair * 2);
+  });
+  return true;
+}
