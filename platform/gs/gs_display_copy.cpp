@@ -167,6 +167,65 @@ GS_AVX2 inline __m256i lane_before(const FieldPlan& p, const Lane& l, s32 g) {
   return lane_blend<HALF>(l, xt[(g - 8) & (p.size - 1)]).hi;
 }
 
+// A pair of frame rows' run of groups whose texels lie inside the texture.
+struct PairLoop {
+  s32 xa, xb, g, gmask; // frame columns, the first group's first texel, its wrap
+  Lane l[2];
+  __m256i last[2];      // each row's blend of the texel before the first group
+  __m256i wl, wr, keep, set;
+  u32 fbase, fyx;       // the first frame row
+};
+
+// How a pair's four texel rows lie in lines: anyhow, each frame row's two
+// rows in one line, or the first row's second texel row and the second
+// row's first in one line (a row apart).
+enum { SHAPE_ANY, SHAPE_ROWS, SHAPE_SHARED };
+
+GS_AVX2 inline void load_line(const u32a* p, __m256i* first, __m256i* second) {
+  const __m256i* q = reinterpret_cast<const __m256i*>(p);
+  __m256i l0 = _mm256_load_si256(q), l1 = _mm256_load_si256(q + 1);
+  *first = _mm256_unpacklo_epi64(l0, l1), *second = _mm256_unpackhi_epi64(l0, l1);
+}
+
+template <int SHAPE, bool HALF, bool PLAIN>
+GS_AVX2 void pair_groups(const PairLoop& pl) {
+  const GsDraw& d = g_draw;
+  u32a* v32 = gs_vram32();
+  const u32* fxt = d.frows.xt;
+  const u32* txt = d.trows.xt;
+  u32 fmask = d.frows.mask, tmask = d.trows.mask;
+  const Lane &l0 = pl.l[0], &l1 = pl.l[1];
+  __m256i last0 = pl.last[0], last1 = pl.last[1];
+  s32 g = pl.g;
+  for (s32 x = pl.xa; x < pl.xb; x += 8, g = (g + 8) & pl.gmask) {
+    u32 txg = txt[g], fxx = fxt[x & 2047];
+    Blend b0, b1;
+    if constexpr (SHAPE == SHAPE_ANY) {
+      b0 = lane_blend<HALF>(l0, txg), b1 = lane_blend<HALF>(l1, txg);
+    } else if constexpr (SHAPE == SHAPE_ROWS) {
+      __m256i a0, c0, a1, c1;
+      load_line(v32 + ((l0.abase + (txg ^ l0.ayx)) & tmask), &a0, &c0);
+      load_line(v32 + ((l1.abase + (txg ^ l1.ayx)) & tmask), &a1, &c1);
+      b0 = column_blend<HALF>(a0, c0, l0.wa, l0.wc), b1 = column_blend<HALF>(a1, c1, l1.wa, l1.wc);
+    } else {
+      __m256i pe, a0, c0, a1, c1, ro;
+      load_line(v32 + ((l0.abase + (txg ^ l0.ayx)) & tmask), &pe, &a0);
+      load_line(v32 + ((l0.cbase + (txg ^ l0.cyx)) & tmask), &c0, &a1);
+      load_line(v32 + ((l1.cbase + (txg ^ l1.cyx)) & tmask), &c1, &ro);
+      b0 = column_blend<HALF>(a0, c0, l0.wa, l0.wc), b1 = column_blend<HALF>(a1, c1, l1.wa, l1.wc);
+    }
+    __m256i o0 = row_filter<HALF>(b0, last0, pl.wl, pl.wr), o1 = row_filter<HALF>(b1, last1, pl.wl, pl.wr);
+    if constexpr (!PLAIN) {
+      o0 = _mm256_or_si256(_mm256_and_si256(o0, pl.keep), pl.set);
+      o1 = _mm256_or_si256(_mm256_and_si256(o1, pl.keep), pl.set);
+    }
+    last0 = b0.hi, last1 = b1.hi;
+    __m256i* q = reinterpret_cast<__m256i*>(v32 + ((pl.fbase + (fxx ^ pl.fyx)) & fmask));
+    _mm256_store_si256(q, _mm256_unpacklo_epi64(o0, o1));
+    _mm256_store_si256(q + 1, _mm256_unpackhi_epi64(o0, o1));
+  }
+}
+
 // Frame rows y and y + 1 (y even; each written when inside [y0, y1)).
 template <bool HALF>
 GS_AVX2 void field_pair(const FieldPlan& p, s32 y) {
@@ -180,7 +239,7 @@ GS_AVX2 void field_pair(const FieldPlan& p, s32 y) {
   u32a* v32 = gs_vram32();
   const u32* fxt = d.frows.xt;
   const u32* txt = d.trows.xt;
-  u32 fmask = d.frows.mask, tmask = d.trows.mask;
+  u32 fmask = d.frows.mask;
   auto pixels = [&](s32 xa, s32 xb) {
     for (int k = 0; k < 2; k++)
       if (has[k])
@@ -198,44 +257,24 @@ GS_AVX2 void field_pair(const FieldPlan& p, s32 y) {
   __m256i wl = _mm256_set1_epi16(static_cast<short>(16 - fc.fu)), wr = _mm256_set1_epi16(static_cast<short>(fc.fu));
   __m256i keep = _mm256_set1_epi32(static_cast<int>(fc.keep)), set = _mm256_set1_epi32(static_cast<int>(fc.set));
   if (has[0] && has[1] && !row[0]->known && !row[1]->known) {
-    // The texel lines of the next pair that this one does not read are
-    // fetched into the cache while it is made, as is its frame line: a
-    // row's lines lie far apart, beyond the processor's own prefetch.
-    u32 ahead[4][2];
-    int nahead = 0;
-    if (y + 2 < fc.y1) {
-      auto add = [&](u32 base, u32 yx) {
-        yx &= ~15u;
-        for (int k = 0; k < 2; k++)
-          if ((row[k]->abase == base && (row[k]->ayx & ~15u) == yx) ||
-              (row[k]->cbase == base && (row[k]->cyx & ~15u) == yx))
-            return;
-        for (int j = 0; j < nahead; j++)
-          if (ahead[j][0] == base && ahead[j][1] == yx) return;
-        ahead[nahead][0] = base, ahead[nahead][1] = yx, nahead++;
-      };
-      for (s32 k = y + 2; k < std::min(y + 4, fc.y1); k++) {
-        const FieldRow& r = p.rows[k - fc.y0];
-        add(r.abase, r.ayx), add(r.cbase, r.cyx);
-      }
-    }
-    u32 nbase, nyx;
-    gs_row(&d.frows, static_cast<u32>(y + 2), &nbase, &nyx);
-    Lane l0 = lane(*row[0]), l1 = lane(*row[1]);
-    __m256i last0 = lane_before<HALF>(p, l0, g), last1 = lane_before<HALF>(p, l1, g);
-    for (s32 x = xa; x < xb; x += 8, g = (g + 8) & gmask) {
-      u32 txg = txt[g], fxx = fxt[x & 2047];
-      for (int j = 0; j < nahead; j++)
-        _mm_prefetch(reinterpret_cast<const char*>(v32 + ((ahead[j][0] + (txg ^ ahead[j][1])) & tmask)), _MM_HINT_T0);
-      if (nahead) _mm_prefetch(reinterpret_cast<const char*>(v32 + ((nbase + (fxx ^ nyx)) & fmask)), _MM_HINT_T0);
-      Blend b0 = lane_blend<HALF>(l0, txg), b1 = lane_blend<HALF>(l1, txg);
-      __m256i o0 = _mm256_or_si256(_mm256_and_si256(row_filter<HALF>(b0, last0, wl, wr), keep), set);
-      __m256i o1 = _mm256_or_si256(_mm256_and_si256(row_filter<HALF>(b1, last1, wl, wr), keep), set);
-      last0 = b0.hi, last1 = b1.hi;
-      __m256i* q = reinterpret_cast<__m256i*>(v32 + ((fbase + (fxx ^ fyx[0])) & fmask));
-      _mm256_store_si256(q, _mm256_unpacklo_epi64(o0, o1));
-      _mm256_store_si256(q + 1, _mm256_unpackhi_epi64(o0, o1));
-    }
+    PairLoop pl;
+    pl.xa = xa, pl.xb = xb, pl.g = g, pl.gmask = gmask;
+    pl.fbase = fbase, pl.fyx = fyx[0];
+    pl.l[0] = lane(*row[0]), pl.l[1] = lane(*row[1]);
+    pl.last[0] = lane_before<HALF>(p, pl.l[0], g), pl.last[1] = lane_before<HALF>(p, pl.l[1], g);
+    pl.wl = wl, pl.wr = wr, pl.keep = keep, pl.set = set;
+    // Which texel rows share lines: the odd field's rows are each one
+    // column row; in the even field a pair's second row starts in the line
+    // its first row ends in.
+    auto same = [](u32 ab, u32 ayx, u32 bb, u32 byx) { return ab == bb && ((ayx ^ byx) & ~15u) == 0; };
+    const Lane &l0 = pl.l[0], &l1 = pl.l[1];
+    bool rows = same(l0.abase, l0.ayx, l0.cbase, l0.cyx) && same(l1.abase, l1.ayx, l1.cbase, l1.cyx) && !l0.aodd &&
+                l0.codd && !l1.aodd && l1.codd;
+    bool shared = same(l0.cbase, l0.cyx, l1.abase, l1.ayx) && l0.aodd && !l0.codd && l1.aodd && !l1.codd;
+    bool plain = fc.keep == ~0u && fc.set == 0;
+    if (rows) plain ? pair_groups<SHAPE_ROWS, HALF, true>(pl) : pair_groups<SHAPE_ROWS, HALF, false>(pl);
+    else if (shared) plain ? pair_groups<SHAPE_SHARED, HALF, true>(pl) : pair_groups<SHAPE_SHARED, HALF, false>(pl);
+    else plain ? pair_groups<SHAPE_ANY, HALF, true>(pl) : pair_groups<SHAPE_ANY, HALF, false>(pl);
   } else {
     // A pair with one row outside the sprite, or with texel rows of one
     // word: each group on its own.
