@@ -2,7 +2,8 @@
 // local memory byte for byte the same: the display step's field copy of
 // either field, filtered or not (in AVX2 and SSE2), and 1:1 sprites, with the wrap modes,
 // texel fractions, depth formats, the alpha bit, the vertex alpha and the
-// scissor, textures that share pages with the frame (drawn by the span
+// scissor, the field copy's rows and columns that start or end inside a
+// column row, textures that share pages with the frame (drawn by the span
 // stages in both runs), and textures cleared to one colour, as they are
 // and after a point drawn into them.
 #include "platform/gs/gs.h"
@@ -90,6 +91,18 @@ const Case k_cases[] = {
      32, 0, 0, 64 * 16, 32 * 16, 0},
     {"texture in the frame's pages: span stages", true, GS_WM_CLAMP, 0, GS_TFX_DECAL, 1, grey, GS_PSMZ16S, 0, 0, 0,
      0, 640, 224, 0, 16, 640 * 16, 449 * 16, 0},
+    // The field copy's frame rows go two at a time: rows and columns that
+    // start and end inside a column row, texel rows that do not share lines
+    // as either field's do, and texels that wrap or clamp inside a group.
+    {"field copy, odd rows and ragged columns", true, GS_WM_CLAMP, SRC_BP, GS_TFX_MODULATE, 1, grey, GS_PSMZ16S, 0, 0,
+     5, 3, 603, 101, 5 * 16, 6 * 16, 603 * 16, 202 * 16, 0},
+    {"field copy, three texel rows to two lines", true, GS_WM_CLAMP, SRC_BP, GS_TFX_MODULATE, 1, grey, GS_PSMZ16S, 0,
+     0, 0, 0, 200, 61, 0, 0, 200 * 16, 91 * 16 + 8, 0},
+    // (The depth is masked where the texture's rows reach its pages.)
+    {"field copy, repeat from the texture's left edge", true, GS_WM_REPEAT, SRC_BP, GS_TFX_DECAL, 1, grey, GS_PSMZ16S,
+     1, 0, 0, 0, 600, 40, 0, 500 * 16, 600 * 16, 580 * 16, 0},
+    {"field copy, scissor, vertex alpha, alpha bit", true, GS_WM_CLAMP, SRC_BP, GS_TFX_MODULATE, 0, 0x20808080,
+     GS_PSMZ16S, 0, 1, 0, 0, 640, 120, 0, 16, 640 * 16, 256 * 16, cut},
 };
 
 TEST(GsCopy, CopiesMatchSpanStages) {
