@@ -124,4 +124,26 @@ TEST(GsCopy, CopiesOfClearedTexturesMatchSpanStages) {
     }
 }
 
+// A clear, a field copy of other texels over it, and the same clear again:
+// the copy's rows must drop the note that the pages hold the clear's word,
+// or the second clear is left out.
+TEST(GsCopy, ClearAfterACopyIsWritten) {
+  std::vector<u8> vram[2];
+  for (int fast = 0; fast < 2; fast++) {
+    gs_test_setup();
+    host_gs_set_fast_path(fast != 0);
+    gs_test_noise(7);
+    gs_test_sprite(0, 0, 0, 640, 224, 0x7F203040);
+    gs_reg_write(GS_TEX0_1, gs_val(TEX0_TBP0, SRC_BP) | gs_val(TEX0_TBW, 10) | gs_val(TEX0_PSM, GS_PSMCT32) |
+                                gs_val(TEX0_TW, 10) | gs_val(TEX0_TH, 9) | gs_val(TEX0_TCC, 1));
+    gs_reg_write(GS_TEX1_1, gs_val(TEX1_MMAG, 1) | gs_val(TEX1_MMIN, 1));
+    gs_reg_write(GS_CLAMP_1, gs_val(CLAMP_WMS, GS_WM_CLAMP) | gs_val(CLAMP_WMT, GS_WM_CLAMP));
+    gs_test_sprite(gs_val(PRIM_TME, 1) | gs_val(PRIM_FST, 1), 0, 0, 640, 224, grey, 0, 0, 16, 640 * 16, 449 * 16);
+    gs_test_sprite(0, 0, 0, 640, 224, 0x7F203040);
+    host_gs_set_fast_path(true);
+    vram[fast] = gs_test_vram();
+  }
+  EXPECT_EQ(gs_test_first_difference(vram[0], vram[1]), vram[0].size());
+}
+
 } // namespace
