@@ -152,8 +152,7 @@ GS_AVX2 inline __m256i load_group(u32 a, bool odd) {
 
 // The blend of lane l's texel group whose first texel's column part is txg.
 template <bool HALF>
-GS_AVX2 inline Blend lane_blend(const Lane& l, u32 txg) {
-  u32 m = g_draw.trows.mask;
+GS_AVX2 inline Blend lane_blend(const Lane& l, u32 txg, u32 m = g_draw.trows.mask) {
   return column_blend<HALF>(load_group((l.abase + (txg ^ l.ayx)) & m, l.aodd),
                             load_group((l.cbase + (txg ^ l.cyx)) & m, l.codd), l.wa, l.wc);
 }
@@ -194,14 +193,18 @@ GS_AVX2 void pair_groups(const PairLoop& pl) {
   const u32* fxt = d.frows.xt;
   const u32* txt = d.trows.xt;
   u32 fmask = d.frows.mask, tmask = d.trows.mask;
-  const Lane &l0 = pl.l[0], &l1 = pl.l[1];
+  // Copies the loop's stores cannot reach, so they stay in registers.
+  const Lane l0 = pl.l[0], l1 = pl.l[1];
+  const __m256i wl = pl.wl, wr = pl.wr, keep = pl.keep, set = pl.set;
+  const u32 fbase = pl.fbase, fyx = pl.fyx;
+  const s32 xb = pl.xb, gmask = pl.gmask;
   __m256i last0 = pl.last[0], last1 = pl.last[1];
   s32 g = pl.g;
-  for (s32 x = pl.xa; x < pl.xb; x += 8, g = (g + 8) & pl.gmask) {
+  for (s32 x = pl.xa; x < xb; x += 8, g = (g + 8) & gmask) {
     u32 txg = txt[g], fxx = fxt[x & 2047];
     Blend b0, b1;
     if constexpr (SHAPE == SHAPE_ANY) {
-      b0 = lane_blend<HALF>(l0, txg), b1 = lane_blend<HALF>(l1, txg);
+      b0 = lane_blend<HALF>(l0, txg, tmask), b1 = lane_blend<HALF>(l1, txg, tmask);
     } else if constexpr (SHAPE == SHAPE_ROWS) {
       __m256i a0, c0, a1, c1;
       load_line(v32 + ((l0.abase + (txg ^ l0.ayx)) & tmask), &a0, &c0);
@@ -214,13 +217,13 @@ GS_AVX2 void pair_groups(const PairLoop& pl) {
       load_line(v32 + ((l1.cbase + (txg ^ l1.cyx)) & tmask), &c1, &ro);
       b0 = column_blend<HALF>(a0, c0, l0.wa, l0.wc), b1 = column_blend<HALF>(a1, c1, l1.wa, l1.wc);
     }
-    __m256i o0 = row_filter<HALF>(b0, last0, pl.wl, pl.wr), o1 = row_filter<HALF>(b1, last1, pl.wl, pl.wr);
+    __m256i o0 = row_filter<HALF>(b0, last0, wl, wr), o1 = row_filter<HALF>(b1, last1, wl, wr);
     if constexpr (!PLAIN) {
-      o0 = _mm256_or_si256(_mm256_and_si256(o0, pl.keep), pl.set);
-      o1 = _mm256_or_si256(_mm256_and_si256(o1, pl.keep), pl.set);
+      o0 = _mm256_or_si256(_mm256_and_si256(o0, keep), set);
+      o1 = _mm256_or_si256(_mm256_and_si256(o1, keep), set);
     }
     last0 = b0.hi, last1 = b1.hi;
-    __m256i* q = reinterpret_cast<__m256i*>(v32 + ((pl.fbase + (fxx ^ pl.fyx)) & fmask));
+    __m256i* q = reinterpret_cast<__m256i*>(v32 + ((fbase + (fxx ^ fyx)) & fmask));
     _mm256_store_si256(q, _mm256_unpacklo_epi64(o0, o1));
     _mm256_store_si256(q + 1, _mm256_unpackhi_epi64(o0, o1));
   }
