@@ -229,8 +229,37 @@ GS_AVX2 void pair_groups(const PairLoop& pl) {
   }
 }
 
-// Frame rows y and y + 1 (y even; each written when inside [y0, y1)).
-template <bool HALF>
+// The same run of an unfiltered copy: each frame row's pixels are its
+// texel row's, line for line.
+template <bool PLAIN>
+GS_AVX2 void pair_copy(const PairLoop& pl) {
+  const GsDraw& d = g_draw;
+  u32a* v32 = gs_vram32();
+  const u32* fxt = d.frows.xt;
+  const u32* txt = d.trows.xt;
+  u32 fmask = d.frows.mask, tmask = d.trows.mask;
+  const Lane l0 = pl.l[0], l1 = pl.l[1];
+  const __m256i keep = pl.keep, set = pl.set;
+  const u32 fbase = pl.fbase, fyx = pl.fyx;
+  const s32 xb = pl.xb, gmask = pl.gmask;
+  s32 g = pl.g;
+  for (s32 x = pl.xa; x < xb; x += 8, g = (g + 8) & gmask) {
+    u32 txg = txt[g];
+    __m256i o0 = load_group((l0.abase + (txg ^ l0.ayx)) & tmask, l0.aodd);
+    __m256i o1 = load_group((l1.abase + (txg ^ l1.ayx)) & tmask, l1.aodd);
+    if constexpr (!PLAIN) {
+      o0 = _mm256_or_si256(_mm256_and_si256(o0, keep), set);
+      o1 = _mm256_or_si256(_mm256_and_si256(o1, keep), set);
+    }
+    __m256i* q = reinterpret_cast<__m256i*>(v32 + ((fbase + (fxt[x & 2047] ^ fyx)) & fmask));
+    _mm256_store_si256(q, _mm256_unpacklo_epi64(o0, o1));
+    _mm256_store_si256(q + 1, _mm256_unpackhi_epi64(o0, o1));
+  }
+}
+
+// Frame rows y and y + 1 (y even; each written when inside [y0, y1)),
+// filtered or (NEAREST) not.
+template <bool HALF, bool NEAREST>
 GS_AVX2 void field_pair(const FieldPlan& p, s32 y) {
   const GsFieldCopy& fc = *p.fc;
   const GsDraw& d = g_draw;
@@ -249,12 +278,14 @@ GS_AVX2 void field_pair(const FieldPlan& p, s32 y) {
         for (s32 x = xa; x < xb; x++) field_pixel(p, *row[k], x, fbase, fyx[k]);
   };
   // The groups whose texels lie inside the texture (every group, repeating).
-  s32 xg0 = fc.x0 - fc.t0 - 1; // where the texel group starts at texel 0
+  // A filtered pixel's texels start one before its group's.
+  s32 lead = NEAREST ? 0 : 1;
+  s32 xg0 = fc.x0 - fc.t0 - lead; // where the texel group starts at texel 0
   s32 xa = std::min((fc.x0 + 7) & ~7, fc.x1), xb = std::max(fc.x1 & ~7, xa);
   if (!p.repeat) xa = std::max(xa, xg0), xb = std::min(xb, xg0 + p.size);
   if (xa >= xb) xa = xb = fc.x1;
   pixels(fc.x0, xa);
-  s32 g = fc.t0 + 1 + (xa - fc.x0);
+  s32 g = fc.t0 + lead + (xa - fc.x0);
   if (p.repeat) g &= p.size - 1;
   s32 gmask = p.repeat ? p.size - 1 : -1;
   __m256i wl = _mm256_set1_epi16(static_cast<short>(16 - fc.fu)), wr = _mm256_set1_epi16(static_cast<short>(fc.fu));
@@ -264,8 +295,14 @@ GS_AVX2 void field_pair(const FieldPlan& p, s32 y) {
     pl.xa = xa, pl.xb = xb, pl.g = g, pl.gmask = gmask;
     pl.fbase = fbase, pl.fyx = fyx[0];
     pl.l[0] = lane(*row[0]), pl.l[1] = lane(*row[1]);
-    pl.last[0] = lane_before<HALF>(p, pl.l[0], g), pl.last[1] = lane_before<HALF>(p, pl.l[1], g);
     pl.wl = wl, pl.wr = wr, pl.keep = keep, pl.set = set;
+    bool plain = fc.keep == ~0u && fc.set == 0;
+    if (NEAREST) {
+      plain ? pair_copy<true>(pl) : pair_copy<false>(pl);
+      pixels(xb, fc.x1);
+      return;
+    }
+    pl.last[0] = lane_before<HALF>(p, pl.l[0], g), pl.last[1] = lane_before<HALF>(p, pl.l[1], g);
     // Which texel rows share lines: the odd field's rows are each one
     // column row; in the even field a pair's second row starts in the line
     // its first row ends in.
@@ -274,7 +311,6 @@ GS_AVX2 void field_pair(const FieldPlan& p, s32 y) {
     bool rows = same(l0.abase, l0.ayx, l0.cbase, l0.cyx) && same(l1.abase, l1.ayx, l1.cbase, l1.cyx) && !l0.aodd &&
                 l0.codd && !l1.aodd && l1.codd;
     bool shared = same(l0.cbase, l0.cyx, l1.abase, l1.ayx) && l0.aodd && !l0.codd && l1.aodd && !l1.codd;
-    bool plain = fc.keep == ~0u && fc.set == 0;
     if (rows) plain ? pair_groups<SHAPE_ROWS, HALF, true>(pl) : pair_groups<SHAPE_ROWS, HALF, false>(pl);
     else if (shared) plain ? pair_groups<SHAPE_SHARED, HALF, true>(pl) : pair_groups<SHAPE_SHARED, HALF, false>(pl);
     else plain ? pair_groups<SHAPE_ANY, HALF, true>(pl) : pair_groups<SHAPE_ANY, HALF, false>(pl);
@@ -295,7 +331,8 @@ GS_AVX2 void field_pair(const FieldPlan& p, s32 y) {
           o[k] = _mm256_set1_epi32(static_cast<int>(row[k]->word));
         } else {
           Lane l = lane(*row[k]);
-          o[k] = row_filter<HALF>(lane_blend<HALF>(l, txt[g]), lane_before<HALF>(p, l, g), wl, wr);
+          if (NEAREST) o[k] = load_group((l.abase + (txt[g] ^ l.ayx)) & d.trows.mask, l.aodd);
+          else o[k] = row_filter<HALF>(lane_blend<HALF>(l, txt[g]), lane_before<HALF>(p, l, g), wl, wr);
         }
         o[k] = _mm256_or_si256(_mm256_and_si256(o[k], keep), set);
       }
@@ -312,13 +349,13 @@ bool cpu_avx2_chosen() { return g_gs_vec == &k_gs_vec_avx2; }
 
 bool gs_field_copy(const GsFieldCopy& fc) {
   const GsDraw& d = g_draw;
-  if (!cpu_avx2_chosen() || d.tw < 3 || ((fc.t0 + 1 - fc.x0) & 7) != 0) return false;
+  if (!cpu_avx2_chosen() || d.tw < 3 || ((fc.t0 + (fc.filter ? 1 : 0) - fc.x0) & 7) != 0) return false;
   if (fc.y1 - fc.y0 > 2048 || !line_layout(d.trows.l) || !line_layout(d.frows.l)) return false;
-  FieldPlan p{&fc, 1 << d.tw, d.wms == GS_WM_REPEAT, fc.fu == 8, g_field.rows};
+  FieldPlan p{&fc, 1 << d.tw, d.wms == GS_WM_REPEAT, fc.filter && fc.fu == 8, g_field.rows};
   for (s32 y = fc.y0; y < fc.y1; y++) {
     FieldRow& r = p.rows[y - fc.y0];
-    s32 v = static_cast<s32>(gs_sprite_v(fc.v0, fc.dv, y - fc.y0)) - 0x8000;
-    u32 fv = (static_cast<u32>(v) >> 12) & 15;
+    s32 v = static_cast<s32>(gs_sprite_v(fc.v0, fc.dv, y - fc.y0)) - (fc.filter ? 0x8000 : 0);
+    u32 fv = fc.filter ? (static_cast<u32>(v) >> 12) & 15 : 0;
     s32 ra = gs_wrap(v >> 16, d.wmt, d.th, 0, 0), rc = fv ? gs_wrap((v >> 16) + 1, d.wmt, d.th, 0, 0) : ra;
     gs_row(&d.trows, static_cast<u32>(ra), &r.abase, &r.ayx);
     gs_row(&d.trows, static_cast<u32>(rc), &r.cbase, &r.cyx);
@@ -328,8 +365,9 @@ bool gs_field_copy(const GsFieldCopy& fc) {
   }
   s32 p0 = fc.y0 >> 1, p1 = (fc.y1 + 1) >> 1;
   gs_rows_each(p0, p1, static_cast<s64>(fc.x1 - fc.x0) * (fc.y1 - fc.y0), fc.split, [&](s32 pair) {
-    if (p.half) field_pair<true>(p, pair * 2);
-    else field_pair<false>(p, pair * 2);
+    if (!fc.filter) field_pair<false, true>(p, pair * 2);
+    else if (p.half) field_pair<true, false>(p, pair * 2);
+    else field_pair<false, false>(p, pair * 2);
   });
   return true;
 }

@@ -96,6 +96,8 @@ const Case k_cases[] = {
     // as either field's do, and texels that wrap or clamp inside a group.
     {"field copy, odd rows and ragged columns", true, GS_WM_CLAMP, SRC_BP, GS_TFX_MODULATE, 1, grey, GS_PSMZ16S, 0, 0,
      5, 3, 603, 101, 5 * 16, 6 * 16, 603 * 16, 202 * 16, 0},
+    {"field copy, unfiltered, odd rows and ragged columns", false, GS_WM_CLAMP, SRC_BP, GS_TFX_MODULATE, 1, grey,
+     GS_PSMZ16S, 0, 0, 5, 3, 603, 101, 5 * 16, 7 * 16, 603 * 16, 203 * 16, 0},
     {"field copy, three texel rows to two lines", true, GS_WM_CLAMP, SRC_BP, GS_TFX_MODULATE, 1, grey, GS_PSMZ16S, 0,
      0, 0, 0, 200, 61, 0, 0, 200 * 16, 91 * 16 + 8, 0},
     // (The depth is masked where the texture's rows reach its pages.)
