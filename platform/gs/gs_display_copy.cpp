@@ -1,8 +1,9 @@
-// The display step's field copy in AVX2: a filtered sprite from a 32-bit
-// drawing buffer into a 32-bit display buffer, one texel per pixel across,
-// where each pixel x is the bilinear filter of texels x + D - 1 and x + D
-// (D a multiple of 8) of its two texel rows, as the field copy of either
-// field draws it (a texel step of one, sampled half a texel to the left).
+// The display step's field copy in AVX2: a sprite from a 32-bit drawing
+// buffer into a 32-bit display buffer, one texel per pixel across, where
+// each pixel x is the bilinear filter of texels x + D - 1 and x + D (D a
+// multiple of 8) of its two texel rows, as the filtered field copy of
+// either field draws it (a texel step of one, sampled half a texel to the
+// left), or, unfiltered, texel x + D of its texel row.
 //
 // A column row of a 32-bit buffer (eight pixels of two rows, words 0, 1,
 // 4, 5, 8, 9, 12 and 13 the first row's) is one 64-byte line, so the frame
@@ -79,7 +80,7 @@ u32 texel(s32 t, u32 base, u32 yx) {
   return gs_vram32()[(base + (d.trows.xt[w & 2047] ^ yx)) & d.trows.mask];
 }
 
-// Frame pixel x of row y, a pixel at a time.
+// Frame pixel x of the row at (fbase, fyx), a pixel at a time.
 void field_pixel(const FieldPlan& p, const FieldRow& r, s32 x, u32 fbase, u32 fyx) {
   const GsFieldCopy& fc = *p.fc;
   const GsDraw& d = g_draw;
