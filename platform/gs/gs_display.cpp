@@ -235,8 +235,10 @@ void screen_line(const Screen& s, u32 py, u8* row, s32 last[2], const u8* prev) 
   last[0] = r[0], last[1] = r[1];
   u32 p1[GS_PICTURE_W], p2[GS_PICTURE_W];
   bool on1 = circuit_line(s, 0, r[0], p1);
-  bool on2 = !s.over_bg && circuit_line(s, 1, r[1], p2);
   bool whole = s.fixed_alpha && s.alp == 255;
+  // Circuit 1 whole across the line hides circuit 2 (as the game shows).
+  bool hidden = on1 && whole && s.steps[0] && s.count[0] == GS_PICTURE_W;
+  bool on2 = !s.over_bg && !hidden && circuit_line(s, 1, r[1], p2);
   alignas(16) u32 out[GS_PICTURE_W];
   for (u32 px = 0; px < GS_PICTURE_W; px++) out[px] = on2 && s.col[1][px] >= 0 ? p2[px] : s.bgc;
   if (on1) {
