@@ -155,8 +155,8 @@ void screen_init(Screen* s) {
   }
 }
 
-// Circuit k's pixels of picture line py as RGBA (alpha 0x80 one) in
-// out[first .. first + count); false when it shows nothing on the line.
+// Circuit k's pixels of its buffer row r as RGBA (alpha 0x80 one) in
+// out[first .. first + count); false when it shows nothing (r is -1).
 bool circuit_line(const Screen& s, int k, s32 r, u32* out) {
   const Circuit& c = s.c[k];
   if (r < 0 || s.count[k] == 0) return false;
