@@ -178,8 +178,9 @@ struct PairLoop {
 
 // How a pair's four texel rows lie in lines: anyhow, each frame row's two
 // rows in one line, or the first row's second texel row and the second
-// row's first in one line (a row apart).
-enum { SHAPE_ANY, SHAPE_ROWS, SHAPE_SHARED };
+// row's first in one line (a row apart); or an unfiltered copy, each frame
+// row's pixels its texel row's, line for line.
+enum { SHAPE_ANY, SHAPE_ROWS, SHAPE_SHARED, SHAPE_COPY };
 
 GS_AVX2 inline void load_line(const u32a* p, __m256i* first, __m256i* second) {
   const __m256i* q = reinterpret_cast<const __m256i*>(p);
@@ -203,8 +204,12 @@ GS_AVX2 void pair_groups(const PairLoop& pl) {
   s32 g = pl.g;
   for (s32 x = pl.xa; x < xb; x += 8, g = (g + 8) & gmask) {
     u32 txg = txt[g], fxx = fxt[x & 2047];
+    __m256i o0, o1;
     Blend b0, b1;
-    if constexpr (SHAPE == SHAPE_ANY) {
+    if constexpr (SHAPE == SHAPE_COPY) {
+      o0 = load_group((l0.abase + (txg ^ l0.ayx)) & tmask, l0.aodd);
+      o1 = load_group((l1.abase + (txg ^ l1.ayx)) & tmask, l1.aodd);
+    } else if constexpr (SHAPE == SHAPE_ANY) {
       b0 = lane_blend<HALF>(l0, txg, tmask), b1 = lane_blend<HALF>(l1, txg, tmask);
     } else if constexpr (SHAPE == SHAPE_ROWS) {
       __m256i a0, c0, a1, c1;
@@ -218,41 +223,15 @@ GS_AVX2 void pair_groups(const PairLoop& pl) {
       load_line(v32 + ((l1.cbase + (txg ^ l1.cyx)) & tmask), &c1, &ro);
       b0 = column_blend<HALF>(a0, c0, l0.wa, l0.wc), b1 = column_blend<HALF>(a1, c1, l1.wa, l1.wc);
     }
-    __m256i o0 = row_filter<HALF>(b0, last0, wl, wr), o1 = row_filter<HALF>(b1, last1, wl, wr);
+    if constexpr (SHAPE != SHAPE_COPY) {
+      o0 = row_filter<HALF>(b0, last0, wl, wr), o1 = row_filter<HALF>(b1, last1, wl, wr);
+      last0 = b0.hi, last1 = b1.hi;
+    }
     if constexpr (!PLAIN) {
       o0 = _mm256_or_si256(_mm256_and_si256(o0, keep), set);
       o1 = _mm256_or_si256(_mm256_and_si256(o1, keep), set);
     }
-    last0 = b0.hi, last1 = b1.hi;
     __m256i* q = reinterpret_cast<__m256i*>(v32 + ((fbase + (fxx ^ fyx)) & fmask));
-    _mm256_store_si256(q, _mm256_unpacklo_epi64(o0, o1));
-    _mm256_store_si256(q + 1, _mm256_unpackhi_epi64(o0, o1));
-  }
-}
-
-// The same run of an unfiltered copy: each frame row's pixels are its
-// texel row's, line for line.
-template <bool PLAIN>
-GS_AVX2 void pair_copy(const PairLoop& pl) {
-  const GsDraw& d = g_draw;
-  u32a* v32 = gs_vram32();
-  const u32* fxt = d.frows.xt;
-  const u32* txt = d.trows.xt;
-  u32 fmask = d.frows.mask, tmask = d.trows.mask;
-  const Lane l0 = pl.l[0], l1 = pl.l[1];
-  const __m256i keep = pl.keep, set = pl.set;
-  const u32 fbase = pl.fbase, fyx = pl.fyx;
-  const s32 xb = pl.xb, gmask = pl.gmask;
-  s32 g = pl.g;
-  for (s32 x = pl.xa; x < xb; x += 8, g = (g + 8) & gmask) {
-    u32 txg = txt[g];
-    __m256i o0 = load_group((l0.abase + (txg ^ l0.ayx)) & tmask, l0.aodd);
-    __m256i o1 = load_group((l1.abase + (txg ^ l1.ayx)) & tmask, l1.aodd);
-    if constexpr (!PLAIN) {
-      o0 = _mm256_or_si256(_mm256_and_si256(o0, keep), set);
-      o1 = _mm256_or_si256(_mm256_and_si256(o1, keep), set);
-    }
-    __m256i* q = reinterpret_cast<__m256i*>(v32 + ((fbase + (fxt[x & 2047] ^ fyx)) & fmask));
     _mm256_store_si256(q, _mm256_unpacklo_epi64(o0, o1));
     _mm256_store_si256(q + 1, _mm256_unpackhi_epi64(o0, o1));
   }
@@ -299,7 +278,8 @@ GS_AVX2 void field_pair(const FieldPlan& p, s32 y) {
     pl.wl = wl, pl.wr = wr, pl.keep = keep, pl.set = set;
     bool plain = fc.keep == ~0u && fc.set == 0;
     if (NEAREST) {
-      plain ? pair_copy<true>(pl) : pair_copy<false>(pl);
+      pl.last[0] = pl.last[1] = _mm256_setzero_si256();
+      plain ? pair_groups<SHAPE_COPY, false, true>(pl) : pair_groups<SHAPE_COPY, false, false>(pl);
       pixels(xb, fc.x1);
       return;
     }
