@@ -169,6 +169,7 @@ struct BlockMap {
   u32 bw_log, bh_log; // block size, log2 pixels
   u32 units;          // units in a block
   bool cols32;        // a 32-bit block in the column order write_block32 takes
+  bool cols4;         // a 4-bit block in the column order write_block4 takes
   u32 src[512];
 };
 BlockMap g_map;
@@ -187,6 +188,15 @@ void block_map(const GsLayout* l, u32 stride) {
   for (u32 o = 0; o < m.units && m.cols32; o++) {
     u32 c = o >> 4, w = o & 15;
     m.cols32 = m.src[o] == (2 * c + ((w >> 1) & 1)) * stride + 2 * (w >> 2) + (w & 1);
+  }
+  m.cols4 = l->unit_log == 3;
+  for (u32 o = 0; o < m.units && m.cols4; o++) {
+    // Nibble o: column, word, byte of the word, high or low nibble.
+    u32 c = o >> 7, w = (o >> 3) & 15, b = (o >> 1) & 3, hi = o & 1;
+    u32 swap = hi ^ (c & 1);
+    u32 x = 8 * b + (w & 1) + ((w >> 1) & 2) + (((w >> 1) ^ (swap << 2)) & 4);
+    u32 y = 4 * c + 2 * hi + ((w >> 1) & 1);
+    m.cols4 = m.src[o] == y * stride + x;
   }
 }
 
@@ -210,6 +220,40 @@ inline void write_block32(const u8* p, u32 i0, u32 stride, u32 a0) {
   }
 }
 
+// A whole 4-bit block (cols4) from the band's pixels one a byte: four
+// columns of four rows of 32 pixels. Each byte of a column holds a pixel of
+// row 0 or 1 in its low nibble and one of row 2 or 3 in its high nibble;
+// a 32-bit word holds pixels x, x + 8, x + 16 and x + 24 of a row, and the
+// words go by pixel pairs as in a 32-bit column, rows 0 and 1 alternating.
+// The high nibble's pixel is four to the side of the low one's (x ^ 4),
+// the low one's side swapped in odd columns. So each pair of rows (0 with 2,
+// 1 with 3) is merged into one row of bytes, the side swap made by trading
+// the halves of every eight bytes, and the merged rows are transposed from
+// four runs of eight pixels into eight words of four.
+inline void write_block4(const u8* nib, u32 i0, u32 stride, u32 a0) {
+  __m128i* out = reinterpret_cast<__m128i*>(&g_gs_vram[a0 >> 1]);
+  auto ld = [](const u8* q) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(q)); };
+  auto halves = [](__m128i v) { return _mm_shuffle_epi32(v, _MM_SHUFFLE(2, 3, 0, 1)); };
+  for (u32 c = 0; c < 4; c++) {
+    const u8* r0 = nib + i0 + 4 * c * stride;
+    __m128i t[2][2]; // the merged rows' words: pixels 0-3 and 4-7 of each run
+    for (u32 k = 0; k < 2; k++) {
+      const u8* lo_row = r0 + k * stride;
+      const u8* hi_row = lo_row + 2 * stride;
+      __m128i la = ld(lo_row), lb = ld(lo_row + 16), ha = ld(hi_row), hb = ld(hi_row + 16);
+      if (c & 1) la = halves(la), lb = halves(lb);
+      else ha = halves(ha), hb = halves(hb);
+      __m128i a = _mm_or_si128(la, _mm_slli_epi16(ha, 4)), b = _mm_or_si128(lb, _mm_slli_epi16(hb, 4));
+      __m128i even = _mm_unpacklo_epi8(a, b), odd = _mm_unpackhi_epi8(a, b); // runs 0 and 2, 1 and 3
+      t[k][0] = _mm_unpacklo_epi8(even, odd), t[k][1] = _mm_unpackhi_epi8(even, odd);
+    }
+    _mm_storeu_si128(out + 4 * c, _mm_unpacklo_epi64(t[0][0], t[1][0]));
+    _mm_storeu_si128(out + 4 * c + 1, _mm_unpackhi_epi64(t[0][0], t[1][0]));
+    _mm_storeu_si128(out + 4 * c + 2, _mm_unpacklo_epi64(t[0][1], t[1][1]));
+    _mm_storeu_si128(out + 4 * c + 3, _mm_unpackhi_epi64(t[0][1], t[1][1]));
+  }
+}
+
 // One whole block whose first unit is a0 and whose pixel (0, 0) is pixel
 // i0 of the data at p (for 4-bit data: of `nib`, the band's pixels one a
 // byte).
@@ -217,6 +261,7 @@ template <int F>
 inline void write_block(const u8* p, const u8* nib, u32 i0, u32 a0) {
   const BlockMap& m = g_map;
   if constexpr (F == X4) {
+    if (m.cols4) return write_block4(nib, i0, m.stride, a0);
     // Two pixels a byte, the first in the low nibble.
     u8* out = &g_gs_vram[a0 >> 1];
     const u8* q = nib + i0;
