@@ -230,38 +230,52 @@ inline void write_block32(const u8* p, u32 i0, u32 stride, u32 a0) {
 // 1 with 3) is merged into one row of bytes, the side swap made by trading
 // the halves of every eight bytes, and the merged rows are transposed from
 // four runs of eight pixels into eight words of four.
-inline void write_block4(const u8* nib, u32 i0, u32 stride, u32 a0) {
+//
+// Only the block's first `rows` rows may have data (the last rows of a
+// transfer that ends inside a block row): a missing row reads as zeros and
+// its nibbles keep what memory holds.
+inline void write_block4(const u8* nib, u32 i0, u32 stride, u32 a0, u32 rows) {
   __m128i* out = reinterpret_cast<__m128i*>(&g_gs_vram[a0 >> 1]);
   auto ld = [](const u8* q) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(q)); };
   auto halves = [](__m128i v) { return _mm_shuffle_epi32(v, _MM_SHUFFLE(2, 3, 0, 1)); };
-  for (u32 c = 0; c < 4; c++) {
+  for (u32 c = 0; c < 4 && 4 * c < rows; c++) {
+    u32 n = rows - 4 * c; // the column's rows with data (all four from 4 on)
     const u8* r0 = nib + i0 + 4 * c * stride;
     __m128i t[2][2]; // the merged rows' words: pixels 0-3 and 4-7 of each run
+    __m128i keep[2]; // the nibbles of memory a missing row leaves
     for (u32 k = 0; k < 2; k++) {
       const u8* lo_row = r0 + k * stride;
       const u8* hi_row = lo_row + 2 * stride;
-      __m128i la = ld(lo_row), lb = ld(lo_row + 16), ha = ld(hi_row), hb = ld(hi_row + 16);
+      bool lo = k < n, hi = k + 2 < n;
+      __m128i zero = _mm_setzero_si128();
+      __m128i la = lo ? ld(lo_row) : zero, lb = lo ? ld(lo_row + 16) : zero;
+      __m128i ha = hi ? ld(hi_row) : zero, hb = hi ? ld(hi_row + 16) : zero;
+      keep[k] = _mm_set1_epi8(static_cast<char>((lo ? 0 : 0x0F) | (hi ? 0 : 0xF0)));
       if (c & 1) la = halves(la), lb = halves(lb);
       else ha = halves(ha), hb = halves(hb);
       __m128i a = _mm_or_si128(la, _mm_slli_epi16(ha, 4)), b = _mm_or_si128(lb, _mm_slli_epi16(hb, 4));
       __m128i even = _mm_unpacklo_epi8(a, b), odd = _mm_unpackhi_epi8(a, b); // runs 0 and 2, 1 and 3
       t[k][0] = _mm_unpacklo_epi8(even, odd), t[k][1] = _mm_unpackhi_epi8(even, odd);
     }
-    _mm_storeu_si128(out + 4 * c, _mm_unpacklo_epi64(t[0][0], t[1][0]));
-    _mm_storeu_si128(out + 4 * c + 1, _mm_unpackhi_epi64(t[0][0], t[1][0]));
-    _mm_storeu_si128(out + 4 * c + 2, _mm_unpacklo_epi64(t[0][1], t[1][1]));
-    _mm_storeu_si128(out + 4 * c + 3, _mm_unpackhi_epi64(t[0][1], t[1][1]));
+    __m128i q[4] = {_mm_unpacklo_epi64(t[0][0], t[1][0]), _mm_unpackhi_epi64(t[0][0], t[1][0]),
+                    _mm_unpacklo_epi64(t[0][1], t[1][1]), _mm_unpackhi_epi64(t[0][1], t[1][1])};
+    if (n < 4) {
+      __m128i kq = _mm_unpacklo_epi64(keep[0], keep[1]);
+      for (u32 i = 0; i < 4; i++) q[i] = _mm_or_si128(q[i], _mm_and_si128(ld(reinterpret_cast<u8*>(out + 4 * c + i)), kq));
+    }
+    for (u32 i = 0; i < 4; i++) _mm_storeu_si128(out + 4 * c + i, q[i]);
   }
 }
 
 // One whole block whose first unit is a0 and whose pixel (0, 0) is pixel
 // i0 of the data at p (for 4-bit data: of `nib`, the band's pixels one a
-// byte).
+// byte, of which the first `rows` rows of the block are there; every row
+// in the other formats).
 template <int F>
-inline void write_block(const u8* p, const u8* nib, u32 i0, u32 a0) {
+inline void write_block(const u8* p, const u8* nib, u32 i0, u32 a0, u32 rows) {
   const BlockMap& m = g_map;
   if constexpr (F == X4) {
-    if (m.cols4) return write_block4(nib, i0, m.stride, a0);
+    if (m.cols4) return write_block4(nib, i0, m.stride, a0, rows);
     // Two pixels a byte, the first in the low nibble.
     u8* out = &g_gs_vram[a0 >> 1];
     const u8* q = nib + i0;
@@ -290,7 +304,8 @@ void nibbles(const u8* p, u32 n, u8* out) {
 }
 
 // The rows [y, y + rows) of the transfer, all of their data at p: with
-// `band` (rows a block high from a block's top) the whole blocks first,
+// `band` (rows from a block's top, a block high or, for 4-bit blocks in
+// column order, the last rows of the transfer) the whole blocks first,
 // then the ragged columns row by row; otherwise row by row.
 template <int F>
 void write_rows(const u8* p, u32 y, u32 rows, bool band) {
@@ -307,7 +322,7 @@ void write_rows(const u8* p, u32 y, u32 rows, bool band) {
       u32 base, yx;
       gs_row(&r, g_xf.dy + y, &base, &yx);
       if constexpr (F == X4) nibbles(p, rows * w / 2, g_nib);
-      for (u32 x = xa; x < xb; x += bw) write_block<F>(p, g_nib, x, (base + (r.xt[g_xf.dx + x] ^ yx)) & r.mask);
+      for (u32 x = xa; x < xb; x += bw) write_block<F>(p, g_nib, x, (base + (r.xt[g_xf.dx + x] ^ yx)) & r.mask, rows);
     }
   }
   for (u32 j = 0; j < rows; j++) {
@@ -329,12 +344,14 @@ u32 whole_rows(const u8* p, u32 n) {
   block_map(l, g_xf.w);
   RowsFn fn = k_rows[xfer_class(g_xf.psm)];
   u32 bh = 1u << g_map.bh_log;
+  bool short_band = xfer_class(g_xf.psm) == X4 && g_map.cols4; // blocks take fewer rows
   u32 taken = 0;
   while (g_xf.active && n - taken >= row_bytes) {
     u32 left = g_xf.h - g_xf.y, have = (n - taken) / row_bytes;
     u32 yy = g_xf.dy + g_xf.y;
-    bool band = (yy & (bh - 1)) == 0 && left >= bh && have >= bh && yy + bh <= 2048;
-    u32 rows = band ? bh : 1;
+    u32 rows = left < bh && short_band ? left : bh;
+    bool band = (yy & (bh - 1)) == 0 && left >= rows && have >= rows && yy + bh <= 2048;
+    if (!band) rows = 1;
     fn(p + taken, g_xf.y, rows, band);
     taken += rows * row_bytes;
     g_xf.y += rows;
