@@ -7,10 +7,13 @@
 // data of the band's rows is at hand: a block is 256 contiguous bytes, and
 // the place in it of each of its pixels is a table per layout, so the
 // swizzle is worked out once per block and the block's units are written in
-// memory order. Ragged columns beside the blocks and rows that do not make a
-// band are written a row at a time, and what is left of a row or a pixel
-// split between two calls goes through the pixel-at-a-time path, which is
-// also what every transfer takes with the fast path off.
+// memory order; 32- and 4-bit blocks are made in registers a column at a
+// time from their source rows (and 4-bit blocks also from the last rows of
+// a transfer that ends inside a block row). Ragged columns beside the
+// blocks and rows that do not make a band are written a row at a time, and
+// what is left of a row or a pixel split between two calls goes through
+// the pixel-at-a-time path, which is also what every transfer takes with
+// the fast path off.
 //
 // Needs: local memory. Leaves out: local-to-host transfers (a line says
 // so; no data is produced).
