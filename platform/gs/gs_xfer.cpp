@@ -236,13 +236,14 @@ inline void write_block32(const u8* p, u32 i0, u32 stride, u32 a0) {
 //
 // Only the block's first `rows` rows may have data (the last rows of a
 // transfer that ends inside a block row): a missing row reads as zeros and
-// its nibbles keep what memory holds.
+// its nibbles keep what memory holds (`Full`: all sixteen rows are there).
+template <bool Full>
 inline void write_block4(const u8* nib, u32 i0, u32 stride, u32 a0, u32 rows) {
   __m128i* out = reinterpret_cast<__m128i*>(&g_gs_vram[a0 >> 1]);
   auto ld = [](const u8* q) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(q)); };
   auto halves = [](__m128i v) { return _mm_shuffle_epi32(v, _MM_SHUFFLE(2, 3, 0, 1)); };
-  for (u32 c = 0; c < 4 && 4 * c < rows; c++) {
-    u32 n = rows - 4 * c; // the column's rows with data (all four from 4 on)
+  for (u32 c = 0; c < 4 && (Full || 4 * c < rows); c++) {
+    u32 n = Full ? 4 : rows - 4 * c; // the column's rows with data (all four from 4 on)
     const u8* r0 = nib + i0 + 4 * c * stride;
     __m128i t[2][2]; // the merged rows' words: pixels 0-3 and 4-7 of each run
     __m128i keep[2]; // the nibbles of memory a missing row leaves
@@ -264,7 +265,8 @@ inline void write_block4(const u8* nib, u32 i0, u32 stride, u32 a0, u32 rows) {
                     _mm_unpacklo_epi64(t[0][1], t[1][1]), _mm_unpackhi_epi64(t[0][1], t[1][1])};
     if (n < 4) {
       __m128i kq = _mm_unpacklo_epi64(keep[0], keep[1]);
-      for (u32 i = 0; i < 4; i++) q[i] = _mm_or_si128(q[i], _mm_and_si128(ld(reinterpret_cast<u8*>(out + 4 * c + i)), kq));
+      const u8* old = reinterpret_cast<const u8*>(out + 4 * c);
+      for (u32 i = 0; i < 4; i++) q[i] = _mm_or_si128(q[i], _mm_and_si128(ld(old + 16 * i), kq));
     }
     for (u32 i = 0; i < 4; i++) _mm_storeu_si128(out + 4 * c + i, q[i]);
   }
@@ -278,7 +280,8 @@ template <int F>
 inline void write_block(const u8* p, const u8* nib, u32 i0, u32 a0, u32 rows) {
   const BlockMap& m = g_map;
   if constexpr (F == X4) {
-    if (m.cols4) return write_block4(nib, i0, m.stride, a0, rows);
+    if (m.cols4 && rows >= 16) return write_block4<true>(nib, i0, m.stride, a0, 16);
+    if (m.cols4) return write_block4<false>(nib, i0, m.stride, a0, rows);
     // Two pixels a byte, the first in the low nibble.
     u8* out = &g_gs_vram[a0 >> 1];
     const u8* q = nib + i0;
