@@ -8,12 +8,13 @@
 // the place in it of each of its pixels is a table per layout, so the
 // swizzle is worked out once per block and the block's units are written in
 // memory order; 32- and 4-bit blocks are made in registers a column at a
-// time from their source rows (and 4-bit blocks also from the last rows of
-// a transfer that ends inside a block row). Ragged columns beside the
-// blocks and rows that do not make a band are written a row at a time, and
-// what is left of a row or a pixel split between two calls goes through
-// the pixel-at-a-time path, which is also what every transfer takes with
-// the fast path off.
+// time from their source rows. 4-bit rows are written a block at a time
+// also where they cover only part of a block (ragged edges, the first or
+// last rows of a block row): the block's other nibbles are kept. In the
+// other formats ragged columns beside the blocks and rows that do not make
+// a band are written a row at a time. What is left of a row or a pixel
+// split between two calls goes through the pixel-at-a-time path, which is
+// also what every transfer takes with the fast path off.
 //
 // Needs: local memory. Leaves out: local-to-host transfers (a line says
 // so; no data is produced).
@@ -21,6 +22,7 @@
 
 #include <emmintrin.h> // SSE2
 
+#include <algorithm> // min
 #include <cstdio>  // fprintf
 #include <cstring> // memcpy
 
@@ -223,65 +225,76 @@ inline void write_block32(const u8* p, u32 i0, u32 stride, u32 a0) {
   }
 }
 
-// A whole 4-bit block (cols4) from the band's pixels one a byte: four
-// columns of four rows of 32 pixels. Each byte of a column holds a pixel of
-// row 0 or 1 in its low nibble and one of row 2 or 3 in its high nibble;
-// a 32-bit word holds pixels x, x + 8, x + 16 and x + 24 of a row, and the
-// words go by pixel pairs as in a 32-bit column, rows 0 and 1 alternating.
-// The high nibble's pixel is four to the side of the low one's (x ^ 4),
-// the low one's side swapped in odd columns. So each pair of rows (0 with 2,
-// 1 with 3) is merged into one row of bytes, the side swap made by trading
-// the halves of every eight bytes, and the merged rows are transposed from
-// four runs of eight pixels into eight words of four.
-//
-// Only the block's first `rows` rows may have data (the last rows of a
-// transfer that ends inside a block row): a missing row reads as zeros and
-// its nibbles keep what memory holds (`Full`: all sixteen rows are there).
-template <bool Full>
-inline void write_block4(const u8* nib, u32 i0, u32 stride, u32 a0, u32 rows) {
-  __m128i* out = reinterpret_cast<__m128i*>(&g_gs_vram[a0 >> 1]);
-  auto ld = [](const u8* q) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(q)); };
+// Column c of a 4-bit block (cols4) from its pixels one a byte, rows
+// `stride` apart: four rows of 32 pixels. Each byte of a column holds a
+// pixel of row 0 or 1 in its low nibble and one of row 2 or 3 in its high
+// nibble; a 32-bit word holds pixels x, x + 8, x + 16 and x + 24 of a row,
+// and the words go by pixel pairs as in a 32-bit column, rows 0 and 1
+// alternating. The high nibble's pixel is four to the side of the low
+// one's (x ^ 4), the low one's side swapped in odd columns. So each pair of
+// rows (0 with 2, 1 with 3) is merged into one row of bytes, the side swap
+// made by trading the halves of every eight bytes, and the merged rows are
+// transposed from four runs of eight pixels into eight words of four.
+inline void column4(const u8* px, u32 stride, u32 c, __m128i q[4]) {
+  auto ld = [](const u8* a) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(a)); };
   auto halves = [](__m128i v) { return _mm_shuffle_epi32(v, _MM_SHUFFLE(2, 3, 0, 1)); };
-  for (u32 c = 0; c < 4 && (Full || 4 * c < rows); c++) {
-    u32 n = Full ? 4 : rows - 4 * c; // the column's rows with data (all four from 4 on)
-    const u8* r0 = nib + i0 + 4 * c * stride;
-    __m128i t[2][2]; // the merged rows' words: pixels 0-3 and 4-7 of each run
-    __m128i keep[2]; // the nibbles of memory a missing row leaves
-    for (u32 k = 0; k < 2; k++) {
-      const u8* lo_row = r0 + k * stride;
-      const u8* hi_row = lo_row + 2 * stride;
-      bool lo = k < n, hi = k + 2 < n;
-      __m128i zero = _mm_setzero_si128();
-      __m128i la = lo ? ld(lo_row) : zero, lb = lo ? ld(lo_row + 16) : zero;
-      __m128i ha = hi ? ld(hi_row) : zero, hb = hi ? ld(hi_row + 16) : zero;
-      keep[k] = _mm_set1_epi8(static_cast<char>((lo ? 0 : 0x0F) | (hi ? 0 : 0xF0)));
-      if (c & 1) la = halves(la), lb = halves(lb);
-      else ha = halves(ha), hb = halves(hb);
-      __m128i a = _mm_or_si128(la, _mm_slli_epi16(ha, 4)), b = _mm_or_si128(lb, _mm_slli_epi16(hb, 4));
-      __m128i even = _mm_unpacklo_epi8(a, b), odd = _mm_unpackhi_epi8(a, b); // runs 0 and 2, 1 and 3
-      t[k][0] = _mm_unpacklo_epi8(even, odd), t[k][1] = _mm_unpackhi_epi8(even, odd);
-    }
-    __m128i q[4] = {_mm_unpacklo_epi64(t[0][0], t[1][0]), _mm_unpackhi_epi64(t[0][0], t[1][0]),
-                    _mm_unpacklo_epi64(t[0][1], t[1][1]), _mm_unpackhi_epi64(t[0][1], t[1][1])};
-    if (n < 4) {
-      __m128i kq = _mm_unpacklo_epi64(keep[0], keep[1]);
-      const u8* old = reinterpret_cast<const u8*>(out + 4 * c);
-      for (u32 i = 0; i < 4; i++) q[i] = _mm_or_si128(q[i], _mm_and_si128(ld(old + 16 * i), kq));
-    }
+  const u8* r0 = px + 4 * c * stride;
+  __m128i t[2][2]; // the merged rows' words: pixels 0-3 and 4-7 of each run
+  for (u32 k = 0; k < 2; k++) {
+    const u8* lo_row = r0 + k * stride;
+    const u8* hi_row = lo_row + 2 * stride;
+    __m128i la = ld(lo_row), lb = ld(lo_row + 16), ha = ld(hi_row), hb = ld(hi_row + 16);
+    if (c & 1) la = halves(la), lb = halves(lb);
+    else ha = halves(ha), hb = halves(hb);
+    __m128i a = _mm_or_si128(la, _mm_slli_epi16(ha, 4)), b = _mm_or_si128(lb, _mm_slli_epi16(hb, 4));
+    __m128i even = _mm_unpacklo_epi8(a, b), odd = _mm_unpackhi_epi8(a, b); // runs 0 and 2, 1 and 3
+    t[k][0] = _mm_unpacklo_epi8(even, odd), t[k][1] = _mm_unpackhi_epi8(even, odd);
+  }
+  q[0] = _mm_unpacklo_epi64(t[0][0], t[1][0]), q[1] = _mm_unpackhi_epi64(t[0][0], t[1][0]);
+  q[2] = _mm_unpacklo_epi64(t[0][1], t[1][1]), q[3] = _mm_unpackhi_epi64(t[0][1], t[1][1]);
+}
+
+// A whole 4-bit block at unit a0 from its pixels one a byte at px.
+inline void write_block4(const u8* px, u32 stride, u32 a0) {
+  __m128i* out = reinterpret_cast<__m128i*>(&g_gs_vram[a0 >> 1]);
+  for (u32 c = 0; c < 4; c++) {
+    __m128i q[4];
+    column4(px, stride, c, q);
     for (u32 i = 0; i < 4; i++) _mm_storeu_si128(out + 4 * c + i, q[i]);
+  }
+}
+
+// The pixels [x0, x1) of rows [y0, y1) of a 4-bit block at unit a0, pixel
+// (x0, y0) at px and its rows `stride` apart. They are set in a block of
+// pixels beside a mask of the same shape; both are made into columns, and
+// memory keeps the nibbles the mask leaves out.
+void write_block4_part(const u8* px, u32 stride, u32 a0, u32 x0, u32 x1, u32 y0, u32 y1) {
+  alignas(16) u8 pix[16 * 32], mask[16 * 32];
+  std::memset(pix, 0, sizeof pix);
+  std::memset(mask, 0, sizeof mask);
+  for (u32 y = y0; y < y1; y++) {
+    std::memcpy(pix + 32 * y + x0, px + (y - y0) * stride, x1 - x0);
+    std::memset(mask + 32 * y + x0, 0x0F, x1 - x0);
+  }
+  __m128i* out = reinterpret_cast<__m128i*>(&g_gs_vram[a0 >> 1]);
+  for (u32 c = y0 / 4; c < 4 && 4 * c < y1; c++) {
+    __m128i q[4], m[4];
+    column4(pix, 32, c, q);
+    column4(mask, 32, c, m);
+    for (u32 i = 0; i < 4; i++) {
+      __m128i old = _mm_loadu_si128(out + 4 * c + i);
+      _mm_storeu_si128(out + 4 * c + i, _mm_or_si128(q[i], _mm_andnot_si128(m[i], old)));
+    }
   }
 }
 
 // One whole block whose first unit is a0 and whose pixel (0, 0) is pixel
 // i0 of the data at p (for 4-bit data: of `nib`, the band's pixels one a
-// byte, of which the first `rows` rows of the block are there; every row
-// in the other formats).
+// byte).
 template <int F>
-inline void write_block(const u8* p, const u8* nib, u32 i0, u32 a0, u32 rows) {
+inline void write_block(const u8* p, const u8* nib, u32 i0, u32 a0) {
   const BlockMap& m = g_map;
   if constexpr (F == X4) {
-    if (m.cols4 && rows >= 16) return write_block4<true>(nib, i0, m.stride, a0, 16);
-    if (m.cols4) return write_block4<false>(nib, i0, m.stride, a0, rows);
     // Two pixels a byte, the first in the low nibble.
     u8* out = &g_gs_vram[a0 >> 1];
     const u8* q = nib + i0;
@@ -310,8 +323,7 @@ void nibbles(const u8* p, u32 n, u8* out) {
 }
 
 // The rows [y, y + rows) of the transfer, all of their data at p: with
-// `band` (rows from a block's top, a block high or, for 4-bit blocks in
-// column order, the last rows of the transfer) the whole blocks first,
+// `band` (rows a block high from a block's top) the whole blocks first,
 // then the ragged columns row by row; otherwise row by row.
 template <int F>
 void write_rows(const u8* p, u32 y, u32 rows, bool band) {
@@ -328,12 +340,30 @@ void write_rows(const u8* p, u32 y, u32 rows, bool band) {
       u32 base, yx;
       gs_row(&r, g_xf.dy + y, &base, &yx);
       if constexpr (F == X4) nibbles(p, rows * w / 2, g_nib);
-      for (u32 x = xa; x < xb; x += bw) write_block<F>(p, g_nib, x, (base + (r.xt[g_xf.dx + x] ^ yx)) & r.mask, rows);
+      for (u32 x = xa; x < xb; x += bw) write_block<F>(p, g_nib, x, (base + (r.xt[g_xf.dx + x] ^ yx)) & r.mask);
     }
   }
   for (u32 j = 0; j < rows; j++) {
     write_row<F>(p, j * w, y + j, 0, xa);
     write_row<F>(p, j * w, y + j, xb, w);
+  }
+}
+
+// The rows [y, y + rows) of a 4-bit transfer whose blocks are in column
+// order (cols4), all inside one block row and all their data at p: every
+// block they cross is written at once, whole or the part they cover.
+void write_rows4(const u8* p, u32 y, u32 rows) {
+  const GsRows& r = g_xf.rows;
+  u32 w = g_xf.w, dx = g_xf.dx;
+  u32 yy = g_xf.dy + y, y0 = yy & 15;
+  nibbles(p, rows * w / 2, g_nib);
+  u32 base, yx;
+  gs_row(&r, yy - y0, &base, &yx);
+  for (u32 bx = dx & ~31u; bx < dx + w; bx += 32) {
+    u32 a0 = (base + (r.xt[bx] ^ yx)) & r.mask;
+    u32 x0 = bx < dx ? dx - bx : 0, x1 = std::min(32u, dx + w - bx);
+    if (rows == 16 && x0 == 0 && x1 == 32) write_block4(g_nib + (bx - dx), w, a0);
+    else write_block4_part(g_nib + (bx + x0 - dx), w, a0, x0, x1, y0, y0 + rows);
   }
 }
 
@@ -350,15 +380,21 @@ u32 whole_rows(const u8* p, u32 n) {
   block_map(l, g_xf.w);
   RowsFn fn = k_rows[xfer_class(g_xf.psm)];
   u32 bh = 1u << g_map.bh_log;
-  bool short_band = xfer_class(g_xf.psm) == X4 && g_map.cols4; // blocks take fewer rows
+  bool cols4 = xfer_class(g_xf.psm) == X4 && g_map.cols4;
   u32 taken = 0;
   while (g_xf.active && n - taken >= row_bytes) {
     u32 left = g_xf.h - g_xf.y, have = (n - taken) / row_bytes;
     u32 yy = g_xf.dy + g_xf.y;
-    u32 rows = left < bh && short_band ? left : bh;
-    bool band = (yy & (bh - 1)) == 0 && left >= rows && have >= rows && yy + bh <= 2048;
-    if (!band) rows = 1;
-    fn(p + taken, g_xf.y, rows, band);
+    u32 rows = 1;
+    if (cols4 && yy < 2048) {
+      // As many rows as there are, up to the end of the block row.
+      rows = std::min(std::min(bh - (yy & (bh - 1)), left), have);
+      write_rows4(p + taken, g_xf.y, rows);
+    } else {
+      bool band = (yy & (bh - 1)) == 0 && left >= bh && have >= bh && yy + bh <= 2048;
+      if (band) rows = bh;
+      fn(p + taken, g_xf.y, rows, band);
+    }
     taken += rows * row_bytes;
     g_xf.y += rows;
     if (g_xf.y == g_xf.h) g_xf.active = false;
