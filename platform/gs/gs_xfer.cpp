@@ -174,7 +174,6 @@ struct BlockMap {
   u32 bw_log, bh_log; // block size, log2 pixels
   u32 units;          // units in a block
   bool cols32;        // a 32-bit block in the column order write_block32 takes
-  bool cols4;         // a 4-bit block in the column order write_block4 takes
   u32 src[512];
 };
 BlockMap g_map;
@@ -194,15 +193,24 @@ void block_map(const GsLayout* l, u32 stride) {
     u32 c = o >> 4, w = o & 15;
     m.cols32 = m.src[o] == (2 * c + ((w >> 1) & 1)) * stride + 2 * (w >> 2) + (w & 1);
   }
-  m.cols4 = l->unit_log == 3;
-  for (u32 o = 0; o < m.units && m.cols4; o++) {
+}
+
+// True when the 4-bit blocks of layout l are in the column order
+// write_block4 takes (worked out once for the last layout asked about).
+bool cols4(const GsLayout* l) {
+  static const GsLayout* s_l;
+  static bool s_ok;
+  if (s_l == l) return s_ok;
+  s_l = l, s_ok = l->unit_log == 3;
+  for (u32 o = 0; o < 512 && s_ok; o++) {
     // Nibble o: column, word, byte of the word, high or low nibble.
     u32 c = o >> 7, w = (o >> 3) & 15, b = (o >> 1) & 3, hi = o & 1;
     u32 swap = hi ^ (c & 1);
     u32 x = 8 * b + (w & 1) + ((w >> 1) & 2) + (((w >> 1) ^ (swap << 2)) & 4);
     u32 y = 4 * c + 2 * hi + ((w >> 1) & 1);
-    m.cols4 = m.src[o] == y * stride + x;
+    s_ok = ((l->ipx[x] ^ l->ipy[y]) & 511) == o;
   }
+  return s_ok;
 }
 
 // A whole 32-bit block (cols32): four columns of two rows, each column 16
@@ -377,16 +385,16 @@ u32 whole_rows(const u8* p, u32 n) {
   u32 bpp = bytes_per_pixel(g_xf.psm);
   u32 row_bytes = bpp ? g_xf.w * bpp : g_xf.w / 2;
   const GsLayout* l = g_xf.rows.l;
-  block_map(l, g_xf.w);
+  bool by_cols4 = xfer_class(g_xf.psm) == X4 && cols4(l); // needs no block map
+  if (!by_cols4) block_map(l, g_xf.w);
   RowsFn fn = k_rows[xfer_class(g_xf.psm)];
-  u32 bh = 1u << g_map.bh_log;
-  bool cols4 = xfer_class(g_xf.psm) == X4 && g_map.cols4;
+  u32 bh = by_cols4 ? 16 : 1u << g_map.bh_log;
   u32 taken = 0;
   while (g_xf.active && n - taken >= row_bytes) {
     u32 left = g_xf.h - g_xf.y, have = (n - taken) / row_bytes;
     u32 yy = g_xf.dy + g_xf.y;
     u32 rows = 1;
-    if (cols4 && yy < 2048) {
+    if (by_cols4 && yy < 2048) {
       // As many rows as there are, up to the end of the block row.
       rows = std::min(std::min(bh - (yy & (bh - 1)), left), have);
       write_rows4(p + taken, g_xf.y, rows);
