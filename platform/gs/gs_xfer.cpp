@@ -262,13 +262,25 @@ inline void column4(const u8* px, u32 stride, u32 c, __m128i q[4]) {
   q[2] = _mm_unpacklo_epi64(t[0][1], t[1][1]), q[3] = _mm_unpackhi_epi64(t[0][1], t[1][1]);
 }
 
+// Bits that the 4-bit column writers changed in memory, gathered over a
+// call of gs_xfer_data: a transfer that sends again what memory holds (as
+// the system font sheets are sent every frame) changes nothing, so the
+// texel cache and the page notes keep what they know of it.
+__m128i g_changed4;
+
+// Stores q at out, noting the bits it changes.
+inline void store4(__m128i* out, __m128i q) {
+  g_changed4 = _mm_or_si128(g_changed4, _mm_xor_si128(_mm_loadu_si128(out), q));
+  _mm_storeu_si128(out, q);
+}
+
 // A whole 4-bit block at unit a0 from its pixels one a byte at px.
 inline void write_block4(const u8* px, u32 stride, u32 a0) {
   __m128i* out = reinterpret_cast<__m128i*>(&g_gs_vram[a0 >> 1]);
   for (u32 c = 0; c < 4; c++) {
     __m128i q[4];
     column4(px, stride, c, q);
-    for (u32 i = 0; i < 4; i++) _mm_storeu_si128(out + 4 * c + i, q[i]);
+    for (u32 i = 0; i < 4; i++) store4(out + 4 * c + i, q[i]);
   }
 }
 
@@ -291,7 +303,7 @@ void write_block4_part(const u8* px, u32 stride, u32 a0, u32 x0, u32 x1, u32 y0,
     column4(mask, 32, c, m);
     for (u32 i = 0; i < 4; i++) {
       __m128i old = _mm_loadu_si128(out + 4 * c + i);
-      _mm_storeu_si128(out + 4 * c + i, _mm_or_si128(q[i], _mm_andnot_si128(m[i], old)));
+      store4(out + 4 * c + i, _mm_or_si128(q[i], _mm_andnot_si128(m[i], old)));
     }
   }
 }
@@ -380,13 +392,16 @@ constexpr RowsFn k_rows[X_COUNT] = {write_rows<X32>, write_rows<X24>, write_rows
                                     write_rows<X4>,  write_rows<X8H>, write_rows<X4HL>, write_rows<X4HH>};
 
 // Whole rows of data from the start of a row: a band of blocks where the
-// rows make one, rows one at a time otherwise. Returns the bytes taken.
-u32 whole_rows(const u8* p, u32 n) {
+// rows make one, rows one at a time otherwise. Returns the bytes taken;
+// `*noted` is true when only writers that note their changes in
+// g_changed4 wrote.
+u32 whole_rows(const u8* p, u32 n, bool* noted) {
   u32 bpp = bytes_per_pixel(g_xf.psm);
   u32 row_bytes = bpp ? g_xf.w * bpp : g_xf.w / 2;
   const GsLayout* l = g_xf.rows.l;
   bool by_cols4 = xfer_class(g_xf.psm) == X4 && cols4(l); // needs no block map
   if (!by_cols4) block_map(l, g_xf.w);
+  *noted = by_cols4;
   RowsFn fn = k_rows[xfer_class(g_xf.psm)];
   u32 bh = by_cols4 ? 16 : 1u << g_map.bh_log;
   u32 taken = 0;
@@ -399,6 +414,7 @@ u32 whole_rows(const u8* p, u32 n) {
       rows = std::min(std::min(bh - (yy & (bh - 1)), left), have);
       write_rows4(p + taken, g_xf.y, rows);
     } else {
+      *noted = false;
       bool band = (yy & (bh - 1)) == 0 && left >= bh && have >= bh && yy + bh <= 2048;
       if (band) rows = bh;
       fn(p + taken, g_xf.y, rows, band);
@@ -479,14 +495,26 @@ void gs_xfer_start() {
 }
 
 void gs_xfer_data(const u8* p, u32 n) {
-  if (g_xf.active) touch_destination();
-  if (!gs_fast_enabled() || !g_xf.active || !rows_allowed()) {
+  if (!g_xf.active) return;
+  if (!gs_fast_enabled() || !rows_allowed()) {
+    touch_destination();
     pixels(p, n, false);
     return;
   }
+  // The destination is touched after the writes (nothing reads memory
+  // between), and not at all when only the 4-bit column writers wrote and
+  // changed no bit.
+  bool noted = true;
+  g_changed4 = _mm_setzero_si128();
   u32 i = 0;
   // The rest of a row begun before, then whole rows, then the start of the next.
-  if (g_xf.x != 0 || g_xf.npart != 0) i += pixels(p, n, true);
-  if (g_xf.active && g_xf.x == 0 && g_xf.npart == 0) i += whole_rows(p + i, n - i);
-  if (g_xf.active && i < n) pixels(p + i, n - i, false);
+  if (g_xf.x != 0 || g_xf.npart != 0) i += pixels(p, n, true), noted = false;
+  if (g_xf.active && g_xf.x == 0 && g_xf.npart == 0) {
+    bool rows_noted;
+    i += whole_rows(p + i, n - i, &rows_noted);
+    noted = noted && rows_noted;
+  }
+  if (g_xf.active && i < n) pixels(p + i, n - i, false), noted = false;
+  bool same = noted && _mm_movemask_epi8(_mm_cmpeq_epi8(g_changed4, _mm_setzero_si128())) == 0xFFFF;
+  if (!same) touch_destination();
 }

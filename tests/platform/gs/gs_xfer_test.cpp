@@ -124,3 +124,50 @@ TEST(GsXfer, RandomUploadsMatchPixelPath) {
 }
 
 } // namespace
+
+// A 4-bit texture sent again unchanged (as the system font sheets are every
+// frame), then with a texel changed: what is drawn from it after each send
+// is what the pixel path draws, and a clear after a 4-bit upload that
+// changes cleared pages writes them again (an unchanged one leaves them).
+TEST(GsXfer, TextureSentAgainUnchangedOrChangedDrawsItsData) {
+  constexpr u32 TEX = 9728, CLUT = 9472;
+  auto run = [](bool fast) {
+    gs_test_setup();
+    host_gs_set_fast_path(fast);
+    g_seed = 9;
+    std::vector<u8> clut(16 * 4), tex(64 * 32 / 2);
+    for (u8& b : clut) b = static_cast<u8>(rnd() | 0x80);
+    for (u8& b : tex) b = static_cast<u8>(rnd());
+    gs_test_upload(GS_PSMCT32, CLUT, 1, 0, 0, 8, 2, clut);
+    u64 tex0 = gs_val(TEX0_TBP0, TEX) | gs_val(TEX0_TBW, 1) | gs_val(TEX0_PSM, GS_PSMT4) | gs_val(TEX0_TW, 6) |
+               gs_val(TEX0_TH, 5) | gs_val(TEX0_TCC, 1) | gs_val(TEX0_TFX, GS_TFX_DECAL) | gs_val(TEX0_CBP, CLUT) |
+               gs_val(TEX0_CLD, 1);
+    const u64 tex_prim = gs_val(PRIM_TME, 1) | gs_val(PRIM_FST, 1);
+    for (u32 k = 0; k < 4; k++) {
+      if (k == 2) tex[77] ^= 0x30;
+      if (k == 3) tex[600] ^= 0x01;
+      gs_test_upload(GS_PSMT4, TEX, 1, 0, 0, 64, 32, tex);
+      gs_reg_write(GS_TEX0_1, tex0);
+      gs_reg_write(GS_TEX1_1, gs_val(TEX1_MMAG, k & 1) | gs_val(TEX1_MMIN, k & 1));
+      float x = 150.0f * static_cast<float>(k);
+      gs_test_sprite(tex_prim, x, 0, x + 90, 45, 0x80808080, 0, 0, 0, 64 * 16, 32 * 16);
+      gs_reg_write(GS_PRIM, GS_PRIM_TRI | tex_prim);
+      const u32 tri[3][4] = {{0, 0, 0, 0}, {130, 10, 64, 0}, {20, 50, 0, 32}};
+      for (const auto& v : tri) {
+        gs_reg_write(GS_UV, v[2] * 16 | (v[3] * 16) << 16);
+        gs_reg_write(GS_XYZ2, fx(x + static_cast<float>(v[0])) | fx(60.0f + static_cast<float>(v[1])) << 16);
+      }
+    }
+    // The frame's page at (0, 128) cleared, a 4-bit upload into it, cleared again.
+    std::vector<u8> same(128 * 16 / 2, 0x00), other(128 * 16 / 2, 0x5A);
+    for (const std::vector<u8>* data : {&same, &other}) {
+      gs_test_sprite(0, 0, 128, 640, 160, 0);
+      gs_test_upload(GS_PSMT4, 4 * 10 * 32, 2, 0, 0, 128, 16, *data);
+      gs_test_sprite(0, 0, 128, 640, 160, 0);
+    }
+    host_gs_set_fast_path(true);
+    return gs_test_vram();
+  };
+  std::vector<u8> ref = run(false);
+  EXPECT_EQ(gs_test_first_difference(ref, run(true)), ref.size());
+}
