@@ -55,6 +55,27 @@ class EditScenesRun : public FlowRunTest {
     for (int f = 0; f < limit && W().edit_state != state; f++) frame(hold);
     return W().edit_state == state;
   }
+  // Edit mode entered on the formatted card `card` in slot 1, nothing
+  // drawn, up to the library's creation question.
+  static bool enter_on(const std::string& card) {
+    host_mc_insert(0, card);
+    g_module_run_draw = false;
+    edit_init();
+    g_game_w.state = SCENE_EDIT;
+    return until(EDIT_ST_CREATE_ASK, 900);
+  }
+  // Yes to the card job's own question (save?) and on past its notices,
+  // up to the top menu.
+  static void answer_card_job() {
+    for (int f = 0; f < 900 && W().edit_state != EDIT_ST_TOP; f++) {
+      EditCardShown shown = edit_card_shown();
+      int m = shown.msg;
+      u16 b = 0;
+      if (shown.yesno) b = edit_lib_get_work()->yesno == 1 ? PAD_CIRCLE : PAD_LEFT;
+      else if (m >= 0 && m != 3 && m != 4 && m != 5 && m != 10) b = PAD_CIRCLE;
+      tap(b);
+    }
+  }
   static void shot(const std::string& name) {
     test_kept_picture(EDIT_SCENES, name, test_display_picture(), GS_PICTURE_W, GS_PICTURE_H);
   }
@@ -66,11 +87,7 @@ TEST_F(EditScenesRun, CreateTheLibraryThenTopMenuNewDataHelpAndOut) {
     ASSERT_TRUE(module_run_power_on());
     std::string error;
     ASSERT_TRUE(mc_card_format(card, &error)) << error;
-    host_mc_insert(0, card);
-    g_module_run_draw = false;
-    edit_init();
-    g_game_w.state = SCENE_EDIT;
-    ASSERT_TRUE(until(EDIT_ST_CREATE_ASK, 900));
+    ASSERT_TRUE(enter_on(card));
     g_module_run_draw = true;
     frames(20);
     shot("create_question");
@@ -78,15 +95,7 @@ TEST_F(EditScenesRun, CreateTheLibraryThenTopMenuNewDataHelpAndOut) {
     tap(PAD_LEFT, 2);
     tap(PAD_CIRCLE);
     g_module_run_draw = false;
-    // The card job's own question (save?) and its notices: yes, and on.
-    for (int f = 0; f < 900 && W().edit_state != EDIT_ST_TOP; f++) {
-      EditCardShown shown = edit_card_shown();
-      int m = shown.msg;
-      u16 b = 0;
-      if (shown.yesno) b = edit_lib_get_work()->yesno == 1 ? PAD_CIRCLE : PAD_LEFT;
-      else if (m >= 0 && m != 3 && m != 4 && m != 5 && m != 10) b = PAD_CIRCLE;
-      tap(b);
-    }
+    answer_card_job();
     ASSERT_EQ(W().edit_state, EDIT_ST_TOP);
     McEntry e;
     ASSERT_TRUE(mc_card_stat(card, {EDIT_LIB_FOLDER, EDIT_LIB_FOLDER}, &e));
@@ -164,22 +173,12 @@ TEST_F(EditScenesRun, AnOverwriteRunStartsTheSongAndWritesOnTheGrid) {
     ASSERT_TRUE(module_run_power_on());
     std::string error;
     ASSERT_TRUE(mc_card_format(card, &error)) << error;
-    host_mc_insert(0, card);
-    g_module_run_draw = false;
-    edit_init();
-    g_game_w.state = SCENE_EDIT;
     // The library's creation: yes, and yes to the card job's questions.
-    ASSERT_TRUE(until(EDIT_ST_CREATE_ASK, 900));
+    ASSERT_TRUE(enter_on(card));
     frames(20);
     tap(PAD_LEFT, 2);
     tap(PAD_CIRCLE);
-    for (int f = 0; f < 900 && W().edit_state != EDIT_ST_TOP; f++) {
-      EditCardShown shown = edit_card_shown();
-      u16 b = 0;
-      if (shown.yesno) b = edit_lib_get_work()->yesno == 1 ? PAD_CIRCLE : PAD_LEFT;
-      else if (shown.msg >= 0 && shown.msg != 3 && shown.msg != 4 && shown.msg != 5 && shown.msg != 10) b = PAD_CIRCLE;
-      tap(b);
-    }
+    answer_card_job();
     ASSERT_EQ(W().edit_state, EDIT_ST_TOP);
     // New data: the first song, single, an empty chart.
     frames(40);
