@@ -227,10 +227,10 @@ TEST_F(CardBoot, EditModeCreatesItsLibraryThenReadsItAndAsksForAMissingCard) {
 }
 
 // The sequence editor from the mode menu (cases under seqedit/): a new
-// chart written, marked, copied, mirrored, quantized and recorded over,
-// with each menu window; the 3/4 song with its 12-row measures and a
-// judged run on the song.
-TEST_F(CardBoot, SequenceEditorWritesMenusAndRecordsOnTheSong) {
+// chart written, marked, copied, pasted, mirrored and quantized, with each
+// menu window and pop-up; the 3/4 song's own chart with its 12-row
+// measures.
+TEST_F(CardBoot, SequenceEditorWritesAChartThroughItsMenusAndOnTheWaltz) {
   cases_ = SEQEDIT_CASES;
   check_cases({"new_chart", "waltz"});
   if (test_rebaseline()) GTEST_SKIP() << "baselines written";
