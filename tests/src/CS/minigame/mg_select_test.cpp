@@ -151,6 +151,37 @@ TEST_F(MgSel, TurnSetsEachIconsStateAndEndsOnTheNeighbour) {
   }
 }
 
+TEST_F(MgSel, IconViewShowsTheFrontAtOnePixelAUnitAndTurnsTowardPlusX) {
+  // Points from the ring's centre, 420 behind the front; the camera stands
+  // 360 in front of it with a screen distance of 360.
+  struct Case {
+    const char* name;
+    f32 v[4], roty;
+    f32 x, y;
+  };
+  static const Case k_cases[] = {
+      {"a corner of the front card", {100, -128, -420, 1}, 0, 100, -128},
+      {"the front turned a quarter toward +x", {0, 0, -420, 1}, 1.5707963f, 420 * 360 / 780.0f, 0},
+      {"the front turned a quarter toward -x", {0, 0, -420, 1}, -1.5707963f, -420 * 360 / 780.0f, 0},
+      {"the ring's centre", {0, 36, 0, 1}, 0.7f, 0, 36 * 360 / 780.0f},
+  };
+  f32 depth[4];
+  for (int i = 0; i < 4; i++) {
+    const Case& c = k_cases[i];
+    SCOPED_TRACE(c.name);
+    f32 out[3];
+    MgSel_RotTransPersF(c.v, c.roty, out);
+    EXPECT_NEAR(out[0], c.x, 0.01f);
+    EXPECT_NEAR(out[1], c.y, 0.01f);
+    depth[i] = out[2];
+  }
+  // The GS depth is larger for nearer points: the front, then the sides,
+  // then the centre.
+  EXPECT_GT(depth[0], depth[1]);
+  EXPECT_NEAR(depth[1], depth[2], 0.01f);
+  EXPECT_GT(depth[1], depth[3]);
+}
+
 TEST_F(MgSel, HoldingRightTurnsOneGameEvery16FramesAndReleaseEndsOnTheNext) {
   at_carousel(1, 0);
   for (int f = 0; f < 49; f++) frame(0, PAD_RIGHT);
