@@ -275,6 +275,9 @@ TEST_F(MgSel, ModeSelectRefusesTheCameraListWithoutCameraAndCrossLeavesAfterTheF
 
 TEST_F(MgSel, LostCameraAtTheCarouselWarnsUntilCircleThenModeSelect) {
   at_carousel(1, 2);
+  w->flag |= MGSEL_F_MODE;
+  MgSel_MesIdSet(1, 0); // the message window tells of the front game
+  MgSel_MesIdSet(0, 1); // and takes turns with the mode's
   g_eye = 1;
   frame(0, 0);
   EXPECT_EQ(w->step, MGSEL_WARN);
@@ -287,6 +290,9 @@ TEST_F(MgSel, LostCameraAtTheCarouselWarnsUntilCircleThenModeSelect) {
   EXPECT_EQ(mg_sel_obj(MSOBJ_GICON)->step, MSOBJ_OFF);
   EXPECT_EQ(mg_sel_obj(MSOBJ_MICON)->step, MSOBJ_SHOWN);
   EXPECT_EQ(mg_sel_obj(MSOBJ_WARN)->step, MSOBJ_DISAPPEAR);
+  // Back at the mode select the message tells of the mode, and stays.
+  for (int f = 0; f < 60; f++) frame(0, 0);
+  EXPECT_EQ(w->mes_w.id, mode_str_id[1]);
   // SQUARE in the mode select leaves for the camera option screen's row.
   w->step_s = 1;
   frame(PAD_SQUARE, 0);
