@@ -192,7 +192,8 @@ void MgSel_MesIdSet(int game, int mode) {
     m.old_id = m.id;
     m.id = static_cast<u8>(id < 0 ? 0 : id);
     m.timer = 0;
-    m.otimer = MES_XFADE;
+    // The old text fades out only when it was on the screen.
+    m.otimer = o->step != MSOBJ_OFF ? MES_XFADE : 0;
     o->alpha = 128;
     return;
   }
@@ -252,8 +253,13 @@ void MSObj_MesDisp(MgSelObj* o) {
 void MSObj_ButtonDisp(MgSelObj*) {
   if (W().flag & MGSEL_F_ZOOM) return;
   int bri = bri_for(128, W().rule_alpha);
+  // The mode select's guide from its fade-in to its leave, while the mode
+  // icons stand.
+  int st = W().step;
+  bool modes = mg_sel_obj(MSOBJ_MICON)->step != MSOBJ_OFF &&
+               (st == MGSEL_MODE || st == MGSEL_FADE_IN || (st == MGSEL_LEAVE && !W().from));
   for (int i = 0; i < 3; i++) {
-    const Button& b = i == 0 && W().step == MGSEL_MODE ? k_guide_option : k_guide[i];
+    const Button& b = i == 0 && modes ? k_guide_option : k_guide[i];
     button_disp(b, 0, 0, i == 1 && mg_sel_camera_blocked() ? 64 : bri, 45056);
   }
 }

@@ -250,6 +250,28 @@ TEST_F(MgSel, ObjectPhasesRunOnInTheSameFrameWhenOneEnds) {
   EXPECT_TRUE(w->micon.flag & 1);
 }
 
+TEST_F(MgSel, MessageCrossFadesOnlyFromATextThatWasShown) {
+  struct Case {
+    const char* name;
+    int mes_step;
+    f32 otimer; // frames the old text still fades out
+  };
+  static const Case k_cases[] = {
+      {"the window just switched on: no old text", MSOBJ_OFF, 0},
+      {"the window shown: the old text fades out", MSOBJ_SHOWN, 16},
+  };
+  for (const Case& c : k_cases) {
+    SCOPED_TRACE(c.name);
+    w->mode = 1;
+    w->mes_w.id = 0;
+    mg_sel_obj_set(MSOBJ_MES, c.mes_step);
+    MgSel_MesIdSet(0, 0);
+    EXPECT_EQ(w->mes_w.id, mode_str_id[1]);
+    EXPECT_EQ(w->mes_w.old_id, 0);
+    EXPECT_EQ(w->mes_w.otimer, c.otimer);
+  }
+}
+
 TEST_F(MgSel, ModeSelectRefusesTheCameraListWithoutCameraAndCrossLeavesAfterTheFade) {
   w->step = MGSEL_MODE, w->step_s = 1, w->mode = 1;
   g_eye = 1;
