@@ -197,24 +197,20 @@ void MgSel_GselMatSet() {
   // front, both ways (the icons are drawn in the 640 x 448 units of the 2D
   // pictures around them).
   const libvu0_fvector eye = {0, 0, -VIEW_Z, 1}, zd = {0, 0, 1, 0}, yd = {0, 1, 0, 0};
-  libvu0_fmatrix world_view, view_screen, m;
+  libvu0_fmatrix world_view, view_screen;
   libvu0_camera_matrix(world_view, eye, zd, yd);
   libvu0_view_screen_matrix(view_screen, SCREEN_Z, 1.0f, 1.0f, 2048.0f, 2048.0f, 1.0f, 4095.9375f, 1.0f, 65536.0f);
-  libvu0_mul_matrix(m, view_screen, world_view);
-  for (int r = 0; r < 4; r++)
-    for (int c = 0; c < 4; c++) W().wsm[r][c] = m[r][c];
+  libvu0_mul_matrix(W().wsm, view_screen, world_view);
 }
 
 void MgSel_IconMatrix(f32 roty, f32 out[4][4]) {
   // Turned about the ring's axis (a positive turn carries the front toward
   // +x), then moved from the ring's centre to its place behind the front.
-  libvu0_fmatrix local, wsm;
+  libvu0_fmatrix local;
   libvu0_unit_matrix(local);
   libvu0_rot_matrix_y(local, local, -roty);
   local[3][2] = RING;
-  for (int r = 0; r < 4; r++)
-    for (int c = 0; c < 4; c++) wsm[r][c] = W().wsm[r][c];
-  libvu0_mul_matrix(out, wsm, local);
+  libvu0_mul_matrix(out, W().wsm, local);
 }
 
 void MgSel_RotTransPersF(const f32 v[4], f32 roty, f32 out[3]) {
