@@ -94,6 +94,7 @@ TEST(GsXfer, BlockAndRowWritesMatchPixelPath) {
        {16}},
       {"4-bit last rows arriving in pieces", {{GS_PSMT4, 2048, 4, 0, 0, 256, 135}, {GS_PSMT4, 0, 2, 0, 0, 64, 23}}, {7, 100}},
       {"4-bit columns and rows wrap at 2048", {{GS_PSMT4, 0, 32, 2016, 2040, 64, 16}}, {1u << 20}},
+      {"4-bit rows wrap at 2048", {{GS_PSMT4, 0, 2, 32, 2036, 96, 20}}, {1u << 20}},
       {"high formats share words", {{GS_PSMT8H, 0, 2, 0, 0, 64, 32}, {GS_PSMT4HL, 0, 2, 3, 4, 50, 20}, {GS_PSMT4HH, 0, 2, 8, 0, 64, 16}}, {5}},
       {"wider than its buffer: rows spill into the next pages", {{GS_PSMCT32, 0, 1, 0, 0, 200, 40}}, {1u << 20}},
       {"columns wrap at 2048", {{GS_PSMCT32, 0, 32, 2040, 0, 16, 8}}, {1u << 20}},
