@@ -283,8 +283,10 @@ void gs_draw_triangle(const GsVertex* vq) {
       sp.u = static_cast<s64>(std::floor(pu.at(fx, fy, x0, y0) * 65536.0));
       sp.v = static_cast<s64>(std::floor(pv.at(fx, fy, x0, y0) * 65536.0));
     }
+    // (A batch ends after an odd row where it can, so the one-pass stage
+    // takes its rows in whole pairs.)
     if (!batch) gs_span_draw(sp);
-    else if (++nspans == BATCH) flush();
+    else if (++nspans == BATCH || (nspans >= BATCH - 1 && (y & 1))) flush();
   };
   if (gs_rows_split(pixels, d.bands)) {
     gs_rows_each(ya, yb, pixels, d.bands, [&](s32 y) {
