@@ -22,7 +22,22 @@
 
 namespace {
 
-s64 floor_div(s64 n, s64 d) { return n >= 0 ? n / d : -((-n + d - 1) / d); }
+// static_cast<s64>(std::floor(x)), with no call: a truncation taken one
+// down where it rounded a negative fraction up (values past the range of
+// s64 and NaN give the truncation's 0x8000000000000000 either way).
+s64 floor_s64(f64 x) {
+  s64 i = static_cast<s64>(x);
+  return static_cast<f64>(i) > x && i != INT64_MIN ? i - 1 : i;
+}
+
+// floor(n / d) for d > 0 (|n| and d below 2^52, as edges' are): the
+// quotient in double, off by at most one, then put right by the remainder
+// (a 64-bit division takes several times as long).
+s64 floor_div(s64 n, s64 d) {
+  s64 q = floor_s64(static_cast<f64>(n) / static_cast<f64>(d));
+  s64 r = n - q * d;
+  return r < 0 ? q - 1 : r >= d ? q + 1 : q;
+}
 s64 ceil_div(s64 n, s64 d) { return -floor_div(-n, d); }
 // First pixel at or after a 12.4 coordinate.
 s32 ceil16(s32 v) { return (v + 15) >> 4; }
@@ -102,13 +117,6 @@ bool g_pixels_on = true;
 // The attributes of a triangle's planes, in pairs for packed doubles.
 enum { P_R, P_G, P_B, P_A, P_Z, P_F, P_S, P_T, P_Q, P_PAD, P_U, P_V, P_COUNT };
 
-// static_cast<s64>(std::floor(x)), with no call: a truncation taken one
-// down where it rounded a negative fraction up (values past the range of
-// s64 and NaN give the truncation's 0x8000000000000000 either way).
-s64 floor_s64(f64 x) {
-  s64 i = static_cast<s64>(x);
-  return static_cast<f64>(i) > x && i != INT64_MIN ? i - 1 : i;
-}
 
 } // namespace
 
