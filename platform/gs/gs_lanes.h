@@ -80,6 +80,21 @@ struct Lanes {
     }
     gather_both(p, i, j, a, b);
   }
+  // gather(p, i) for p of `size` words: when the lanes (of each row of a
+  // TILE) lie within N of the first's and the words to there + N lie in
+  // p, a load and a permute (a row).
+  template <bool TILE>
+  __attribute__((always_inline)) static V gather_near(const u32* p, u32 size, V i) {
+    u32 i0 = static_cast<u32>(_mm256_cvtsi256_si32(i)), i2 = TILE ? static_cast<u32>(_mm256_extract_epi32(i, 2)) : i0;
+    V base = TILE ? _mm256_blend_epi32(_mm256_set1_epi32(static_cast<int>(i0)), _mm256_set1_epi32(static_cast<int>(i2)), 0xCC)
+                  : _mm256_set1_epi32(static_cast<int>(i0));
+    V sel = _mm256_sub_epi32(i, base), seven = _mm256_set1_epi32(7);
+    if (i0 + N <= size && i2 + N <= size && mask(_mm256_cmpeq_epi32(_mm256_max_epu32(sel, seven), seven)) == 0xFF) {
+      V a = _mm256_permutevar8x32_epi32(load(p + i0), sel);
+      return TILE ? _mm256_blend_epi32(a, _mm256_permutevar8x32_epi32(load(p + i2), sel), 0xCC) : a;
+    }
+    return gather(p, i);
+  }
   // *a = gather(p, i) and *b = gather(p, j); where every j is i + 1, one
   // 8-byte load a lane reads both.
   static void gather_both(const u32* p, V i, V j, V* a, V* b) {
@@ -286,6 +301,8 @@ struct Lanes {
   static V tile_row() { return _mm_setr_epi32(0, 0, -1, -1); }
   static V tile_steps(u32 d) { return _mm_setr_epi32(0, static_cast<int>(d), 0, static_cast<int>(d)); }
   static void gather_pair_tile(const u32* p, u32, V i, V j, V* a, V* b) { gather_pair(p, 0, i, j, a, b); }
+  template <bool TILE>
+  static V gather_near(const u32* p, u32, V i) { return gather(p, i); }
   static V load_shifted(const u32* p, int off) {
     V v = load(p);
     switch (off) {
