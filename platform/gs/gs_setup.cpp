@@ -293,12 +293,12 @@ void gs_draw_triangle(const GsVertex* vq) {
   };
   auto row = [&](s32 y, s32 xl, s32 xs) {
     // (Band threads each draw their rows' spans from a span of their own.)
-    GsSpan own;
-    GsSpan& sp = batch ? spans[nspans] : own;
-    sp = proto;
     s32 xr = xs;
     if (!long_left) std::swap(xl, xr);
     if (xl >= xr) return;
+    GsSpan own;
+    GsSpan& sp = batch ? spans[nspans] : own;
+    sp = proto;
     sp.y = y, sp.x0 = xl, sp.x1 = xr;
     // Only the attributes the pixel stages read: a0 + dx (x - x0) + dy (y - y0).
     __m128d vx = _mm_set1_pd(static_cast<f64>(xl) - x0), vy = _mm_set1_pd(static_cast<f64>(y) - y0);
