@@ -1,6 +1,6 @@
 // The editor's test fixtures: a cleared work record with a 20-measure song,
 // and helpers that set and read rows of both arrays (EditTest); the mode's
-// screens on a host card (EditCardTest).
+// screens on a host card (EditModeCardTest).
 #pragma once
 
 #include "core/busy.h"               // BusyWork, busy_init
@@ -59,7 +59,7 @@ class EditTest : public ::testing::Test {
 // Edit mode on a host card: the card fixture, the frame's busy and pad
 // records, no card job left from before, the mode's work cleared and the
 // game in the edit scene (code 49).
-class EditCardTest : public CardTest {
+class EditModeCardTest : public CardTest {
  protected:
   void SetUp() override {
     CardTest::SetUp();

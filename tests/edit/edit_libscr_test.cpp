@@ -21,7 +21,7 @@
 #include "platform/hostio/host_file.h" // host_file_read
 #include "render/gs_pkt.h"           // gs_pkt_bind, gs_pkt_reset
 #include "src/AM/q840/play/game_w.h" // g_game_w
-#include "tests/edit/edit_fixture.h" // EditCardTest
+#include "tests/edit/edit_fixture.h" // EditModeCardTest
 
 #include <cstring>
 #include <functional>
@@ -262,10 +262,10 @@ TEST(EditLibText, MessagesGuidesAndDimItemsByScreenAndStep) {
 }
 
 // The screens on a host card, frame by frame.
-class EditLibScrTest : public EditCardTest {
+class EditLibScrTest : public EditModeCardTest {
  protected:
   void SetUp() override {
-    EditCardTest::SetUp();
+    EditModeCardTest::SetUp();
     edit_lib_reset();
     std::vector<u8> pack;
     ASSERT_TRUE(host_file_read(EDIT_CHART_PACK, &pack)) << EDIT_CHART_PACK;

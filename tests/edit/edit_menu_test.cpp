@@ -13,14 +13,14 @@
 #include "edit/edit_window.h"        // edit_popup_window
 #include "render/gs_pkt.h"           // gs_pkt_bind, gs_pkt_reset
 #include "src/AM/q840/play/game_w.h" // g_game_w.state
-#include "tests/edit/edit_fixture.h" // EditCardTest
+#include "tests/edit/edit_fixture.h" // EditModeCardTest
 
 namespace {
 
-class EditMenuTest : public EditCardTest {
+class EditMenuTest : public EditModeCardTest {
  protected:
   void SetUp() override {
-    EditCardTest::SetUp();
+    EditModeCardTest::SetUp();
     minfo_init();
     gs_pkt_bind();
     W().edit_state = static_cast<u8>(edit_state_setup());

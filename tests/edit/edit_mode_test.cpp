@@ -13,14 +13,14 @@
 #include "edit/edit_lib.h"           // edit_lib_file_size
 #include "edit/edit_work.h"          // EditWork
 #include "src/AM/q840/play/game_w.h" // g_game_w.state
-#include "tests/edit/edit_fixture.h" // EditCardTest
+#include "tests/edit/edit_fixture.h" // EditModeCardTest
 
 #include <functional>
 #include <vector>
 
 namespace {
 
-class EditModeTest : public EditCardTest {
+class EditModeTest : public EditModeCardTest {
  protected:
   // The card in the slot for a while, as a player's card is when the mode
   // starts: the driver has seen it and its change is taken.
