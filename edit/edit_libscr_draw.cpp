@@ -46,7 +46,9 @@ enum : int {
   PICT_FONT = 34,
   PICT_BANNER = 52,
 };
-constexpr u32 Z_BACK = 4097, Z_BAND = 4100, Z_ROW = 4102, Z_SLOT = 4104, Z_TEXT = 4106, Z_BOX = 4108;
+// The lower stripes lie over the band's texts and the button row: as the
+// info panel comes in they rise to y 40 while the row sinks behind them.
+constexpr u32 Z_BACK = 4097, Z_BAND = 4100, Z_ROW = 4102, Z_SLOT = 4104, Z_TEXT = 4106, Z_LOWER = 4107, Z_BOX = 4108;
 constexpr u32 Z_PANEL = 4110, Z_ENTRY = 4112, Z_GUIDE = 4113, Z_SIDE = 4116, Z_MENU = 4120, Z_MSG = 4124;
 constexpr u32 Z_INFO_WIN = 8192;
 constexpr u32 PAD_L1_BITS = 0x4 | 0x8; // L1 and R1
@@ -230,9 +232,9 @@ void numbers() {
 void stripes() {
   if (!edit_pict_select(PICT_STRIPES)) return;
   f32 top = static_cast<f32>(lw().panel_slide + 40);
-  edit_cut(-320, top, 640, 16, 0, 0, 256, 16, Z_BAND);
-  edit_cut(-320, top + 16, 640, 204 - top - 16, 0, 16, 256, 4, Z_BAND);
-  edit_cut(-320, 204, 640, 20, 0, 20, 256, 20, Z_BAND);
+  edit_cut(-320, top, 640, 16, 0, 0, 256, 16, Z_LOWER);
+  edit_cut(-320, top + 16, 640, 204 - top - 16, 0, 16, 256, 4, Z_LOWER);
+  edit_cut(-320, 204, 640, 20, 0, 20, 256, 20, Z_LOWER);
 }
 
 void slots() {
