@@ -268,4 +268,13 @@ TEST_F(CardBoot, EditModeCreatesItsLibraryThenReadsItAndAsksForAMissingCard) {
   if (test_rebaseline()) GTEST_SKIP() << "baselines written";
 }
 
+// A new player's chart from start to end, in three boots that share the
+// card: made in the editor, named and saved from its icon menu; played
+// from the music select's edit data after a restart; loaded back into the
+// editor and quick-saved. The card's chart is checked after each save.
+TEST_F(CardBoot, AChartIsMadeSavedPlayedLoadedBackAndQuickSaved) {
+  check_cases({"road_make", "road_play", "road_load"});
+  if (test_rebaseline()) GTEST_SKIP() << "baselines written";
+}
+
 } // namespace
