@@ -5,6 +5,7 @@
 //   frames N                    fields to run
 //   shot FIELD NAME             the picture at FIELD must match NAME.png
 //   file PATH BYTES             the card holds PATH with that many bytes
+//                               (in double quotes when it holds blanks)
 //   data autosave               the system data file is the power-on system
 //                               data with auto-save switched on, byte for byte
 //   listed NAME                 `mcard list` of the card shows the entry NAME
@@ -37,6 +38,7 @@
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
+#include <iomanip> // quoted
 #include <map>
 #include <sstream>
 #include <string>
@@ -113,7 +115,7 @@ Case load_case(const std::string& name) {
       c.shots.push_back(s);
     } else if (key == "file") {
       FileWant f;
-      w >> f.path >> f.bytes;
+      w >> std::quoted(f.path) >> f.bytes;
       c.files.push_back(f);
     } else if (key == "data") {
       c.data_autosave = true;

@@ -136,7 +136,7 @@ EditPicture art_screen(int n) {
     case 1: return background(true);
     case 2: return direct(side_band(320, 448, 34, "EDIT", false), TCB_T8);
     case 3: return direct(side_band(174, 448, 30, "FOLDER", true), TCB_T8);
-    case 4: return direct(side_band(174, 448, 30, "IMPORT", true), TCB_T8);
+    case 4: return direct(side_band(174, 448, 30, "CARD", true), TCB_T8);
     case 5: return help_page();
     case 12: return info_labels();
     case 16: return title_bar("EDIT MODE", "エディット");
