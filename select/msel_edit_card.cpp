@@ -154,6 +154,7 @@ void question_step(msel_work* w) {
 void font_step(msel_work* w) {
   if (w->font_step == 0) {
     if (g_game_w.mode_select_beginner || (g_game_w.eyetoy_flag & 0x01)) return;
+    if (g_game_w.last_data_addr == nullptr) return;
     u32 at = (ee_addr(g_game_w.last_data_addr) + 15) & ~15u;
     if (at < LOAD_AREA_ADDR || at > FONT_BANK_END - FONT_BANK0_BYTES) return;
     tex_register(CMES_WINDOW_ADDR, WINDOW_SLOT);
