@@ -1,5 +1,7 @@
 // The data file of a mode module: its texts (rows of strings by language)
-// and its pictures (picture files, the first of them the title card). The
+// and its pictures (picture files, the first of them the title card; a
+// module may keep a large one packed as an LZ-A stream that it unpacks
+// itself, against the room it unpacks into). The
 // module's reader checks the whole file once when the module starts, since
 // it comes from the disc; the content compiler's writer makes it. Both take
 // the layout from here.
