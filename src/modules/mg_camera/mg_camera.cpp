@@ -524,6 +524,10 @@ int songs_frame(CameraWork& w) {
   // end's screens wait for it before they take a button).
   for (g_each_w& p : g_game_w.player)
     if (p.select != 0) p.play_time++;
+  // The games' round goes through the option select after each music
+  // select (its SCREEN or EFFECT row is the game's own setting); the music
+  // select clears the request when it opens, so it is made again each frame.
+  if (w.flow[0] == PLAY_ST_FRONT_END) g_game_w.to_opt_select = 1;
   int done = play_flow_step(w.flow);
   int state = w.flow[0];
   if (state != w.flow_state) {

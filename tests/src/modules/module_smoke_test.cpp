@@ -74,7 +74,7 @@ TEST(ModuleSmoke, ScreensShowTheirArtInItsColours) {
         {"the dark right target", 420, 200, 560, 330, 30, 60, 40, 70, 70, 110, 4000}}},
       // Through the song flow's screens to the stage; only the last fields
       // before the shot are drawn.
-      {"frost game: the leaves' frost over the lanes inside the window frame, the player behind", 8, "camera_songs.pad", 1710, 1700,
+      {"frost game: the leaves' frost over the lanes inside the window frame, the player behind", 8, "camera_songs.pad", 1940, 1930,
        {{"the frost's pale leaf lines", 0, 60, 640, 200, 200, 255, 235, 255, 210, 255, 1000},
         {"the player's shirt through the wiped pane", 220, 260, 420, 420, 30, 90, 90, 140, 110, 170, 5000},
         {"the cover's frosted frame at the left edge", 0, 100, 20, 380, 140, 245, 170, 250, 205, 255, 3000}},
@@ -134,7 +134,7 @@ TEST(ModuleSmoke, TheSoloGameScoresHandArrowsWithTheHandsAlone) {
   std::string path = test_dir() + "solo.png";
   TestRun r = test_run(std::string(MODULE_SMOKE_BIN) + " 8 --camera-game solo --camera synth:" + MODULE_SCRIPTS +
                        "/camera_solo.txt --script " + MODULE_SCRIPTS +
-                       "/camera_songs.pad --headless --frames 1440 --shot 1380:" + path + " --shot-lead 4 2>&1");
+                       "/camera_songs.pad --headless --frames 1670 --shot 1610:" + path + " --shot-lead 4 2>&1");
   ASSERT_EQ(r.status, 0) << r.out;
   for (int hand = 0; hand < 2; hand++) {
     SCOPED_TRACE(hand);
