@@ -45,6 +45,10 @@ bool mod_data_open(u32 addr, u32 cap, ModData* out);
 const char* mod_data_text(const ModData* md, int id, int lang);
 // Picture `n`: its address and size; false when the file has none.
 bool mod_data_pict(const ModData* md, int n, u32* addr, u32* size);
+// Picture `n` kept packed as one LZ-A stream, unpacked to `dst` (at most
+// `cap` bytes): the bytes written, or 0 when the file has no picture `n`,
+// its stream is damaged or it does not fit the room.
+u32 mod_data_unpack(const ModData* md, int n, u32 dst, u32 cap);
 
 // The writer: rows of strings (one row, or six) and picture files.
 struct ModDataDesc {

@@ -33,7 +33,6 @@
 #include "src/modules/common/mod_screen.h" // the module's screen and input
 #include "src/modules/modules.h"            // OvlModuleDef, the definition made here
 
-#include "core/lz/lz.h"          // lza_decode: the frost back pictures
 #include "core/pad.h"            // PAD_L1, PAD_R1
 #include "core/sys_w.h"          // g_sys_w.v_counter: the console's trace
 #include "core/util.h"           // rand_next
@@ -46,7 +45,6 @@
 #include "src/eyetoy/eye_eff.h"         // the frost and fluct effects
 #include "src/eyetoy/eye_ref.h"         // the motion checks
 #include "src/modules/mg_camera/frost_motif.h" // the frost back pictures' number and size
-#include "platform/ee/ee.h"             // ee_ptr
 #include "render/tcb/tcb.h"             // tcb_file_bytes: the back picture's room
 
 #include <algorithm> // clamp, min
@@ -425,14 +423,11 @@ const g_each_w& lead_player() {
 // checks the picture's header and length before it copies the pixels.
 u32 frost_unpack(const CameraWork& w, int back, u32* addr) {
   const u32 cap = tcb_file_bytes(TCB_CT32, FROST_MOTIF_W, FROST_MOTIF_H, 0);
-  u32 src, size;
-  if (!w.base.data_ok || !mod_data_pict(&w.base.data, PICT_FROST0 + back, &src, &size)) return 0;
+  if (!w.base.data_ok) return 0;
   *addr = EyeSystemGetMemalign(64, cap);
-  if (!*addr) return 0;
-  LzDecoded d = lza_decode(ee_ptr(src, size), size, ee_ptr(*addr, cap), cap);
-  if (d.status == LZ_OK) return d.written;
-  std::printf("mg_camera: frost picture %d does not unpack (%s); the pane is plain\n", back, lz_status_name(d.status));
-  return 0;
+  u32 bytes = *addr ? mod_data_unpack(&w.base.data, PICT_FROST0 + back, *addr, cap) : 0;
+  if (*addr && !bytes) std::printf("mg_camera: frost picture %d does not unpack whole; the pane is plain\n", back);
+  return bytes;
 }
 
 void frost_back_picture(const CameraWork& w, _EYEEFF_W* slot, int back) {
