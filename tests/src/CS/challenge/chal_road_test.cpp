@@ -1,15 +1,14 @@
 // The challenge mode as a new player meets it, from power-on on the disc
-// the build made with a host card folder, in two runs of the whole game.
-// The first boots on a blank formatted card (yes to creating the system
-// data and to auto-save), enters the mode from the mode menu, chooses the
-// single-player challenge, moves over the board to subject 3, plays it
-// stepped by the perfect auto-player and clears it; the results stamp it,
-// the board turns its panel, and leaving the mode saves: the card's system
-// data holds the clear. The second boots on that card: the progress is read
-// back without a question; with the points of two more first clears the
-// board shows the unlock notice, the panel below the cleared one is
-// unlocked (it turns, with its sound), and leaving saves that too. Nothing
-// is drawn: the runs look only at the work, the save record and the card.
+// the build made with a host card folder, in runs of the whole game. The
+// first boots on a blank formatted card (yes to creating the system data
+// and to auto-save), enters the mode from the mode menu and chooses the
+// single-player challenge; the cursor wraps over the board; three subjects
+// are cleared by the perfect auto-player (stamped, recorded, their panels
+// turned), which earns the unlock notice; one is failed, retried and given
+// up; a locked neighbour is unlocked (it turns, with its sound); leaving
+// the mode saves, and the card holds the record as played. The restart
+// reads it back without a question and the board shows it. Nothing is
+// drawn: the runs look only at the work, the save record and the card.
 #include "src/CS/challenge/chal.h"
 #include "src/CS/challenge/chal_sys.h"
 #include "src/CS/game_flow.h"
@@ -37,8 +36,7 @@ namespace {
 
 constexpr int MODE_MENU = 1, MODE_CHALLENGE = 11, MENU_CHALLENGE = 3;
 constexpr int SCENE_ATTRACT_PICTURE = 31;
-constexpr int CLEARED = 2;     // subject 3: every step GOOD or better, to the song's end
-constexpr int UNLOCKED = 7;    // the panel below it
+constexpr int UNLOCKED = 7;    // the panel below subject 3 (index 2)
 constexpr u32 SE_UNLOCK = 228; // the unlocked panel's turn
 
 std::vector<u32> g_sounds;
@@ -110,6 +108,43 @@ class ChalRoad : public FlowRunTest {
     ASSERT_TRUE(until([] { return mode_flow_state() == MODE_MENU; }, 600));
   }
 
+  // Deciding the highlighted subject, and its ready screen: play starts.
+  void decide_and_ready() {
+    tap(PAD_CIRCLE);
+    ASSERT_TRUE(until([] { return step0 == CHAL_SCREEN_PLAY && chal_get_work()->step_s == 2; }, 900));
+    tap(PAD_CIRCLE);
+    ASSERT_TRUE(until([] { return chal_get_work()->step == 2; }, 900));
+  }
+  // Play to the results, stepped by the perfect auto-player or not at all;
+  // the results' outcome (1 passed, 2 failed, the retry question).
+  int play_to_results(bool perfect) {
+    if (perfect) {
+      play_auto_install(false);
+      play_auto_set_on(true);
+    }
+    bool in = until([] { return step0 == CHAL_SCREEN_RESULT; }, 6000);
+    host_pad_set_source(0, &k_test_pad);
+    EXPECT_TRUE(in) << "play ends";
+    ChalWork* w = chal_get_work();
+    until([w] { return w->result_state == 1 || w->result_state == 2; }, 200);
+    return w->result_state;
+  }
+  // The results left with CIRCLE (after a failure: back, with RIGHT first)
+  // once the stamp is down, to the board, whose panels have stopped turning.
+  void results_to_board() {
+    ChalWork* w = chal_get_work();
+    for (int f = 0; f < 120; f++) frame();
+    if (w->result_state == 2) tap(PAD_RIGHT);
+    tap(PAD_CIRCLE);
+    ASSERT_TRUE(until([] { return step0 == CHAL_SCREEN_SELECT; }, 200));
+    frame();
+    ASSERT_TRUE(until([w] {
+      bool turning = false;
+      for (const ChalPanel& p : w->panel_w) turning = turning || p.change != 0;
+      return w->step == 3 && !turning;
+    }, 300));
+  }
+
   // The system data on the card.
   static std::unique_ptr<SaveDataType> card_data(const std::string& card) {
     std::vector<u8> bytes;
@@ -124,7 +159,7 @@ class ChalRoad : public FlowRunTest {
   std::vector<s32> screens_;
 };
 
-TEST_F(ChalRoad, ANewPlayerClearsASubjectTheSaveKeepsItAndARestartUnlocksTheNext) {
+TEST_F(ChalRoad, ANewPlayerClearsFailsRetriesUnlocksAndARestartReadsItBack) {
   const std::string card = test_dir() + "card";
   std::string error;
   ASSERT_TRUE(mc_card_format(card, &error)) << error;
@@ -136,65 +171,76 @@ TEST_F(ChalRoad, ANewPlayerClearsASubjectTheSaveKeepsItAndARestartUnlocksTheNext
     EXPECT_EQ(SaveData.challenge.bonus_count, -20);
     EXPECT_EQ(w->max_line, 4);
     for (int i = 0; i < 10; i++) EXPECT_EQ(chal_get_subject_state(i), i < 5 ? 1 : 0) << "subject " << i;
-    tap(PAD_RIGHT);
-    tap(PAD_RIGHT);
-    ASSERT_EQ(w->cur_subject, CLEARED);
-    tap(PAD_CIRCLE);
-    ASSERT_TRUE(until([w] { return step0 == CHAL_SCREEN_PLAY && w->step_s == 2; }, 900));
-    tap(PAD_CIRCLE);
-    play_auto_install(false);
-    play_auto_set_on(true);
-    ASSERT_TRUE(until([] { return step0 == CHAL_SCREEN_RESULT; }, 4000));
-    host_pad_set_source(0, &k_test_pad);
-    ASSERT_TRUE(until([w] { return w->result_state == 1; }, 200)) << "passed";
-    // The stamp comes down with its sound; the record has the clear.
-    ASSERT_TRUE(until([] { return heard(230); }, 200));
-    const ChalSubjectRecord& r = SaveData.challenge.subject[CLEARED];
-    EXPECT_EQ(r.state, 3);
-    EXPECT_EQ(r.play_count, 1);
-    EXPECT_EQ(r.clear_count, 1);
-    EXPECT_EQ(r.first_clear_count, 1);
-    EXPECT_EQ(r.first_clear_time, r.play_time);
-    EXPECT_NE(r.perfect, 0) << "nothing below GREAT";
-    EXPECT_EQ(SaveData.challenge.bonus_count, -10);
-    for (int f = 0; f < 80; f++) frame();
-    tap(PAD_CIRCLE);
-    // The board again: the cleared panel turns to its cleared face.
-    ASSERT_TRUE(until([] { return step0 == CHAL_SCREEN_SELECT; }, 200));
-    frame();
-    EXPECT_EQ(w->panel_w[CLEARED].change, 1);
-    EXPECT_EQ(w->panel_w[CLEARED].now_st, 3);
-    ASSERT_TRUE(until([w] { return w->step == 3 && w->panel_w[CLEARED].change == 0; }, 200));
-    EXPECT_EQ(screens_, (std::vector<s32>{CHAL_SCREEN_STYLE, CHAL_SCREEN_SELECT, CHAL_SCREEN_PLAY,
-                                         CHAL_SCREEN_RESULT, CHAL_SCREEN_SELECT}));
-    leave_to_menu();
-    std::unique_ptr<SaveDataType> saved = card_data(card);
-    EXPECT_EQ(saved->Option.AutoSave, 1);
-    EXPECT_EQ(std::memcmp(&saved->challenge, &SaveData.challenge, sizeof SaveData.challenge), 0)
-        << "the card holds the challenge record as played";
-    EXPECT_EQ(saved->challenge.subject[CLEARED].state, 3);
-  });
+    EXPECT_EQ(w->event_kind, 0) << "no notice without the points";
+    // The cursor wraps: up from the first line to the fifth, back down,
+    // left from the first column to the last; each subject's song and
+    // stretch come with it.
+    struct Move {
+      u16 button;
+      int subject;
+    };
+    static const Move k_moves[] = {{PAD_UP, 20}, {PAD_DOWN, 0}, {PAD_LEFT, 4}};
+    for (const Move& m : k_moves) {
+      tap(m.button);
+      EXPECT_EQ(w->cur_subject, m.subject);
+      EXPECT_EQ(w->music_num, chal_data_get_music_num(m.subject));
+      EXPECT_EQ(w->bar_start, chal_data_get_bar_start(m.subject));
+    }
 
-  // The restart: the record read back from the card, no question asked.
-  const int first_run = frames_;
-  run_game([&] {
-    boot(card);
-    std::unique_ptr<SaveDataType> saved = card_data(card);
-    EXPECT_EQ(std::memcmp(&saved->challenge, &SaveData.challenge, sizeof SaveData.challenge), 0)
-        << "the record as the card holds it";
-    EXPECT_EQ(SaveData.challenge.subject[CLEARED].state, 3);
-    // Two more first clears would bring 20 points: enough for one unlock.
-    SaveData.challenge.bonus_count += 20;
-    g_sounds.clear();
-    to_board();
-    ChalWork* w = chal_get_work();
-    EXPECT_EQ(w->panel_w[CLEARED].now_st, 3);
-    // The unlock notice, closed with CIRCLE once it is open.
+    // Subjects 5, 4 and 3 cleared in turn by the perfect player: each a
+    // first clear of 10 points, stamped with its sound, its panel turned.
+    for (int s : {4, 3, 2}) {
+      SCOPED_TRACE(s);
+      while (w->cur_subject != s) tap(PAD_LEFT);
+      g_sounds.clear();
+      decide_and_ready();
+      ASSERT_EQ(play_to_results(true), 1) << "passed";
+      ASSERT_TRUE(until([] { return heard(230); }, 200)) << "the stamp";
+      const ChalSubjectRecord& r = SaveData.challenge.subject[s];
+      EXPECT_EQ(r.state, 3);
+      EXPECT_EQ(r.play_count, 1);
+      EXPECT_EQ(r.clear_count, 1);
+      EXPECT_EQ(r.first_clear_count, 1);
+      EXPECT_EQ(r.first_clear_time, r.play_time);
+      EXPECT_NE(r.perfect, 0) << "nothing below GREAT";
+      results_to_board();
+      EXPECT_EQ(w->panel_w[s].now_st, 3);
+    }
+    EXPECT_EQ(SaveData.challenge.bonus_count, 10);
+    // With 10 points the board's entry shows the unlock notice; CIRCLE
+    // closes it once it is open.
     ASSERT_EQ(w->event_kind, 1);
     ASSERT_TRUE(until([w] { return w->mess_w.step == 2; }, 200));
     tap(PAD_CIRCLE);
     ASSERT_TRUE(until([w] { return w->event_kind == 0; }, 200));
-    // Down from the cleared panel: the locked one below may be unlocked.
+    EXPECT_EQ(w->is_disp_unlock_mess, 0);
+
+    // Subject 1 without input fails (a point); the retry question starts
+    // on trying again, and the retry is given up by holding START (no
+    // point); going back from its results keeps the subject played.
+    tap(PAD_LEFT);
+    tap(PAD_LEFT);
+    ASSERT_EQ(w->cur_subject, 0);
+    decide_and_ready();
+    ASSERT_EQ(play_to_results(false), 2) << "failed";
+    EXPECT_EQ(w->is_retry, 1);
+    EXPECT_EQ(SaveData.challenge.subject[0].state, 2);
+    EXPECT_EQ(SaveData.challenge.bonus_count, 11);
+    for (int f = 0; f < 120; f++) frame();
+    tap(PAD_CIRCLE);
+    ASSERT_TRUE(until([w] { return step0 == CHAL_SCREEN_PLAY && w->step_s == 2; }, 300)) << "its ready screen again";
+    tap(PAD_CIRCLE);
+    ASSERT_TRUE(until([w] { return w->step == 2; }, 300));
+    for (int f = 0; f < 200 && !w->is_force_exit; f++) frame(PAD_START);
+    EXPECT_EQ(w->is_force_exit, 1);
+    ASSERT_EQ(play_to_results(false), 2);
+    EXPECT_EQ(SaveData.challenge.subject[0].play_count, 2);
+    EXPECT_EQ(SaveData.challenge.bonus_count, 11) << "no point for giving up";
+    results_to_board();
+    EXPECT_EQ(w->event_kind, 0);
+
+    // The locked panel below subject 3 is unlocked for 10 points: the
+    // question, yes, its sound, and the panel turns.
     tap(PAD_RIGHT);
     tap(PAD_RIGHT);
     tap(PAD_DOWN);
@@ -205,17 +251,38 @@ TEST_F(ChalRoad, ANewPlayerClearsASubjectTheSaveKeepsItAndARestartUnlocksTheNext
     frame();
     tap(PAD_LEFT);
     EXPECT_EQ(w->sel_yesno, 1);
+    g_sounds.clear();
     tap(PAD_CIRCLE);
     EXPECT_TRUE(heard(SE_UNLOCK));
     EXPECT_EQ(w->panel_w[UNLOCKED].change, 1) << "it turns";
     EXPECT_EQ(chal_get_subject_state(UNLOCKED), 1);
-    EXPECT_EQ(SaveData.challenge.bonus_count, 0);
+    EXPECT_EQ(SaveData.challenge.bonus_count, 1);
     ASSERT_TRUE(until([w] { return w->event_kind == 0 && w->panel_w[UNLOCKED].change == 0; }, 200));
+    EXPECT_EQ(screens_.front(), CHAL_SCREEN_STYLE);
+    EXPECT_EQ(std::count(screens_.begin(), screens_.end(), CHAL_SCREEN_PLAY), 5);
+    EXPECT_EQ(std::count(screens_.begin(), screens_.end(), CHAL_SCREEN_RESULT), 5);
+
+    // Leaving the mode saves: the card holds the record as played.
     leave_to_menu();
-    saved = card_data(card);
-    EXPECT_EQ(saved->challenge.subject[UNLOCKED].state, 1);
-    EXPECT_EQ(saved->challenge.subject[CLEARED].state, 3);
-    EXPECT_EQ(saved->challenge.bonus_count, 0);
+    std::unique_ptr<SaveDataType> saved = card_data(card);
+    EXPECT_EQ(saved->Option.AutoSave, 1);
+    EXPECT_EQ(std::memcmp(&saved->challenge, &SaveData.challenge, sizeof SaveData.challenge), 0)
+        << "the card holds the challenge record as played";
+  });
+
+  // The restart reads the record back from the card without a question;
+  // the board shows it.
+  const int first_run = frames_;
+  run_game([&] {
+    boot(card);
+    std::unique_ptr<SaveDataType> saved = card_data(card);
+    EXPECT_EQ(std::memcmp(&saved->challenge, &SaveData.challenge, sizeof SaveData.challenge), 0)
+        << "the record as the card holds it";
+    to_board();
+    ChalWork* w = chal_get_work();
+    static const int k_states[10] = {2, 1, 3, 3, 3, 0, 0, 1, 0, 0};
+    for (int i = 0; i < 10; i++) EXPECT_EQ(w->panel_w[i].now_st, k_states[i]) << "panel " << i;
+    EXPECT_EQ(w->event_kind, 0) << "1 point: no notice";
   });
   std::printf("the road took %d frames, the first run %d\n", frames_, first_run);
 }
