@@ -7,9 +7,11 @@
 // turned), which earns the unlock notice; one is failed, retried and given
 // up; a locked neighbour is unlocked (it turns, with its sound); leaving
 // the mode saves, and the card holds the record as played. The restart
-// reads it back without a question and the board shows it. Nothing is
-// drawn: the runs look only at the work, the save record and the card.
+// reads it back without a question and the board shows it. A card with
+// all fifty cleared gives the ending, the records and the erase. Nothing
+// is drawn: the runs look only at the work, the save record and the card.
 #include "src/CS/challenge/chal.h"
+#include "src/CS/challenge/chal_scr.h"
 #include "src/CS/challenge/chal_sys.h"
 #include "src/CS/game_flow.h"
 
@@ -285,6 +287,81 @@ TEST_F(ChalRoad, ANewPlayerClearsFailsRetriesUnlocksAndARestartReadsItBack) {
     EXPECT_EQ(w->event_kind, 0) << "1 point: no notice";
   });
   std::printf("the road took %d frames, the first run %d\n", frames_, first_run);
+}
+
+// A card whose record has all fifty subjects cleared (written into the
+// system data a first boot made): the board's entry plays the ending and
+// the end roll once, after which the board has no locked panel, the
+// records line and the erase line; the records line opens the record
+// screen; the erase line asks twice and resets the record, and leaving
+// saves the fresh record.
+TEST_F(ChalRoad, AllFiftyClearedGivesTheEndingTheRecordsAndTheErase) {
+  const std::string card = test_dir() + "card";
+  std::string error;
+  ASSERT_TRUE(mc_card_format(card, &error)) << error;
+  run_game([&] { boot(card); });
+  std::unique_ptr<SaveDataType> data = card_data(card);
+  data->challenge.appear = 1;
+  data->challenge.bonus_count = 5;
+  for (int i = 0; i < CHAL_SUBJECTS; i++) {
+    ChalSubjectRecord& r = data->challenge.subject[i];
+    r.state = 3;
+    r.play_count = r.clear_count = r.first_clear_count = static_cast<u16>(1 + i % 3);
+    r.play_time = r.first_clear_time = static_cast<u16>(50 + i);
+  }
+  const u8* bytes = reinterpret_cast<const u8*>(data.get());
+  ASSERT_TRUE(mc_card_write(card, {SYSDATA_DIR, SYSDATA_DIR}, std::vector<u8>(bytes, bytes + SAVE_DATA_SIZE)));
+
+  run_game([&] {
+    boot(card);
+    EXPECT_EQ(std::memcmp(&data->challenge, &SaveData.challenge, sizeof SaveData.challenge), 0) << "read back";
+    to_board();
+    ChalWork* w = chal_get_work();
+    // The ending: its end roll takes CIRCLE to move on; the board comes
+    // back with the cursor on the records line.
+    ASSERT_EQ(w->event_kind, 5);
+    for (int f = 0; f < 8000 && w->event_kind == 5; f++) frame(f % 30 == 0 ? PAD_CIRCLE : 0);
+    ASSERT_EQ(w->event_kind, 0);
+    EXPECT_EQ(SaveData.challenge.appear, 2);
+    EXPECT_EQ(SaveData.challenge.ending_flag & 1, 1);
+    EXPECT_EQ(w->max_line, 11);
+    EXPECT_EQ(w->line_state[10], CHAL_LINE_RECORDS);
+    EXPECT_EQ(w->line_state[11], CHAL_LINE_ERASE);
+    EXPECT_EQ(w->cur_line, 10);
+    EXPECT_EQ(w->is_unlock_unable[0], 1) << "nothing left to unlock";
+
+    // The record screen, and back.
+    tap(PAD_CIRCLE);
+    ASSERT_EQ(w->event_kind, 7);
+    ASSERT_TRUE(until([w] { return w->record_w.step == 1; }, 200));
+    tap(PAD_CROSS);
+    ASSERT_TRUE(until([w] { return w->event_kind == 0; }, 200));
+
+    // The erase: yes to both questions; the record returns to its
+    // defaults and the screen leaves for the style menu.
+    tap(PAD_DOWN);
+    ASSERT_EQ(w->cur_line, 11);
+    ASSERT_TRUE(until([w] { return w->is_scroll == 0; }, 100)) << "the view scrolls a line";
+    tap(PAD_CIRCLE);
+    ASSERT_EQ(w->event_kind, 6);
+    for (int question = 0; question < 2; question++) {
+      SCOPED_TRACE(question);
+      for (int f = 0; f < 10; f++) frame();
+      tap(PAD_LEFT);
+      EXPECT_EQ(w->sel_yesno, 1);
+      tap(PAD_CIRCLE);
+    }
+    ASSERT_TRUE(until([] { return step0 == CHAL_SCREEN_STYLE && chal_get_work()->step >= 2; }, 400));
+    EXPECT_EQ(SaveData.challenge.appear, 0);
+    EXPECT_EQ(SaveData.challenge.bonus_count, -20);
+    for (int i = 0; i < 10; i++) EXPECT_EQ(chal_get_subject_state(i), i < 5 ? 1 : 0) << "subject " << i;
+    for (int f = 0; f < 20; f++) frame();
+    tap(PAD_CROSS);
+    ASSERT_TRUE(until([] { return mode_flow_state() == MODE_MENU; }, 600));
+    std::unique_ptr<SaveDataType> saved = card_data(card);
+    EXPECT_EQ(std::memcmp(&saved->challenge, &SaveData.challenge, sizeof SaveData.challenge), 0)
+        << "the card holds the erased record";
+  });
 }
 
 } // namespace
