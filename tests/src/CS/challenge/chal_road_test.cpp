@@ -8,7 +8,8 @@
 // up; a locked neighbour is unlocked (it turns, with its sound); leaving
 // the mode saves, and the card holds the record as played. The restart
 // reads it back without a question and the board shows it. A card with
-// all fifty cleared gives the ending, the records and the erase. Nothing
+// all fifty cleared gives the ending, the records and the erase; versus
+// sets of three are played at each level. Nothing
 // is drawn: the runs look only at the work, the save record and the card.
 #include "src/CS/challenge/chal.h"
 #include "src/CS/challenge/chal_scr.h"
@@ -28,7 +29,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm> // count
-#include <cstring>   // memcpy
+#include <cstring>   // memcpy, strchr
 #include <functional>
 #include <memory>
 #include <string>
@@ -361,6 +362,69 @@ TEST_F(ChalRoad, AllFiftyClearedGivesTheEndingTheRecordsAndTheErase) {
     std::unique_ptr<SaveDataType> saved = card_data(card);
     EXPECT_EQ(std::memcmp(&saved->challenge, &SaveData.challenge, sizeof SaveData.challenge), 0)
         << "the card holds the erased record";
+  });
+}
+
+// Versus from the style menu, a set of three games at each level, the
+// players stepped by the perfect auto-player (at the first level only the
+// first player steps): each game's results give the players their points, the third shows the set result with its music,
+// and deciding leaves for the style menu.
+TEST_F(ChalRoad, AVersusSetOfThreeAtEachLevel) {
+  const std::string card = test_dir() + "card";
+  std::string error;
+  ASSERT_TRUE(mc_card_format(card, &error)) << error;
+  run_game([&] {
+    boot(card);
+    to_board();
+    ChalWork* w = chal_get_work();
+    tap(PAD_CROSS);
+    ASSERT_TRUE(until([w] { return step0 == CHAL_SCREEN_STYLE && w->step >= 2; }, 200));
+    for (int level = 0; level < 3; level++) {
+      SCOPED_TRACE(level);
+      for (int f = 0; f < 20; f++) frame();
+      // Versus, three games, the level, yes.
+      const int items[4] = {1, 1, level, 0};
+      for (int item : items) {
+        for (int k = 0; k < 3; k++) tap(PAD_LEFT);
+        for (int k = 0; k < item; k++) tap(PAD_RIGHT);
+        tap(PAD_CIRCLE);
+        for (int f = 0; f < 12; f++) frame();
+      }
+      ASSERT_TRUE(until([w] { return step0 == CHAL_SCREEN_SELECT; }, 100));
+      EXPECT_EQ(w->stage_num, 3);
+      EXPECT_EQ(w->cur_level, level);
+      g_sounds.clear();
+      for (int game = 0; game < 3; game++) {
+        SCOPED_TRACE(game);
+        ASSERT_TRUE(until([w] { return step0 == CHAL_SCREEN_SELECT && w->step >= 3; }, 900));
+        EXPECT_EQ(w->stage, game);
+        EXPECT_EQ(std::strchr(w->mess_str, '$'), nullptr) << w->mess_str;
+        tap(PAD_CIRCLE);
+        ASSERT_TRUE(until([] { return step0 == CHAL_SCREEN_PLAY; }, 100));
+        // At the first level the second player does not step.
+        play_auto_install(level > 0);
+        play_auto_set_on(true);
+        ASSERT_TRUE(until([] { return step0 == CHAL_SCREEN_RESULT; }, 8000)) << "play ends";
+        host_pad_set_source(0, &k_test_pad);
+        host_pad_set_source(1, nullptr);
+        ASSERT_TRUE(until([w] { return w->result_state == 6; }, 200)) << "the game's result";
+        for (int p = 0; p < 2; p++) EXPECT_EQ(w->vs_stage_point[p], w->pass_flg[p] ? (w->vs_result == 3 ? 1 : 2) : 0);
+        for (int f = 0; f < 60; f++) frame();
+        tap(PAD_CIRCLE);
+      }
+      // The set result: its music by the set's totals, then the style menu.
+      ASSERT_EQ(w->result_state, 7);
+      const s32* t = w->vs_total_point;
+      if (level == 0) EXPECT_NE(t[0], t[1]) << "one player stepped";
+      const u32 music = t[0] > t[1] ? 0x056E0007 : t[1] > t[0] ? 0x056E0008 : t[0] > 0 ? 0x056E0009 : 0x056E000A;
+      for (int f = 0; f < 30; f++) frame();
+      EXPECT_TRUE(heard(music)) << t[0] << " to " << t[1];
+      tap(PAD_CIRCLE);
+      ASSERT_TRUE(until([w] { return step0 == CHAL_SCREEN_STYLE && w->step >= 2; }, 300));
+    }
+    for (int f = 0; f < 20; f++) frame();
+    tap(PAD_CROSS);
+    ASSERT_TRUE(until([] { return mode_flow_state() == MODE_MENU; }, 600));
   });
 }
 
