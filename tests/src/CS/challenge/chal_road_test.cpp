@@ -8,7 +8,8 @@
 // up; a locked neighbour is unlocked (it turns, with its sound); leaving
 // the mode saves, and the card holds the record as played. The restart
 // reads it back without a question and the board shows it. A card with
-// all fifty cleared gives the ending, the records and the erase; versus
+// all fifty cleared gives the ending, the records and the erase, one with
+// the first half open opens the second; versus
 // sets of three are played at each level. Nothing
 // is drawn: the runs look only at the work, the save record and the card.
 #include "src/CS/challenge/chal.h"
@@ -146,6 +147,19 @@ class ChalRoad : public FlowRunTest {
       for (const ChalPanel& p : w->panel_w) turning = turning || p.change != 0;
       return w->step == 3 && !turning;
     }, 300));
+  }
+
+  // A first boot on the blank card makes its system data; `edit` then
+  // changes the challenge record in it, written back to the card.
+  template <typename Edit>
+  void card_with_record(const std::string& card, Edit edit) {
+    std::string error;
+    ASSERT_TRUE(mc_card_format(card, &error)) << error;
+    run_game([&] { boot(card); });
+    std::unique_ptr<SaveDataType> data = card_data(card);
+    edit(data->challenge);
+    const u8* bytes = reinterpret_cast<const u8*>(data.get());
+    ASSERT_TRUE(mc_card_write(card, {SYSDATA_DIR, SYSDATA_DIR}, std::vector<u8>(bytes, bytes + SAVE_DATA_SIZE)));
   }
 
   // The system data on the card.
@@ -298,21 +312,17 @@ TEST_F(ChalRoad, ANewPlayerClearsFailsRetriesUnlocksAndARestartReadsItBack) {
 // saves the fresh record.
 TEST_F(ChalRoad, AllFiftyClearedGivesTheEndingTheRecordsAndTheErase) {
   const std::string card = test_dir() + "card";
-  std::string error;
-  ASSERT_TRUE(mc_card_format(card, &error)) << error;
-  run_game([&] { boot(card); });
+  card_with_record(card, [](ChalSaveData& c) {
+    c.appear = 1;
+    c.bonus_count = 5;
+    for (int i = 0; i < CHAL_SUBJECTS; i++) {
+      ChalSubjectRecord& r = c.subject[i];
+      r.state = 3;
+      r.play_count = r.clear_count = r.first_clear_count = static_cast<u16>(1 + i % 3);
+      r.play_time = r.first_clear_time = static_cast<u16>(50 + i);
+    }
+  });
   std::unique_ptr<SaveDataType> data = card_data(card);
-  data->challenge.appear = 1;
-  data->challenge.bonus_count = 5;
-  for (int i = 0; i < CHAL_SUBJECTS; i++) {
-    ChalSubjectRecord& r = data->challenge.subject[i];
-    r.state = 3;
-    r.play_count = r.clear_count = r.first_clear_count = static_cast<u16>(1 + i % 3);
-    r.play_time = r.first_clear_time = static_cast<u16>(50 + i);
-  }
-  const u8* bytes = reinterpret_cast<const u8*>(data.get());
-  ASSERT_TRUE(mc_card_write(card, {SYSDATA_DIR, SYSDATA_DIR}, std::vector<u8>(bytes, bytes + SAVE_DATA_SIZE)));
-
   run_game([&] {
     boot(card);
     EXPECT_EQ(std::memcmp(&data->challenge, &SaveData.challenge, sizeof SaveData.challenge), 0) << "read back";
@@ -362,6 +372,37 @@ TEST_F(ChalRoad, AllFiftyClearedGivesTheEndingTheRecordsAndTheErase) {
     std::unique_ptr<SaveDataType> saved = card_data(card);
     EXPECT_EQ(std::memcmp(&saved->challenge, &SaveData.challenge, sizeof SaveData.challenge), 0)
         << "the card holds the erased record";
+  });
+}
+
+// A card with the first half's 24 subjects open and 10 points: the
+// board's entry opens the second half (lines 6 to 10 and the erase line),
+// shows it by scrolling down and back, and leaving saves it.
+TEST_F(ChalRoad, TwentyFourOpenSubjectsOpenTheSecondHalf) {
+  const std::string card = test_dir() + "card";
+  card_with_record(card, [](ChalSaveData& c) {
+    c.bonus_count = 10;
+    for (int i = 0; i < 24; i++) c.subject[i].state = 1;
+  });
+  run_game([&] {
+    boot(card);
+    to_board();
+    ChalWork* w = chal_get_work();
+    ASSERT_EQ(w->event_kind, 3) << "the second half goes before the unlock notice";
+    EXPECT_EQ(w->max_line, 4);
+    std::vector<s32> tops;
+    for (int f = 0; f < 1000 && w->event_kind == 3; f++) {
+      frame();
+      if (tops.empty() || tops.back() != w->disp_top_subj) tops.push_back(w->disp_top_subj);
+    }
+    ASSERT_EQ(w->event_kind, 0);
+    EXPECT_EQ(tops, (std::vector<s32>{0, 30, 0})) << "down to the last lines and back";
+    EXPECT_EQ(SaveData.challenge.appear, 1);
+    EXPECT_EQ(w->max_line, 10);
+    for (int line = 5; line < 10; line++) EXPECT_EQ(w->line_state[line], CHAL_LINE_SUBJECTS) << line;
+    EXPECT_EQ(w->line_state[10], CHAL_LINE_ERASE);
+    leave_to_menu();
+    EXPECT_EQ(card_data(card)->challenge.appear, 1);
   });
 }
 
