@@ -23,6 +23,7 @@
 #include "platform/mc/mc_card.h"           // the host card folder
 #include "tests/src/CS/flow_run.h"         // the test's controller
 #include "tests/src/modules/module_run.h"  // power-on on the built disc
+#include "tests/support/kept_picture.h"   // test_kept_picture
 #include "tests/support/run_game.h"
 #include "tests/support/test_dir.h"
 #include "tools/playsim/play_harness.h"    // the perfect auto-player
@@ -30,6 +31,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm> // count
+#include <cstdlib>   // srand
 #include <cstring>   // memcpy, strchr
 #include <functional>
 #include <memory>
@@ -51,6 +53,9 @@ class ChalRoad : public FlowRunTest {
  protected:
   void SetUp() override {
     FlowRunTest::SetUp();
+    // The same draws of the C library's generator whichever test ran first
+    // in this process.
+    std::srand(1);
     g_module_run_draw = false;
     host_sd_set_request_trace(trace, nullptr);
   }
@@ -76,6 +81,14 @@ class ChalRoad : public FlowRunTest {
     for (int f = 0; f < max && !done(); f++) frame();
     return done();
   }
+  // Drawn frames until `done`, then the picture against the kept one.
+  void shot_when(const std::string& name, const std::function<bool()>& done, int max) {
+    g_module_run_draw = true;
+    bool came = until(done, max);
+    g_module_run_draw = false;
+    ASSERT_TRUE(came) << name;
+    test_kept_picture(CHAL_SCENES, name, test_display_picture(), GS_PICTURE_W, GS_PICTURE_H);
+  }
 
   // Power-on on the card, the boot's questions answered yes: the attract
   // picture is in.
@@ -95,7 +108,12 @@ class ChalRoad : public FlowRunTest {
     ASSERT_TRUE(until([] { return mode_flow_state() == MODE_MENU && g_sys_w.u_counter >= 33; }, 600));
     g_game_w.menu_num = MENU_CHALLENGE;
     tap(PAD_CIRCLE);
-    ASSERT_TRUE(until([] { return mode_flow_state() == MODE_CHALLENGE && step0 == CHAL_SCREEN_STYLE; }, 2500));
+    // The mode's set-up drawn: it sends the mode's pictures to the GS.
+    ASSERT_TRUE(until([] { return mode_flow_state() == MODE_CHALLENGE; }, 600));
+    g_module_run_draw = true;
+    bool in = until([] { return step0 == CHAL_SCREEN_STYLE; }, 2500);
+    g_module_run_draw = false;
+    ASSERT_TRUE(in);
     screens_.clear();
     for (int f = 0; f < 30; f++) frame();
     tap(PAD_CIRCLE);
@@ -213,6 +231,7 @@ TEST_F(ChalRoad, ANewPlayerClearsFailsRetriesUnlocksAndARestartReadsItBack) {
       decide_and_ready();
       ASSERT_EQ(play_to_results(true), 1) << "passed";
       ASSERT_TRUE(until([] { return heard(230); }, 200)) << "the stamp";
+      if (s == 4) shot_when("result_passed", [w] { return w->result_cnt >= 140; }, 200);
       const ChalSubjectRecord& r = SaveData.challenge.subject[s];
       EXPECT_EQ(r.state, 3);
       EXPECT_EQ(r.play_count, 1);
@@ -331,6 +350,8 @@ TEST_F(ChalRoad, AllFiftyClearedGivesTheEndingTheRecordsAndTheErase) {
     // The ending: its end roll takes CIRCLE to move on; the board comes
     // back with the cursor on the records line.
     ASSERT_EQ(w->event_kind, 5);
+    ASSERT_TRUE(until([w] { return w->event_step >= 2 && w->endroll_w.timer >= 170; }, 3000));
+    shot_when("end_roll", [w] { return w->endroll_w.timer >= 200; }, 100);
     for (int f = 0; f < 8000 && w->event_kind == 5; f++) frame(f % 30 == 0 ? PAD_CIRCLE : 0);
     ASSERT_EQ(w->event_kind, 0);
     EXPECT_EQ(SaveData.challenge.appear, 2);
@@ -458,7 +479,11 @@ TEST_F(ChalRoad, AVersusSetOfThreeAtEachLevel) {
       const s32* t = w->vs_total_point;
       if (level == 0) EXPECT_NE(t[0], t[1]) << "one player stepped";
       const u32 music = t[0] > t[1] ? 0x056E0007 : t[1] > t[0] ? 0x056E0008 : t[0] > 0 ? 0x056E0009 : 0x056E000A;
-      for (int f = 0; f < 30; f++) frame();
+      if (level == 0) {
+        shot_when("set_result", [w] { return w->total_result_cnt >= 20; }, 60);
+      } else {
+        for (int f = 0; f < 30; f++) frame();
+      }
       EXPECT_TRUE(heard(music)) << t[0] << " to " << t[1];
       tap(PAD_CIRCLE);
       ASSERT_TRUE(until([w] { return step0 == CHAL_SCREEN_STYLE && w->step >= 2; }, 300));

@@ -60,6 +60,7 @@ class ChalScreensRun : public FlowRunTest {
   // mode's pictures to the GS): the style menu is in; later frames are
   // drawn only where a test asks.
   static void to_style_menu() {
+    std::srand(1); // the same draws whichever test ran first in this process
     ASSERT_TRUE(module_run_power_on());
     ChallengeInit();
     ASSERT_TRUE(until([] { return step0 != CHAL_SCREEN_SETUP; }, 2000));
