@@ -24,7 +24,8 @@ namespace {
 
 #define OVL_FILE(n) "\\DAZ70418\\DATA" #n ".BIN;1"
 #define OVL_DATA(n) {disc_file(n), disc_file(n), disc_file(n), disc_file(n), disc_file(n), disc_file(n)}
-#define OVL_ROW(file, addr, data) {OVL_LOAD_ADDR, file, {}, {}, addr, data, OVL_INIT_ADDR, OVL_MAIN_ADDR, OVL_TERM_ADDR}
+#define OVL_ROW(file, addr, end, data) \
+  {OVL_LOAD_ADDR, file, {}, {}, addr, data, OVL_INIT_ADDR, OVL_MAIN_ADDR, OVL_TERM_ADDR, end}
 
 // Where the location scan stands.
 struct SopWork {
@@ -77,6 +78,17 @@ void data_area_taken(const _tag_cOlData* row, const DiscFileEntry* entry) {
   if (row->data_addr < TEX_BANK_ADDR + TEX_BANK_BYTES && TEX_BANK_ADDR < end) g_game_w.rloadtex_num = 0;
 }
 
+// The data file of `row`, read in whole sectors, ends inside its area.
+bool data_fits(const _tag_cOlData* row, const DiscFileEntry& entry) {
+  u64 bytes = static_cast<u64>(disc_entry_length(entry)) * DISC_SECTOR_SIZE;
+  return row->data_addr && row->data_addr < row->data_end && bytes <= row->data_end - row->data_addr;
+}
+
+void data_refused(const _tag_cOlData* row, const DiscFileEntry& entry) {
+  std::printf("ovl: %s: its data file of %u sectors does not fit its area %08x-%08x; not loaded\n", row->prog_file,
+              disc_entry_length(entry), row->data_addr, row->data_end);
+}
+
 // The image of `row`, read in whole sectors, fits the load area.
 bool image_fits(const _tag_cOlData* row) {
   u64 bytes = (static_cast<u64>(row->fp.size) + DISC_SECTOR_SIZE - 1) / DISC_SECTOR_SIZE * DISC_SECTOR_SIZE;
@@ -85,18 +97,30 @@ bool image_fits(const _tag_cOlData* row) {
 
 } // namespace
 
+// Each data area ends where the next fixed area begins: the memory song's
+// area at the streamed song's header, the endless data at the memory
+// song's area, the shared load area at the song audio's areas, and the
+// block game's data at the end of the texture-bank area it lies in.
+constexpr u32 MOD_DATA_END = SD_SONG_HEAD_ADDR;
+constexpr u32 MOD_ENDLESS_DATA_END = SD_MEM_SONG_ADDR;
+constexpr u32 LOAD_AREA_DATA_END = SD_MEM_SONG_ADDR;
+constexpr u32 MOD_BLOCK_DATA_END = TEX_BANK_ADDR + TEX_BANK_BYTES;
+static_assert(MOD_DATA_ADDR < MOD_DATA_END && MOD_ENDLESS_DATA_ADDR < MOD_ENDLESS_DATA_END &&
+              LOAD_AREA_ADDR < LOAD_AREA_DATA_END && MOD_BLOCK_DATA_ADDR >= TEX_BANK_ADDR &&
+              MOD_BLOCK_DATA_ADDR < MOD_BLOCK_DATA_END);
+
 _tag_cOlData tblOlData[OVL_ROWS] = {
-    OVL_ROW(OVL_FILE(00), MOD_DATA_ADDR, OVL_DATA(308)),         // information
-    OVL_ROW(OVL_FILE(01), LOAD_AREA_ADDR, OVL_DATA(310)),        // run mini-game
-    OVL_ROW(OVL_FILE(02), MOD_DATA_ADDR, OVL_DATA(311)),         // coconut mini-game
-    OVL_ROW(OVL_FILE(03), MOD_DATA_ADDR, OVL_DATA(309)),         // lesson
-    OVL_ROW(OVL_FILE(04), MOD_DATA_ADDR, OVL_DATA(313)),         // workout
-    OVL_ROW(OVL_FILE(05), MOD_DATA_ADDR, OVL_DATA(314)),         // records
-    OVL_ROW(OVL_FILE(06), MOD_DATA_ADDR, OVL_DATA(315)),         // options
-    OVL_ROW(OVL_FILE(07), MOD_ENDLESS_DATA_ADDR, OVL_DATA(316)), // endless
-    OVL_ROW(OVL_FILE(08), MOD_DATA_ADDR, OVL_DATA(312)),         // camera games
-    OVL_ROW(OVL_FILE(09), MOD_BLOCK_DATA_ADDR, OVL_DATA(317)),   // block mini-game
-    OVL_ROW(OVL_FILE(10), MOD_DATA_ADDR, OVL_DATA(318)),         // eat mini-game
+    OVL_ROW(OVL_FILE(00), MOD_DATA_ADDR, MOD_DATA_END, OVL_DATA(308)),                 // information
+    OVL_ROW(OVL_FILE(01), LOAD_AREA_ADDR, LOAD_AREA_DATA_END, OVL_DATA(310)),          // run mini-game
+    OVL_ROW(OVL_FILE(02), MOD_DATA_ADDR, MOD_DATA_END, OVL_DATA(311)),                 // coconut mini-game
+    OVL_ROW(OVL_FILE(03), MOD_DATA_ADDR, MOD_DATA_END, OVL_DATA(309)),                 // lesson
+    OVL_ROW(OVL_FILE(04), MOD_DATA_ADDR, MOD_DATA_END, OVL_DATA(313)),                 // workout
+    OVL_ROW(OVL_FILE(05), MOD_DATA_ADDR, MOD_DATA_END, OVL_DATA(314)),                 // records
+    OVL_ROW(OVL_FILE(06), MOD_DATA_ADDR, MOD_DATA_END, OVL_DATA(315)),                 // options
+    OVL_ROW(OVL_FILE(07), MOD_ENDLESS_DATA_ADDR, MOD_ENDLESS_DATA_END, OVL_DATA(316)), // endless
+    OVL_ROW(OVL_FILE(08), MOD_DATA_ADDR, MOD_DATA_END, OVL_DATA(312)),                 // camera games
+    OVL_ROW(OVL_FILE(09), MOD_BLOCK_DATA_ADDR, MOD_BLOCK_DATA_END, OVL_DATA(317)),     // block mini-game
+    OVL_ROW(OVL_FILE(10), MOD_DATA_ADDR, MOD_DATA_END, OVL_DATA(318)),                 // eat mini-game
 };
 
 _tag_cOlWork olwork;
@@ -141,9 +165,18 @@ const DiscFileEntry* ovl_data_file(const _tag_cOlData* row) {
   return row->data_file[language];
 }
 
+u32 ovl_data_room(const _tag_cOlData* row) {
+  const DiscFileEntry* entry = row ? ovl_data_file(row) : nullptr;
+  return entry && data_fits(row, *entry) ? disc_entry_length(*entry) * DISC_SECTOR_SIZE : 0;
+}
+
 void ovl_pre_read(const _tag_cOlData* row) {
   const DiscFileEntry* entry = ovl_data_file(row);
   if (!entry || !row->data_addr) return;
+  if (!data_fits(row, *entry)) {
+    data_refused(row, *entry);
+    return;
+  }
   load_req_start(entry, row->data_addr);
   data_area_taken(row, entry);
 }
@@ -175,6 +208,9 @@ int Main_Overlay(int slot) {
       const DiscFileEntry* entry = ovl_data_file(row);
       if (!entry) {
         std::printf("ovl: %s: its data file is not in the pack\n", row->prog_file);
+        m.step = 4;
+      } else if (!data_fits(row, *entry)) {
+        data_refused(row, *entry);
         m.step = 4;
       } else if (file_read(entry, row->data_addr)) {
         data_area_taken(row, entry);

@@ -49,6 +49,7 @@ struct _tag_cOlData {
   u32 init_func;                                // code addresses inside the image
   u32 main_func;
   u32 term_func;
+  u32 data_end;                                 // the end of the data file's area (data_addr 0: none)
 };
 
 struct _tag_cOlModule {
@@ -86,8 +87,13 @@ void ovl_call_list(u32 start, u32 end);
 void ovl_slot_bind(int slot, int id, _tag_cOlData* row);
 // The data file a row's module reads in the current language.
 const DiscFileEntry* ovl_data_file(const _tag_cOlData* row);
+// The bytes a row's data file takes in its area (whole sectors), or 0 when
+// the row has none or the file is longer than the area: such a file is
+// never read, so nothing lands past the area's end.
+u32 ovl_data_room(const _tag_cOlData* row);
 // Starts the background read of a row's data file in the load-request
-// slot (the common part of a mode's pre-read).
+// slot (the common part of a mode's pre-read); a file longer than its
+// area is refused with a line.
 void ovl_pre_read(const _tag_cOlData* row);
 
 // The modes' entry functions, row by row.

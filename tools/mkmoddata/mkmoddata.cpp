@@ -9,15 +9,15 @@
 //   text WORDS...           the next string of the module, from 0 up
 //   picture NAME            a further picture drawn by this tool (see k_pictures)
 // The title card, when there is one, is picture 0; further pictures follow
-// in their order (16 colours each, the frost cover 256).
+// in their order (256 colours each).
 // The texts are one row, read by every language. --preview writes the card
 // (or the first further picture) as a PNG for review.
 #include "host/cli.h"                    // the command line
 #include "src/modules/common/mod_data.h" // the data file's layout and writer
-#include "render/tcb/tcb.h"               // TCB_T4, TCB_T8
+#include "render/tcb/tcb.h"               // TCB_T8
 #include "tools/pic/pic.h"               // canvas, shapes, text, picture files
 
-#include <cmath>   // cosf, sinf, fabs
+#include <cmath>   // cosf, sinf, fabs, sqrt
 #include <cstdio>  // fprintf
 #include <cstdlib> // exit, strtoul
 #include <fstream>
@@ -145,14 +145,71 @@ Pic draw_card(const Card& c) {
   return p;
 }
 
-// Further pictures a module draws with: the hand targets of the camera game.
-Pic draw_hands() {
-  Pic p = pic_new(128, 64);
-  for (int h = 0; h < 2; h++) {
-    float x = 64.0f * h;
-    pic_ring(&p, x + 32, 32, 28, 5, h ? pic_rgba(90, 200, 255) : pic_rgba(255, 90, 160));
-    icon_hand(&p, x + 12, 12, 40);
+// Further pictures a module draws with. The camera game's hand sheet,
+// 256 x 128 in 64 x 64 cells (the layout mg_camera.cpp reads):
+//   row 0: the left and right hand's targets, the left and right hand's
+//          arrows;
+//   row 1: the arrows' glow, the burst's spark ring, its brighter kind,
+//          and the halo of a lit target.
+// The hands' colours are pink (left) and blue (right), as on the module's
+// screen.
+constexpr u32 k_hand_colour[2] = {pic_rgba(255, 90, 160), pic_rgba(90, 200, 255)};
+
+// A soft round glow: alpha falling from `inner` at radius r0 to 0 at r1.
+void soft_disc(Pic* p, float cx, float cy, float r0, float r1, u32 c, float inner) {
+  for (int y = static_cast<int>(cy - r1); y <= static_cast<int>(cy + r1); y++)
+    for (int x = static_cast<int>(cx - r1); x <= static_cast<int>(cx + r1); x++) {
+      float d = std::sqrt((x + 0.5f - cx) * (x + 0.5f - cx) + (y + 0.5f - cy) * (y + 0.5f - cy));
+      if (d >= r1) continue;
+      float t = d <= r0 ? 1.0f : 1.0f - (d - r0) / (r1 - r0);
+      pic_plot(p, x, y, c, inner * t * t);
+    }
+}
+
+// A target: a dark disc inside the hand's ring, the hand raised on it.
+void hand_target(Pic* p, float x, int h) {
+  pic_circle(p, x + 32, 32, 29, pic_rgba(40, 50, 90));
+  pic_ring(p, x + 32, 32, 28, 5, k_hand_colour[h]);
+  pic_ring(p, x + 32, 32, 30.5f, 1.2f, pic_rgba(230, 235, 255, 200));
+  pic_ring(p, x + 32, 32, 23, 1.0f, pic_fade(k_hand_colour[h], 120));
+  icon_hand(p, x + 14, 13, 36);
+}
+
+// A hand arrow: a ball in the hand's colour, lit from above, with an
+// upward arrow and the hand on it, in a light outline.
+void hand_arrow(Pic* p, float x, int h) {
+  u32 c = k_hand_colour[h];
+  pic_circle(p, x + 32, 33, 28, pic_rgba(20, 24, 48));
+  pic_circle(p, x + 32, 32, 26, pic_mix(c, pic_rgba(0, 0, 0), 0.25f));
+  pic_circle(p, x + 32, 30, 23, c);
+  pic_circle(p, x + 28, 22, 11, pic_mix(c, pic_rgba(255, 255, 255), 0.35f));
+  pic_ring(p, x + 32, 32, 26.5f, 2.0f, pic_rgba(245, 245, 255));
+  pic_arrow(p, x + 14, 12, 36, 2, pic_rgba(245, 245, 255), pic_rgba(20, 24, 48));
+}
+
+// A ring of sparks: four-pointed stars and dots round the cell's middle.
+void spark_ring(Pic* p, float x, float y, u32 spark, u32 glow, int sparks) {
+  soft_disc(p, x + 32, y + 32, 18, 31, glow, 0.35f);
+  for (int i = 0; i < sparks; i++) {
+    float a = 6.2831853f * i / sparks, r = i % 2 ? 22.0f : 25.0f;
+    float sx = x + 32 + r * std::cos(a), sy = y + 32 + r * std::sin(a), s = i % 2 ? 3.0f : 5.0f;
+    pic_line(p, sx - s, sy, sx + s, sy, 1.4f, spark);
+    pic_line(p, sx, sy - s, sx, sy + s, 1.4f, spark);
+    pic_circle(p, sx, sy, 1.6f, pic_rgba(255, 255, 255));
   }
+}
+
+Pic draw_hands() {
+  Pic p = pic_new(256, 128);
+  for (int h = 0; h < 2; h++) {
+    hand_target(&p, 64.0f * h, h);
+    hand_arrow(&p, 128 + 64.0f * h, h);
+  }
+  soft_disc(&p, 32, 96, 22, 31, pic_rgba(255, 250, 220), 0.9f);
+  spark_ring(&p, 64, 64, pic_rgba(235, 245, 255), pic_rgba(200, 225, 255), 12);
+  spark_ring(&p, 128, 64, pic_rgba(255, 240, 120), pic_rgba(255, 220, 90), 16);
+  soft_disc(&p, 224, 96, 26, 32, pic_rgba(230, 190, 70), 1.0f);
+  pic_ring(&p, 224, 96, 28, 2.5f, pic_rgba(255, 240, 170));
   return p;
 }
 
@@ -220,7 +277,7 @@ struct Picture {
   Pic (*draw)();
   u32 type; // the picture file's type: 16 colours, or 256 for the large ones
 };
-const Picture k_pictures[] = {{"hands", draw_hands, TCB_T4}, {"cover", draw_cover, TCB_T8}};
+const Picture k_pictures[] = {{"hands", draw_hands, TCB_T8}, {"cover", draw_cover, TCB_T8}};
 
 u32 number(const std::string& s, int line) {
   if (s.empty() || s.size() > 3 || s.find_first_not_of("0123456789") != std::string::npos) fail(line, "\"" + s + "\" is not 0-255");

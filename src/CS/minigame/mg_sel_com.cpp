@@ -23,11 +23,12 @@ struct Button {
 };
 // The button guide along the bottom right (the option screen's button on
 // its left in the mode select), the message window's two buttons at its
-// top right, above it, and the zoom view's two under the picture.
+// top right, above it, and the zoom view's two in the guide's row, which
+// the guide leaves while the picture is zoomed (below the message text).
 const Button k_guide[3] = {{20, 188, MGTEX_BU_DOWN}, {120, 188, MGTEX_BU_CIRCLE}, {220, 188, MGTEX_BU_CROSS}};
 const Button k_guide_option = {-80, 188, MGTEX_BU_SQUARE};
 const Button win_bu_info_j[2] = {{112, 86, MGTEX_BU_LEFT}, {212, 86, MGTEX_BU_RIGHT}};
-const Button zoom_bu_info_j[2] = {{-106, 150, MGTEX_BU_CIRCLE}, {10, 150, MGTEX_BU_CROSS}};
+const Button zoom_bu_info_j[2] = {{120, 188, MGTEX_BU_CIRCLE}, {220, 188, MGTEX_BU_CROSS}};
 
 f32 g_label_px = LABEL_OUT; // the heading's x, shared by its phases
 f32 g_label_sweep = -1;     // the sweep's x while it runs, else below 0

@@ -1,13 +1,12 @@
 // The modules' shared screen and input services (mod_screen.h).
 #include "src/modules/common/mod_screen.h"
 
-#include "core/disc_entry.h"    // the data file's length
 #include "core/pad.h"           // pad_trigger, pad_held, pad_repeat
 #include "core/util.h"          // isin, icos
 #include "data/savedata.h"      // sys_get_language
 #include "platform/modules/modules.h" // ovl_zero_area
 #include "render/render.h"      // primitives, text, texture slots
-#include "src/olmain/overlay.h" // tblOlData, ovl_data_file
+#include "src/olmain/overlay.h" // tblOlData, ovl_data_room
 
 #include <cstdarg> // va_list
 #include <cstdio>  // printf, vsnprintf
@@ -49,9 +48,10 @@ void mod_base_init_at(ModBase* b, u32 addr, u32 cap, bool card, const char* name
 }
 
 void mod_base_init(ModBase* b, OvlRow row, const char* name, bool card) {
+  // A file the loader refused for its length was never read: what lies in
+  // the area is not this module's.
   const _tag_cOlData* r = row >= 0 && row < OVL_ROWS ? &tblOlData[row] : nullptr;
-  const DiscFileEntry* e = r ? ovl_data_file(r) : nullptr;
-  u32 cap = e && r->data_addr ? disc_entry_length(*e) * DISC_SECTOR_SIZE : 0;
+  u32 cap = r ? ovl_data_room(r) : 0;
   mod_base_init_at(b, cap ? r->data_addr : 0, cap, card, name);
 }
 
@@ -173,6 +173,15 @@ void mod_sprite_part(int slot, f32 u, f32 v, f32 w, f32 h, f32 cx, f32 cy, u32 z
   if (tex_use(&t, slot) < 0) return;
   gs_sprite_rec s = {gs_xy_screen(cx - w / 2), gs_xy_screen(cy - h / 2), z, w, h, u, v, bright, bright, bright, 128, GS_FLG_SEMI};
   gs_sprite(&s);
+}
+
+void mod_sprite_scaled(int slot, f32 u, f32 v, f32 w, f32 h, f32 cx, f32 cy, f32 scale, u32 z, u8 bright, u8 alpha) {
+  tex_slot t;
+  if (alpha == 0 || tex_use(&t, slot) < 0) return;
+  f32 hw = w * scale / 2, hh = h * scale / 2;
+  gs_sprite_scaled_rec s = {gs_xy_screen(cx - hw), gs_xy_screen(cy - hh), gs_xy_screen(cx + hw), gs_xy_screen(cy + hh),
+                            z, z, w, h, u, v, bright, bright, bright, alpha, GS_FLG_SEMI};
+  gs_sprite_scaled(&s);
 }
 
 u32 mod_trig() { return pad_trigger(0) | pad_trigger(1); }

@@ -74,6 +74,9 @@ void mod_guide(const char* text);
 void mod_sprite(int slot, f32 cx, f32 cy, u32 z, u8 bright);
 // The part (u, v, w, h) of a texture slot, centred on (x, y).
 void mod_sprite_part(int slot, f32 u, f32 v, f32 w, f32 h, f32 cx, f32 cy, u32 z, u8 bright);
+// The same drawn `scale` times its size, at a brightness (128 the
+// picture's own) and an alpha (0-128, 128 as the picture is).
+void mod_sprite_scaled(int slot, f32 u, f32 v, f32 w, f32 h, f32 cx, f32 cy, f32 scale, u32 z, u8 bright, u8 alpha);
 
 // The buttons of both controllers: newly pressed, held, pressed with
 // auto-repeat.

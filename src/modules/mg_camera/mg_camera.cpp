@@ -19,18 +19,23 @@
 // judgement words. The option select reads and sets the frost back picture
 // and the behind effect through the module's setting entry points.
 //
-// Its data file holds its texts, the hand targets' picture and the frost
-// game's cover; without it the screen shows no texts, the targets are drawn
-// as shapes and the frost has no cover. The song flow's screens load over
-// the file, so the cover is copied into the module's own work first.
+// Its data file holds its texts, the hand sheet (the hands' targets,
+// arrows, glow and bursts) and the frost game's cover; without it the
+// screen shows no texts, the hands are drawn as shapes and the frost has
+// no cover. The song flow's screens load over the file, so the sheet and
+// the cover are copied into the module's own work first. At a solo
+// stage's start the module loads the play's sprite sheets (the stage
+// leaves that to it) and the hand sheet from its work after them, on the
+// sprite registry's stack, so no later picture of the play takes its slot.
 #include "src/modules/common/mod_screen.h" // the module's screen and input
 #include "src/modules/modules.h"            // OvlModuleDef, the definition made here
 
 #include "core/pad.h"            // PAD_L1, PAD_R1
 #include "core/sys_w.h"          // g_sys_w.v_counter: the console's trace
 #include "core/util.h"           // rand_next
-#include "data/minfo.h"          // music_info: the song's tempo
+#include "data/minfo.h"          // music_info: the song's tempo; sprset_play_load
 #include "render/render.h"        // tex_clear
+#include "render/spr.h"           // spr_register_image, spr_get: the hand sheet in play
 #include "src/AM/q840/play/game_w.h"
 #include "src/AM/q840/play/play_flow.h" // the song flow
 #include "src/CS/game_flow.h"            // usr_work: the quit hold
@@ -50,6 +55,20 @@ namespace {
 
 // The data file's pictures.
 enum { PICT_HANDS, PICT_COVER };
+
+// The hand sheet's 64 x 64 cells, by their corner (tools/mkmoddata draws
+// them), and the radius of what each holds.
+struct Cell {
+  f32 u, v;
+};
+constexpr f32 CELL = 64;
+constexpr Cell CELL_TARGET[2] = {{0, 0}, {64, 0}};
+constexpr Cell CELL_ARROW[2] = {{128, 0}, {192, 0}};
+constexpr Cell CELL_GLOW = {0, 64}, CELL_BURST = {64, 64}, CELL_BURST_BRIGHT = {128, 64}, CELL_HALO = {192, 64};
+constexpr f32 CELL_TARGET_R = 31, CELL_SPARK_R = 25, CELL_HALO_R = 30;
+// The hand sheet's number in the play's sprite registry (one of those the
+// screens register themselves, which no play screen uses).
+constexpr int SPR_HANDS = 300;
 
 enum { T_TITLE, T_HOWTO, T_STAND_IN, T_GUIDE, T_LEFT, T_RIGHT, T_MESSAGE0 }; // then the other four messages
 constexpr int MESSAGES = 5;
@@ -102,19 +121,22 @@ struct HandBurst {
 };
 
 // Room for the cover picture (320 x 240, 256 colours, its palette and
-// header) in the module's work.
+// header) and the hand sheet (256 x 128, 256 colours) in the module's work.
 constexpr u32 COVER_ROOM = 0x13400;
+constexpr u32 HANDS_ROOM = 0x8800;
 
 struct CameraWork {
   alignas(16) u8 cover[COVER_ROOM];
+  alignas(16) u8 hands[HANDS_ROOM];
   u32 cover_bytes; // 0: no cover
+  u32 hands_bytes; // 0: no hand sheet in the work
   ModBase base;
   HandState hand[HANDS];
   HandBurst burst[HANDS];
   f32 zone_x[HANDS], zone_y[HANDS]; // the hands' targets as the lanes placed them
   s32 zone_placed[HANDS];
   s32 seen[HANDS]; // the camera sees the hand on its target
-  s32 hands_slot;  // texture slot of the hand picture, 0 = none, else slot + 1
+  s32 hands_slot;  // texture slot of the hand sheet on the module's screen, 0 = none, else slot + 1
   s32 frost_back;  // the frost game's back picture, 0..6
   s32 behind_eff;  // the behind game's snapshot pulses, 0 off or 1 on
   s32 motion;      // the solo game's motion check is on
@@ -247,24 +269,48 @@ void camera_setup_sequence() {
   for (u8& s : end.state) s = 5;
 }
 
-// The hand picture, for the module's screen. In the song flow the targets
-// are drawn as shapes: the play's sprite sheets hold the textures there.
+// The module's pictures. On its own screen the hand sheet is read from the
+// data file where it lies. At a solo stage's start (the stage loads no
+// sprites of its own there): the play's sprite sheets, then the hand sheet
+// from the work, next on the registry's stack.
 void camera_setup_texture() {
-  if (!g_cam || g_cam->phase == PHASE_SONGS) return;
-  if (g_cam->hands_slot) tex_clear(g_cam->hands_slot - 1);
-  int slot = mod_pict_register(&g_cam->base, PICT_HANDS);
-  g_cam->hands_slot = slot + 1;
+  if (!g_cam) return;
+  CameraWork& w = *g_cam;
+  if (w.phase == PHASE_SONGS) {
+    sprset_play_load();
+    if (w.hands_bytes && spr_register_image(ee_addr(w.hands), SPR_HANDS, w.hands_bytes) < 0)
+      std::printf("mg_camera: the hand sheet was refused; the hands are drawn as shapes\n");
+    return;
+  }
+  if (w.hands_slot) tex_clear(w.hands_slot - 1);
+  int slot = mod_pict_register(&w.base, PICT_HANDS);
+  w.hands_slot = slot + 1;
 }
 
-// The hand target: the hand picture, or as shapes a ring in the hand's
-// colour and a raised arrow, on a disc of radius r lit while the hand is
-// seen or its stand-in held.
+// The hand sheet's texture slot, or -1 (the hands are then drawn as shapes).
+int sheet_slot(const CameraWork& w) {
+  if (w.phase != PHASE_SONGS) return w.hands_slot - 1;
+  const tex_bind* b = spr_get(SPR_HANDS);
+  return b && b->state == 1 ? b->id : -1;
+}
+
+void draw_cell(int slot, Cell c, f32 x, f32 y, f32 scale, u32 z, int bright, int alpha) {
+  mod_sprite_scaled(slot, c.u, c.v, CELL, CELL, x, y, scale, z, static_cast<u8>(std::clamp(bright, 0, 255)),
+                    static_cast<u8>(std::clamp(alpha, 0, 128)));
+}
+
+// The hand target of radius r on its plate, which lights (with a halo round
+// it) while the hand is seen or its stand-in held: the sheet's target, or
+// as shapes a ring in the hand's colour and a raised arrow.
 void draw_target(const CameraWork& w, int hand, f32 x, f32 y, f32 r, bool lit) {
   f32 k = r / 70.0f;
   ModColour fill = lit ? ModColour{230, 190, 70} : ModColour{40, 50, 90};
-  mod_disc(x, y, lit ? r * 78 / 70 : r, MOD_Z_PANEL, fill);
-  if (w.hands_slot) {
-    mod_sprite_part(w.hands_slot - 1, 64.0f * hand, 0, 64, 64, x, y, MOD_Z_ART, 128);
+  f32 plate = lit ? r * 78 / 70 : r;
+  mod_disc(x, y, plate, MOD_Z_PANEL, fill);
+  int slot = sheet_slot(w);
+  if (slot >= 0) {
+    if (lit) draw_cell(slot, CELL_HALO, x, y, (plate + 10) / CELL_HALO_R, MOD_Z_PANEL - 1, 128, 128);
+    draw_cell(slot, CELL_TARGET[hand], x, y, r * 0.66f / CELL_TARGET_R, MOD_Z_ART, lit ? 150 : 128, 128);
     return;
   }
   mod_disc(x, y, 31 * k, MOD_Z_ART, hand ? ModColour{90, 200, 255} : ModColour{255, 90, 160});
@@ -304,6 +350,13 @@ void solo_step_zone(int hand, int x, int y, int shrink) {
 void solo_arrow(int hand, int x, int y, int colour, int main, int glow, int fade) {
   if (!hand_ok(hand)) return;
   f32 cx = static_cast<f32>(x) + LANE_HALF, cy = static_cast<f32>(y) + LANE_HALF;
+  if (int slot = sheet_slot(*g_cam); slot >= 0) {
+    if (glow > 0) draw_cell(slot, CELL_GLOW, cx, cy, 1.25f, MOD_Z_CARD, 128, glow * 128 / 180);
+    if (main > 0)
+      draw_cell(slot, CELL_ARROW[hand], cx, cy, 1.0f, MOD_Z_CARD + 1, 128 + 8 * std::clamp(colour, 0, 3),
+                fade < 128 ? fade : std::min(main, 128));
+    return;
+  }
   ModColour base = hand_colour(hand);
   int lift = std::clamp(colour, 0, 3) * 24;
   base = {static_cast<u8>(std::min(255, base.r + lift)), static_cast<u8>(std::min(255, base.g + lift)),
@@ -324,12 +377,17 @@ void solo_burst(int hand, int x, int y, int code3) {
 }
 
 void draw_bursts(const CameraWork& w) {
+  int slot = sheet_slot(w);
   for (int h = 0; h < HANDS; h++) {
     const HandBurst& b = w.burst[h];
     s32 t = w.base.frame - b.start;
     if (!b.start || t < 0 || t > BURST_FRAMES) continue;
     f32 r = TARGET_R + 3.0f * static_cast<f32>(t);
     int level = 128 * (BURST_FRAMES - t) / BURST_FRAMES;
+    if (slot >= 0) {
+      draw_cell(slot, b.code3 ? CELL_BURST_BRIGHT : CELL_BURST, b.x, b.y, r / CELL_SPARK_R, MOD_Z_CARD + 3, 128, level);
+      continue;
+    }
     ModColour c = dim(b.code3 ? ModColour{255, 240, 120} : hand_colour(h), level);
     for (int i = 0; i < BURST_SPARKS; i++) {
       f32 a = 6.2831853f * static_cast<f32>(i) / BURST_SPARKS;
@@ -494,6 +552,15 @@ int songs_frame(CameraWork& w) {
   return 1;
 }
 
+// Copies picture n of the data file into `room` (cap bytes): its bytes, or
+// 0 when the file has none or it is larger than the room.
+u32 keep_pict(const CameraWork& w, int n, u8* room, u32 cap) {
+  u32 addr, bytes;
+  if (!w.base.data_ok || !mod_data_pict(&w.base.data, n, &addr, &bytes) || bytes > cap) return 0;
+  std::memcpy(room, ee_ptr(addr, bytes), bytes);
+  return bytes;
+}
+
 void songs_begin(CameraWork& w, int port) {
   G_GAME_W_& g = g_game_w;
   g.eyetoy_flag |= EYE_FLAG_CAMERA;
@@ -503,13 +570,9 @@ void songs_begin(CameraWork& w, int port) {
   if (g.player[0].select == 0 && g.player[1].select == 0) g.player[port].select = 1;
   usr_work[0] = 1;
   // The song flow's screens take the textures and the data file's memory:
-  // the hand picture is given back and the cover kept in the work.
-  u32 cover, bytes;
-  w.cover_bytes = 0;
-  if (w.base.data_ok && mod_data_pict(&w.base.data, PICT_COVER, &cover, &bytes) && bytes <= COVER_ROOM) {
-    std::memcpy(w.cover, ee_ptr(cover, bytes), bytes);
-    w.cover_bytes = bytes;
-  }
+  // the screen's slot is given back and the sheet and cover kept in the work.
+  w.cover_bytes = keep_pict(w, PICT_COVER, w.cover, COVER_ROOM);
+  w.hands_bytes = keep_pict(w, PICT_HANDS, w.hands, HANDS_ROOM);
   if (w.hands_slot) tex_clear(w.hands_slot - 1);
   w.hands_slot = 0;
   w.phase = PHASE_SONGS;

@@ -3,6 +3,7 @@
 // targets with the left one lit, and the frost camera game in play. Each is checked in bands of the
 // colours it must show. The solo camera game scores hand arrows with the hands alone.
 #include "tests/render/smoke_picture.h" // SmokePicture, test_png_read, test_dir
+#include "tests/support/kept_picture.h"  // test_kept_picture
 #include "tests/support/test_run.h"      // test_run
 
 #include <gtest/gtest.h>
@@ -92,7 +93,9 @@ TEST(ModuleSmoke, ScreensShowTheirArtInItsColours) {
 // Through the song flow's screens to a solo stage, the pads press no hand
 // button: the synthetic player strikes each hand target on its beat, and
 // the play logic judges the hand arrows hit (levels 1-5, not the miss 6).
-// The hand lanes show their arrows in the hands' colours.
+// The hand lanes show the module's pictures (targets with the hand on
+// them, arrows in the hands' colours, a burst) and the left hand's word
+// in the play's own lettering; the frame is kept in mg_camera/.
 TEST(ModuleSmoke, TheSoloGameScoresHandArrowsWithTheHandsAlone) {
   std::string path = test_dir() + "solo.png";
   TestRun r = test_run(std::string(MODULE_SMOKE_BIN) + " 8 --camera-game solo --camera synth:" + MODULE_SCRIPTS +
@@ -115,11 +118,15 @@ TEST(ModuleSmoke, TheSoloGameScoresHandArrowsWithTheHandsAlone) {
       {"a left-hand arrow, pink", 40, 120, 180, 380, 220, 255, 60, 120, 130, 190, 600},
       {"a right-hand arrow, blue", 460, 120, 600, 448, 60, 120, 170, 230, 220, 255, 600},
       {"the hand targets' dark discs", 40, 20, 600, 140, 25, 60, 35, 70, 70, 110, 3000},
+      {"the hand on the left target", 60, 40, 150, 120, 235, 255, 190, 230, 150, 195, 150},
+      {"the hand on the right target", 490, 40, 590, 120, 235, 255, 190, 230, 150, 195, 150},
+      {"the left hand's word in gold letters", 20, 150, 200, 192, 240, 255, 160, 255, 20, 190, 600},
   };
   for (const Band& b : k_bands) {
     SCOPED_TRACE(b.name);
     EXPECT_GE(count(p, b), b.at_least);
   }
+  test_kept_picture(std::string(MODULE_SCRIPTS) + "/mg_camera", "solo", p.rgba, p.w, p.h);
 }
 
 } // namespace

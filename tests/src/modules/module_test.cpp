@@ -9,6 +9,7 @@
 #include "data/minfo.h"        // music_info
 #include "data/savedata.h"     // SaveData, RequestAutoSave
 #include "platform/pad/pad.h"  // a pad source of the test's own
+#include "render/spr.h"        // spr_get, spr_load: the hand sheet on the registry
 #include "src/AM/q840/play/game_w.h"
 #include "src/modules/lesson/lesson.h" // lesson_steps
 #include "tests/support/run_game.h"
@@ -298,8 +299,9 @@ TEST_F(Modules, CameraGamesRunTheCameraUntilTheSongFlowIsLeft) {
 }
 
 // The lanes hand the solo game's hand lanes to the module: it draws their
-// targets and arrows only while its songs run, and gives the lanes
-// each hand's judgement word as the play logic set it.
+// targets and arrows only while its songs run, keeps its hand sheet on the
+// sprite registry's stack, and gives the lanes each hand's judgement word
+// as the play logic set it.
 TEST_F(Modules, SoloHandLanesAreDrawnByTheModuleAndGiveTheirWords) {
   run(OVL_ROW_MG_CAMERA, [&] {
     g_game_w.eyetoy_flag = 0x08;
@@ -325,6 +327,17 @@ TEST_F(Modules, SoloHandLanesAreDrawnByTheModuleAndGiveTheirWords) {
       c.draw();
       EXPECT_EQ(shapes_drawn() > n, c.draws);
     }
+    // At a stage's start the hand sheet goes onto the sprite registry after
+    // the play's sheets, so a picture the play loads later takes the next
+    // slot, not the sheet's.
+    constexpr int HAND_SHEET = 300; // the module's sprite number for it
+    MgSoloSetupTexture();
+    const tex_bind* sheet = spr_get(HAND_SHEET);
+    ASSERT_EQ(sheet->state, 1);
+    EXPECT_EQ(sheet->id, spr_get_count() - 1);
+    spr_load(SPR_BLACK);
+    EXPECT_NE(spr_get(SPR_BLACK)->id, sheet->id);
+    EXPECT_EQ(sheet->id, spr_get_count() - 2);
     MgSoloSetJudgeMessage(1, 2, 36);
     EXPECT_EQ(MgSoloGetJudgeMessage(1), 2);
     EXPECT_EQ(MgSoloGetJudgeMessageCt(1), 36);

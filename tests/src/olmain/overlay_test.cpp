@@ -1,8 +1,8 @@
 // The mode-module loader on a disc of the test's own (the built data pack
 // beside test images): a probe module's init, main and term, the zero area
 // and initialiser list, images refused for their sizes, the pre-read, the
-// row without a data file, the texture bank a data read replaces, and the
-// location scan.
+// row without a data file, data files refused for their length, the
+// texture bank a data read replaces, and the location scan.
 #include "src/olmain/overlay.h"
 
 #include "core/file.h"               // file_read_init, load-request slot
@@ -285,6 +285,54 @@ TEST_F(Overlay, DataReadIntoTheBankAreaForgetsTheBank) {
     EXPECT_EQ(g_game_w.rloadtex_num, 0) << "the same for a pre-read";
     load_req_clear();
   });
+}
+
+TEST_F(Overlay, DataFileLongerThanItsAreaIsRefusedAndTheModuleRunsWithout) {
+  // Each row's data file made one sector longer than its area (or exactly
+  // as long, for the block game's small area inside the texture bank),
+  // read from where the real file lies.
+  struct Case {
+    const char* name;
+    int row;
+    u32 extra_sectors; // past the area's room; 0 fits exactly
+  };
+  const Case k_cases[] = {
+      {"the memory song's area", OVL_ROW_INFO, 1},
+      {"the shared load area", OVL_ROW_MG_RUN, 1},
+      {"the endless data area", OVL_ROW_ENDLESS, 1},
+      {"the block game's area", OVL_ROW_MG_BLOCK, 1},
+      {"the block game's area, filled to its end", OVL_ROW_MG_BLOCK, 0},
+  };
+  for (const Case& c : k_cases) {
+    SCOPED_TRACE(c.name);
+    _tag_cOlData& row = tblOlData[c.row];
+    const _tag_cOlData kept = row;
+    ASSERT_GT(row.data_end, row.data_addr);
+    const u32 room = (row.data_end - row.data_addr) / DISC_SECTOR_SIZE;
+    const DiscFileEntry* real = ovl_data_file(&row);
+    ASSERT_NE(real, nullptr);
+    const DiscFileEntry longer = disc_entry_make(disc_entry_number(*real), disc_entry_sector(*real), room + c.extra_sectors);
+    for (const DiscFileEntry*& f : row.data_file) f = &longer;
+    g_log.clear();
+    g_main_calls_to_done = 1;
+    put_image(c.row, image(0, {}));
+    run([&] {
+      std::memset(ee_ptr(row.data_addr, DISC_SECTOR_SIZE), FILL, DISC_SECTOR_SIZE);
+      std::memset(ee_ptr(row.data_end, DISC_SECTOR_SIZE), FILL, DISC_SECTOR_SIZE);
+      ovl_pre_read(&row);
+      EXPECT_EQ(load_req_entry() == &longer, c.extra_sectors == 0) << "the pre-read";
+      load_req_clear();
+      host_cdvd_clear_reads();
+      EXPECT_GE(run_module(c.row), 0);
+      EXPECT_EQ(host_cdvd_reads().size(), c.extra_sectors ? 1u : 2u) << "the image alone, or the data file too";
+      EXPECT_EQ(filled(row.data_addr, DISC_SECTOR_SIZE, FILL), c.extra_sectors != 0) << "the area's start";
+      EXPECT_TRUE(filled(row.data_end, DISC_SECTOR_SIZE, FILL)) << "nothing past the area's end";
+      EXPECT_EQ(ovl_data_room(&row), c.extra_sectors ? 0u : room * DISC_SECTOR_SIZE);
+    });
+    EXPECT_EQ(out_.find("its data file of") != std::string::npos, c.extra_sectors != 0) << out_;
+    EXPECT_EQ(g_log, (std::vector<std::string>{"init", "main0", "term"})) << "the module runs without its data";
+    row = kept;
+  }
 }
 
 TEST_F(Overlay, LocationScanPrintsEachRowAndWaitsForAMissingFile) {
