@@ -167,12 +167,17 @@ class ChalRoad : public FlowRunTest {
     }, 300));
   }
 
+  // A formatted card folder of the test's own, holding nothing.
+  static std::string blank_card() {
+    std::string card = test_dir() + "card", error;
+    EXPECT_TRUE(mc_card_format(card, &error)) << error;
+    return card;
+  }
+
   // A first boot on the blank card makes its system data; `edit` then
   // changes the challenge record in it, written back to the card.
   template <typename Edit>
   void card_with_record(const std::string& card, Edit edit) {
-    std::string error;
-    ASSERT_TRUE(mc_card_format(card, &error)) << error;
     run_game([&] { boot(card); });
     std::unique_ptr<SaveDataType> data = card_data(card);
     edit(data->challenge);
@@ -195,9 +200,7 @@ class ChalRoad : public FlowRunTest {
 };
 
 TEST_F(ChalRoad, ANewPlayerClearsFailsRetriesUnlocksAndARestartReadsItBack) {
-  const std::string card = test_dir() + "card";
-  std::string error;
-  ASSERT_TRUE(mc_card_format(card, &error)) << error;
+  const std::string card = blank_card();
   run_game([&] {
     boot(card);
     to_board();
@@ -330,7 +333,7 @@ TEST_F(ChalRoad, ANewPlayerClearsFailsRetriesUnlocksAndARestartReadsItBack) {
 // screen; the erase line asks twice and resets the record, and leaving
 // saves the fresh record.
 TEST_F(ChalRoad, AllFiftyClearedGivesTheEndingTheRecordsAndTheErase) {
-  const std::string card = test_dir() + "card";
+  const std::string card = blank_card();
   card_with_record(card, [](ChalSaveData& c) {
     c.appear = 1;
     c.bonus_count = 5;
@@ -400,7 +403,7 @@ TEST_F(ChalRoad, AllFiftyClearedGivesTheEndingTheRecordsAndTheErase) {
 // board's entry opens the second half (lines 6 to 10 and the erase line),
 // shows it by scrolling down and back, and leaving saves it.
 TEST_F(ChalRoad, TwentyFourOpenSubjectsOpenTheSecondHalf) {
-  const std::string card = test_dir() + "card";
+  const std::string card = blank_card();
   card_with_record(card, [](ChalSaveData& c) {
     c.bonus_count = 10;
     for (int i = 0; i < 24; i++) c.subject[i].state = 1;
@@ -429,12 +432,11 @@ TEST_F(ChalRoad, TwentyFourOpenSubjectsOpenTheSecondHalf) {
 
 // Versus from the style menu, a set of three games at each level, the
 // players stepped by the perfect auto-player (at the first level only the
-// first player steps): each game's results give the players their points, the third shows the set result with its music,
-// and deciding leaves for the style menu.
+// first player steps): each game's results give the players their points,
+// the third shows the set result with its music, and deciding leaves for
+// the style menu.
 TEST_F(ChalRoad, AVersusSetOfThreeAtEachLevel) {
-  const std::string card = test_dir() + "card";
-  std::string error;
-  ASSERT_TRUE(mc_card_format(card, &error)) << error;
+  const std::string card = blank_card();
   run_game([&] {
     boot(card);
     to_board();

@@ -1,7 +1,9 @@
 // The challenge screens run on the disc the build made with a controller
 // the test holds: the style menu, single-player challenge, the board with
 // its cursor and a turning panel, the ready screen, the results, versus,
-// and back out of the mode. The screens are compared with the pictures
+// and back out of the mode; play with the blind plate, and a versus race
+// with its rest counts, stepped by the perfect auto-player. The screens
+// are compared with the pictures
 // kept beside this test (a run with VORLANTE_REBASELINE=1 writes them
 // afresh; a failing run writes the picture it got beside the kept one, as
 // NAME.got.png).
