@@ -153,7 +153,6 @@ void gs_draw_sprite(const GsVertex* v) {
   py0 = std::max(py0, d.scy0), py1 = std::min(py1, d.scy1 + 1);
   if (px0 >= px1 || py0 >= py1) return;
   if (gs_fill_fast(px0, py0, px1, py1, v[1].rgba, v[1].z)) return;
-  gs_draw_bounds(px0, py0, px1, py1);
   // Texels per pixel and the texel at the first sample point of each axis.
   f64 du = (b.u - a.u) * 16.0 / (b.x - a.x), dv = (b.v - a.v) * 16.0 / (b.y - a.y);
   f64 u0 = a.u + (px0 * 16 - a.x) / 16.0 * du, v0 = a.v + (py0 * 16 - a.y) / 16.0 * dv;
@@ -164,7 +163,10 @@ void gs_draw_sprite(const GsVertex* v) {
   sp.f = static_cast<f32>(v[1].f);
   sp.u = static_cast<s64>(std::floor(u0 * 65536.0));
   sp.du = static_cast<s64>(std::floor(du * 65536.0));
+  // The copy stage keeps its own note of the pages it writes (a fill of a
+  // page that already holds its word is left out).
   if (gs_copy_fast(sp, py0, py1, v0, dv)) return;
+  gs_draw_bounds(px0, py0, px1, py1);
   s64 pixels = static_cast<s64>(px1 - px0) * (py1 - py0);
   gs_rows_each(py0, py1, pixels, d.bands, [&](s32 y) {
     GsSpan row = sp;
