@@ -11,7 +11,7 @@ namespace edit_cells {
 constexpr int BORDER_U = 0, BORDER_V = 0, BORDER_W = 112, BORDER_H = 440; // side border (mirrored on the right)
 constexpr int PLAYER_LABEL_U = 240, PLAYER_LABEL_V = 0;                  // 32 x 144 player labels, u 240..336
 constexpr int AREA_MARK_V = 176;                                         // 40 x 34 area marks at u 240 and 280
-constexpr int POS_TRACK_U = 416, POS_TRACK_V = 80;                       // 48 x 342 position bar track
+constexpr int POS_TRACK_U = 190, POS_TRACK_V = 2;                        // 48 x 342 position bar track
 constexpr int POS_MARKER_U = 464, POS_MARKER_V = 80;                     // 24 x 6 position marker
 constexpr int POS_TAG_U[2] = {464, 476}, POS_TAG_V = 90;                 // 9 x 17 area tags, side 0 and 1
 constexpr int FLASH_OUTLINE_V = 32;                                      // picture 25: the arrows' outlines

@@ -103,6 +103,14 @@ struct EditSeqLibScreens {
   void (*enter)(int state);
 };
 void edit_seq_lib_screens_set(const EditSeqLibScreens& s);
+// The play screen's lanes, which lie above this library: a judged run on
+// the editor's own display (type 3) asks them to bring their lowest shown
+// record up to the play work's before it walks the held freezes from it.
+// Without it the walk starts from the play work's own record.
+struct EditSeqLanes {
+  void (*lane_reset_disp_nct)(int p);
+};
+void edit_seq_lanes_set(const EditSeqLanes& s);
 void edit_icon_menu_input();
 void edit_options_input();
 void edit_seq_menu_input();

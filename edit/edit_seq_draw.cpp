@@ -16,10 +16,12 @@
 #include "edit/edit_mode.h"  // EDIT_ST_EXIT
 #include "edit/edit_msg.h"   // edit_msg_draw, edit_yesno_draw
 #include "edit/edit_res.h"   // edit_res_messages
+#include "edit/edit_res_cells.h" // the cells of picture 7 the layout leaves open
 #include "render/font.h"     // font_puts, font_printf
 #include "render/gs_pkt.h"   // GS_FLG_SEMI, GS_TARGET_CH0
 #include "render/gs_prim.h"  // gs_rect, gs_sprite_scaled
 #include "render/gs_state.h" // font_set_z
+#include "src/CS/cs_font/cs_font.h" // CSXX20Puts
 
 #include <algorithm> // min, max
 #include <cmath>     // fabs
@@ -38,6 +40,7 @@ enum : int {
   PICT_SHEET = 7,
   PICT_ICONS = 24,
   PICT_ARROWS = 25,
+  PICT_FONT20 = 34,
 };
 constexpr u32 Z_LANES = 4112;
 constexpr u32 Z_ARROWS = 4116;
@@ -112,7 +115,6 @@ void walked_rows(s32 pos, int* first, int* last) {
 }
 
 void beat_line(int y, int kind) {
-  const EditWork& w = W();
   for (int s = 0; s < 2; s++) {
     int x0 = lane_base(s) + 1;
     int width = s == 0 && d() ? 138 : 137;
@@ -130,7 +132,12 @@ void beat_line(int y, int kind) {
         break;
     }
   }
-  (void)w;
+}
+
+// A text in the 20-dot font of picture 34.
+void text20(f32 x, f32 y, const char* s, u32 z, bool centre) {
+  CSXX20Puts(static_cast<s16>(x), static_cast<s16>(y), s, 128, static_cast<s32>(z), 0, 128,
+      static_cast<s32>(W().tex_base) + PICT_FONT20, CS_FONT_SEMI | (centre ? CS_FONT_CENTRE : 0));
 }
 
 void measure_number(int y, int row) {
@@ -138,13 +145,11 @@ void measure_number(int y, int row) {
   int n = row / measure_rows() + 1 - w.extra_lead_in;
   char text[8];
   std::snprintf(text, sizeof text, n < 100 ? "%02d" : "%03d", n < 0 ? 0 : n);
-  font_set_z(Z_OVERLAY);
-  s32 flags = FONT_PROP << 4 | FONT_Z | FONT_CENTRE;
   if (d()) {
-    font_puts(text, flags, -164, static_cast<f32>(y - 9));
-    font_puts(text, flags, 164, static_cast<f32>(y - 9));
+    text20(-164, static_cast<f32>(y - 9), text, Z_OVERLAY, true);
+    text20(164, static_cast<f32>(y - 9), text, Z_OVERLAY, true);
   } else {
-    font_puts(text, flags, 0, static_cast<f32>(y - 9));
+    text20(0, static_cast<f32>(y - 9), text, Z_OVERLAY, true);
   }
 }
 
@@ -249,8 +254,9 @@ void area_draw() {
   auto pointer = [&](int row, int side, int dy) {
     int y = edit_seq_row_y(row) + dy;
     if (w.rec_fade != 0 || !edit_pict_select(PICT_SHEET)) return;
-    if (side == 0) edit_cut(32 * d() - 204 - wave, y, 40, 34, 240, 176, 40, 34, Z_OVERLAY, 128, 128);
-    else edit_cut(172 - 32 * d() + wave, y, 40, 34, 280, 176, 40, 34, Z_OVERLAY, 128, 128);
+    using edit_cells::AREA_MARK_V;
+    if (side == 0) edit_cut(32 * d() - 204 - wave, y, 40, 34, 240, AREA_MARK_V, 40, 34, Z_OVERLAY, 128, 128);
+    else edit_cut(172 - 32 * d() + wave, y, 40, 34, 280, AREA_MARK_V, 40, 34, Z_OVERLAY, 128, 128);
   };
   pointer(w.area_start, w.area_start_side, 0);
   if (w.area_end == 0) return;
@@ -306,15 +312,16 @@ void player_select_draw() {
 void pos_bar_draw() {
   const EditWork& w = W();
   if (!edit_pict_select(PICT_SHEET)) return;
-  edit_cut(242, -190, 48, 342, 186, 0, 48, 342, Z_PANELS, 128, 128);
+  using namespace edit_cells;
+  edit_cut(242, -190, 48, 342, POS_TRACK_U, POS_TRACK_V, 48, 342, Z_PANELS, 128, 128);
   int p = edit_pos_bar_y();
-  edit_cut(248, p - 6, 40, 6, 186, 342, 24, 6, Z_PANELS + 1, 128, 128);
+  edit_cut(248, p - 6, 40, 6, POS_MARKER_U, POS_MARKER_V, 24, 6, Z_PANELS + 1, 128, 128);
   int span = w.measures * 16 - 16;
   if (span <= 0) return;
   auto mark = [&](int row, int side) {
     int a = 284 * (row - 16) / span;
-    edit_cut(248, a - 160, 40, 6, 186, 342, 24, 6, Z_PANELS + 1, 128, 96);
-    edit_cut(side == 1 ? 288 : 239, a - 165, 9, 17, 210, 342, 9, 17, Z_PANELS + 1, 128, 128);
+    edit_cut(248, a - 160, 40, 6, POS_MARKER_U, POS_MARKER_V, 24, 6, Z_PANELS + 1, 128, 96);
+    edit_cut(side == 1 ? 288 : 239, a - 165, 9, 17, POS_TAG_U[side == 1], POS_TAG_V, 9, 17, Z_PANELS + 1, 128, 128);
     return a;
   };
   if (w.area_start != 0) {
@@ -345,25 +352,27 @@ void icon_bar_draw() {
 }
 
 void borders_draw() {
-  const EditWork& w = W();
   if (!edit_pict_select(PICT_SHEET)) return;
-  edit_cut(-320, -224, 128, 448, 0, 0, 120, 448, Z_LANES - 4, 128, 128);
+  using namespace edit_cells;
+  edit_cut(-320, -224, 128, 448, BORDER_U, BORDER_V, BORDER_W, BORDER_H, Z_LANES - 4, 128, 128);
   // The right border is the left one mirrored: its texels run backward.
   gs_sprite_scaled_rec r{};
   r.x0 = gs_xy_screen(320), r.y0 = gs_xy_screen(-224), r.x1 = gs_xy_screen(192), r.y1 = gs_xy_screen(224);
   r.z0 = r.z1 = Z_LANES - 4;
-  r.w = 120, r.h = 448, r.u = 0, r.v = 0;
+  r.w = BORDER_W, r.h = BORDER_H, r.u = BORDER_U, r.v = BORDER_V;
   r.r0 = r.g0 = r.b0 = 128;
   r.a0 = 128;
   r.flg = GS_TARGET_CH0 | GS_FLG_SEMI;
   gs_sprite_scaled(&r);
-  // Lane dividers.
+}
+
+// The light dividers on both edges of each lane group.
+void lanes_draw() {
   int xs[4] = {lane_base(0), 170 - 32 * d(), -32, 32};
   for (int i = 0; i < (d() ? 2 : 4); i++) {
     box(xs[i] - 4, -240, 4, 480, 208, 208, 208, 128, Z_LANES - 2);
     box(xs[i], -240, 4, 480, 208, 208, 208, 128, Z_LANES - 2);
   }
-  (void)w;
 }
 
 void labels_and_counts_draw() {
@@ -374,20 +383,18 @@ void labels_and_counts_draw() {
   edit_cut(174, 44, 32, 144, u0 + 32, 0, 32, 144, Z_PANELS, 128, 128);
   edit_cut(-311, 170, 80, 40, 120, 352, 80, 40, Z_PANELS, 128, 128);
   edit_cut(229, 170, 80, 40, 120, 352, 80, 40, Z_PANELS, 128, 128);
-  font_set_z(Z_PANELS + 1);
-  s32 flags = FONT_PROP << 4 | FONT_Z;
   auto digits = [](int n, char* out) {
     unsigned v = static_cast<unsigned>(std::clamp(n, 0, 9999));
     std::snprintf(out, 16, "%01u%01u%01u%01u", v / 1000, v / 100 % 10, v / 10 % 10, v % 10);
   };
   char text[16];
   digits(w.step_count[0], text);
-  font_puts(text, flags, -271, 180);
+  text20(-271, 180, text, Z_PANELS + 1, false);
   if (w.style == 1) {
     digits(w.step_count[1], text);
-    font_puts(text, flags, 267, 180);
+    text20(267, 180, text, Z_PANELS + 1, false);
   } else {
-    font_puts("----", flags, 269, 179);
+    text20(269, 179, "----", Z_PANELS + 1, false);
   }
 }
 
@@ -476,15 +483,19 @@ void edit_seq_screen_draw() {
   anim_step();
   edit_background_draw(1);
   borders_draw();
-  s32 pos = w.play_pos;
-  lines_draw(pos);
-  freezes_draw(pos);
-  arrows_draw(pos);
-  area_draw();
-  if (!rec_view()) step_zone_draw();
-  player_select_draw();
-  pos_bar_draw();
-  labels_and_counts_draw();
+  // The sequence area shows only while the narrowing has not hidden it.
+  if (w.narrow_anim == 0) {
+    lanes_draw();
+    s32 pos = w.play_pos;
+    lines_draw(pos);
+    freezes_draw(pos);
+    arrows_draw(pos);
+    area_draw();
+    if (!rec_view()) step_zone_draw();
+    player_select_draw();
+    pos_bar_draw();
+    labels_and_counts_draw();
+  }
   icon_bar_draw();
   if (w.seq_state == EDIT_SEQ_ICONS && w.info_panel) edit_song_title_draw(-170, -200);
   edit_fade_draw(w.fade);
@@ -509,7 +520,7 @@ void edit_rec_flash_draw() {
     gs_sprite_scaled_rec r{};
     r.x0 = gs_xy_screen(x), r.y0 = gs_xy_screen(y), r.x1 = gs_xy_screen(x + size), r.y1 = gs_xy_screen(y + size);
     r.z0 = r.z1 = Z_OVERLAY + 2;
-    r.w = 32, r.h = 32, r.u = 32.0f * col, r.v = 0;
+    r.w = 32, r.h = 32, r.u = 32.0f * col, r.v = edit_cells::FLASH_OUTLINE_V;
     bool green = w.good_judge == 1;
     r.r0 = green ? 5 : 120, r.g0 = green ? 112 : 120, r.b0 = green ? 12 : 4;
     r.a0 = static_cast<u8>(std::max(0, 128 - 8 * j));
@@ -542,8 +553,7 @@ int edit_song_title_lines(const char* title, char lines[2][16]) {
 void edit_song_title_draw(f32 x, f32 y) {
   char lines[2][16];
   int n = edit_song_title_lines(edit_song_title(W().song_slot), lines);
-  font_set_z(Z_PANELS + 2);
-  for (int i = 0; i < n; i++) font_puts(lines[i], FONT_PROP << 4 | FONT_Z, x, y + 20.0f * i);
+  for (int i = 0; i < n; i++) text20(x, y + 20.0f * i, lines[i], Z_PANELS + 2, false);
 }
 
 void edit_quick_save_prompt_draw() {

@@ -21,6 +21,7 @@
 #include "src/AM/q840/play/play_seam.h" // lane_get_disp_nct
 
 #include <algorithm> // max
+#include <cstdio>    // printf
 #include <cstring>   // memcpy, memset
 
 const s8 edit_judge_early[4] = {-5, -14, -20, -24};
@@ -38,11 +39,17 @@ constexpr int MSG_MAX = 119;
 constexpr int KIND_NOTICE = 4;
 // The judged display counter: 9 on a hit, 0 on a miss, rising to 12.
 u8 g_display = 12;
+EditSeqLanes g_lanes{};
+// Each player's beat counter at the last judged frame: a freeze is
+// reported as run out on the frame it passes its end.
+s32 g_last_beat[2] = {0, 0};
 
 bool judging() { return W().rec_type == 3 || W().rec_type == 4; }
 bool versus() { return W().style == 1; }
 bool in_chart(int row) { return row >= 0 && row < EDIT_ROWS; }
 music_info* song() { return edit_song_record(W().song_slot); }
+// The songs whose preview starts again once their stream has been fed.
+bool preview_loops(int verm) { return verm == 0x10D || verm == 0xF || verm == 0x8113; }
 
 void play_styles(u8 one, u8 two) {
   g_game_w.player[0].mode.style = one;
@@ -95,7 +102,8 @@ void player_reset(g_each_w& pl, int p) {
 void hold_walk(int p, int row, int panels, int state_base) {
   g_each_w& pl = g_game_w.player[p];
   const play_w& pw = pl.play_work;
-  int from = W().rec_type == 3 ? pw.disp_nct : play_seam().lane_get_disp_nct(p);
+  bool own = W().rec_type == 3 && g_lanes.lane_reset_disp_nct == nullptr;
+  int from = own ? pw.disp_nct : play_seam().lane_get_disp_nct(p);
   for (int i = std::max(from, 0); i < SEQUENCE_MAX; i++) {
     const sequence& s = pl.sequence_buff[i];
     if (s.next_change == 0 || s.kind == SEQ_KIND_END) break;
@@ -105,7 +113,10 @@ void hold_walk(int p, int row, int panels, int state_base) {
     const note_status& ns = g_game_w.note_status_table[s.kind];
     for (int k = 0; k < panels; k++) {
       if (ns.state[k] != 1 || s.hold_length[k] != 0) continue;
-      if ((pw.beat_counter - s.beat_count) / 4 >= static_cast<s32>(ns.length[k])) continue;
+      if ((pw.beat_counter - s.beat_count) / 4 >= static_cast<s32>(ns.length[k])) {
+        if ((g_last_beat[p] - s.beat_count) / 4 < static_cast<s32>(ns.length[k])) std::printf("perfect!!\n");
+        continue;
+      }
       const hc_panel& hc = g_game_w.hc_work[state_base + k];
       if (hc.old_stat != 0 && hc.cur_stat == 0) continue;
       u8 bit = static_cast<u8>((1u << k) << (4 * p));
@@ -232,6 +243,7 @@ void edit_rec_start_step() {
         pl.play_work.music_counter = start;
         pl.play_work.beat_counter = pl.play_work.bar_start = w.play_pos;
       }
+      g_last_beat[0] = g_last_beat[1] = w.play_pos;
       edit_test_skip_before();
       SdStreamInit(1);
       w.rec_start_step = 1;
@@ -268,10 +280,14 @@ void edit_rec_judge() {
   for (int p = 0; p < (versus() ? 2 : 1); p++) {
     int panels = g_game_w.player[p].mode.style == 2 ? 8 : 4;
     int base = p == 1 && panels == 4 ? 4 : 0;
+    if (w.rec_type == 3 && g_lanes.lane_reset_disp_nct != nullptr) g_lanes.lane_reset_disp_nct(p);
     hold_walk(p, row, panels, base);
     judge_next(p, row, panels);
+    g_last_beat[p] = g_game_w.player[p].play_work.beat_counter;
   }
 }
+
+void edit_seq_lanes_set(const EditSeqLanes& s) { g_lanes = s; }
 
 void edit_rec_flash_tick() {
   EditWork& w = W();
@@ -365,6 +381,12 @@ void edit_preview_music_step() {
     default:
       SdStreamStep();
       if (SdFadeIsActive(2)) {
+        w.preview_playing = 0;
+        w.preview_step = 1;
+      } else if (preview_loops(m->verm_num) && SdFadeIsActive(1) && SdStreamIsEnd()) {
+        // Three songs start again from the top as soon as the whole
+        // stream has gone to the driver, without waiting for its end.
+        SdFadeOut(2);
         w.preview_playing = 0;
         w.preview_step = 1;
       }

@@ -8,6 +8,7 @@
 
 #include "core/pad.h"                // PAD_*
 #include "core/song.h"               // SdFadeOut
+#include "core/sys_w.h"              // g_sys_w
 #include "edit/edit.h"               // the chart operations
 #include "edit/edit_card.h"          // edit_card_whole, edit_card_job_reset
 #include "edit/edit_lib.h"           // edit_is_saved_unchanged, edit_lib_store_loaded
@@ -15,8 +16,10 @@
 #include "edit/edit_mode.h"          // the edit states, the pad words, the easing steps
 #include "edit/edit_res.h"           // edit_res_messages
 #include "edit/edit_window.h"        // the row windows
+#include "src/AM/q840/play/game_w.h" // g_game_w
 #include "src/AM/q840/play/play.h"   // play_step_main
 
+#include <cstdio>  // printf
 #include <cstring> // memset, memcmp
 
 namespace {
@@ -41,6 +44,7 @@ constexpr int POPUP_SAVE_LOAD = 21;
 constexpr int WIN_A = 0, WIN_B = 1;
 
 EditSeqLibScreens g_lib{};
+u8 g_traced = EDIT_SEQ_ICONS; // the sub-state the console last saw
 
 int fade_in() { return edit_fade_apply(&W().fade, 0, FADE_FRAMES); }
 int fade_out() { return edit_fade_apply(&W().fade, 1, FADE_FRAMES); }
@@ -405,6 +409,12 @@ void edit_seq_message(int group, int kind, int back) {
 
 int edit_state_seq_edit() {
   EditWork& w = W();
+  // Each change of sub-state goes to the debug console beside edit mode's
+  // own states, so a run through the screen's menus can be followed.
+  if (w.seq_state != g_traced) {
+    std::printf("SCENE seq %d>%d code %d at %u\n", g_traced, w.seq_state, g_game_w.state, g_sys_w.v_counter);
+    g_traced = w.seq_state;
+  }
   if (w.seq_state == EDIT_SEQ_MSG15 && w.popup_kind == 4) w.preview_step = 0;
   int leave = transition();
   if (leave >= 0) return leave;

@@ -6,9 +6,11 @@
 // out of the mode. A few screens are compared with the pictures kept
 // beside this test (VORLANTE_REBASELINE=1 writes them afresh; a failing
 // run writes the picture it got as NAME.got.png).
-#include "edit/edit_card.h" // EDIT_LIB_FOLDER, the icon sizes
-#include "edit/edit_lib.h"  // edit_lib_file_size
+#include "edit/edit.h"      // edit_tempo_beat_to_time, the chart
+#include "edit/edit_card.h" // EDIT_LIB_FOLDER, the icon sizes, edit_card_shown
+#include "edit/edit_lib.h"  // edit_lib_file_size, edit_lib_get_work
 #include "edit/edit_mode.h"
+#include "edit/edit_seq.h" // the sequence editor's sub-states
 #include "edit/edit_work.h"
 
 #include "core/pad.h"                     // the button bits
@@ -53,6 +55,27 @@ class EditScenesRun : public FlowRunTest {
     for (int f = 0; f < limit && W().edit_state != state; f++) frame(hold);
     return W().edit_state == state;
   }
+  // Edit mode entered on the formatted card `card` in slot 1, nothing
+  // drawn, up to the library's creation question.
+  static bool enter_on(const std::string& card) {
+    host_mc_insert(0, card);
+    g_module_run_draw = false;
+    edit_init();
+    g_game_w.state = SCENE_EDIT;
+    return until(EDIT_ST_CREATE_ASK, 900);
+  }
+  // Yes to the card job's own question (save?) and on past its notices,
+  // up to the top menu.
+  static void answer_card_job() {
+    for (int f = 0; f < 900 && W().edit_state != EDIT_ST_TOP; f++) {
+      EditCardShown shown = edit_card_shown();
+      int m = shown.msg;
+      u16 b = 0;
+      if (shown.yesno) b = edit_lib_get_work()->yesno == 1 ? PAD_CIRCLE : PAD_LEFT;
+      else if (m >= 0 && m != 3 && m != 4 && m != 5 && m != 10) b = PAD_CIRCLE;
+      tap(b);
+    }
+  }
   static void shot(const std::string& name) {
     test_kept_picture(EDIT_SCENES, name, test_display_picture(), GS_PICTURE_W, GS_PICTURE_H);
   }
@@ -64,11 +87,7 @@ TEST_F(EditScenesRun, CreateTheLibraryThenTopMenuNewDataHelpAndOut) {
     ASSERT_TRUE(module_run_power_on());
     std::string error;
     ASSERT_TRUE(mc_card_format(card, &error)) << error;
-    host_mc_insert(0, card);
-    g_module_run_draw = false;
-    edit_init();
-    g_game_w.state = SCENE_EDIT;
-    ASSERT_TRUE(until(EDIT_ST_CREATE_ASK, 900));
+    ASSERT_TRUE(enter_on(card));
     g_module_run_draw = true;
     frames(20);
     shot("create_question");
@@ -76,15 +95,7 @@ TEST_F(EditScenesRun, CreateTheLibraryThenTopMenuNewDataHelpAndOut) {
     tap(PAD_LEFT, 2);
     tap(PAD_CIRCLE);
     g_module_run_draw = false;
-    // The card job's own question (save?) and its notices: yes, and on.
-    for (int f = 0; f < 900 && W().edit_state != EDIT_ST_TOP; f++) {
-      EditCardShown shown = edit_card_shown();
-      int m = shown.msg;
-      u16 b = 0;
-      if (shown.yesno) b = edit_lib_get_work()->yesno == 1 ? PAD_CIRCLE : PAD_LEFT;
-      else if (m >= 0 && m != 3 && m != 4 && m != 5 && m != 10) b = PAD_CIRCLE;
-      tap(b);
-    }
+    answer_card_job();
     ASSERT_EQ(W().edit_state, EDIT_ST_TOP);
     McEntry e;
     ASSERT_TRUE(mc_card_stat(card, {EDIT_LIB_FOLDER, EDIT_LIB_FOLDER}, &e));
@@ -144,6 +155,70 @@ TEST_F(EditScenesRun, CreateTheLibraryThenTopMenuNewDataHelpAndOut) {
     int r = 0;
     for (int f = 0; f < 120 && r == 0; f++) r = frame();
     EXPECT_EQ(r, 1) << "the mode ends";
+    g_game_w.state = 0;
+  });
+}
+
+// A recording run of the sequence editor on the same disc and card: a new
+// empty chart on the first song, area marks on rows 32 and 40, Start. The
+// run's song start waits for the disc reader and the song's load, starts
+// the play counters at the run's start one measure before the marks, and
+// from then on the position follows the song clock; an overwrite press
+// writes its arrow on the quarter grid at the pressed moment; the run ends
+// by itself one beat past the end mark and the screen comes back to the
+// step editor. Nothing is drawn.
+TEST_F(EditScenesRun, AnOverwriteRunStartsTheSongAndWritesOnTheGrid) {
+  std::string card = test_dir() + "/card";
+  run_game([&] {
+    ASSERT_TRUE(module_run_power_on());
+    std::string error;
+    ASSERT_TRUE(mc_card_format(card, &error)) << error;
+    // The library's creation: yes, and yes to the card job's questions.
+    ASSERT_TRUE(enter_on(card));
+    frames(20);
+    tap(PAD_LEFT, 2);
+    tap(PAD_CIRCLE);
+    answer_card_job();
+    ASSERT_EQ(W().edit_state, EDIT_ST_TOP);
+    // New data: the first song, single, an empty chart.
+    frames(40);
+    tap(PAD_CIRCLE, 40);
+    tap(PAD_CIRCLE, 10);
+    tap(PAD_CIRCLE, 10);
+    tap(PAD_LEFT, 4);
+    tap(PAD_CIRCLE);
+    ASSERT_TRUE(until(EDIT_ST_SEQ, 60));
+    for (int f = 0; f < 60 && W().next_state != 0; f++) frame();
+    EditWork& w = W();
+    w.seq_state = EDIT_SEQ_EDIT, w.work_side = 0;
+    w.rec_type = 1, w.repeat = 0, w.unit = 0;
+    w.area_start = 32, w.area_end = 40, w.area_start_side = w.area_end_side = 0;
+    tap(PAD_START);
+    ASSERT_EQ(w.seq_state, EDIT_SEQ_REC_START);
+    EXPECT_EQ(w.play_pos, 16 * 256 + w.begin_ofs) << "one measure before the start mark";
+    EXPECT_EQ(w.play_end, 40 * 256);
+    s32 start = w.play_pos;
+    for (int f = 0; f < 240 && w.seq_state != EDIT_SEQ_REC; f++) frame();
+    ASSERT_EQ(w.seq_state, EDIT_SEQ_REC) << "the song starts";
+    const play_w& pw = g_game_w.player[0].play_work;
+    EXPECT_EQ(pw.beat_counter, start) << "the play counters start at the run's start";
+    EXPECT_EQ(pw.music_counter, edit_tempo_beat_to_time(edit_tempo_table, start));
+    // The position follows the song clock: it rises, and reaches the
+    // marks' rows.
+    for (int f = 0; f < 600 && w.play_pos < 33 * 256 + 64; f++) frame();
+    ASSERT_GE(w.play_pos, 33 * 256 + 64);
+    EXPECT_LT(w.play_pos, 34 * 256);
+    // A Circle press a quarter of a step past row 33 writes row 32 (the
+    // quarter below a step one past it).
+    tap(PAD_CIRCLE);
+    EXPECT_EQ(edit_step_seq[32], 0x02);
+    EXPECT_EQ(edit_step_seq[33], 0x00);
+    // The run ends one beat past the end mark and fades back.
+    for (int f = 0; f < 900 && w.seq_state != EDIT_SEQ_EDIT; f++) frame();
+    ASSERT_EQ(w.seq_state, EDIT_SEQ_EDIT);
+    EXPECT_GT(w.play_pos, 40 * 256 + 1024);
+    EXPECT_EQ(w.recording, 0);
+    EXPECT_EQ(edit_step_seq[32], 0x02) << "the written arrow stays";
     g_game_w.state = 0;
   });
 }

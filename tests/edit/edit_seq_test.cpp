@@ -314,6 +314,54 @@ TEST_F(EditSeqTest, JudgedRecordsStayWithinTheMapsAndPanels) {
   EXPECT_EQ(W().rec_next[0], 1);
 }
 
+// A judged run on the editor's display walks the held freezes from the
+// lanes' lowest shown record once the lanes are installed (the freeze's
+// head has left the play work's own window), and reports a freeze held to
+// its end once, on the frame it ends.
+TEST_F(EditSeqTest, HeldFreezesWalkFromTheLanesRecord) {
+  static int resets = 0;
+  struct Case {
+    const char* name;
+    bool lanes;
+    u8 held_bits;
+  };
+  static const Case k_cases[] = {{"play work's own record", false, 0x00}, {"the lanes' record", true, 0x01}};
+  for (const Case& c : k_cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    resets = 0;
+    edit_seq_lanes_set(c.lanes ? EditSeqLanes{[](int) { resets++; }} : EditSeqLanes{});
+    W().rec_type = 3, W().style = 0, W().play_pos = 40 * 256;
+    g_each_w& pl = g_game_w.player[0];
+    pl.mode.style = 1;
+    pl.play_work.disp_nct = 1;
+    pl.play_work.music_counter = 300;
+    pl.play_work.beat_counter = 40 * 256;
+    sequence* s = pl.sequence_buff;
+    s[0] = sequence{};
+    s[0].kind = 0, s[0].beat_count = 32 * 256, s[0].music_count = 200, s[0].judge_count = 200, s[0].next_change = -1;
+    s[1] = sequence{};
+    s[1].kind = SEQ_KIND_END;
+    W().rec_next[0] = 1;
+    note_status& ns = g_game_w.note_status_table[0];
+    ns = note_status{};
+    ns.state[0] = 1, ns.length[0] = 16 * 256 / 4; // sixteen rows
+    g_game_w.hc_work[0] = hc_panel{1, 1, 1, 0};
+    edit_rec_judge();
+    EXPECT_EQ(edit_get_undo_buf()->rec_hold_map[40], c.held_bits);
+    EXPECT_EQ(resets, c.lanes ? 1 : 0);
+    if (!c.lanes) continue;
+    // The freeze ends at row 48: one line on that frame, none after.
+    testing::internal::CaptureStdout();
+    pl.play_work.beat_counter = 48 * 256;
+    edit_rec_judge();
+    pl.play_work.beat_counter = 49 * 256;
+    edit_rec_judge();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "perfect!!\n");
+  }
+  edit_seq_lanes_set({});
+}
+
 TEST_F(EditSeqTest, DoubleRowsArePlayableForTheRunAndComeBack) {
   W().style = 2;
   put({{20, 0x84, 0x04}, {21, 0, 0x04}, {22, 0, 0x04}, {24, 0x12, 0}, {28, 0x30, 0}, {32, 0x03, 0}});

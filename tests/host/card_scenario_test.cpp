@@ -81,10 +81,10 @@ std::vector<std::string> machine_changes(const std::string& out, const std::vect
   return got;
 }
 
-Case load_case(const std::string& name) {
+Case load_case(const std::string& dir, const std::string& name) {
   Case c;
   c.name = name;
-  std::ifstream in(std::string(CARD_CASES) + "/" + name + "/case.txt");
+  std::ifstream in(dir + "/" + name + "/case.txt");
   EXPECT_TRUE(in.good()) << name;
   std::string line;
   while (std::getline(in, line)) {
@@ -144,8 +144,8 @@ class CardBoot : public testing::Test {
     }
     std::string cmd = std::string(VORLANTE_BIN) + " --headless --frames " + std::to_string(c.frames) +
                       (c.lead > 0 ? " --gs-threads 4 --shot-lead " + std::to_string(c.lead) : "") +
-                      " --card0 " + (card.empty() ? "none" : card) + " --card1 none --pad1 script:" + CARD_CASES +
-                      "/" + c.name + "/script.pad";
+                      " --card0 " + (card.empty() ? "none" : card) + " --card1 none --pad1 script:" + cases_ + "/" +
+                      c.name + "/script.pad";
     for (const Shot& s : c.shots)
       cmd += " --shot " + std::to_string(s.field) + ":" + (work_ / (c.name + "_" + s.name + ".png")).string();
     std::string out = (work_ / (c.name + ".out")).string();
@@ -166,6 +166,7 @@ class CardBoot : public testing::Test {
   void check_cases(std::initializer_list<const char*> names);
 
   fs::path work_;
+  std::string cases_ = CARD_CASES; // the folder of the cases
   std::map<std::string, std::string> cards_;
 };
 
@@ -173,12 +174,12 @@ void CardBoot::check_cases(std::initializer_list<const char*> names) {
   bool rebase = test_rebaseline();
   for (const char* name : names) {
     SCOPED_TRACE(name);
-    Case c = load_case(name);
+    Case c = load_case(cases_, name);
     std::string card = run_case(c);
     for (const Shot& s : c.shots) {
       SCOPED_TRACE(s.name);
       std::string got = (work_ / (c.name + "_" + s.name + ".png")).string();
-      std::string base = std::string(CARD_CASES) + "/" + c.name + "/" + s.name + ".png";
+      std::string base = cases_ + "/" + c.name + "/" + s.name + ".png";
       if (rebase) {
         fs::copy_file(got, base, fs::copy_options::overwrite_existing);
         continue;
@@ -222,6 +223,16 @@ TEST_F(CardBoot, EachCardShowsItsQuestionsAndLeavesItsFiles) {
 // card-save scene back to the mode menu.
 TEST_F(CardBoot, EditModeCreatesItsLibraryThenReadsItAndAsksForAMissingCard) {
   check_cases({"edit", "edit_again", "edit_nocard"});
+  if (test_rebaseline()) GTEST_SKIP() << "baselines written";
+}
+
+// The sequence editor from the mode menu (cases under seqedit/): a new
+// chart written, marked, copied, pasted, mirrored and quantized, with each
+// menu window and pop-up; the 3/4 song's own chart with its 12-row
+// measures.
+TEST_F(CardBoot, SequenceEditorWritesAChartThroughItsMenusAndOnTheWaltz) {
+  cases_ = SEQEDIT_CASES;
+  check_cases({"new_chart", "waltz"});
   if (test_rebaseline()) GTEST_SKIP() << "baselines written";
 }
 

@@ -180,8 +180,11 @@ EditPicture label_sheet() {
       {150, 280, "ADVANCE", true}, {150, 0, "ON", true},
   };
   for (const Label& l : k_labels) {
+    // The mirror and quantize rows sit in the small second window, which
+    // leaves them some 75 pixels: their text is fitted to that.
+    bool small_window = l.u == 0 && l.v >= 220 && l.v <= 360 && l.v != 280;
     if (l.centred) words(&p, l.u + 75.0f, static_cast<float>(l.v), 140, 20, l.text, PIC_CENTRE, WHITE, 15);
-    else words(&p, l.u + 4.0f, static_cast<float>(l.v), 142, 20, l.text, PIC_LEFT, WHITE, 15);
+    else words(&p, l.u + 4.0f, static_cast<float>(l.v), small_window ? 72 : 142, 20, l.text, PIC_LEFT, WHITE, 15);
   }
   for (int d = 0; d < 10; d++)
     pic_text_outlined(&p, PIC_SANS_BOLD, 17, 457, 140.0f + 20 * d + 16, std::to_string(d), WHITE, INK, 1, PIC_CENTRE);
