@@ -32,14 +32,12 @@ void fill_rect(const GsRows& r, s32 x0, s32 y0, s32 x1, s32 y1, u32 v) {
     page = ((base + r.xt[x0 & 2047]) & r.mask) << (2 - r.l->unit_log);
   }
   if (page + 8192 <= GS_VRAM_SIZE) {
-    __m128i w = _mm_set1_epi32(static_cast<int>(v));
-    __m128i* p = reinterpret_cast<__m128i*>(g_gs_vram + page);
-    for (int i = 0; i < 512; i += 4) {
-      _mm_store_si128(p + i, w);
-      _mm_store_si128(p + i + 1, w);
-      _mm_store_si128(p + i + 2, w);
-      _mm_store_si128(p + i + 3, w);
-    }
+    // A string store writes whole lines without reading them first, which
+    // halves the memory traffic of a clear against vector stores.
+    void* p = g_gs_vram + page;
+    size_t n = 1024;
+    u64 w = v * 0x100000001ull;
+    asm volatile("rep stosq" : "+D"(p), "+c"(n) : "a"(w) : "memory");
     return;
   }
   // Pixels one at a time: the ragged rows and the columns beside the blocks.

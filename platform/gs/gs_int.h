@@ -51,7 +51,7 @@ struct GsRows {
   u32 mask;      // units in local memory - 1
 };
 void gs_rows_init(GsRows* r, u32 psm, u32 bp, u32 bw);
-inline void gs_row(const GsRows* r, u32 y, u32* base, u32* yx) {
+__attribute__((always_inline)) inline void gs_row(const GsRows* r, u32 y, u32* base, u32* yx) {
   const GsLayout* l = r->l;
   *base = (r->bp << (6 + l->unit_log)) + (((y >> l->ph_log) * r->ppr) << (11 + l->unit_log));
   *yx = l->ipy[y & ((1u << l->ph_log) - 1)];
@@ -432,3 +432,23 @@ inline u32 gs_texel_at(u32 a) {
   if constexpr (F == GS_TEX_4HH) return d.pal[gs_vram32()[a] >> 28];
   return 0;
 }
+
+// ---- the display step's field copy (gs_display_copy.cpp) ---------------------
+
+// A copy-stage sprite: frame pixels [x0, x1) of rows [y0, y1), pixel
+// x0 + i texel t0 + i or, `filter`ed, the filter by fu of texels t0 + i and
+// t0 + i + 1; row y's v gs_sprite_v(v0, dv, y - y0); each word's bits
+// outside `keep` replaced by `set`; texel columns [clo, chi]; rows on the
+// band threads when `split`.
+struct GsFieldCopy {
+  s32 x0, x1, y0, y1, t0;
+  u32 fu;
+  f64 v0, dv;
+  u32 keep, set;
+  s32 clo, chi;
+  bool split, filter;
+};
+// Draws it two frame rows at a time in AVX2 when its texel offset is the
+// field copy's (t0 + 1 - x0, unfiltered t0 - x0, a multiple of 8); false,
+// with nothing drawn, otherwise.
+bool gs_field_copy(const GsFieldCopy& fc);

@@ -341,6 +341,40 @@ void BM_BootFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_BootFrame)->Unit(benchmark::kMillisecond);
 
+// The host's picture read out of the display buffer through the read
+// circuits: one field of lines (as a window shows each field) or the whole
+// 448-line picture (as a kept picture is read), circuit 1 alone or merged
+// over circuit 2 with a fixed alpha; `plain` reads each pixel the plain way
+// (the fast path off).
+void BM_Scanout(benchmark::State& state) {
+  host_gs_reset();
+  for (u32 y = 0; y < 448; y++)
+    for (u32 x = 0; x < 640; x++) host_gs_pixel_write(GS_PSMCT32, 0, 10, x, y, x * 0x01020305u ^ y * 0x0A0B0C0Du);
+  bool merged = state.range(1) != 0;
+  auto display = gs_val(DISPLAY_DX, 636) | gs_val(DISPLAY_DY, 50) | gs_val(DISPLAY_MAGH, 3) |
+                 gs_val(DISPLAY_DW, 2559) | gs_val(DISPLAY_DH, 447);
+  gs_priv_write(GS_SMODE2, gs_val(SMODE2_INT, 1) | gs_val(SMODE2_FFMD, 1));
+  gs_priv_write(GS_PMODE, gs_val(PMODE_EN1, 1) | gs_val(PMODE_EN2, merged) | gs_val(PMODE_MMOD, 1) |
+                              gs_val(PMODE_ALP, merged ? 96 : 255));
+  gs_priv_write(GS_DISPFB1, gs_val(DISPFB_FBW, 10));
+  gs_priv_write(GS_DISPFB2, gs_val(DISPFB_FBW, 10) | gs_val(DISPFB_DBY, 224));
+  gs_priv_write(GS_DISPLAY1, display);
+  gs_priv_write(GS_DISPLAY2, display);
+  std::vector<u8> picture(GS_PICTURE_W * GS_PICTURE_H * 4);
+  int field = 0;
+  host_gs_set_fast_path(state.range(2) == 0);
+  for (auto _ : state) {
+    if (state.range(0)) host_gs_display_read(picture.data());
+    else host_gs_scanout(field ^= 1);
+    benchmark::ClobberMemory();
+  }
+  host_gs_set_fast_path(true);
+}
+BENCHMARK(BM_Scanout)
+    ->ArgNames({"whole", "merged", "plain"})
+    ->ArgsProduct({{0, 1}, {0, 1}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 BENCHMARK_MAIN();

@@ -2,7 +2,8 @@
 // local memory byte for byte the same: the display step's field copy of
 // either field, filtered or not (in AVX2 and SSE2), and 1:1 sprites, with the wrap modes,
 // texel fractions, depth formats, the alpha bit, the vertex alpha and the
-// scissor, textures that share pages with the frame (drawn by the span
+// scissor, the field copy's rows and columns that start or end inside a
+// column row, textures that share pages with the frame (drawn by the span
 // stages in both runs), and textures cleared to one colour, as they are
 // and after a point drawn into them.
 #include "platform/gs/gs.h"
@@ -90,6 +91,20 @@ const Case k_cases[] = {
      32, 0, 0, 64 * 16, 32 * 16, 0},
     {"texture in the frame's pages: span stages", true, GS_WM_CLAMP, 0, GS_TFX_DECAL, 1, grey, GS_PSMZ16S, 0, 0, 0,
      0, 640, 224, 0, 16, 640 * 16, 449 * 16, 0},
+    // The field copy's frame rows go two at a time: rows and columns that
+    // start and end inside a column row, texel rows that do not share lines
+    // as either field's do, and texels that wrap or clamp inside a group.
+    {"field copy, odd rows and ragged columns", true, GS_WM_CLAMP, SRC_BP, GS_TFX_MODULATE, 1, grey, GS_PSMZ16S, 0, 0,
+     5, 3, 603, 101, 5 * 16, 6 * 16, 603 * 16, 202 * 16, 0},
+    {"field copy, unfiltered, odd rows and ragged columns", false, GS_WM_CLAMP, SRC_BP, GS_TFX_MODULATE, 1, grey,
+     GS_PSMZ16S, 0, 0, 5, 3, 603, 101, 5 * 16, 7 * 16, 603 * 16, 203 * 16, 0},
+    {"field copy, three texel rows to two lines", true, GS_WM_CLAMP, SRC_BP, GS_TFX_MODULATE, 1, grey, GS_PSMZ16S, 0,
+     0, 0, 0, 200, 61, 0, 0, 200 * 16, 91 * 16 + 8, 0},
+    // (The depth is masked where the texture's rows reach its pages.)
+    {"field copy, repeat from the texture's left edge", true, GS_WM_REPEAT, SRC_BP, GS_TFX_DECAL, 1, grey, GS_PSMZ16S,
+     1, 0, 0, 0, 600, 40, 0, 500 * 16, 600 * 16, 580 * 16, 0},
+    {"field copy, scissor, vertex alpha, alpha bit", true, GS_WM_CLAMP, SRC_BP, GS_TFX_MODULATE, 0, 0x20808080,
+     GS_PSMZ16S, 0, 1, 0, 0, 640, 120, 0, 16, 640 * 16, 256 * 16, cut},
 };
 
 TEST(GsCopy, CopiesMatchSpanStages) {
@@ -109,6 +124,28 @@ TEST(GsCopy, CopiesOfClearedTexturesMatchSpanStages) {
       std::vector<u8> general = draw(c, false, 1, source);
       EXPECT_EQ(gs_test_first_difference(general, draw(c, true, 1, source)), general.size());
     }
+}
+
+// A clear, a field copy of other texels over it, and the same clear again:
+// the copy's rows must drop the note that the pages hold the clear's word,
+// or the second clear is left out.
+TEST(GsCopy, ClearAfterACopyIsWritten) {
+  std::vector<u8> vram[2];
+  for (int fast = 0; fast < 2; fast++) {
+    gs_test_setup();
+    host_gs_set_fast_path(fast != 0);
+    gs_test_noise(7);
+    gs_test_sprite(0, 0, 0, 640, 224, 0x7F203040);
+    gs_reg_write(GS_TEX0_1, gs_val(TEX0_TBP0, SRC_BP) | gs_val(TEX0_TBW, 10) | gs_val(TEX0_PSM, GS_PSMCT32) |
+                                gs_val(TEX0_TW, 10) | gs_val(TEX0_TH, 9) | gs_val(TEX0_TCC, 1));
+    gs_reg_write(GS_TEX1_1, gs_val(TEX1_MMAG, 1) | gs_val(TEX1_MMIN, 1));
+    gs_reg_write(GS_CLAMP_1, gs_val(CLAMP_WMS, GS_WM_CLAMP) | gs_val(CLAMP_WMT, GS_WM_CLAMP));
+    gs_test_sprite(gs_val(PRIM_TME, 1) | gs_val(PRIM_FST, 1), 0, 0, 640, 224, grey, 0, 0, 16, 640 * 16, 449 * 16);
+    gs_test_sprite(0, 0, 0, 640, 224, 0x7F203040);
+    host_gs_set_fast_path(true);
+    vram[fast] = gs_test_vram();
+  }
+  EXPECT_EQ(gs_test_first_difference(vram[0], vram[1]), vram[0].size());
 }
 
 } // namespace

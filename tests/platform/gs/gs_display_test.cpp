@@ -106,4 +106,67 @@ TEST(GsDisplay, ScanoutWeavesTwoFields) {
   EXPECT_EQ(odd, 0xFF0000BBu);
 }
 
+// The lines made from the decoded registers (column rows read eight pixels
+// at a time, merges four at a time, repeated lines copied) against the
+// plain pixel-by-pixel read-out, over local memory of noise: every merge
+// and field mode, each format, odd offsets, scales and rectangles.
+TEST(GsDisplay, FastLinesMatchPlainLines) {
+  auto fb = [](u32 fbp, u32 fbw, u32 psm, u32 dbx, u32 dby) {
+    return gs_val(DISPFB_FBP, fbp) | gs_val(DISPFB_FBW, fbw) | gs_val(DISPFB_PSM, psm) | gs_val(DISPFB_DBX, dbx) |
+           gs_val(DISPFB_DBY, dby);
+  };
+  auto area = [](u32 dx, u32 dy, u32 magh, u32 magv, u32 dw, u32 dh) {
+    return gs_val(DISPLAY_DX, dx) | gs_val(DISPLAY_DY, dy) | gs_val(DISPLAY_MAGH, magh) | gs_val(DISPLAY_MAGV, magv) |
+           gs_val(DISPLAY_DW, dw) | gs_val(DISPLAY_DH, dh);
+  };
+  const u64 en12 = gs_val(PMODE_EN1, 1) | gs_val(PMODE_EN2, 1);
+  struct Case {
+    const char* name;
+    u64 smode2, pmode, dispfb1, display1, dispfb2, display2;
+  };
+  const Case k_cases[] = {
+      {"circuit 1 alone, whole", gs_val(SMODE2_INT, 1) | gs_val(SMODE2_FFMD, 1),
+       gs_val(PMODE_EN1, 1) | gs_val(PMODE_MMOD, 1) | gs_val(PMODE_ALP, 255), fb(0, 10, GS_PSMCT32, 0, 0),
+       area(636, 50, 3, 0, 2559, 447), 0, 0},
+      {"circuit 1 whole over circuit 2", gs_val(SMODE2_INT, 1) | gs_val(SMODE2_FFMD, 1),
+       en12 | gs_val(PMODE_MMOD, 1) | gs_val(PMODE_ALP, 255), fb(0, 10, GS_PSMCT32, 0, 0),
+       area(636, 50, 3, 0, 2559, 447), fb(70, 10, GS_PSMCT32, 0, 0), area(636, 50, 3, 0, 2559, 447)},
+      {"fixed alpha over circuit 2, odd offsets", gs_val(SMODE2_INT, 1) | gs_val(SMODE2_FFMD, 1),
+       en12 | gs_val(PMODE_MMOD, 1) | gs_val(PMODE_ALP, 97), fb(0, 10, GS_PSMCT32, 3, 7),
+       area(641, 53, 3, 0, 2511, 401), fb(70, 10, GS_PSMCT32, 13, 1), area(636, 50, 3, 0, 2559, 447)},
+      {"pixel alpha, 32- over 16-bit", gs_val(SMODE2_INT, 1), en12, fb(0, 10, GS_PSMCT32, 0, 0),
+       area(636, 50, 3, 0, 2559, 447), fb(90, 10, GS_PSMCT16, 5, 0), area(700, 60, 3, 0, 2000, 300)},
+      {"over the background, 24-bit, scaled", gs_val(SMODE2_INT, 1) | gs_val(SMODE2_FFMD, 1),
+       en12 | gs_val(PMODE_SLBG, 1) | gs_val(PMODE_MMOD, 1) | gs_val(PMODE_ALP, 97), fb(40, 5, GS_PSMCT24, 1, 2),
+       area(636, 50, 7, 1, 2559, 447), fb(0, 10, GS_PSMCT32, 0, 0), area(636, 50, 3, 0, 2559, 447)},
+      {"not interlaced, half width, columns wrap, 16S", 0, gs_val(PMODE_EN2, 1), 0, 0,
+       fb(20, 10, GS_PSMCT16S, 2040, 9), area(637, 25, 1, 1, 1279, 200)},
+      {"nothing shown", gs_val(SMODE2_INT, 1), 0, 0, 0, 0, 0},
+  };
+  for (const Case& c : k_cases) {
+    SCOPED_TRACE(c.name);
+    host_gs_reset();
+    gs_test_noise(11);
+    gs_priv_write(GS_SMODE2, c.smode2);
+    gs_priv_write(GS_PMODE, c.pmode);
+    gs_priv_write(GS_BGCOLOR, 0x506070);
+    gs_priv_write(GS_DISPFB1, c.dispfb1);
+    gs_priv_write(GS_DISPLAY1, c.display1);
+    gs_priv_write(GS_DISPFB2, c.dispfb2);
+    gs_priv_write(GS_DISPLAY2, c.display2);
+    std::vector<u8> pic[2];
+    for (int fast = 0; fast < 2; fast++) {
+      host_gs_set_fast_path(fast != 0);
+      pic[fast].resize(GS_PICTURE_W * GS_PICTURE_H * 4);
+      host_gs_display_read(pic[fast].data());
+      // Both fields, which write every line of the kept picture between them.
+      host_gs_scanout(0);
+      host_gs_scanout(1);
+      pic[fast].insert(pic[fast].end(), host_gs_picture(), host_gs_picture() + GS_PICTURE_W * GS_PICTURE_H * 4);
+    }
+    host_gs_set_fast_path(true);
+    EXPECT_EQ(gs_test_first_difference(pic[0], pic[1]), pic[0].size());
+  }
+}
+
 } // namespace

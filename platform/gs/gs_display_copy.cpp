@@ -1,0 +1,354 @@
+// The display step's field copy in AVX2: a sprite from a 32-bit drawing
+// buffer into a 32-bit display buffer, one texel per pixel across, where
+// each pixel x is the bilinear filter of texels x + D - 1 and x + D (D a
+// multiple of 8) of its two texel rows, as the filtered field copy of
+// either field draws it (a texel step of one, sampled half a texel to the
+// left), or, unfiltered, texel x + D of its texel row.
+//
+// A column row of a 32-bit buffer (eight pixels of two rows, words 0, 1,
+// 4, 5, 8, 9, 12 and 13 the first row's) is one 64-byte line, so the frame
+// rows are drawn two at a time, each line of them made in registers and
+// written with two stores, and each texel row's eight texels are taken
+// from its line with two loads and an unpack, in the order (0 1 4 5 2 3 6
+// 7) in which the frame line wants them back; the filter is made in 16-bit
+// lanes, which keep every sum exact, so the pixels are those of the
+// general stage whatever the order of the sums. Groups at the texture's
+// edges and ragged ends of rows take the same sums a pixel at a time.
+//
+// Needs: the drawing state (gs_copy_fast checked it), local memory, the
+// band threads.
+// Leaves out: SSE2 (the copy stage's rows draw it), texel offsets other
+// than the field copy's, textures narrower than eight texels.
+#include "platform/gs/gs_int.h"
+
+#include <immintrin.h> // AVX2
+
+#define GS_AVX2 __attribute__((target("avx2")))
+
+namespace {
+
+// A frame row's two texel rows and their weights.
+struct FieldRow {
+  u32 abase, ayx, cbase, cyx;
+  u32 wa, wc;    // 16 - fv and fv
+  bool known;    // its texel rows lie in pages that hold one word
+  u32 word;      // the pixel word then
+};
+
+struct FieldPlan {
+  const GsFieldCopy* fc;
+  s32 size;       // texels across the texture
+  bool repeat;
+  bool half;      // fu and every fv are 8: each pixel is the mean of four
+  FieldRow* rows; // rows[y - y0]
+};
+
+struct FieldWork {
+  FieldRow rows[2048];
+  const GsLayout* checked[4]; // layouts known to keep a column row in one line
+};
+FieldWork g_field;
+
+// True when every column row of layout l is one 64-byte line with the
+// first row's eight pixels in words 0, 1, 4, 5, 8, 9, 12 and 13 and the
+// second row's two words after each pair.
+bool line_layout(const GsLayout* l) {
+  for (const GsLayout* c : g_field.checked)
+    if (c == l) return true;
+  static const u32 k_word[8] = {0, 1, 4, 5, 8, 9, 12, 13};
+  for (u32 y = 0; y < (1u << l->ph_log); y++) {
+    if ((y & 1) && l->ipy[y] != (l->ipy[y - 1] ^ 2)) return false;
+    for (u32 x = 0; x < (1u << l->pw_log); x += 8) {
+      u32 a = l->ipx[x] ^ l->ipy[y];
+      if ((a & 15) != (y & 1) * 2) return false;
+      for (u32 i = 1; i < 8; i++)
+        if ((l->ipx[x + i] ^ l->ipy[y]) != a + k_word[i]) return false;
+    }
+  }
+  for (const GsLayout*& c : g_field.checked)
+    if (!c) {
+      c = l;
+      break;
+    }
+  return true;
+}
+
+// Texel t (after the wrap mode of u) of the row at (base, yx).
+u32 texel(s32 t, u32 base, u32 yx) {
+  const GsDraw& d = g_draw;
+  s32 w = gs_wrap(t, d.wms, d.tw, d.minu, d.maxu);
+  return gs_vram32()[(base + (d.trows.xt[w & 2047] ^ yx)) & d.trows.mask];
+}
+
+// Frame pixel x of the row at (fbase, fyx), a pixel at a time.
+void field_pixel(const FieldPlan& p, const FieldRow& r, s32 x, u32 fbase, u32 fyx) {
+  const GsFieldCopy& fc = *p.fc;
+  const GsDraw& d = g_draw;
+  u32 out = r.word;
+  if (!r.known) {
+    s32 t = fc.t0 + (x - fc.x0);
+    u32 a0 = texel(t, r.abase, r.ayx), c0 = texel(t, r.cbase, r.cyx);
+    u32 a1 = texel(t + 1, r.abase, r.ayx), c1 = texel(t + 1, r.cbase, r.cyx);
+    out = 0;
+    for (int sh = 0; sh < 32; sh += 8) {
+      u32 l = ((a0 >> sh) & 0xFF) * r.wa + ((c0 >> sh) & 0xFF) * r.wc;
+      u32 h = ((a1 >> sh) & 0xFF) * r.wa + ((c1 >> sh) & 0xFF) * r.wc;
+      out |= ((l * (16 - fc.fu) + h * fc.fu) >> 8) << sh;
+    }
+  }
+  gs_vram32()[(fbase + (d.frows.xt[x & 2047] ^ fyx)) & d.frows.mask] = (out & fc.keep) | fc.set;
+}
+
+// The column blend (16 - fv) a + fv c of a group as pixels 0-3 and 4-7,
+// four 16-bit channels each.
+struct Blend {
+  __m256i lo, hi;
+};
+template <bool HALF>
+GS_AVX2 inline Blend column_blend(__m256i a, __m256i c, __m256i wa, __m256i wc) {
+  __m256i z = _mm256_setzero_si256();
+  __m256i al = _mm256_unpacklo_epi8(a, z), ah = _mm256_unpackhi_epi8(a, z);
+  __m256i cl = _mm256_unpacklo_epi8(c, z), ch = _mm256_unpackhi_epi8(c, z);
+  if constexpr (HALF) return {_mm256_add_epi16(al, cl), _mm256_add_epi16(ah, ch)};
+  return {_mm256_add_epi16(_mm256_mullo_epi16(al, wa), _mm256_mullo_epi16(cl, wc)),
+          _mm256_add_epi16(_mm256_mullo_epi16(ah, wa), _mm256_mullo_epi16(ch, wc))};
+}
+
+// Pixels 0-7 of a frame row from its group's blend b and the blend of the
+// texel before the group (pixel 3 of `before`), in the frame line's order.
+template <bool HALF>
+GS_AVX2 inline __m256i row_filter(const Blend& b, __m256i before, __m256i wl, __m256i wr) {
+  // Each pixel's left texel: the blends one pixel (64 bits) down.
+  __m256i nl = _mm256_alignr_epi8(b.lo, _mm256_permute2x128_si256(b.lo, before, 0x03), 8);
+  __m256i nh = _mm256_alignr_epi8(b.hi, _mm256_permute2x128_si256(b.hi, b.lo, 0x03), 8);
+  __m256i ol, oh;
+  if constexpr (HALF) {
+    ol = _mm256_srli_epi16(_mm256_add_epi16(nl, b.lo), 2), oh = _mm256_srli_epi16(_mm256_add_epi16(nh, b.hi), 2);
+  } else {
+    ol = _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(nl, wl), _mm256_mullo_epi16(b.lo, wr)), 8);
+    oh = _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(nh, wl), _mm256_mullo_epi16(b.hi, wr)), 8);
+  }
+  return _mm256_packus_epi16(ol, oh);
+}
+
+// A texel row pair's lines (the row's address with its in-line offset
+// taken out) and weights, for one frame row.
+struct Lane {
+  u32 abase, ayx, cbase, cyx;
+  bool aodd, codd; // the row is the second of its column row
+  __m256i wa, wc;
+};
+GS_AVX2 inline Lane lane(const FieldRow& r) {
+  return {r.abase, r.ayx & ~15u, r.cbase, r.cyx & ~15u, (r.ayx & 2) != 0, (r.cyx & 2) != 0,
+          _mm256_set1_epi16(static_cast<short>(r.wa)), _mm256_set1_epi16(static_cast<short>(r.wc))};
+}
+
+// The eight texels at the line of word address a, the column row's first
+// row or its second, in the order 0 1 4 5 2 3 6 7.
+GS_AVX2 inline __m256i load_group(u32 a, bool odd) {
+  const __m256i* q = reinterpret_cast<const __m256i*>(gs_vram32() + a);
+  __m256i l0 = _mm256_load_si256(q), l1 = _mm256_load_si256(q + 1);
+  return odd ? _mm256_unpackhi_epi64(l0, l1) : _mm256_unpacklo_epi64(l0, l1);
+}
+
+// The blend of lane l's texel group whose first texel's column part is txg.
+template <bool HALF>
+GS_AVX2 inline Blend lane_blend(const Lane& l, u32 txg, u32 m = g_draw.trows.mask) {
+  return column_blend<HALF>(load_group((l.abase + (txg ^ l.ayx)) & m, l.aodd),
+                            load_group((l.cbase + (txg ^ l.cyx)) & m, l.codd), l.wa, l.wc);
+}
+
+// The blend of the texel before group g (pixel 3 of the result).
+template <bool HALF>
+GS_AVX2 inline __m256i lane_before(const FieldPlan& p, const Lane& l, s32 g) {
+  const u32* xt = g_draw.trows.xt;
+  // Clamped, the texel before the first is the first.
+  if (g == 0 && !p.repeat) return _mm256_permute4x64_epi64(lane_blend<HALF>(l, xt[0]).lo, 0);
+  return lane_blend<HALF>(l, xt[(g - 8) & (p.size - 1)]).hi;
+}
+
+// A pair of frame rows' run of groups whose texels lie inside the texture.
+struct PairLoop {
+  s32 xa, xb, g, gmask; // frame columns, the first group's first texel, its wrap
+  Lane l[2];
+  __m256i last[2];      // each row's blend of the texel before the first group
+  __m256i wl, wr, keep, set;
+  u32 fbase, fyx;       // the first frame row
+};
+
+// How a pair's four texel rows lie in lines: anyhow, each frame row's two
+// rows in one line, or the first row's second texel row and the second
+// row's first in one line (a row apart); or an unfiltered copy, each frame
+// row's pixels its texel row's, line for line.
+enum { SHAPE_ANY, SHAPE_ROWS, SHAPE_SHARED, SHAPE_COPY };
+
+GS_AVX2 inline void load_line(const u32a* p, __m256i* first, __m256i* second) {
+  const __m256i* q = reinterpret_cast<const __m256i*>(p);
+  __m256i l0 = _mm256_load_si256(q), l1 = _mm256_load_si256(q + 1);
+  *first = _mm256_unpacklo_epi64(l0, l1), *second = _mm256_unpackhi_epi64(l0, l1);
+}
+
+template <int SHAPE, bool HALF, bool PLAIN>
+GS_AVX2 void pair_groups(const PairLoop& pl) {
+  const GsDraw& d = g_draw;
+  u32a* v32 = gs_vram32();
+  const u32* fxt = d.frows.xt;
+  const u32* txt = d.trows.xt;
+  u32 fmask = d.frows.mask, tmask = d.trows.mask;
+  // Copies the loop's stores cannot reach, so they stay in registers.
+  const Lane l0 = pl.l[0], l1 = pl.l[1];
+  const __m256i wl = pl.wl, wr = pl.wr, keep = pl.keep, set = pl.set;
+  const u32 fbase = pl.fbase, fyx = pl.fyx;
+  const s32 xb = pl.xb, gmask = pl.gmask;
+  __m256i last0 = pl.last[0], last1 = pl.last[1];
+  s32 g = pl.g;
+  for (s32 x = pl.xa; x < xb; x += 8, g = (g + 8) & gmask) {
+    u32 txg = txt[g], fxx = fxt[x & 2047];
+    __m256i o0, o1;
+    Blend b0, b1;
+    if constexpr (SHAPE == SHAPE_COPY) {
+      o0 = load_group((l0.abase + (txg ^ l0.ayx)) & tmask, l0.aodd);
+      o1 = load_group((l1.abase + (txg ^ l1.ayx)) & tmask, l1.aodd);
+    } else if constexpr (SHAPE == SHAPE_ANY) {
+      b0 = lane_blend<HALF>(l0, txg, tmask), b1 = lane_blend<HALF>(l1, txg, tmask);
+    } else if constexpr (SHAPE == SHAPE_ROWS) {
+      __m256i a0, c0, a1, c1;
+      load_line(v32 + ((l0.abase + (txg ^ l0.ayx)) & tmask), &a0, &c0);
+      load_line(v32 + ((l1.abase + (txg ^ l1.ayx)) & tmask), &a1, &c1);
+      b0 = column_blend<HALF>(a0, c0, l0.wa, l0.wc), b1 = column_blend<HALF>(a1, c1, l1.wa, l1.wc);
+    } else {
+      __m256i pe, a0, c0, a1, c1, ro;
+      load_line(v32 + ((l0.abase + (txg ^ l0.ayx)) & tmask), &pe, &a0);
+      load_line(v32 + ((l0.cbase + (txg ^ l0.cyx)) & tmask), &c0, &a1);
+      load_line(v32 + ((l1.cbase + (txg ^ l1.cyx)) & tmask), &c1, &ro);
+      b0 = column_blend<HALF>(a0, c0, l0.wa, l0.wc), b1 = column_blend<HALF>(a1, c1, l1.wa, l1.wc);
+    }
+    if constexpr (SHAPE != SHAPE_COPY) {
+      o0 = row_filter<HALF>(b0, last0, wl, wr), o1 = row_filter<HALF>(b1, last1, wl, wr);
+      last0 = b0.hi, last1 = b1.hi;
+    }
+    if constexpr (!PLAIN) {
+      o0 = _mm256_or_si256(_mm256_and_si256(o0, keep), set);
+      o1 = _mm256_or_si256(_mm256_and_si256(o1, keep), set);
+    }
+    __m256i* q = reinterpret_cast<__m256i*>(v32 + ((fbase + (fxx ^ fyx)) & fmask));
+    _mm256_store_si256(q, _mm256_unpacklo_epi64(o0, o1));
+    _mm256_store_si256(q + 1, _mm256_unpackhi_epi64(o0, o1));
+  }
+}
+
+// Frame rows y and y + 1 (y even; each written when inside [y0, y1)),
+// filtered or (NEAREST) not.
+template <bool HALF, bool NEAREST>
+GS_AVX2 void field_pair(const FieldPlan& p, s32 y) {
+  const GsFieldCopy& fc = *p.fc;
+  const GsDraw& d = g_draw;
+  bool has[2] = {y >= fc.y0, y + 1 < fc.y1};
+  const FieldRow* row[2] = {has[0] ? &p.rows[y - fc.y0] : nullptr, has[1] ? &p.rows[y + 1 - fc.y0] : nullptr};
+  u32 fbase, fyx[2];
+  gs_row(&d.frows, static_cast<u32>(y), &fbase, &fyx[0]);
+  gs_row(&d.frows, static_cast<u32>(y + 1), &fbase, &fyx[1]);
+  u32a* v32 = gs_vram32();
+  const u32* fxt = d.frows.xt;
+  const u32* txt = d.trows.xt;
+  u32 fmask = d.frows.mask;
+  auto pixels = [&](s32 xa, s32 xb) {
+    for (int k = 0; k < 2; k++)
+      if (has[k])
+        for (s32 x = xa; x < xb; x++) field_pixel(p, *row[k], x, fbase, fyx[k]);
+  };
+  // The groups whose texels lie inside the texture (every group, repeating).
+  // A filtered pixel's texels start one before its group's.
+  s32 lead = NEAREST ? 0 : 1;
+  s32 xg0 = fc.x0 - fc.t0 - lead; // where the texel group starts at texel 0
+  s32 xa = std::min((fc.x0 + 7) & ~7, fc.x1), xb = std::max(fc.x1 & ~7, xa);
+  if (!p.repeat) xa = std::max(xa, xg0), xb = std::min(xb, xg0 + p.size);
+  if (xa >= xb) xa = xb = fc.x1;
+  pixels(fc.x0, xa);
+  s32 g = fc.t0 + lead + (xa - fc.x0);
+  if (p.repeat) g &= p.size - 1;
+  s32 gmask = p.repeat ? p.size - 1 : -1;
+  __m256i wl = _mm256_set1_epi16(static_cast<short>(16 - fc.fu)), wr = _mm256_set1_epi16(static_cast<short>(fc.fu));
+  __m256i keep = _mm256_set1_epi32(static_cast<int>(fc.keep)), set = _mm256_set1_epi32(static_cast<int>(fc.set));
+  if (has[0] && has[1] && !row[0]->known && !row[1]->known) {
+    PairLoop pl;
+    pl.xa = xa, pl.xb = xb, pl.g = g, pl.gmask = gmask;
+    pl.fbase = fbase, pl.fyx = fyx[0];
+    pl.l[0] = lane(*row[0]), pl.l[1] = lane(*row[1]);
+    pl.wl = wl, pl.wr = wr, pl.keep = keep, pl.set = set;
+    bool plain = fc.keep == ~0u && fc.set == 0;
+    if (NEAREST) {
+      pl.last[0] = pl.last[1] = _mm256_setzero_si256();
+      plain ? pair_groups<SHAPE_COPY, false, true>(pl) : pair_groups<SHAPE_COPY, false, false>(pl);
+      pixels(xb, fc.x1);
+      return;
+    }
+    pl.last[0] = lane_before<HALF>(p, pl.l[0], g), pl.last[1] = lane_before<HALF>(p, pl.l[1], g);
+    // Which texel rows share lines: the odd field's rows are each one
+    // column row; in the even field a pair's second row starts in the line
+    // its first row ends in.
+    auto same = [](u32 ab, u32 ayx, u32 bb, u32 byx) { return ab == bb && ((ayx ^ byx) & ~15u) == 0; };
+    const Lane &l0 = pl.l[0], &l1 = pl.l[1];
+    bool rows = same(l0.abase, l0.ayx, l0.cbase, l0.cyx) && same(l1.abase, l1.ayx, l1.cbase, l1.cyx) && !l0.aodd &&
+                l0.codd && !l1.aodd && l1.codd;
+    bool shared = same(l0.cbase, l0.cyx, l1.abase, l1.ayx) && l0.aodd && !l0.codd && l1.aodd && !l1.codd;
+    if (rows) plain ? pair_groups<SHAPE_ROWS, HALF, true>(pl) : pair_groups<SHAPE_ROWS, HALF, false>(pl);
+    else if (shared) plain ? pair_groups<SHAPE_SHARED, HALF, true>(pl) : pair_groups<SHAPE_SHARED, HALF, false>(pl);
+    else plain ? pair_groups<SHAPE_ANY, HALF, true>(pl) : pair_groups<SHAPE_ANY, HALF, false>(pl);
+  } else {
+    // A pair with one row outside the sprite, or with texel rows of one
+    // word: each group on its own.
+    for (s32 x = xa; x < xb; x += 8, g = (g + 8) & gmask) {
+      __m256i* q = reinterpret_cast<__m256i*>(v32 + ((fbase + (fxt[x & 2047] ^ fyx[0])) & fmask));
+      __m256i o[2];
+      for (int k = 0; k < 2; k++) {
+        if (!has[k]) {
+          // The row the sprite leaves as it is.
+          __m256i m0 = _mm256_load_si256(q), m1 = _mm256_load_si256(q + 1);
+          o[k] = k ? _mm256_unpackhi_epi64(m0, m1) : _mm256_unpacklo_epi64(m0, m1);
+          continue;
+        }
+        if (row[k]->known) {
+          o[k] = _mm256_set1_epi32(static_cast<int>(row[k]->word));
+        } else {
+          Lane l = lane(*row[k]);
+          if (NEAREST) o[k] = load_group((l.abase + (txt[g] ^ l.ayx)) & d.trows.mask, l.aodd);
+          else o[k] = row_filter<HALF>(lane_blend<HALF>(l, txt[g]), lane_before<HALF>(p, l, g), wl, wr);
+        }
+        o[k] = _mm256_or_si256(_mm256_and_si256(o[k], keep), set);
+      }
+      _mm256_store_si256(q, _mm256_unpacklo_epi64(o[0], o[1]));
+      _mm256_store_si256(q + 1, _mm256_unpackhi_epi64(o[0], o[1]));
+    }
+  }
+  pixels(xb, fc.x1);
+}
+
+bool cpu_avx2_chosen() { return g_gs_vec == &k_gs_vec_avx2; }
+
+} // namespace
+
+bool gs_field_copy(const GsFieldCopy& fc) {
+  const GsDraw& d = g_draw;
+  if (!cpu_avx2_chosen() || d.tw < 3 || ((fc.t0 + (fc.filter ? 1 : 0) - fc.x0) & 7) != 0) return false;
+  if (fc.y1 - fc.y0 > 2048 || !line_layout(d.trows.l) || !line_layout(d.frows.l)) return false;
+  FieldPlan p{&fc, 1 << d.tw, d.wms == GS_WM_REPEAT, fc.filter && fc.fu == 8, g_field.rows};
+  for (s32 y = fc.y0; y < fc.y1; y++) {
+    FieldRow& r = p.rows[y - fc.y0];
+    s32 v = static_cast<s32>(gs_sprite_v(fc.v0, fc.dv, y - fc.y0)) - (fc.filter ? 0x8000 : 0);
+    u32 fv = fc.filter ? (static_cast<u32>(v) >> 12) & 15 : 0;
+    s32 ra = gs_wrap(v >> 16, d.wmt, d.th, 0, 0), rc = fv ? gs_wrap((v >> 16) + 1, d.wmt, d.th, 0, 0) : ra;
+    gs_row(&d.trows, static_cast<u32>(ra), &r.abase, &r.ayx);
+    gs_row(&d.trows, static_cast<u32>(rc), &r.cbase, &r.cyx);
+    r.wa = 16 - fv, r.wc = fv;
+    r.known = gs_mem_known_word(d.trows, fc.clo, std::min(ra, rc), fc.chi + 1, std::max(ra, rc) + 1, &r.word);
+    if (fv != 8) p.half = false;
+  }
+  s32 p0 = fc.y0 >> 1, p1 = (fc.y1 + 1) >> 1;
+  gs_rows_each(p0, p1, static_cast<s64>(fc.x1 - fc.x0) * (fc.y1 - fc.y0), fc.split, [&](s32 pair) {
+    if (!fc.filter) field_pair<false, true>(p, pair * 2);
+    else if (p.half) field_pair<true, false>(p, pair * 2);
+    else field_pair<false, false>(p, pair * 2);
+  });
+  return true;
+}
