@@ -17,7 +17,7 @@
 // double row) is a triplet quarter: its other three rows are its 12th notes.
 #pragma once
 
-#include "core/mem_map.h" // LOAD_AREA_ADDR
+#include "core/mem_map.h" // SD_MEM_SONG_ADDR, EDIT_RES_ADDR
 #include "edit/edit_work.h"
 #include "platform/types.h"
 
@@ -130,11 +130,14 @@ extern u8 edit_banner_flag; // the library screens' banner flag
 
 // --- edit_import.cpp: a song's own chart into the arrays
 // The edit load area (the decoded song chart) and the banner buffer
-// behind it, in the shared load area.
-constexpr u32 EDIT_LOAD_ADDR = LOAD_AREA_ADDR;
+// behind it, at the top of the shared load area: its start holds the mode's
+// sprite pictures (the play lanes' sheets of a game-size run among them),
+// then the font bank and the kanji work.
 constexpr u32 EDIT_LOAD_BYTES = 0x20000;
-constexpr u32 EDIT_BANNER_ADDR = EDIT_LOAD_ADDR + EDIT_LOAD_BYTES;
 constexpr u32 EDIT_BANNER_BYTES = 0x20000;
+constexpr u32 EDIT_LOAD_ADDR = SD_MEM_SONG_ADDR - EDIT_LOAD_BYTES - EDIT_BANNER_BYTES;
+constexpr u32 EDIT_BANNER_ADDR = EDIT_LOAD_ADDR + EDIT_LOAD_BYTES;
+static_assert(EDIT_BANNER_ADDR + EDIT_BANNER_BYTES <= EDIT_RES_ADDR, "the edit buffers end below the mode's resources");
 u8* edit_load_area();
 // Decodes the chart of the song record into the edit load area: its bytes
 // (0 when there is none or it does not fit).

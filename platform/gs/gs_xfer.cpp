@@ -63,7 +63,8 @@ u32 bytes_per_pixel(u32 psm) {
   case GS_PSMCT24: case GS_PSMZ24: return 3;
   case GS_PSMCT16: case GS_PSMCT16S: case GS_PSMZ16: case GS_PSMZ16S: return 2;
   case GS_PSMT8: case GS_PSMT8H: return 1;
-  default: return 0; // 4-bit formats: two pixels a byte
+  case GS_PSMT4: case GS_PSMT4HL: case GS_PSMT4HH: return 0; // two pixels a byte
+  default: return 4; // a format the GS does not know is written as 32-bit, as xfer_class has it
   }
 }
 

@@ -5,8 +5,7 @@
 // unless the card took it.
 #include "edit/edit_seq.h"
 
-#include "core/busy.h"               // busy_init
-#include "core/pad.h"                // PadWork, pad_init, PAD_*
+#include "core/pad.h"                // PAD_*
 #include "data/minfo.h"              // minfo_init
 #include "edit/edit.h"               // the chart
 #include "edit/edit_card.h"          // EDIT_LIB_FOLDER
@@ -14,8 +13,7 @@
 #include "edit/edit_menu.h"          // edit_menu_reset
 #include "edit/edit_mode.h"          // edit_main, the states
 #include "render/gs_pkt.h"           // gs_pkt_bind, gs_pkt_reset
-#include "src/AM/q840/play/game_w.h" // g_game_w.state
-#include "tests/data/card_fixture.h" // CardTest
+#include "tests/edit/edit_fixture.h" // EditModeCardTest
 
 #include <cstring>
 
@@ -23,16 +21,12 @@ namespace {
 
 int g_entered = 0;
 
-class EditSeqStateTest : public CardTest {
+class EditSeqStateTest : public EditModeCardTest {
  protected:
   void SetUp() override {
-    CardTest::SetUp();
-    busy_init(&busy_);
-    pad_init(&pads_);
-    edit_init();
+    EditModeCardTest::SetUp();
     minfo_init();
     gs_pkt_bind();
-    g_game_w.state = 49;
     edit_seq_lib_screens_set({});
     EditWork& w = W();
     w.edit_state = EDIT_ST_SEQ;
@@ -45,10 +39,8 @@ class EditSeqStateTest : public CardTest {
   }
   void TearDown() override {
     edit_seq_lib_screens_set({});
-    g_game_w.state = 0;
-    CardTest::TearDown();
+    EditModeCardTest::TearDown();
   }
-  static EditWork& W() { return *edit_get_work(); }
   void press(u32 buttons) {
     pads_.trig[0] = pads_.rep[0] = pads_.held[0] = static_cast<s32>(buttons);
     gs_pkt_reset();
@@ -59,8 +51,6 @@ class EditSeqStateTest : public CardTest {
   void idle(int n) {
     for (int i = 0; i < n; i++) press(0);
   }
-  BusyWork busy_;
-  PadWork pads_;
 };
 
 TEST_F(EditSeqStateTest, IconMenuAsksAndRefuses) {

@@ -283,10 +283,11 @@ TEST_F(CardBoot, AChartIsMadeSavedPlayedLoadedBackAndQuickSaved) {
 // The sequence editor from the mode menu (cases under seqedit/): a new
 // chart written, marked, copied, pasted, mirrored and quantized, with each
 // menu window and pop-up; the 3/4 song's own chart with its 12-row
-// measures.
+// measures; recording runs on the song (overwrite, judged as shown, judged
+// at game size with the play lanes), each stopped by Start held.
 TEST_F(CardBoot, SequenceEditorWritesAChartThroughItsMenusAndOnTheWaltz) {
   cases_ = SEQEDIT_CASES;
-  check_cases({"new_chart", "waltz"});
+  check_cases({"new_chart", "waltz", "record"});
   if (test_rebaseline()) GTEST_SKIP() << "baselines written";
 }
 

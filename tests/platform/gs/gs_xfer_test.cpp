@@ -124,6 +124,40 @@ TEST(GsXfer, RandomUploadsMatchPixelPath) {
   }
 }
 
+// An upload fed through HWREG arrives 8 bytes at a time: the rows and
+// blocks path must read only those bytes (the sanitizer sees a read past
+// them) and leave memory as the pixel path does, in each kind of format,
+// one the GS does not know included (written as 32-bit).
+TEST(GsXfer, UploadsThroughHwregReadOnlyTheirEightBytes) {
+  struct Case {
+    const char* name;
+    u32 psm, bits, w, h;
+  };
+  static const Case k_cases[] = {
+      {"32-bit, two pixels a word", GS_PSMCT32, 32, 2, 16},  {"24-bit, pixels split words", GS_PSMCT24, 24, 3, 8},
+      {"16-bit", GS_PSMCT16, 16, 4, 16},                      {"8-bit, a row a word", GS_PSMT8, 8, 8, 32},
+      {"4-bit, a row a word", GS_PSMT4, 4, 16, 32},           {"8-bit high", GS_PSMT8H, 8, 16, 16},
+      {"4-bit high", GS_PSMT4HL, 4, 32, 16},                  {"unknown format", 0x3F, 32, 2, 16},
+  };
+  for (const Case& c : k_cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<u8> got[2];
+    for (int fast = 0; fast < 2; fast++) {
+      host_gs_reset();
+      host_gs_set_fast_path(fast != 0);
+      gs_reg_write(GS_BITBLTBUF, gs_val(BITBLTBUF_DBP, 64) | gs_val(BITBLTBUF_DBW, 2) | gs_val(BITBLTBUF_DPSM, c.psm));
+      gs_reg_write(GS_TRXPOS, 0);
+      gs_reg_write(GS_TRXREG, gs_val(TRXREG_RRW, c.w) | gs_val(TRXREG_RRH, c.h));
+      gs_reg_write(GS_TRXDIR, 0);
+      g_seed = 9;
+      for (u32 at = 0; at < (c.w * c.h * c.bits + 7) / 8; at += 8) gs_reg_write(GS_HWREG, u64{rnd()} << 32 | rnd());
+      got[fast] = gs_test_vram();
+    }
+    host_gs_set_fast_path(true);
+    EXPECT_EQ(gs_test_first_difference(got[0], got[1]), got[0].size());
+  }
+}
+
 } // namespace
 
 // A 4-bit texture sent again unchanged (as the system font sheets are every
