@@ -373,6 +373,7 @@ int gs_band_threads();
 // calling thread) and returns when all have.
 void gs_bands_run(GsBandFn fn, void* ctx);
 // True when a band takes row y: rows go to the threads eight at a time.
+// (An even row and the row below always share a band.)
 inline bool gs_band_row(s32 y, int band, int bands) { return (y >> 3) % bands == band; }
 // row(y) for rows [y0, y1) of a primitive of about `pixels` pixels: on the
 // band threads when `split` (its rows touch memory of their own) and it is

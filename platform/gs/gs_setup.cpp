@@ -195,20 +195,12 @@ void gs_draw_sprite(const GsVertex* v) {
     row.v = gs_sprite_v(v0, dv, y - py0);
     return row;
   };
-  if (gs_rows_split(pixels, d.bands)) {
-    gs_rows_each(py0, py1, pixels, d.bands, [&](s32 y) { gs_span_draw(row_at(y)); });
-    return;
-  }
-  // On one thread, an even row and the row below are drawn together (the
-  // frame and depth words of both lie in the same lines).
-  for (s32 y = py0; y < py1;) {
-    if ((y & 1) == 0 && y + 1 < py1) {
-      gs_span_draw_pair(row_at(y), row_at(y + 1));
-      y += 2;
-    } else {
-      gs_span_draw(row_at(y++));
-    }
-  }
+  // An even row and the row below are drawn together (the frame and depth
+  // words of both lie in the same lines; the two rows share a band).
+  gs_rows_each(py0, py1, pixels, d.bands, [&](s32 y) {
+    if ((y & 1) == 0 && y + 1 < py1) gs_span_draw_pair(row_at(y), row_at(y + 1));
+    else if ((y & 1) == 0 || y == py0) gs_span_draw(row_at(y));
+  });
 }
 
 bool gs_draw_rect(const GsVertex* v) {
