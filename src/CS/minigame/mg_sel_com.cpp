@@ -21,12 +21,13 @@ struct Button {
   f32 x, y;
   int tex;
 };
-// The button guide along the bottom right (the option screen's button on
-// its left in the mode select), the message window's two buttons at its
-// top right, above it, and the zoom view's two in the guide's row, which
-// the guide leaves while the picture is zoomed (below the message text).
+// The button guide along the bottom right (the camera options in the
+// rules' place in the mode select), the message window's two buttons at
+// its top right, above it, and the zoom view's two in the guide's row,
+// which the guide leaves while the picture is zoomed (below the message
+// text).
 const Button k_guide[3] = {{20, 188, MGTEX_BU_DOWN}, {120, 188, MGTEX_BU_CIRCLE}, {220, 188, MGTEX_BU_CROSS}};
-const Button k_guide_option = {-80, 188, MGTEX_BU_SQUARE};
+const Button k_guide_option = {20, 188, MGTEX_BU_SQUARE};
 const Button win_bu_info_j[2] = {{112, 86, MGTEX_BU_LEFT}, {212, 86, MGTEX_BU_RIGHT}};
 const Button zoom_bu_info_j[2] = {{120, 188, MGTEX_BU_CIRCLE}, {220, 188, MGTEX_BU_CROSS}};
 
@@ -47,16 +48,34 @@ int rule_pic_tex(int n) {
   return n == 23 ? MGTEX_BU_CIRCLE : MGTEX_BU_CROSS;
 }
 
+// The round button at the left of a button picture, without the guide's
+// word beside it (BU_FACE x BU_FACE).
+constexpr f32 BU_FACE = 24;
+
+// A button's round face alone at (x, y), followed by `word` when given.
+void button_face(int tex, f32 x, f32 y, u32 z, int alpha, const char* word) {
+  mgs_sprite_part(tex, x, y, 0, 0, BU_FACE, BU_FACE, BU_FACE, BU_FACE, z, 128, alpha);
+  if (!word) return;
+  font_set_z(static_cast<s32>(z));
+  font_set_rgba(128, 128, 128, static_cast<u32>(alpha));
+  font_set_alpha(static_cast<u32>(alpha));
+  font_put_kanji(word, FONT_Z | FONT_ALPHA | FONT_COLOUR, x + BU_FACE + 6, y + 1);
+}
+
 void ms_rule_pic_disp(int id, f32 ox, f32 oy, u32 z, int alpha) {
   const u8* blk = W().str_ad;
   for (u32 i = 0; i < mg_sel_str_pictures(blk, id); i++) {
     MgSelPic p = mg_sel_str_picture(blk, id, i);
     f32 x = ox + static_cast<f32>(p.x), y = oy + static_cast<f32>(p.y);
-    mgs_sprite(rule_pic_tex(p.no), x, y, z, 128, alpha);
-    if (p.no >= 23) {
-      font_set_alpha(static_cast<u32>(alpha));
-      font_put_kanji(p.no == 23 ? "OK" : "BACK", FONT_Z | FONT_ALPHA, x + 36, y + 4);
+    int tex = rule_pic_tex(p.no);
+    if (p.no >= 7 && p.no < 23) {
+      mgs_sprite(tex, x, y, z, 128, alpha);
+      continue;
     }
+    // A button in the rules is the button alone (the guide's words, such
+    // as MODE for LEFT and RIGHT, do not belong in the rules), the last
+    // two followed by their word.
+    button_face(tex, x, y, z, alpha, p.no < 23 ? nullptr : (p.no == 23 ? "OK" : "BACK"));
   }
 }
 
@@ -156,8 +175,13 @@ void MSObj_RuleDisp(MgSelObj*) {
   ms_win_disp(0, cy, static_cast<f32>(w), static_cast<f32>(h), 49152, alpha);
   ms_rule_pic_disp(id, x0, y0, 49153, alpha);
   ms_rule_text_disp(id, x0, y0, 49154, alpha);
-  mgs_sprite(MGTEX_RULE_ICON, x0 + static_cast<f32>(w) - 92, y0 + static_cast<f32>(h) - 34, 49153, 128, alpha);
-  mgs_sprite(MGTEX_BU_CROSS, x0 + static_cast<f32>(w) - 60, y0 + static_cast<f32>(h) - 34, 49153, 128, alpha);
+  // The rules mark and the way back at the lower right, inside the frame.
+  f32 bw, bh, iw, ih;
+  mgs_tex_size(MGTEX_BU_CROSS, &bw, &bh);
+  mgs_tex_size(MGTEX_RULE_ICON, &iw, &ih);
+  f32 bx = x0 + static_cast<f32>(w) - 16 - bw, by = y0 + static_cast<f32>(h) - 14 - bh;
+  mgs_sprite(MGTEX_BU_CROSS, bx, by, 49153, 128, alpha);
+  mgs_sprite(MGTEX_RULE_ICON, bx - 6 - iw, by + (bh - ih) / 2, 49153, 128, alpha);
 }
 
 // Message window. mes_w.step: 0 still, 1 the cycle's pause, 2 fading out,
@@ -170,7 +194,8 @@ void MgSel_MesIdSet(int game, int mode) {
     m.old_id = m.id;
     m.id = static_cast<u8>(id < 0 ? 0 : id);
     m.timer = 0;
-    m.otimer = MES_XFADE;
+    // The old text fades out only when it was on the screen.
+    m.otimer = o->step != MSOBJ_OFF ? MES_XFADE : 0;
     o->alpha = 128;
     return;
   }
@@ -218,17 +243,27 @@ void MSObj_MesDisp(MgSelObj* o) {
   int a_new = static_cast<int>(8 * m.timer * scale), a_old = static_cast<int>(8 * m.otimer * scale);
   if (m.otimer > 0 && m.old_id != m.id) MgSel_WinStrDisp(m.old_id, MES_X, MES_Y, LINE, false, 36864, a_old);
   MgSel_WinStrDisp(m.id, MES_X, MES_Y, LINE, false, 36865, a_new);
-  // The message window's own two buttons.
+  // The message window's own two buttons, LEFT and RIGHT choosing the
+  // mode: shown with the mode icons (the carousel has its own arrows).
+  if (mg_sel_obj(MSOBJ_MICON)->step == MSOBJ_OFF) return;
   int bri = bri_for(128, W().rule_alpha);
   for (const Button& b : win_bu_info_j) button_disp(b, 0, 0, bri, 36866);
 }
 
-// Button guide.
+// Button guide: the rules, start and back in the game select; in the mode
+// select, which has no rules, the camera options take the rules' place.
 void MSObj_ButtonDisp(MgSelObj*) {
   if (W().flag & MGSEL_F_ZOOM) return;
   int bri = bri_for(128, W().rule_alpha);
-  for (int i = 0; i < 3; i++) button_disp(k_guide[i], 0, 0, i == 1 && mg_sel_camera_blocked() ? 64 : bri, 45056);
-  if (W().step == MGSEL_MODE) button_disp(k_guide_option, 0, 0, bri, 45056);
+  // The mode select's guide from its fade-in to its leave, while the mode
+  // icons stand.
+  int st = W().step;
+  bool modes = mg_sel_obj(MSOBJ_MICON)->step != MSOBJ_OFF &&
+               (st == MGSEL_MODE || st == MGSEL_FADE_IN || (st == MGSEL_LEAVE && !W().from));
+  for (int i = 0; i < 3; i++) {
+    const Button& b = i == 0 && modes ? k_guide_option : k_guide[i];
+    button_disp(b, 0, 0, i == 1 && mg_sel_camera_blocked() ? 64 : bri, 45056);
+  }
 }
 
 // Turn arrows. arrow[].step: 0 idle, 2 turning, 3 back to idle.
@@ -305,7 +340,7 @@ void MSObj_ArrowDisp(MgSelObj*) {
 
 // Title. obj.timer counts the phase; title.step 1 plays the wave.
 namespace {
-constexpr f32 TITLE_Y = 46;
+constexpr f32 TITLE_Y = 62; // a plate over the front card's lower edge
 constexpr int TITLE_PARTS = 5;
 f32 g_title_rise;  // the rise's offset
 f32 g_title_swing; // the swing's frames run (0 none)
@@ -426,5 +461,7 @@ void MSObj_WarnDisp(MgSelObj* o) {
   if (!mg_sel_str_message(W().str_ad, MGSEL_STR_WARN, &t)) return;
   f32 y = 36 - 12.0f * static_cast<f32>(t.lines) - 12;
   MgSel_WinStrDisp(MGSEL_STR_WARN, 0, y, 24, true, 61440, o->alpha);
-  mgs_sprite(MGTEX_BU_CIRCLE, -70, y + 24.0f * static_cast<f32>(t.lines) + 4, 61440, 128, o->alpha);
+  // CIRCLE and its word under the lines (the guide's word, START, is not
+  // what it does here).
+  button_face(MGTEX_BU_CIRCLE, -26, y + 24.0f * static_cast<f32>(t.lines) + 4, 61440, o->alpha, "OK");
 }

@@ -1,7 +1,8 @@
 // The game carousel: the icons' set-up, their drop and rise, the turns
 // between games, the zoom with the live camera picture, and the icons'
-// 3D drawing (each a textured quad on a ring, rotated about the vertical
-// axis, transformed by the icon view matrix and projected).
+// 3D drawing (each a textured card on a ring, rotated about the vertical
+// axis through the icon view matrix and projected by a run of the 3D
+// layer).
 #include "src/CS/minigame/mg_sel_file.h"
 #include "src/CS/minigame/mg_sel_obj.h"
 
@@ -9,7 +10,7 @@
 #include "render/tex.h"            // tex_use_user
 #include "src/eyetoy/eye_system.h" // EYETOYW, eye_sprite
 
-#include <cmath> // sinf, cosf
+#include <algorithm> // sort
 
 namespace {
 
@@ -19,6 +20,8 @@ constexpr f32 ICON_W = 240, ICON_H = 176; // an icon's card
 constexpr f32 ICON_Y = -40;              // the cards' centre line
 constexpr f32 VIEW_Z = 360, SCREEN_Z = 360;
 constexpr int ZOOM_FRAMES = 8;
+// The sorted layers of the carousel and of the zoom view.
+constexpr u32 Z_ICONS = 24576, Z_ZOOM = 30000;
 // The zoomed picture's inner and outer rectangles: x0, x1, y0, y1.
 const f32 gi_zoom0_c[4] = {-144.5f, 139.5f, -168, 30};
 const f32 gi_zoom0_w[4] = {-160, 160, -183, 57};
@@ -80,26 +83,24 @@ f32 icon_angle(const MgSelGIconOne& g) {
   return MgSel_AngleNormal(g.roty + (W().gicon.rot_dir ? d : -d));
 }
 
+// An icon's depth on the screen (larger nearer), from its card's centre.
+f32 icon_depth(const MgSelGIconOne& g) {
+  f32 v[4] = {0, ICON_Y - g.r, -RING, 1}, out[3];
+  MgSel_RotTransPersF(v, icon_angle(g), out);
+  return out[2];
+}
+
 void gsel_icon_disp_3d(const MgSelGIconOne& g) {
   int tex = icon_tex(g.no);
   if (tex < 0 || g.alpha == 0) return;
   f32 a = icon_angle(g);
   if (a > 1.2f || a < -1.2f) return;
-  // The card's corners about its centre, turned with the ring.
-  f32 corners[4][2] = {{-ICON_W / 2, -ICON_H / 2}, {ICON_W / 2, -ICON_H / 2}, {-ICON_W / 2, ICON_H / 2},
-                       {ICON_W / 2, ICON_H / 2}};
-  f32 xy[4][2];
-  f32 depth = 0;
-  for (int k = 0; k < 4; k++) {
-    f32 v[4] = {corners[k][0], corners[k][1] + ICON_Y - g.r, -RING, 1};
-    f32 out[3];
-    MgSel_RotTransPersF(v, a, out);
-    xy[k][0] = out[0], xy[k][1] = out[1];
-    depth += out[2] / 4;
-  }
+  // The card on the ring, from its centre: the run turns it with the ring.
+  const f32 y0 = ICON_Y - g.r - ICON_H / 2, y1 = y0 + ICON_H;
+  const f32 card[4][3] = {
+      {-ICON_W / 2, y0, -RING}, {ICON_W / 2, y0, -RING}, {-ICON_W / 2, y1, -RING}, {ICON_W / 2, y1, -RING}};
   int bri = g.stat == ST_FRONT || g.stat == ST_TO_FRONT ? 128 : 96;
-  u32 z = 20000 + static_cast<u32>(depth > 0 ? depth : 0);
-  mgs_quad(tex, xy, z, bri, g.alpha);
+  mgs_card3d(tex, card, a, Z_ICONS, bri, g.alpha);
 }
 
 // The zoomed icon: flat between its outer and inner rectangles, t 0..1 of
@@ -111,15 +112,13 @@ void gsel_icon_disp_zoom(const MgSelGIconOne& g, f32 t) {
     o[k] = base[k] + (gi_zoom0_w[k] - base[k]) * t;
     c[k] = base[k] + (gi_zoom0_c[k] - base[k]) * t;
   }
-  f32 frame[4][2] = {{o[0], o[2]}, {o[1], o[2]}, {o[0], o[3]}, {o[1], o[3]}};
-  mgs_quad(MGTEX_ZOOM_FRAME, frame, 30000, 128, 128);
+  mgs_sprite_fit(MGTEX_ZOOM_FRAME, o[0], o[2], o[1] - o[0], o[3] - o[2], Z_ZOOM, 128, 128);
   tex_slot ts;
   if (EYETOYW && MgSel_IsEyeToyOk() && tex_use_user(&ts, EYETOYW->now_view_screen) >= 0) {
-    eye_sprite(c[0], c[2], c[1], c[3], 30001, 1, 0, 318, 240, 128, 128, 128, 128);
+    eye_sprite(c[0], c[2], c[1], c[3], Z_ZOOM + 1, 1, 0, 318, 240, 128, 128, 128, 128);
   } else {
-    f32 pic[4][2] = {{c[0], c[2]}, {c[1], c[2]}, {c[0], c[3]}, {c[1], c[3]}};
     int tex = icon_tex(g.no);
-    if (tex >= 0) mgs_quad(tex, pic, 30001, 64, 128);
+    if (tex >= 0) mgs_sprite_fit(tex, c[0], c[2], c[1] - c[0], c[3] - c[2], Z_ZOOM + 1, 64, 128);
   }
 }
 
@@ -192,27 +191,38 @@ void gsel_icon_rot_end() {
 }
 
 void MgSel_GselMatSet() {
-  libvu0_fmatrix m;
-  libvu0_unit_matrix(m);
-  m[3][2] = VIEW_Z; // the camera stands VIEW_Z in front of the carousel's front
-  for (int r = 0; r < 4; r++)
-    for (int c = 0; c < 4; c++) W().wsm[r][c] = m[r][c];
+  // The carousel's front lies in the plane z 0, its ring's centre RING
+  // behind it; the camera stands VIEW_Z in front, looking along +z with y
+  // down, and the screen is SCREEN_Z from it: one unit a pixel at the
+  // front, both ways (the icons are drawn in the 640 x 448 units of the 2D
+  // pictures around them).
+  const libvu0_fvector eye = {0, 0, -VIEW_Z, 1}, zd = {0, 0, 1, 0}, yd = {0, 1, 0, 0};
+  libvu0_fmatrix world_view, view_screen;
+  libvu0_camera_matrix(world_view, eye, zd, yd);
+  libvu0_view_screen_matrix(view_screen, SCREEN_Z, 1.0f, 1.0f, 2048.0f, 2048.0f, 1.0f, 4095.9375f, 1.0f, 65536.0f);
+  libvu0_mul_matrix(W().wsm, view_screen, world_view);
+}
+
+void MgSel_IconMatrix(f32 roty, f32 out[4][4]) {
+  // Turned about the ring's axis (a positive turn carries the front toward
+  // +x), then moved from the ring's centre to its place behind the front.
+  libvu0_fmatrix local;
+  libvu0_unit_matrix(local);
+  libvu0_rot_matrix_y(local, local, -roty);
+  local[3][2] = RING;
+  libvu0_mul_matrix(out, W().wsm, local);
 }
 
 void MgSel_RotTransPersF(const f32 v[4], f32 roty, f32 out[3]) {
-  // Round the ring's centre, which lies RING behind the front: the point is
-  // given from the centre.
-  f32 s = sinf(roty), c = cosf(roty);
-  libvu0_fvector p = {v[0] * c - v[2] * s, v[1], v[0] * s + v[2] * c + RING, 1};
   libvu0_fmatrix m;
-  for (int r = 0; r < 4; r++)
-    for (int k = 0; k < 4; k++) m[r][k] = W().wsm[r][k];
+  MgSel_IconMatrix(roty, m);
+  const libvu0_fvector p = {v[0], v[1], v[2], 1};
   libvu0_fvector q;
   libvu0_apply_matrix(q, m, p);
-  f32 z = q[2] > 1 ? q[2] : 1;
-  out[0] = SCREEN_Z * q[0] / z;
-  out[1] = SCREEN_Z * q[1] / z;
-  out[2] = 65535.0f * SCREEN_Z / z / 8; // nearer is larger
+  f32 w = q[3] > 1 ? q[3] : 1;
+  out[0] = q[0] / w - 2048.0f;
+  out[1] = q[1] / w - 2048.0f;
+  out[2] = q[2] / w;
 }
 
 s32 MSObj_GiconApper(MgSelObj* o) {
@@ -297,13 +307,14 @@ s32 MSObj_GiconDisap(MgSelObj* o) {
 
 void MSObj_GiconDisp(MgSelObj*) {
   MgSelGIcon& gi = W().gicon;
-  int f = W().tmp_no % count();
-  // Back to front: the sides first.
+  MgSelGIconOne& front = gi.one[W().tmp_no % count()];
+  bool zoom = front.stat == ST_ZOOM;
+  // Back to front: the farthest card first, so that the nearer cover it;
+  // the zoomed front over them all.
+  int order[5], n = 0;
   for (int i = 0; i < count(); i++)
-    if (i != f && in_view(gi.one[i])) gsel_icon_disp_3d(gi.one[i]);
-  MgSelGIconOne& g = gi.one[f];
-  if (g.stat == ST_ZOOM)
-    gsel_icon_disp_zoom(g, g.timer / ZOOM_FRAMES);
-  else if (in_view(g))
-    gsel_icon_disp_3d(g);
+    if (in_view(gi.one[i]) && !(zoom && &gi.one[i] == &front)) order[n++] = i;
+  std::sort(order, order + n, [&](int a, int b) { return icon_depth(gi.one[a]) < icon_depth(gi.one[b]); });
+  for (int k = 0; k < n; k++) gsel_icon_disp_3d(gi.one[order[k]]);
+  if (zoom) gsel_icon_disp_zoom(front, front.timer / ZOOM_FRAMES);
 }

@@ -1,7 +1,7 @@
 // The two mode icons of the mode select (without the camera on the left,
 // the camera games on the right): their flight in from the screen's
 // edges, their pulse while the player chooses, the chosen icon's bounce
-// and their flight out, drawn as textured quads through the icon view.
+// and their flight out, drawn as textured cards through the icon view.
 #include "src/CS/minigame/mg_sel_file.h"
 #include "src/CS/minigame/mg_sel_obj.h"
 
@@ -37,21 +37,18 @@ bool fly_in(MgSelMIconOne& o, int i) {
 void icon_disp(int i, int bri) {
   const MgSelMIconOne& o = M().one[i];
   f32 z = o.pos[2];
-  f32 xy[4][2];
   const f32 cx[4] = {-ICON_W / 2, ICON_W / 2, -ICON_W / 2, ICON_W / 2};
   const f32 cy[4] = {-ICON_H / 2, -ICON_H / 2, ICON_H / 2, ICON_H / 2};
-  // A slight turn toward the middle gives the pair depth.
+  // A slight turn toward the middle gives the pair depth; the view takes
+  // points from the ring's centre, 420 behind the front.
   f32 turn = (i == 0 ? 0.25f : -0.25f);
+  f32 card[4][3];
   for (int k = 0; k < 4; k++) {
-    // The corner turned about the icon's own axis, then placed; the view
-    // takes points from the ring's centre, 420 behind the front.
-    f32 v[4] = {o.pos[0] + cx[k] * cosf(turn), cy[k] + ICON_Y + o.pos[1], -420 + z + cx[k] * sinf(turn), 1};
-    f32 out[3];
-    MgSel_RotTransPersF(v, 0, out);
-    xy[k][0] = out[0];
-    xy[k][1] = out[1];
+    card[k][0] = o.pos[0] + cx[k] * cosf(turn);
+    card[k][1] = cy[k] + ICON_Y + o.pos[1];
+    card[k][2] = -420 + z + cx[k] * sinf(turn);
   }
-  mgs_quad(i == 0 ? MGTEX_MODE_PAD : MGTEX_MODE_CAMERA, xy, 24000 + (z > 0 ? 0 : 100), bri, 128);
+  mgs_card3d(i == 0 ? MGTEX_MODE_PAD : MGTEX_MODE_CAMERA, card, 0, 24000, bri, 128);
 }
 
 } // namespace
@@ -135,7 +132,9 @@ s32 MSObj_MIconDisap(MgSelObj* o) {
 
 void MSObj_MIconDisp(MgSelObj* o) {
   MgSelMIcon& m = M();
-  for (int i = 0; i < 2; i++) {
+  // The icon standing back first, the chosen one over it.
+  const int order[2] = {1 - W().mode, W().mode};
+  for (int i : order) {
     bool chosen = i == W().mode;
     int bri = o->step == MSOBJ_SHOWN && chosen ? m.bri : (chosen ? 128 : 80);
     icon_disp(i, bri > 255 ? 255 : bri);

@@ -1,14 +1,17 @@
 // The select screen's object engine, its background, and the drawing
 // helpers the kinds share (pictures of the select textures, rectangles,
-// textured quads, the nine-part window and the message lines).
+// the 3D icons' cards, the nine-part window and the message lines).
 #include "src/CS/minigame/mg_sel_obj.h"
 #include "src/CS/minigame/mg_sel_str.h"
 
+#include "platform/gs/gs.h"  // GS_PRIM_TRISTRIP, PRIM_*, TEST_ZTST
 #include "render/font.h"     // font_put_kanji, FONT_*
-#include "render/gs_prim.h"  // gs_sprite, gs_rect, gs_quad_gt
-#include "render/gs_pkt.h"   // GS_FLG_SEMI
-#include "render/gs_state.h" // font_set_*
+#include "render/gs_prim.h"  // gs_sprite_scaled, gs_rect
+#include "render/gs_pkt.h"   // GS_FLG_SEMI, gs_set_layer, gs_layer_get, GIFMARK_SLOT
+#include "render/gs_regs.h"  // GS_ZTST_ALWAYS
+#include "render/gs_state.h" // font_set_*, gs_reg_get
 #include "render/tex.h"      // tex_use
+#include "src/gs/gs3d.h"     // gs3dBegin .. gs3dEnd
 
 #include <cmath> // floor
 
@@ -128,22 +131,39 @@ void mgs_rect(f32 x, f32 y, f32 w, f32 h, u32 z, u8 r, u8 g, u8 b, u8 a) {
   gs_rect(&q);
 }
 
-void mgs_quad(int slot, const f32 xy[4][2], u32 z, int bri, int alpha) {
+void mgs_sprite_fit(int slot, f32 x, f32 y, f32 dw, f32 dh, u32 z, int bri, int alpha) {
+  f32 w, h;
+  mgs_tex_size(slot, &w, &h);
+  if (w > 0 && dw > 0 && dh > 0) mgs_sprite_part(slot, x, y, 0, 0, w, h, dw, dh, z, bri, alpha);
+}
+
+void mgs_card3d(int slot, const f32 v[4][3], f32 roty, u32 prio, int bri, int alpha) {
   tex_slot t;
   if (alpha <= 0 || tex_use(&t, slot) < 0 || t.rw <= 0 || t.rh <= 0) return;
-  f32 s1 = t.w / t.rw, t1 = t.h / t.rh;
-  gs_quad_gt_rec q = {};
-  q.x0 = fx(xy[0][0]), q.y0 = fx(xy[0][1]), q.x1 = fx(xy[1][0]), q.y1 = fx(xy[1][1]);
-  q.x2 = fx(xy[2][0]), q.y2 = fx(xy[2][1]), q.x3 = fx(xy[3][0]), q.y3 = fx(xy[3][1]);
-  q.z0 = q.z1 = q.z2 = q.z3 = z;
-  q.s0 = 0, q.t0 = 0, q.s1 = s1, q.t1 = 0, q.s2 = 0, q.t2 = t1, q.s3 = s1, q.t3 = t1;
-  q.q0 = q.q1 = q.q2 = q.q3 = 1.0f;
-  u8 c = clamp8(bri), a = clamp8(alpha);
-  q.r0 = q.g0 = q.b0 = q.r1 = q.g1 = q.b1 = c;
-  q.r2 = q.g2 = q.b2 = q.r3 = q.g3 = q.b3 = clamp8(bri * 7 / 8); // a little shade toward the bottom
-  q.a0 = q.a1 = q.a2 = q.a3 = a;
-  q.flg = GS_FLG_SEMI;
-  gs_quad_gt(&q);
+  const f32 s1 = t.w / t.rw, t1 = t.h / t.rh;
+  MgSel_IconMatrix(roty, gs3d->local_screen);
+  // The run goes into the sorted layer of `prio` with the picture's slot
+  // marked on its tag for the layers' flattening, between two writes of
+  // the depth test: the cards are ordered by their drawing, whatever depth
+  // the projection gives them.
+  constexpr u32 RUN_QWC = 1 + 3 * 4;
+  gs_set_layer(prio, RUN_QWC + 4);
+  gs_set_reg(gs_set(gs_reg_get(GS_TEST_1), TEST_ZTST, GS_ZTST_ALWAYS), GS_TEST_1, GS_TARGET_LAYER);
+  gs_sort_layer* layer = gs_layer_get(gs_layer_current());
+  const u32 at = layer->count;
+  const f32 a = static_cast<f32>(clamp8(alpha)), top = clamp8(bri), bottom = clamp8(bri * 7 / 8);
+  gs3dBegin(GS_TARGET_LAYER, GS3D_VCT, GS_PRIM_TRISTRIP | 1u << PRIM_IIP.pos | 1u << PRIM_TME.pos |
+                                           1u << PRIM_ABE.pos);
+  for (int k = 0; k < 4; k++) {
+    bool right = (k & 1) != 0, low = (k & 2) != 0;
+    f32 c = low ? bottom : top; // a little shade toward the bottom
+    gs3dTexture(right ? s1 : 0, low ? t1 : 0);
+    gs3dColor(c, c, c, a);
+    gs3dVertex(v[k][0], v[k][1], v[k][2]);
+  }
+  gs3dEnd();
+  if (layer->count == at + RUN_QWC) layer->data[at].lo |= gs_val(GIFMARK_SLOT, static_cast<u64>(slot + 1));
+  gs_set_reg(gs_reg_get(GS_TEST_1), GS_TEST_1, GS_TARGET_LAYER);
 }
 
 void ms_win_disp(f32 cx, f32 cy, f32 w, f32 h, u32 z, int alpha) {

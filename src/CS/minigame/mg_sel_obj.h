@@ -22,12 +22,19 @@ void mg_sel_obj_set(int kind, int step, s32 iw = 0);
 void mg_sel_obj_all_off();
 MgSelObj* mg_sel_obj(int kind);
 
-// Drawing: the texture slot's picture at its own size (or w x h from its
-// top left), a plain rectangle, a textured quad of four screen points.
+// Drawing: the texture slot's picture at its own size, a part of it (w x h
+// from (u, v)) stretched to dw x dh, the whole picture stretched to dw x
+// dh, a plain rectangle.
 void mgs_sprite(int slot, f32 x, f32 y, u32 z, int bri, int alpha);
 void mgs_sprite_part(int slot, f32 x, f32 y, f32 u, f32 v, f32 w, f32 h, f32 dw, f32 dh, u32 z, int bri, int alpha);
+void mgs_sprite_fit(int slot, f32 x, f32 y, f32 dw, f32 dh, u32 z, int bri, int alpha);
 void mgs_rect(f32 x, f32 y, f32 w, f32 h, u32 z, u8 r, u8 g, u8 b, u8 a);
-void mgs_quad(int slot, const f32 xy[4][2], u32 z, int bri, int alpha);
+// A 3D icon's card: the picture of `slot` on four points given from the
+// carousel ring's centre (top left, top right, bottom left, bottom right),
+// turned by roty through the icon view (MgSel_IconMatrix) and drawn as
+// one textured run of the 3D layer in the sorted layer of `prio`, shaded a
+// little toward its bottom.
+void mgs_card3d(int slot, const f32 v[4][3], f32 roty, u32 prio, int bri, int alpha);
 // The nine-part window of texture 6, w x h centred at (cx, cy).
 void ms_win_disp(f32 cx, f32 cy, f32 w, f32 h, u32 z, int alpha);
 // The lines of message `id` from (x, y) down, `step` units a line

@@ -396,6 +396,10 @@ void step_warn(_MG_SELECT_W* w) {
   mg_sel_obj_set(MSOBJ_MICON, MSOBJ_SHOWN);
   w->from = 0;
   mg_sel_obj_set(MSOBJ_MES, MSOBJ_SHOWN);
+  // The message window speaks of the mode again, not of the game the
+  // warning came over.
+  w->mes_w.step = 0;
+  MgSel_MesIdSet(0, 0);
   for (int k : {MSOBJ_GICON, MSOBJ_ARROW, MSOBJ_TITLE, MSOBJ_ZOOMBUTTON, MSOBJ_RULE}) mg_sel_obj_set(k, MSOBJ_OFF);
   w->step = MGSEL_MODE;
   w->step_s = 0;

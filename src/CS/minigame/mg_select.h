@@ -156,10 +156,16 @@ void MgSel_GameSelectSet();
 void gsel_icon_init();
 void gsel_icon_rot_set(int dir);
 void gsel_icon_rot_end();
-// The icon view matrix: a camera 360 units in front of the carousel.
+// The icon view matrix: world to GS screen for a camera 360 units in front
+// of the carousel's front with a screen distance of 360 (one unit a pixel
+// at the front).
 void MgSel_GselMatSet();
+// An icon's matrix: a point given from the ring's centre, turned about the
+// vertical axis by roty, then through wsm (GS coordinates before the
+// division by the distance).
+void MgSel_IconMatrix(f32 roty, f32 m[4][4]);
 // Rotates v about the vertical axis by roty, transforms it by wsm and
-// projects it with a screen distance of 360: screen x, y and the depth.
+// projects it: screen x, y (0 the centre) and the GS depth (larger nearer).
 void MgSel_RotTransPersF(const f32 v[4], f32 roty, f32 out[3]);
 int mg_sel_next(int i);
 int mg_sel_prev(int i);

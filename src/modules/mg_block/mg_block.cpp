@@ -177,7 +177,13 @@ void draw_cell(f32 x, f32 y, int piece) {
 void block_draw(const BlockWork& w) {
   mod_camera_backdrop({40, 50, 140}, {6, 6, 30});
   mod_camera_zones_draw(1u << MOD_ZONE_LEFT | 1u << MOD_ZONE_RIGHT | 1u << MOD_ZONE_TOP);
-  mod_title(&w.base, -176);
+  // The title card would cover the top zone: while the hands play, the zone
+  // shows instead, marked with the turn's arrow.
+  if (mod_camera_running() && w.game.state == MOD_GAME_PLAY) {
+    mod_arrow(0, -182, 28, 2, MOD_Z_CARD, {250, 230, 120});
+  } else {
+    mod_title(&w.base, -176);
+  }
   mod_rect(WELL_X - 4, WELL_Y - 4, W * CELL + 8, H * CELL + 8, MOD_Z_PANEL, {160, 170, 220});
   mod_rect(WELL_X, WELL_Y, W * CELL, H * CELL, MOD_Z_PANEL + 1, {10, 12, 30});
   for (int y = 0; y < H; y++)

@@ -97,9 +97,13 @@ void coco_step() {
   if (w.game.timer >= GAME_FRAMES) mod_game_over(&w.game, w.score, &SaveData.mg_coco.hi_score);
 }
 
+// A palm whose crown hangs below the score bar, so that the scores read on
+// the bar's own colour.
 void draw_palm(f32 x) {
-  mod_rect(x - 8, -120, 16, 270, MOD_Z_PANEL, {130, 90, 50});
-  for (int i = 0; i < 5; i++) mod_disc(x - 60 + 30.0f * i, -124 + (i % 2) * 10.0f, 26, MOD_Z_PANEL + 1, {40, 150, 70});
+  constexpr f32 CROWN_Y = -74;
+  mod_rect(x - 8, CROWN_Y, 16, FLOOR_Y - CROWN_Y, MOD_Z_PANEL, {130, 90, 50});
+  for (int i = 0; i < 5; i++)
+    mod_disc(x - 60 + 30.0f * i, CROWN_Y + (i % 2) * 10.0f, 26, MOD_Z_PANEL + 1, {40, 150, 70});
 }
 
 void coco_draw(const CocoWork& w) {

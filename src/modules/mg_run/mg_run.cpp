@@ -13,7 +13,11 @@
 #include "core/pad.h"      // PAD_LEFT, PAD_RIGHT
 #include "core/util.h"     // isin, icos
 #include "data/savedata.h" // SaveData.mg_run, RequestAutoSave
+#include "render/font.h"     // font_puts, FONT_*
+#include "render/gs_state.h" // font_set_scale, font_set_rgba
 #include "src/CS/minigame/mg_main.h" // pMgMainWork: who runs
+
+#include <cstdio> // snprintf
 
 namespace {
 
@@ -133,6 +137,21 @@ void draw_runner(const Runner& w, f32 x, f32 y, ModColour shirt) {
 // The runner leading the scroll: the track follows the one ahead.
 s32 lead_dist(const RunWork& w) { return w.runners == 2 && w.r[1].dist > w.r[0].dist ? w.r[1].dist : w.r[0].dist; }
 
+// The count before the start and the word at the goal: large yellow type
+// with a dark shadow, centred over the track's stand.
+void big_word(const char* text, f32 scale) {
+  constexpr f32 Y = -80;
+  // The fixed 16-unit font: its cells grow with the scale.
+  const f32 h = 16 * scale;
+  font_set_scale(scale, scale);
+  const s32 flags = MOD_FONT_16 << 4 | FONT_COLOUR | FONT_SCALE | FONT_CENTRE;
+  font_set_rgba(10, 14, 30, 128);
+  font_puts(text, flags, 3, Y - h / 2 + 3);
+  font_set_rgba(128, 120, 40, 128);
+  font_puts(text, flags, 0, Y - h / 2);
+  font_set_scale(1, 1);
+}
+
 void run_draw(const RunWork& w) {
   constexpr ModColour shirts[2] = {{240, 70, 60}, {60, 120, 240}};
   mod_backdrop({120, 190, 250}, {250, 230, 200});
@@ -180,14 +199,16 @@ void run_draw(const RunWork& w) {
       mod_text_at(0, -88, MOD_FONT_20, {255, 255, 255}, true, mod_text(&w.base, T_HOWTO));
       mod_guide(mod_text(&w.base, T_START));
       break;
-    case ST_COUNT:
-      mod_printf(0, -90, MOD_FONT_16, {255, 240, 80}, true, "%d", 3 - w.timer * 3 / COUNT_FRAMES);
+    case ST_COUNT: {
+      char digit[12];
+      std::snprintf(digit, sizeof digit, "%d", 3 - w.timer * 3 / COUNT_FRAMES);
+      big_word(digit, 3.5f);
       break;
+    }
     case ST_GOAL: {
       int word = T_GOAL;
       if (w.runners == 2) word = w.winner == 2 ? T_DEAD_HEAT : (w.winner == 1 ? T_WINS_2 : T_WINS_1);
-      mod_text_at(0, -90, MOD_FONT_16, {255, 240, 80}, true,
-                  mod_text(&w.base, w.new_record && (w.timer / 20) % 2 ? T_NEW_RECORD : word));
+      big_word(mod_text(&w.base, w.new_record && (w.timer / 20) % 2 ? T_NEW_RECORD : word), 2.0f);
       mod_guide(mod_text(&w.base, T_RETURN));
       break;
     }

@@ -3,14 +3,15 @@
 // order, from what the run prints, and its pictures at a few fields against
 // the copies kept in minigame/ (only the fields just before them are drawn).
 //
-//   with the camera: the camera option screen and back; the frost camera
+//   with the camera: the two mode icons; the camera option screen and
+//   back; the carousel of the camera games' icons; the frost camera
 //   game's screen and back to the carousel with it in front; the coconut
 //   game's rules, the zoom on the live picture, the game played by hand and
 //   the card save; the camera pulled out at the carousel, its warning, and
 //   CIRCLE back to the mode select; CROSS leaves the mode.
 //   without a camera: the camera list refused (the screen stays at the mode
-//   select); the run for one pad and the eat game for two, the second
-//   controller starting it.
+//   select); the run for one pad, its count before the start, and the eat
+//   game for two, the second controller starting it.
 //
 // Run with VORLANTE_REBASELINE=1 to write the pictures afresh for review; a
 // failing picture is written beside the kept one as NAME.got.png.
@@ -92,7 +93,8 @@ TEST(MinigameScenario, TheModeRunsItsGamesAndComesBack) {
   // Fields of the shots: the mode starts 211 fields after power-on.
   const Case k_cases[] = {
       {"with the camera", "--camera synth:@/camera.txt --script @/camera.pad", 1420,
-       {{381, "option"}, {876, "rules"}, {951, "zoom"}, {1171, "coconut"}, {1321, "warning"}},
+       {{300, "modes"}, {381, "option"}, {800, "carousel"}, {876, "rules"}, {951, "zoom"}, {1171, "coconut"},
+        {1321, "warning"}},
        steps({"SCENE mgsel 0>1", "SCENE mgsel 1>2", "SCENE mgsel 2>3", "SCENE mgsel 3>5", "SCENE mgsel 5>6",
               "SCENE mgsel 6>7", "mgsel: row 9, started on port 0", "SCENE mgsel 7>8", "SCENE mgsel 8>0",
               "SCENE mgsel 0>1", "SCENE mgsel 1>2", "SCENE mgsel 2>3", "SCENE mgsel 3>4", "SCENE mgsel 4>5",
@@ -102,7 +104,7 @@ TEST(MinigameScenario, TheModeRunsItsGamesAndComesBack) {
               "SCENE mgsel 8>0", "SCENE mgsel 0>1", "SCENE mgsel 1>2", "SCENE mgsel 2>4", "SCENE mgsel 4>9",
               "SCENE mgsel 9>3", "SCENE mgsel 3>5", "module_smoke: mini-game mode left"})},
       {"without a camera", "--camera none --script @/pads.pad --script2 @/pads2.pad", 1420,
-       {{741, "run"}, {1156, "eat"}},
+       {{545, "countdown"}, {741, "run"}, {1156, "eat"}},
        steps({"SCENE mgsel 0>1", "SCENE mgsel 1>2", "SCENE mgsel 2>3", "SCENE mgsel 3>4", "SCENE mgsel 4>5",
               "SCENE mgsel 5>6", "SCENE mgsel 6>7", "mgsel: row 5, started on port 0", "SCENE mgsel 7>8",
               "SCENE mgsel 8>0", "SCENE mgsel 0>1", "SCENE mgsel 1>2", "SCENE mgsel 2>4", "SCENE mgsel 4>5",

@@ -151,6 +151,37 @@ TEST_F(MgSel, TurnSetsEachIconsStateAndEndsOnTheNeighbour) {
   }
 }
 
+TEST_F(MgSel, IconViewShowsTheFrontAtOnePixelAUnitAndTurnsTowardPlusX) {
+  // Points from the ring's centre, 420 behind the front; the camera stands
+  // 360 in front of it with a screen distance of 360.
+  struct Case {
+    const char* name;
+    f32 v[4], roty;
+    f32 x, y;
+  };
+  static const Case k_cases[] = {
+      {"a corner of the front card", {100, -128, -420, 1}, 0, 100, -128},
+      {"the front turned a quarter toward +x", {0, 0, -420, 1}, 1.5707963f, 420 * 360 / 780.0f, 0},
+      {"the front turned a quarter toward -x", {0, 0, -420, 1}, -1.5707963f, -420 * 360 / 780.0f, 0},
+      {"the ring's centre", {0, 36, 0, 1}, 0.7f, 0, 36 * 360 / 780.0f},
+  };
+  f32 depth[4];
+  for (int i = 0; i < 4; i++) {
+    const Case& c = k_cases[i];
+    SCOPED_TRACE(c.name);
+    f32 out[3];
+    MgSel_RotTransPersF(c.v, c.roty, out);
+    EXPECT_NEAR(out[0], c.x, 0.01f);
+    EXPECT_NEAR(out[1], c.y, 0.01f);
+    depth[i] = out[2];
+  }
+  // The GS depth is larger for nearer points: the front, then the sides,
+  // then the centre.
+  EXPECT_GT(depth[0], depth[1]);
+  EXPECT_NEAR(depth[1], depth[2], 0.01f);
+  EXPECT_GT(depth[1], depth[3]);
+}
+
 TEST_F(MgSel, HoldingRightTurnsOneGameEvery16FramesAndReleaseEndsOnTheNext) {
   at_carousel(1, 0);
   for (int f = 0; f < 49; f++) frame(0, PAD_RIGHT);
@@ -219,6 +250,28 @@ TEST_F(MgSel, ObjectPhasesRunOnInTheSameFrameWhenOneEnds) {
   EXPECT_TRUE(w->micon.flag & 1);
 }
 
+TEST_F(MgSel, MessageCrossFadesOnlyFromATextThatWasShown) {
+  struct Case {
+    const char* name;
+    int mes_step;
+    f32 otimer; // frames the old text still fades out
+  };
+  static const Case k_cases[] = {
+      {"the window just switched on: no old text", MSOBJ_OFF, 0},
+      {"the window shown: the old text fades out", MSOBJ_SHOWN, 16},
+  };
+  for (const Case& c : k_cases) {
+    SCOPED_TRACE(c.name);
+    w->mode = 1;
+    w->mes_w.id = 0;
+    mg_sel_obj_set(MSOBJ_MES, c.mes_step);
+    MgSel_MesIdSet(0, 0);
+    EXPECT_EQ(w->mes_w.id, mode_str_id[1]);
+    EXPECT_EQ(w->mes_w.old_id, 0);
+    EXPECT_EQ(w->mes_w.otimer, c.otimer);
+  }
+}
+
 TEST_F(MgSel, ModeSelectRefusesTheCameraListWithoutCameraAndCrossLeavesAfterTheFade) {
   w->step = MGSEL_MODE, w->step_s = 1, w->mode = 1;
   g_eye = 1;
@@ -244,6 +297,9 @@ TEST_F(MgSel, ModeSelectRefusesTheCameraListWithoutCameraAndCrossLeavesAfterTheF
 
 TEST_F(MgSel, LostCameraAtTheCarouselWarnsUntilCircleThenModeSelect) {
   at_carousel(1, 2);
+  w->flag |= MGSEL_F_MODE;
+  MgSel_MesIdSet(1, 0); // the message window tells of the front game
+  MgSel_MesIdSet(0, 1); // and takes turns with the mode's
   g_eye = 1;
   frame(0, 0);
   EXPECT_EQ(w->step, MGSEL_WARN);
@@ -256,6 +312,9 @@ TEST_F(MgSel, LostCameraAtTheCarouselWarnsUntilCircleThenModeSelect) {
   EXPECT_EQ(mg_sel_obj(MSOBJ_GICON)->step, MSOBJ_OFF);
   EXPECT_EQ(mg_sel_obj(MSOBJ_MICON)->step, MSOBJ_SHOWN);
   EXPECT_EQ(mg_sel_obj(MSOBJ_WARN)->step, MSOBJ_DISAPPEAR);
+  // Back at the mode select the message tells of the mode, and stays.
+  for (int f = 0; f < 60; f++) frame(0, 0);
+  EXPECT_EQ(w->mes_w.id, mode_str_id[1]);
   // SQUARE in the mode select leaves for the camera option screen's row.
   w->step_s = 1;
   frame(PAD_SQUARE, 0);
