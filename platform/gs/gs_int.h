@@ -227,6 +227,11 @@ struct GsSpan {
 };
 // The pixel stages of one span (gs_span.cpp).
 void gs_span_draw(const GsSpan& sp);
+// The same for span a, on an even row inside the scissor, and span b, the
+// same pixels of the row below at their own depth and start values (a
+// sprite's row pair), both rows at a time where the wide write stage takes
+// the state.
+void gs_span_draw_pair(const GsSpan& a, const GsSpan& b);
 // The same for pixels [x0, x1) of the span, already clipped, when the
 // drawing state is the common case (gs_span_fast.cpp); false otherwise.
 bool gs_span_fast(const GsSpan& sp, s32 x0, s32 x1);
@@ -286,6 +291,11 @@ struct GsVecOps {
   // to it here), with the state's set-up made once; false, with nothing
   // drawn, when span() would not draw sp[0].
   bool (*spans)(const GsSpan* sp, int n);
+  // write() for pixels [x0, x0 + n) of span a, on an even row, and of span
+  // b on the row below, colours ca and cb, at one depth each (no zstep),
+  // both rows at a time; false, with nothing drawn, when the state is not
+  // one of the common ones.
+  bool (*write_pair)(const GsSpan& a, const GsSpan& b, s32 x0, int n, const u32* ca, const u32* cb);
 };
 extern const GsVecOps k_gs_vec_sse2, k_gs_vec_avx2;
 // The table in force: AVX2 where the processor has it (host_gs_set_avx2).
@@ -363,6 +373,7 @@ int gs_band_threads();
 // calling thread) and returns when all have.
 void gs_bands_run(GsBandFn fn, void* ctx);
 // True when a band takes row y: rows go to the threads eight at a time.
+// (An even row and the row below always share a band.)
 inline bool gs_band_row(s32 y, int band, int bands) { return (y >> 3) % bands == band; }
 // row(y) for rows [y0, y1) of a primitive of about `pixels` pixels: on the
 // band threads when `split` (its rows touch memory of their own) and it is

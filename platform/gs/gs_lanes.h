@@ -55,6 +55,12 @@ struct Lanes {
   static V load_tile(const u32a* p) { return _mm256_load_si256(reinterpret_cast<const __m256i*>(p)); }
   static void store_tile(u32a* p, V v) { _mm256_store_si256(reinterpret_cast<__m256i*>(p), v); }
   static V tile_dx() { return _mm256_setr_epi32(0, 1, 0, 1, 2, 3, 2, 3); }
+  // The two tiles of groups a (pixels x .. x + 7 of an even row) and b
+  // (the same pixels of the row below): pixels x .. x + 3 and x + 4 .. x + 7.
+  static void tiles(V a, V b, V* t0, V* t1) {
+    V lo = _mm256_unpacklo_epi64(a, b), hi = _mm256_unpackhi_epi64(a, b);
+    *t0 = _mm256_permute2x128_si256(lo, hi, 0x20), *t1 = _mm256_permute2x128_si256(lo, hi, 0x31);
+  }
   static V tile_row() { return _mm256_setr_epi32(0, 0, -1, -1, 0, 0, -1, -1); }
   // d times tile_dx (wrapping).
   static V tile_steps(u32 d) {
@@ -298,6 +304,9 @@ struct Lanes {
   static V load_tile(const u32a* p) { return _mm_load_si128(reinterpret_cast<const __m128i*>(p)); }
   static void store_tile(u32a* p, V v) { _mm_store_si128(reinterpret_cast<__m128i*>(p), v); }
   static V tile_dx() { return _mm_setr_epi32(0, 1, 0, 1); }
+  // The two tiles of groups a (pixels x .. x + 3 of an even row) and b
+  // (the same pixels of the row below): pixels x, x + 1 and x + 2, x + 3.
+  static void tiles(V a, V b, V* t0, V* t1) { *t0 = _mm_unpacklo_epi64(a, b), *t1 = _mm_unpackhi_epi64(a, b); }
   static V tile_row() { return _mm_setr_epi32(0, 0, -1, -1); }
   static V tile_steps(u32 d) { return _mm_setr_epi32(0, static_cast<int>(d), 0, static_cast<int>(d)); }
   static void gather_pair_tile(const u32* p, u32, V i, V j, V* a, V* b) { gather_pair(p, 0, i, j, a, b); }

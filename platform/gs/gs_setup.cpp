@@ -189,11 +189,17 @@ void gs_draw_sprite(const GsVertex* v) {
   if (gs_copy_fast(sp, py0, py1, v0, dv)) return;
   gs_draw_bounds(px0, py0, px1, py1);
   s64 pixels = static_cast<s64>(px1 - px0) * (py1 - py0);
-  gs_rows_each(py0, py1, pixels, d.bands, [&](s32 y) {
+  auto row_at = [&](s32 y) {
     GsSpan row = sp;
     row.y = y;
     row.v = gs_sprite_v(v0, dv, y - py0);
-    gs_span_draw(row);
+    return row;
+  };
+  // An even row and the row below are drawn together (the frame and depth
+  // words of both lie in the same lines; the two rows share a band).
+  gs_rows_each(py0, py1, pixels, d.bands, [&](s32 y) {
+    if ((y & 1) == 0 && y + 1 < py1) gs_span_draw_pair(row_at(y), row_at(y + 1));
+    else if ((y & 1) == 0 || y == py0) gs_span_draw(row_at(y));
   });
 }
 

@@ -457,34 +457,31 @@ template <int FB>
 constexpr const WriteFn* k_write_z[Z_COUNT] = {k_write_blend<FB, ZNONE>, k_write_blend<FB, Z16>, k_write_blend<FB, Z32>};
 constexpr const WriteFn* const* k_write[F_COUNT] = {k_write_z<F32>, k_write_z<F24>, k_write_z<F16>};
 
-} // namespace
-
-void gs_span_draw(const GsSpan& sp) {
+// The stages of the drawing state that make a span's source colours, a
+// chunk at a time.
+struct ColourStages {
   const GsDraw& d = g_draw;
-  if (sp.y < d.scy0 || sp.y > d.scy1) return;
-  s32 x0 = std::max(sp.x0, d.scx0), x1 = std::min(sp.x1, d.scx1 + 1);
-  if (x0 >= x1) return;
-  if (gs_span_fast(sp, x0, x1)) return;
-  if (gs_vec_write_ok() && g_gs_vec->span(sp, x0, x1)) return;
-  int zb = !d.zon ? ZNONE : (d.zpsm == GS_PSMZ16 || d.zpsm == GS_PSMZ16S) ? Z16 : Z32;
-  WriteFn write = k_write[frame_class(d.fpsm)][zb][d.blend ? 1 : 0];
-  FetchFn fetch = d.tme ? k_fetch[gs_tex_class(d.tpsm)][d.bilinear ? 1 : 0] : nullptr;
-  if (fetch && gs_fast_enabled() && d.wms <= GS_WM_CLAMP && d.wmt <= GS_WM_CLAMP)
-    fetch = d.lin ? k_fetch_lin[d.bilinear][d.wms][d.wmt]
-                  : (d.bilinear ? k_fetch_rc : k_fetch_nearest_rc)[gs_tex_class(d.tpsm)][d.wms][d.wmt];
-  TfxFn tf = k_tfx[d.tfx][d.tcc];
+  FetchFn fetch = nullptr;
+  TfxFn tf = k_tfx[g_draw.tfx][g_draw.tcc];
   // The wide stages where the fast path is on (the same bits as these).
-  bool wide = gs_fast_enabled(), wide_write = gs_vec_write_ok();
+  bool wide = gs_fast_enabled();
+  bool lin_filter = false;
   const GsVecOps& vo = *g_gs_vec;
-  // Filtered fetches from the texel cache take the wide filter, on chunks
-  // of a whole group or more (on shorter ones its set-up costs more than
-  // it saves).
-  bool lin_filter = wide && d.lin && d.bilinear && fetch == k_fetch_lin[1][d.wms][d.wmt];
-  alignas(32) u32 col[GS_CHUNK + 8], tex[GS_CHUNK];
   Coords c;
-  for (s32 cx = x0; cx < x1; cx += GS_CHUNK) {
-    int n = std::min<s32>(GS_CHUNK, x1 - cx);
-    int k0 = cx - sp.x0;
+  alignas(32) u32 tex[GS_CHUNK];
+
+  ColourStages() {
+    fetch = d.tme ? k_fetch[gs_tex_class(d.tpsm)][d.bilinear ? 1 : 0] : nullptr;
+    if (fetch && gs_fast_enabled() && d.wms <= GS_WM_CLAMP && d.wmt <= GS_WM_CLAMP)
+      fetch = d.lin ? k_fetch_lin[d.bilinear][d.wms][d.wmt]
+                    : (d.bilinear ? k_fetch_rc : k_fetch_nearest_rc)[gs_tex_class(d.tpsm)][d.wms][d.wmt];
+    // Filtered fetches from the texel cache take the wide filter, on
+    // chunks of a whole group or more (on shorter ones its set-up costs
+    // more than it saves).
+    lin_filter = wide && d.lin && d.bilinear && fetch == k_fetch_lin[1][d.wms][d.wmt];
+  }
+  // The colours of pixels k0 .. k0 + n - 1 of sp (n at most GS_CHUNK).
+  void colours(const GsSpan& sp, int k0, int n, u32* col) {
     if (!fetch || !gs_texels_fast(sp, k0, n, col)) {
       if (wide && sp.gouraud) vo.colours(sp, k0, n, col);
       else vertex_colours(sp, k0, n, col);
@@ -504,7 +501,52 @@ void gs_span_draw(const GsSpan& sp) {
       if (wide) vo.fog(sp, k0, n, col);
       else fog(sp, k0, n, col);
     }
-    if (wide_write) vo.write(sp, cx, k0, n, col);
+  }
+};
+
+} // namespace
+
+void gs_span_draw(const GsSpan& sp) {
+  const GsDraw& d = g_draw;
+  if (sp.y < d.scy0 || sp.y > d.scy1) return;
+  s32 x0 = std::max(sp.x0, d.scx0), x1 = std::min(sp.x1, d.scx1 + 1);
+  if (x0 >= x1) return;
+  if (gs_span_fast(sp, x0, x1)) return;
+  if (gs_vec_write_ok() && g_gs_vec->span(sp, x0, x1)) return;
+  int zb = !d.zon ? ZNONE : (d.zpsm == GS_PSMZ16 || d.zpsm == GS_PSMZ16S) ? Z16 : Z32;
+  WriteFn write = k_write[frame_class(d.fpsm)][zb][d.blend ? 1 : 0];
+  bool wide_write = gs_vec_write_ok();
+  ColourStages cs;
+  alignas(32) u32 col[GS_CHUNK + 8];
+  for (s32 cx = x0; cx < x1; cx += GS_CHUNK) {
+    int n = std::min<s32>(GS_CHUNK, x1 - cx);
+    int k0 = cx - sp.x0;
+    cs.colours(sp, k0, n, col);
+    if (wide_write) cs.vo.write(sp, cx, k0, n, col);
     else if (!gs_write_fast(sp, cx, n, col)) write(sp, cx, k0, n, col);
+  }
+}
+
+void gs_span_draw_pair(const GsSpan& a, const GsSpan& b) {
+  const GsDraw& d = g_draw;
+  s32 x0 = std::max(a.x0, d.scx0), x1 = std::min(a.x1, d.scx1 + 1);
+  if (x0 >= x1 || a.zstep || !gs_vec_write_ok()) {
+    gs_span_draw(a);
+    gs_span_draw(b);
+    return;
+  }
+  // The states the one-row stages take whole draw row by row.
+  if (gs_span_fast(a, x0, x1) || g_gs_vec->span(a, x0, x1)) {
+    gs_span_draw(b);
+    return;
+  }
+  ColourStages cs;
+  alignas(32) u32 ca[GS_CHUNK + 8], cb[GS_CHUNK + 8];
+  for (s32 cx = x0; cx < x1; cx += GS_CHUNK) {
+    int n = std::min<s32>(GS_CHUNK, x1 - cx);
+    int k0 = cx - a.x0;
+    cs.colours(a, k0, n, ca);
+    cs.colours(b, k0, n, cb);
+    if (!cs.vo.write_pair(a, b, cx, n, ca, cb)) cs.vo.write(a, cx, k0, n, ca), cs.vo.write(b, cx, k0, n, cb);
   }
 }

@@ -156,6 +156,46 @@ TEST(GsVec, RandomPrimitivesMatchGeneralStage) {
 
 namespace {
 
+// Sprites are drawn an even row and the row below at a time: first rows
+// odd and even, single rows, one pixel across and edges inside a tile, in
+// random states and scissors, must match the general stage.
+TEST(GsVec, SpriteRowPairsMatchGeneralStage) {
+  struct Case {
+    float x0, y0, x1, y1;
+  };
+  static const Case k_cases[] = {{10, 11, 70, 12},  {10, 10, 70, 11},      {3, 11, 9, 14},    {5, 20, 6, 40},
+                                 {37, 8, 41, 9.5f}, {1.5f, 2.25f, 250.75f, 180.5f}, {290, 3, 2, 61}};
+  auto run = [](u32 seed, bool fast, bool avx2, int threads = 1) {
+    Rng r{seed ^ 0x5B17u};
+    State st = random_state(r);
+    // Most rounds in a state the wide write stage has loops of its own for.
+    if (seed % 3 != 0) {
+      st.fpsm = GS_PSMCT32, st.pabe = false, st.colclamp = true;
+      st.zpsm = seed & 8 ? GS_PSMZ32 : GS_PSMZ16S;
+      st.test = gs_val(TEST_ATE, r.below(2)) | gs_val(TEST_ATST, r.below(8)) | gs_val(TEST_AREF, r.below(256)) |
+                gs_val(TEST_ZTE, 1) | gs_val(TEST_ZTST, 1 + r.below(3));
+      st.alpha = gs_val(ALPHA_B, 1) | gs_val(ALPHA_C, r.below(2) * 2) | gs_val(ALPHA_D, 1) | gs_val(ALPHA_FIX, 0x58);
+    }
+    st.attrs = gs_val(PRIM_TME, seed % 4 != 3) | gs_val(PRIM_FST, 1) | gs_val(PRIM_ABE, r.below(2)) |
+               gs_val(PRIM_FGE, seed % 5 == 0);
+    draw_state_only(st, seed, fast, avx2, threads);
+    for (const Case& c : k_cases)
+      gs_test_sprite(st.attrs, c.x0, c.y0, c.x1, c.y1, r.next(), r.below(1u << 16), r.below(64 * 16),
+                     r.below(64 * 16), r.below(64 * 16), r.below(64 * 16));
+    host_gs_set_fast_path(true);
+    host_gs_set_avx2(true);
+    host_gs_set_threads(1);
+    return gs_test_vram();
+  };
+  for (u32 round = 0; round < 24; round++) {
+    SCOPED_TRACE(round);
+    std::vector<u8> general = run(round, false, false);
+    EXPECT_EQ(gs_test_first_difference(general, run(round, true, false)), general.size()) << "SSE2";
+    EXPECT_EQ(gs_test_first_difference(general, run(round, true, true)), general.size()) << "AVX2";
+    EXPECT_EQ(gs_test_first_difference(general, run(round, true, true, 3)), general.size()) << "three threads";
+  }
+}
+
 // The states the system draws most, which the stages serve with loops of
 // their own: each with random primitives must match the general stage.
 TEST(GsVec, CommonStatesMatchGeneralStage) {
