@@ -51,6 +51,11 @@ constexpr u32 MOD_ENDLESS_DATA_ADDR = 0x17F4000;
 constexpr u32 ONI_TEX_ADDR = 0x1C00000;
 constexpr u32 ONI_TEX_BYTES = SD_SONG_HEAD_ADDR - ONI_TEX_ADDR;
 constexpr u32 MOD_BLOCK_DATA_ADDR = 0x974800; // inside the texture-bank area
+// The camera games' data file: in the program's own memory between the font
+// pictures and the modules' area, where no screen of the song flow it plays
+// reads anything, so it stays whole from the module's start to its end.
+constexpr u32 MOD_CAMERA_DATA_ADDR = 0x610000;
+constexpr u32 MOD_CAMERA_DATA_END = OVL_LOAD_ADDR;
 // Edit mode's resource file: read coded at the top of the memory song's
 // area and decoded at its start (edit mode plays no memory song).
 constexpr u32 EDIT_FILE_ADDR = ONI_TEX_ADDR;

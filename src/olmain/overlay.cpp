@@ -15,6 +15,7 @@
 #include "core/util.h"           // loading ring
 #include "data/savedata.h"       // sys_get_language
 #include "platform/ee/ee.h"      // ee_ptr, FlushCache
+#include "render/render_mem.h"    // TEX_SYS_PICT_ADDR: below the camera games' data
 #include "src/AM/q840/play/game_w.h"
 
 #include <cstdio>  // printf: debug lines
@@ -100,14 +101,16 @@ bool image_fits(const _tag_cOlData* row) {
 // Each data area ends where the next fixed area begins: the memory song's
 // area at the streamed song's header, the endless data at the memory
 // song's area, the shared load area at the song audio's areas, and the
-// block game's data at the end of the texture-bank area it lies in.
+// block game's data at the end of the texture-bank area it lies in, and the
+// camera games' data at the modules' area, above the font pictures.
 constexpr u32 MOD_DATA_END = SD_SONG_HEAD_ADDR;
 constexpr u32 MOD_ENDLESS_DATA_END = SD_MEM_SONG_ADDR;
 constexpr u32 LOAD_AREA_DATA_END = SD_MEM_SONG_ADDR;
 constexpr u32 MOD_BLOCK_DATA_END = TEX_BANK_ADDR + TEX_BANK_BYTES;
 static_assert(MOD_DATA_ADDR < MOD_DATA_END && MOD_ENDLESS_DATA_ADDR < MOD_ENDLESS_DATA_END &&
               LOAD_AREA_ADDR < LOAD_AREA_DATA_END && MOD_BLOCK_DATA_ADDR >= TEX_BANK_ADDR &&
-              MOD_BLOCK_DATA_ADDR < MOD_BLOCK_DATA_END);
+              MOD_BLOCK_DATA_ADDR < MOD_BLOCK_DATA_END && MOD_CAMERA_DATA_ADDR < MOD_CAMERA_DATA_END);
+static_assert(TEX_SYS_PICT_ADDR + TEX_SYS_PICT_SIZE <= MOD_CAMERA_DATA_ADDR);
 
 _tag_cOlData tblOlData[OVL_ROWS] = {
     OVL_ROW(OVL_FILE(00), MOD_DATA_ADDR, MOD_DATA_END, OVL_DATA(308)),                 // information
@@ -118,7 +121,7 @@ _tag_cOlData tblOlData[OVL_ROWS] = {
     OVL_ROW(OVL_FILE(05), MOD_DATA_ADDR, MOD_DATA_END, OVL_DATA(314)),                 // records
     OVL_ROW(OVL_FILE(06), MOD_DATA_ADDR, MOD_DATA_END, OVL_DATA(315)),                 // options
     OVL_ROW(OVL_FILE(07), MOD_ENDLESS_DATA_ADDR, MOD_ENDLESS_DATA_END, OVL_DATA(316)), // endless
-    OVL_ROW(OVL_FILE(08), MOD_DATA_ADDR, MOD_DATA_END, OVL_DATA(312)),                 // camera games
+    OVL_ROW(OVL_FILE(08), MOD_CAMERA_DATA_ADDR, MOD_CAMERA_DATA_END, OVL_DATA(312)),   // camera games
     OVL_ROW(OVL_FILE(09), MOD_BLOCK_DATA_ADDR, MOD_BLOCK_DATA_END, OVL_DATA(317)),     // block mini-game
     OVL_ROW(OVL_FILE(10), MOD_DATA_ADDR, MOD_DATA_END, OVL_DATA(318)),                 // eat mini-game
 };

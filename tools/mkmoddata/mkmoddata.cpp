@@ -8,13 +8,18 @@
 //   icon NAME               the card's emblem (see k_icons)
 //   text WORDS...           the next string of the module, from 0 up
 //   picture NAME            a further picture drawn by this tool (see k_pictures)
+//   picture frost_MOTIF     a frost game's back picture (jungle, cobweb,
+//                           snow, space, bubbles, ghosts): 320 x 240,
+//                           32-bit, its file packed as one LZ-A stream
 // The title card, when there is one, is picture 0; further pictures follow
-// in their order (256 colours each).
+// in their order (256 colours each, the frost pictures 32-bit).
 // The texts are one row, read by every language. --preview writes the card
 // (or the first further picture) as a PNG for review.
 #include "host/cli.h"                    // the command line
 #include "src/modules/common/mod_data.h" // the data file's layout and writer
-#include "render/tcb/tcb.h"               // TCB_T8
+#include "render/tcb/tcb.h"               // TCB_T8, tcb_write
+#include "src/modules/mg_camera/frost_motif.h" // the frost pictures
+#include "tools/lz/lz_encode.h"          // lza_encode: the frost pictures packed
 #include "tools/pic/pic.h"               // canvas, shapes, text, picture files
 
 #include <cmath>   // cosf, sinf, fabs, sqrt
@@ -23,6 +28,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility> // move
 #include <vector>
 
 namespace {
@@ -279,6 +285,26 @@ struct Picture {
 };
 const Picture k_pictures[] = {{"hands", draw_hands, TCB_T8}, {"cover", draw_cover, TCB_T8}};
 
+// The frost pictures' names after "frost_", by motif.
+const char* const k_frost[FROST_MOTIFS] = {"jungle", "cobweb", "snow", "space", "bubbles", "ghosts"};
+
+// Frost picture `motif` as a 32-bit picture file packed as one LZ-A stream;
+// its pixels also as a Pic for the preview.
+std::vector<u8> frost_picture(int motif, Pic* preview) {
+  std::vector<u32> px(FROST_MOTIF_W * FROST_MOTIF_H);
+  frost_motif_draw(motif, px.data());
+  std::vector<u8> file(tcb_file_bytes(TCB_CT32, FROST_MOTIF_W, FROST_MOTIF_H, 0));
+  u32 n = tcb_write(file.data(), static_cast<u32>(file.size()), TCB_CT32, FROST_MOTIF_W, FROST_MOTIF_H,
+                    reinterpret_cast<const u8*>(px.data()), nullptr, 0);
+  file.resize(n);
+  *preview = pic_new(FROST_MOTIF_W, FROST_MOTIF_H);
+  for (size_t i = 0; i < px.size(); i++) {
+    u32 a = px[i] >> 24;
+    preview->px[i] = (px[i] & 0xFFFFFF) | (a >= 128 ? 255 : a * 2) << 24;
+  }
+  return lza_encode(file);
+}
+
 u32 number(const std::string& s, int line) {
   if (s.empty() || s.size() > 3 || s.find_first_not_of("0123456789") != std::string::npos) fail(line, "\"" + s + "\" is not 0-255");
   u32 v = static_cast<u32>(std::strtoul(s.c_str(), nullptr, 10));
@@ -302,8 +328,8 @@ int main(int argc, char** argv) {
   Card card;
   ModDataDesc desc;
   desc.rows.resize(1);
-  std::vector<Pic> extra;
-  std::vector<u32> extra_type;
+  std::vector<Pic> extra;                // the further pictures, for the preview
+  std::vector<std::vector<u8>> extra_file; // and as the data file holds them
   std::string text;
   for (int line = 1; std::getline(f, text); line++) {
     if (size_t hash = text.find('#'); hash != std::string::npos) text.resize(hash);
@@ -332,9 +358,17 @@ int main(int argc, char** argv) {
       const Picture* pic = nullptr;
       for (const Picture& p : k_pictures)
         if (rest == p.name) pic = &p;
-      if (!pic) fail(line, "no picture \"" + rest + "\"");
-      extra.push_back(pic->draw());
-      extra_type.push_back(pic->type);
+      int motif = -1;
+      for (int m = 0; m < FROST_MOTIFS; m++)
+        if (rest == std::string("frost_") + k_frost[m]) motif = m;
+      if (!pic && motif < 0) fail(line, "no picture \"" + rest + "\"");
+      if (pic) {
+        extra.push_back(pic->draw());
+        extra_file.push_back(pic_tcb_from(extra.back(), pic->type));
+      } else {
+        extra.emplace_back();
+        extra_file.push_back(frost_picture(motif, &extra.back()));
+      }
     } else {
       fail(line, "unknown line \"" + key + "\"");
     }
@@ -344,7 +378,7 @@ int main(int argc, char** argv) {
     c = draw_card(card);
     desc.picts.push_back(pic_tcb_from(c, 5));
   }
-  for (size_t i = 0; i < extra.size(); i++) desc.picts.push_back(pic_tcb_from(extra[i], extra_type[i]));
+  for (std::vector<u8>& file : extra_file) desc.picts.push_back(std::move(file));
   std::vector<u8> bytes;
   std::string error;
   if (!mod_data_write(desc, &bytes, &error)) fail(0, error);

@@ -2,6 +2,7 @@
 // lookups afterwards only index what was found sound.
 #include "src/modules/common/mod_data.h"
 
+#include "core/lz/lz.h"     // lza_decode: the packed pictures
 #include "platform/ee/ee.h" // ee_range_ok, ee_ptr
 
 #include <cstring> // memcpy, memchr
@@ -50,4 +51,11 @@ bool mod_data_pict(const ModData* md, int n, u32* addr, u32* size) {
   *addr = md->addr + word(md->addr + md->pict_table + 8 * static_cast<u32>(n));
   *size = word(md->addr + md->pict_table + 8 * static_cast<u32>(n) + 4);
   return true;
+}
+
+u32 mod_data_unpack(const ModData* md, int n, u32 dst, u32 cap) {
+  u32 src, size;
+  if (!mod_data_pict(md, n, &src, &size) || !cap || !ee_range_ok(dst, cap)) return 0;
+  LzDecoded d = lza_decode(ee_ptr(src, size), size, ee_ptr(dst, cap), cap);
+  return d.status == LZ_OK ? d.written : 0;
 }

@@ -1,5 +1,7 @@
 // The data file of a mode module: its texts (rows of strings by language)
-// and its pictures (picture files, the first of them the title card). The
+// and its pictures (picture files, the first of them the title card; a
+// module may keep a large one packed as an LZ-A stream that it unpacks
+// itself, against the room it unpacks into). The
 // module's reader checks the whole file once when the module starts, since
 // it comes from the disc; the content compiler's writer makes it. Both take
 // the layout from here.
@@ -43,6 +45,10 @@ bool mod_data_open(u32 addr, u32 cap, ModData* out);
 const char* mod_data_text(const ModData* md, int id, int lang);
 // Picture `n`: its address and size; false when the file has none.
 bool mod_data_pict(const ModData* md, int n, u32* addr, u32* size);
+// Picture `n` kept packed as one LZ-A stream, unpacked to `dst` (at most
+// `cap` bytes): the bytes written, or 0 when the file has no picture `n`,
+// its stream is damaged or it does not fit the room.
+u32 mod_data_unpack(const ModData* md, int n, u32 dst, u32 cap);
 
 // The writer: rows of strings (one row, or six) and picture files.
 struct ModDataDesc {

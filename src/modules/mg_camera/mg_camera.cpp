@@ -20,13 +20,16 @@
 // and the behind effect through the module's setting entry points.
 //
 // Its data file holds its texts, the hand sheet (the hands' targets,
-// arrows, glow and bursts) and the frost game's cover; without it the
-// screen shows no texts, the hands are drawn as shapes and the frost has
-// no cover. The song flow's screens load over the file, so the sheet and
-// the cover are copied into the module's own work first. At a solo
-// stage's start the module loads the play's sprite sheets (the stage
-// leaves that to it) and the hand sheet from its work after them, on the
-// sprite registry's stack, so no later picture of the play takes its slot.
+// arrows, glow and bursts), the frost game's cover and its six back
+// pictures (packed); without it the screen shows no texts, the hands are
+// drawn as shapes and the frost is a plain white pane without a cover. The
+// file is read where the song flow's screens read nothing, so its pictures
+// stay whole while the games are played. At a solo stage's start the
+// module loads the play's sprite sheets (the stage leaves that to it) and
+// the hand sheet from the file after them, on the sprite registry's stack,
+// so no later picture of the play takes its slot. At a frost stage's start
+// the chosen back picture is unpacked into the camera area, no further
+// than the picture's room there.
 #include "src/modules/common/mod_screen.h" // the module's screen and input
 #include "src/modules/modules.h"            // OvlModuleDef, the definition made here
 
@@ -41,20 +44,17 @@
 #include "src/CS/game_flow.h"            // usr_work: the quit hold
 #include "src/eyetoy/eye_eff.h"         // the frost and fluct effects
 #include "src/eyetoy/eye_ref.h"         // the motion checks
-#include "src/modules/mg_camera/frost_motif.h" // the frost back pictures
-#include "platform/ee/ee.h"             // ee_ptr
-#include "render/tcb/tcb.h"             // tcb_write: the back picture as a picture file
+#include "src/modules/mg_camera/frost_motif.h" // the frost back pictures' number and size
+#include "render/tcb/tcb.h"             // tcb_file_bytes: the back picture's room
 
 #include <algorithm> // clamp, min
 #include <cstdio>    // printf: the hands' judgements
 #include <cmath>     // cos, sin: the bursts
-#include <cstring>   // memcpy: the cover
-#include <vector>
 
 namespace {
 
 // The data file's pictures.
-enum { PICT_HANDS, PICT_COVER };
+enum { PICT_HANDS, PICT_COVER, PICT_FROST0 }; // then the other five frost pictures
 
 // The hand sheet's 64 x 64 cells, by their corner (tools/mkmoddata draws
 // them), and the radius of what each holds.
@@ -88,8 +88,9 @@ enum CameraGame { GAME_BEHIND, GAME_FROST, GAME_SOLO };
 constexpr u8 EYE_FLAG_CAMERA = 0x01, EYE_FLAG_FROST = 0x02, EYE_FLAG_SOLO = 0x08;
 
 // The frost back pictures: 0-5 (jungle, cobweb, snow, planets, bubbles,
-// ghosts), 6 one of them at random for each stage. A pane the camera area
-// has no room for is a plain white one.
+// ghosts), 6 one of them at random for each stage. A pane whose picture
+// the camera area has no room for, or that does not unpack whole, is a
+// plain white one.
 constexpr int FROST_BACKS = FROST_MOTIFS, FROST_BACK_RANDOM = 6;
 // Regrowth speeds from the song's start to its end.
 constexpr s32 FROST_SPEED_FIRST = 1, FROST_SPEED_LAST = 9;
@@ -120,16 +121,7 @@ struct HandBurst {
   s32 code3; // a burst of code 3: the brighter kind
 };
 
-// Room for the cover picture (320 x 240, 256 colours, its palette and
-// header) and the hand sheet (256 x 128, 256 colours) in the module's work.
-constexpr u32 COVER_ROOM = 0x13400;
-constexpr u32 HANDS_ROOM = 0x8800;
-
 struct CameraWork {
-  alignas(16) u8 cover[COVER_ROOM];
-  alignas(16) u8 hands[HANDS_ROOM];
-  u32 cover_bytes; // 0: no cover
-  u32 hands_bytes; // 0: no hand sheet in the work
   ModBase base;
   HandState hand[HANDS];
   HandBurst burst[HANDS];
@@ -278,7 +270,9 @@ void camera_setup_texture() {
   CameraWork& w = *g_cam;
   if (w.phase == PHASE_SONGS) {
     sprset_play_load();
-    if (w.hands_bytes && spr_register_image(ee_addr(w.hands), SPR_HANDS, w.hands_bytes) < 0)
+    u32 addr, bytes;
+    if (w.base.data_ok && mod_data_pict(&w.base.data, PICT_HANDS, &addr, &bytes) &&
+        spr_register_image(addr, SPR_HANDS, bytes) < 0)
       std::printf("mg_camera: the hand sheet was refused; the hands are drawn as shapes\n");
     return;
   }
@@ -422,19 +416,22 @@ const g_each_w& lead_player() {
   return p0.select != 0 || g_game_w.player[1].select == 0 ? p0 : g_game_w.player[1];
 }
 
-// The frost pane's back picture: motif `back` drawn as a picture file in
-// the camera area (given back with it when the camera is destroyed).
-void frost_back_picture(_EYEEFF_W* slot, int back) {
+// The frost pane's back picture: the data file's picture `back` unpacked
+// into the camera area (given back with it when the camera is destroyed),
+// into no more than the room of one 320 x 240 32-bit picture file. A
+// stream that is damaged or does not fit gives no picture; the frost then
+// checks the picture's header and length before it copies the pixels.
+u32 frost_unpack(const CameraWork& w, int back, u32* addr) {
   const u32 cap = tcb_file_bytes(TCB_CT32, FROST_MOTIF_W, FROST_MOTIF_H, 0);
-  u32 addr = EyeSystemGetMemalign(64, cap);
-  u8* file = addr ? ee_ptr(addr, cap) : nullptr;
-  u32 bytes = 0;
-  if (file) {
-    std::vector<u32> pixels(FROST_MOTIF_W * FROST_MOTIF_H);
-    frost_motif_draw(back, pixels.data());
-    bytes = tcb_write(file, cap, TCB_CT32, FROST_MOTIF_W, FROST_MOTIF_H, reinterpret_cast<const u8*>(pixels.data()),
-                      nullptr, 0);
-  }
+  if (!w.base.data_ok) return 0;
+  *addr = EyeSystemGetMemalign(64, cap);
+  u32 bytes = *addr ? mod_data_unpack(&w.base.data, PICT_FROST0 + back, *addr, cap) : 0;
+  if (*addr && !bytes) std::printf("mg_camera: frost picture %d does not unpack whole; the pane is plain\n", back);
+  return bytes;
+}
+
+void frost_back_picture(const CameraWork& w, _EYEEFF_W* slot, int back) {
+  u32 addr = 0, bytes = frost_unpack(w, back, &addr);
   EyeEffFrostSetBackTex(slot, bytes ? addr : 0, EYE_FROST_WHITE, bytes);
 }
 
@@ -453,9 +450,11 @@ void stage_begin(CameraWork& w) {
     w.frost = EyeRegGetEffectWork();
     EyeRefSetEffect(w.frost, EyeEffFrostFunc);
     int back = w.frost_back == FROST_BACK_RANDOM ? rand_next() % FROST_BACKS : w.frost_back % FROST_BACKS;
-    frost_back_picture(w.frost, back);
+    frost_back_picture(w, w.frost, back);
     // The window frame with its icicles stands over the frost.
-    if (w.cover_bytes) EyeEffFrostSetCovTex(w.frost, ee_addr(w.cover), EYE_COVER_OVER_Z);
+    u32 cover, cover_bytes;
+    if (w.base.data_ok && mod_data_pict(&w.base.data, PICT_COVER, &cover, &cover_bytes))
+      EyeEffFrostSetCovTex(w.frost, cover, EYE_COVER_OVER_Z);
     EyeEffFrostSetFrostSpeed(w.frost, FROST_SPEED_FIRST);
     break;
   }
@@ -520,6 +519,10 @@ int songs_frame(CameraWork& w) {
   // end's screens wait for it before they take a button).
   for (g_each_w& p : g_game_w.player)
     if (p.select != 0) p.play_time++;
+  // The games' round goes through the option select after each music
+  // select (its SCREEN or EFFECT row is the game's own setting); the music
+  // select clears the request when it opens, so it is made again each frame.
+  if (w.flow[0] == PLAY_ST_FRONT_END) g_game_w.to_opt_select = 1;
   int done = play_flow_step(w.flow);
   int state = w.flow[0];
   if (state != w.flow_state) {
@@ -552,15 +555,6 @@ int songs_frame(CameraWork& w) {
   return 1;
 }
 
-// Copies picture n of the data file into `room` (cap bytes): its bytes, or
-// 0 when the file has none or it is larger than the room.
-u32 keep_pict(const CameraWork& w, int n, u8* room, u32 cap) {
-  u32 addr, bytes;
-  if (!w.base.data_ok || !mod_data_pict(&w.base.data, n, &addr, &bytes) || bytes > cap) return 0;
-  std::memcpy(room, ee_ptr(addr, bytes), bytes);
-  return bytes;
-}
-
 void songs_begin(CameraWork& w, int port) {
   G_GAME_W_& g = g_game_w;
   g.eyetoy_flag |= EYE_FLAG_CAMERA;
@@ -569,10 +563,8 @@ void songs_begin(CameraWork& w, int port) {
   // holding back in the song flow leaves it.
   if (g.player[0].select == 0 && g.player[1].select == 0) g.player[port].select = 1;
   usr_work[0] = 1;
-  // The song flow's screens take the textures and the data file's memory:
-  // the screen's slot is given back and the sheet and cover kept in the work.
-  w.cover_bytes = keep_pict(w, PICT_COVER, w.cover, COVER_ROOM);
-  w.hands_bytes = keep_pict(w, PICT_HANDS, w.hands, HANDS_ROOM);
+  // The song flow's screens take the textures: the screen's slot is given
+  // back (the stage registers the sheet again).
   if (w.hands_slot) tex_clear(w.hands_slot - 1);
   w.hands_slot = 0;
   w.phase = PHASE_SONGS;

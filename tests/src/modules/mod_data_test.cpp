@@ -3,6 +3,7 @@
 #include "src/modules/common/mod_data.h"
 
 #include "platform/ee/ee.h" // ee_ptr, host_ee_reset
+#include "tools/lz/lz_encode.h" // lza_encode: a packed picture
 
 #include <gtest/gtest.h>
 
@@ -45,6 +46,42 @@ TEST(ModData, WhatIsWrittenReadsBack) {
   EXPECT_EQ(size, 40u);
   EXPECT_EQ(*ee_ptr(addr, 1), 0x22);
   EXPECT_FALSE(mod_data_pict(&md, 2, &addr, &size));
+}
+
+// A picture kept packed unpacks into the room it is given and no further:
+// whole when it fits, nothing when the room is a byte short, the stream is
+// damaged or the file has no such picture.
+TEST(ModData, APackedPictureUnpacksOnlyIntoItsRoom) {
+  host_ee_reset();
+  std::vector<u8> pict(5000);
+  for (size_t i = 0; i < pict.size(); i++) pict[i] = static_cast<u8>(i / 40);
+  std::vector<u8> packed = lza_encode(pict);
+  std::vector<u8> cut(packed.begin(), packed.end() - 3);
+  ModDataDesc desc;
+  desc.rows = {{"T"}};
+  desc.picts = {packed, cut};
+  std::vector<u8> f;
+  std::string error;
+  ASSERT_TRUE(mod_data_write(desc, &f, &error)) << error;
+  place(f);
+  ModData md;
+  ASSERT_TRUE(mod_data_open(AT, static_cast<u32>(f.size()), &md));
+  constexpr u32 DST = 0x1100000;
+  struct Case {
+    const char* name;
+    int n;
+    u32 cap, want;
+  };
+  const Case k_cases[] = {{"the room it needs", 0, 5000, 5000},  {"a larger room", 0, 9000, 5000},
+                          {"a byte short", 0, 4999, 0},          {"a stream cut short", 1, 9000, 0},
+                          {"no such picture", 2, 9000, 0},       {"no room", 0, 0, 0}};
+  for (const Case& c : k_cases) {
+    SCOPED_TRACE(c.name);
+    std::memset(ee_ptr(DST, 9001), 0xEE, 9001);
+    EXPECT_EQ(mod_data_unpack(&md, c.n, DST, c.cap), c.want);
+    if (c.want) EXPECT_EQ(std::memcmp(ee_ptr(DST, 5000), pict.data(), 5000), 0);
+    EXPECT_EQ(*ee_ptr(DST + c.cap, 1), 0xEE) << "nothing past the room";
+  }
 }
 
 TEST(ModData, DamagedFilesAreRefused) {

@@ -1,7 +1,8 @@
 // Mode-module screens as pictures: the information screen with its title
 // card and page, the block game with a falling piece, the camera game's
 // targets with the left one lit, and the frost camera game in play. Each is checked in bands of the
-// colours it must show. The solo camera game scores hand arrows with the hands alone.
+// colours it must show. The camera option screen follows its brightness;
+// the solo camera game scores hand arrows with the hands alone.
 #include "tests/render/smoke_picture.h" // SmokePicture, test_png_read, test_dir
 #include "tests/support/kept_picture.h"  // test_kept_picture
 #include "tests/support/test_run.h"      // test_run
@@ -73,7 +74,7 @@ TEST(ModuleSmoke, ScreensShowTheirArtInItsColours) {
         {"the dark right target", 420, 200, 560, 330, 30, 60, 40, 70, 70, 110, 4000}}},
       // Through the song flow's screens to the stage; only the last fields
       // before the shot are drawn.
-      {"frost game: the leaves' frost over the lanes inside the window frame, the player behind", 8, "camera_songs.pad", 1710, 1700,
+      {"frost game: the leaves' frost over the lanes inside the window frame, the player behind", 8, "camera_songs.pad", 1940, 1930,
        {{"the frost's pale leaf lines", 0, 60, 640, 200, 200, 255, 235, 255, 210, 255, 1000},
         {"the player's shirt through the wiped pane", 220, 260, 420, 420, 30, 90, 90, 140, 110, 170, 5000},
         {"the cover's frosted frame at the left edge", 0, 100, 20, 380, 140, 245, 170, 250, 205, 255, 3000}},
@@ -90,6 +91,39 @@ TEST(ModuleSmoke, ScreensShowTheirArtInItsColours) {
   }
 }
 
+// The camera option screen over the live picture, from the mini-game
+// mode's select: the title and lines stand over the picture at every value,
+// the picture brightens and darkens with the brightness, and opened again
+// the camera runs at the value the save data kept, not the default.
+TEST(ModuleSmoke, TheOptionScreenBrightensAndDarkensThePictureAndKeepsTheValue) {
+  struct Shot {
+    const char* name;
+    int field;
+  };
+  static const Shot k_shots[] = {{"default", 385}, {"raised", 470}, {"lowered", 580}, {"reopened", 770}};
+  std::string cmd = std::string(MODULE_SMOKE_BIN) + " --minigame --camera synth --script " + MODULE_SCRIPTS +
+                    "/camera_option.pad --headless --frames 780 --shot-lead 12";
+  for (const Shot& s : k_shots) cmd += " --shot " + std::to_string(s.field) + ":" + test_dir() + s.name + ".png";
+  TestRun r = test_run(cmd + " 2>&1");
+  ASSERT_EQ(r.status, 0) << r.out;
+  double wall[4];
+  for (int i = 0; i < 4; i++) {
+    SCOPED_TRACE(k_shots[i].name);
+    SmokePicture p;
+    ASSERT_TRUE(test_png_read(test_dir() + k_shots[i].name + ".png", &p));
+    // The wall at the right edge, where the player never reaches.
+    long sum = 0, n = 0;
+    for (int y = 300; y < 440; y++)
+      for (int x = 560; x < 636; x++, n++) sum += p.at(x, y)[0] + p.at(x, y)[1] + p.at(x, y)[2];
+    wall[i] = static_cast<double>(sum) / (3.0 * static_cast<double>(n));
+    EXPECT_GE(count(p, {"the orange title", 36, 16, 260, 38, 200, 255, 100, 190, 0, 90, 300}), 300);
+    EXPECT_GE(count(p, {"the white lines", 60, 40, 230, 90, 235, 255, 235, 255, 235, 255, 300}), 300);
+  }
+  EXPECT_GT(wall[1], wall[0] + 30) << "raised";
+  EXPECT_LT(wall[2], wall[0] - 30) << "lowered";
+  EXPECT_NEAR(wall[3], wall[2], 8) << "the kept value, not the default";
+}
+
 // Through the song flow's screens to a solo stage, the pads press no hand
 // button: the synthetic player strikes each hand target on its beat, and
 // the play logic judges the hand arrows hit (levels 1-5, not the miss 6).
@@ -100,7 +134,7 @@ TEST(ModuleSmoke, TheSoloGameScoresHandArrowsWithTheHandsAlone) {
   std::string path = test_dir() + "solo.png";
   TestRun r = test_run(std::string(MODULE_SMOKE_BIN) + " 8 --camera-game solo --camera synth:" + MODULE_SCRIPTS +
                        "/camera_solo.txt --script " + MODULE_SCRIPTS +
-                       "/camera_songs.pad --headless --frames 1440 --shot 1380:" + path + " --shot-lead 4 2>&1");
+                       "/camera_songs.pad --headless --frames 1670 --shot 1610:" + path + " --shot-lead 4 2>&1");
   ASSERT_EQ(r.status, 0) << r.out;
   for (int hand = 0; hand < 2; hand++) {
     SCOPED_TRACE(hand);

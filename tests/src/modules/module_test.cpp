@@ -5,11 +5,14 @@
 // bests, and a damaged data file leaves a screen without texts.
 #include "tests/src/modules/module_run.h"
 
+#include "core/lz/lz.h"        // lza_decode: the frost pictures
 #include "core/ovl_entry.h"    // the entry points
 #include "data/minfo.h"        // music_info
 #include "data/savedata.h"     // SaveData, RequestAutoSave
 #include "platform/pad/pad.h"  // a pad source of the test's own
 #include "render/spr.h"        // spr_get, spr_load: the hand sheet on the registry
+#include "render/tcb/tcb.h"    // tcb_read: the frost pictures
+#include "src/modules/common/mod_data.h" // the camera games' data file
 #include "src/AM/q840/play/game_w.h"
 #include "src/modules/lesson/lesson.h" // lesson_steps
 #include "tests/support/run_game.h"
@@ -17,9 +20,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm> // min, max, equal
 #include <cstring>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -295,6 +300,46 @@ TEST_F(Modules, CameraGamesRunTheCameraUntilTheSongFlowIsLeft) {
     g_buttons = 0;
     EXPECT_FALSE(g_game_w.eyetoy_flag & 0x01) << "and the camera";
     EXPECT_TRUE(g_game_w.eyetoy_flag & 0x02) << "the game's bit stays the select's";
+  });
+}
+
+// The camera games' data file holds the frost game's six back pictures,
+// each a 320 x 240 32-bit picture file packed to unpack into exactly its
+// room (a byte less is refused), with the pane's alphas; and it lies where
+// the song flow's screens leave it whole.
+TEST_F(Modules, CameraGamesDataHoldsTheFrostPicturesAndOutlastsTheSongFlow) {
+  run(OVL_ROW_MG_CAMERA, [&] {
+    g_game_w.eyetoy_flag = 0x02;
+    const _tag_cOlData& row = tblOlData[OVL_ROW_MG_CAMERA];
+    ModData md;
+    ASSERT_TRUE(mod_data_open(row.data_addr, ovl_data_room(&row), &md));
+    const std::vector<u8> file(ee_ptr(md.addr, md.size), ee_ptr(md.addr, md.size) + md.size);
+    const u32 room = tcb_file_bytes(TCB_CT32, 320, 240, 0);
+    constexpr int FROST_FIRST = 2, FROST_PICTURES = 6;
+    for (int n = FROST_FIRST; n < FROST_FIRST + FROST_PICTURES; n++) {
+      SCOPED_TRACE(n);
+      u32 addr, size;
+      ASSERT_TRUE(mod_data_pict(&md, n, &addr, &size));
+      std::vector<u8> pict(room);
+      LzDecoded d = lza_decode(ee_ptr(addr, size), size, pict.data(), room);
+      ASSERT_EQ(d.status, LZ_OK);
+      EXPECT_EQ(d.written, room);
+      TcbInfo info;
+      ASSERT_EQ(tcb_read(pict.data(), room, &info), TCB_OK);
+      EXPECT_EQ(info.type, TCB_CT32);
+      EXPECT_EQ(info.w * 1000 + info.h, 320240u);
+      u32 lo = 255, hi = 0;
+      for (u32 i = 0; i < 320 * 240; i++) {
+        u32 a = pict[TCB_HEADER_BYTES + TCB_TAG_BYTES + 4 * i + 3];
+        lo = std::min(lo, a), hi = std::max(hi, a);
+      }
+      EXPECT_EQ(lo, 40u);
+      EXPECT_EQ(hi, 128u);
+      EXPECT_EQ(lza_decode(ee_ptr(addr, size), size, pict.data(), room - 1).status, LZ_ERR_SPACE);
+    }
+    EXPECT_FALSE(press(PAD_CIRCLE)); // into the song flow's screens
+    for (int f = 0; f < 240; f++) ASSERT_EQ(module_run_frame(), 0);
+    EXPECT_TRUE(std::equal(file.begin(), file.end(), ee_ptr(md.addr, md.size))) << "the file is whole";
   });
 }
 
