@@ -70,13 +70,15 @@ f32 aligned_x(const u8* s, int f, s32 flags, const font_style& st, f32 x) {
   bool tight = (flags & FONT_TIGHT) != 0;
   f32 w_centre, w_right;
   if (f == FONT_PROP) {
-    s32 sum = 0, spaces = 0;
+    // Each glyph's width at the text's scale, and its one-pixel gap.
+    f32 sum = 0;
+    s32 spaces = 0;
     for (const u8* p = s; *p; p++) {
-      sum += csxx20_pos_table[*p].w + 1;
+      sum += static_cast<f32>(csxx20_pos_table[*p].w) * st.sx + 1.0f;
       spaces += *p == ' ';
     }
-    w_right = static_cast<f32>(sum);
-    w_centre = static_cast<f32>(tight ? sum - 4 * spaces : sum);
+    w_right = sum;
+    w_centre = tight ? sum - 4.0f * static_cast<f32>(spaces) : sum;
   } else {
     s32 glyphs = 0, spaces = 0;
     for (const u8* p = s; *p; p++) (*p == ' ' ? spaces : glyphs)++;
@@ -144,8 +146,10 @@ void font_puts(const char* text, s32 flags, f32 x, f32 y) {
       }
       if (!gs_pkt_reserve(GS_TARGET_CH2, SPRITE_QWC)) return;
       s32 v = csxx20_row(c) * CSXX20_CELL_H;
+      // The glyph is drawn at the size it advances by, so scaled text
+      // neither overlaps nor spreads apart.
       put_sprite(st, 16 * g.x + 1, 16 * v + 1, 16 * (g.x + g.w), 16 * (v + CSXX20_CELL_H), x, y,
-                 x + static_cast<f32>(g.w), y + static_cast<f32>(CSXX20_CELL_H));
+                 x + static_cast<f32>(g.w) * st.sx, y + static_cast<f32>(CSXX20_CELL_H) * st.sy);
       x += static_cast<f32>(g.w) * st.sx + (tight ? 0.0f : 1.0f);
       continue;
     }

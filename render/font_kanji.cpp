@@ -234,11 +234,14 @@ int font_put_kanji(const char* text, s32 flags, f32 x, f32 y) {
 
   f32 left = x, cell = static_cast<f32>(l.cell), area = static_cast<f32>(FONT_KANJI_AREA_W);
   for (int r = 0; r < l.rows; r++) {
-    f32 right = left + static_cast<f32>(l.row_w[r]) * st.sx + 1.0f;
+    // The quad is exactly as wide and high as its glyphs at the scale: one
+    // pixel more would stretch the row and repeat a column of texels (and
+    // a row), which thickens the strokes of the glyphs it falls on.
+    f32 right = left + static_cast<f32>(l.row_w[r]) * st.sx;
     u64 bits = r == 0 ? gs_val(GIFMARK_GLYPHS, 1) | gs_val(GIFMARK_STRING, static_cast<u64>(k.count)) : 0;
     font_put_strip(GS_TARGET_LAYER, st, bits, 0.0f, static_cast<f32>(r) * cell / area,
                    static_cast<f32>(l.row_w[r]) / area, static_cast<f32>(r + 1) * cell / area, left, y, right,
-                   y + cell * st.sy + 1.0f);
+                   y + cell * st.sy);
     left = right;
   }
   for (int i = 0; i < MAX_SYMBOL_POS; i++)

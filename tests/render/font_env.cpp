@@ -111,3 +111,4 @@ f32 qw_float(const gs_qword& q, int i) {
   return f;
 }
 f32 gs_to_screen_x(s32 gs_x) { return static_cast<f32>(gs_x) / 16.0f - 2048.0f; }
+f32 gs_to_screen_y(s32 gs_y) { return static_cast<f32>(gs_y) / 16.0f - 2048.0f; }

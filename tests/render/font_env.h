@@ -40,3 +40,5 @@ s32 qw_int(const gs_qword& q, int i);
 f32 qw_float(const gs_qword& q, int i);
 // Screen x of a GS X value.
 f32 gs_to_screen_x(s32 gs_x);
+// Screen y of a GS Y value.
+f32 gs_to_screen_y(s32 gs_y);

@@ -126,7 +126,7 @@ TEST_F(Kanji, LongLinesFillRowsDrawnSideBySide) {
   EXPECT_EQ(q[0].tag >> 28 & 1, 1u);
   EXPECT_EQ(q[0].tag >> 29 & 0xFF, 1u);
   EXPECT_EQ(q[1].tag >> 28 & 1, 0u);
-  const f32 k_edges[4] = {-100, -100 + 243, -100 + 486, -100 + 486 + 45};
+  const f32 k_edges[4] = {-100, -100 + 242, -100 + 484, -100 + 484 + 44};
   for (int r = 0; r < 3; r++) {
     SCOPED_TRACE(testing::Message() << "row " << r);
     EXPECT_EQ(gs_to_screen_x(qw_int(q[r].data[2], 0)), k_edges[r]);
@@ -134,6 +134,32 @@ TEST_F(Kanji, LongLinesFillRowsDrawnSideBySide) {
     EXPECT_EQ(qw_float(q[r].data[0], 1), static_cast<f32>(22 * r) / 256.0f);
     EXPECT_EQ(qw_float(q[r].data[7], 0), r < 2 ? 242.0f / 256.0f : 44.0f / 256.0f);
   }
+}
+
+// A row's quad is exactly its glyphs' size at the scale: one pixel more
+// stretches the row and repeats a column and a row of texels, which draws
+// the glyphs it falls on bold.
+TEST_F(Kanji, RowsDrawAtTheirGlyphsSize) {
+  struct Case {
+    const char* name;
+    f32 scale;
+  };
+  const Case k_cases[] = {{"natural", 1}, {"twice", 2}, {"shrunk", 0.75f}};
+  for (const Case& c : k_cases) {
+    SCOPED_TRACE(c.name);
+    gs_pkt_reset();
+    font_kanji_frame_reset();
+    font_set_scale(c.scale, c.scale);
+    EXPECT_EQ(font_put_kanji("Hi\x82\xA0", FONT_SCALE, 20, 8), 11 + 11 + 22);
+    std::vector<FontPacket> q = font_env_glyphs(GS_TARGET_LAYER);
+    ASSERT_EQ(q.size(), 1u);
+    EXPECT_EQ(gs_to_screen_x(qw_int(q[0].data[2], 0)), 20.0f);
+    EXPECT_EQ(gs_to_screen_y(qw_int(q[0].data[2], 1)), 8.0f);
+    EXPECT_EQ(gs_to_screen_x(qw_int(q[0].data[8], 0)), 20 + 44 * c.scale);
+    EXPECT_EQ(gs_to_screen_y(qw_int(q[0].data[8], 1)), 8 + 22 * c.scale);
+    EXPECT_EQ(qw_float(q[0].data[7], 0), 44.0f / 256.0f);
+  }
+  font_set_scale(1, 1);
 }
 
 TEST_F(Kanji, TheClutGoesToVramWithTheFramesFirstString) {

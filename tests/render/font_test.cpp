@@ -108,6 +108,35 @@ TEST_F(SysFont, TwentyDotFontAdvancesByItsWidths) {
   }
 }
 
+// Scaled twenty-dot text draws each glyph at the size it advances by:
+// drawn at its natural size it would leave gaps (or overlap when shrunk).
+TEST_F(SysFont, TwentyDotGlyphsTakeTheScale) {
+  struct Case {
+    const char* name;
+    f32 sx, sy;
+    s32 flags;
+    f32 want_x; // where A starts
+  };
+  const Case k_cases[] = {{"twice", 2, 1.5f, 0x840, 0},
+                          {"half", 0.5f, 0.5f, 0x840, 0},
+                          {"twice, centred", 2, 2, 0xC40, -(2 * 12 + 1 + 2 * 11 + 1) / 2.0f}};
+  for (const Case& c : k_cases) {
+    SCOPED_TRACE(c.name);
+    font_env_reset();
+    font_set_scale(c.sx, c.sy);
+    font_puts("AB", c.flags, 0, 0);
+    std::vector<FontPacket> g = font_env_glyphs(GS_TARGET_CH2);
+    ASSERT_EQ(g.size(), 2u);
+    f32 a = c.want_x, b = a + 12 * c.sx + 1; // A is 12 wide, B 11
+    EXPECT_EQ(gs_to_screen_x(qw_int(g[0].data[2], 0)), a);
+    EXPECT_EQ(gs_to_screen_x(qw_int(g[0].data[4], 0)), a + 12 * c.sx);
+    EXPECT_EQ(gs_to_screen_y(qw_int(g[0].data[4], 1)), 20 * c.sy);
+    EXPECT_EQ(gs_to_screen_x(qw_int(g[1].data[2], 0)), b);
+    EXPECT_EQ(gs_to_screen_x(qw_int(g[1].data[4], 0)), b + 11 * c.sx);
+  }
+  font_set_scale(1, 1);
+}
+
 TEST_F(SysFont, NothingWithoutTheSlot) {
   g_font_env.sys[3].flg = 0;
   g_font_env.sys[5].flg = 0;

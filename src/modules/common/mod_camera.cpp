@@ -14,8 +14,10 @@ constexpr s32 RUNNING = 6;
 struct Zone {
   s32 x, y, w, h;
 };
-// The left and right edges beside the player, and a band over the head.
-const Zone k_zones[MOD_ZONES] = {{-300, -130, 150, 260}, {150, -130, 150, 260}, {-90, -240, 180, 90}};
+// Where the hands reach: out to the left and to the right at shoulder
+// height, and just over the head. Each is about the size of a hand and a
+// half, so that one hand swept through it moves a fifth of it.
+const Zone k_zones[MOD_ZONES] = {{-300, -90, 100, 120}, {200, -90, 100, 120}, {-60, -240, 120, 80}};
 
 } // namespace
 

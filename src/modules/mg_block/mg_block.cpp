@@ -14,8 +14,11 @@
 #include "src/modules/common/mod_game.h"    // the games' shared flow
 
 #include "core/pad.h"      // arrows, TRIANGLE
+#include "core/sys_w.h"    // g_sys_w.v_counter: the console's trace
 #include "core/util.h"     // rand_next
 #include "data/savedata.h" // SaveData.mg_block
+
+#include <cstdio> // printf: the console's trace
 
 namespace {
 
@@ -145,9 +148,17 @@ void settle(BlockWork& w) {
 void block_step() {
   BlockWork& w = *g_blk;
   u32 rep = mod_repeat(), trig = mod_trig();
-  if ((rep & PAD_LEFT || hand(w, MOD_ZONE_LEFT)) && fits(w, w.piece, w.turn, w.px - 1, w.py)) w.px--;
-  if ((rep & PAD_RIGHT || hand(w, MOD_ZONE_RIGHT)) && fits(w, w.piece, w.turn, w.px + 1, w.py)) w.px++;
-  if (trig & (PAD_UP | PAD_TRIANGLE) || hand(w, MOD_ZONE_TOP)) {
+  bool by_hand = false;
+  // The pad's press, else a hand's wave in the zone.
+  auto asked = [&](bool pad, int zone) {
+    if (pad) return true;
+    bool h = hand(w, zone);
+    by_hand = by_hand || h;
+    return h;
+  };
+  if (asked(rep & PAD_LEFT, MOD_ZONE_LEFT) && fits(w, w.piece, w.turn, w.px - 1, w.py)) w.px--;
+  if (asked(rep & PAD_RIGHT, MOD_ZONE_RIGHT) && fits(w, w.piece, w.turn, w.px + 1, w.py)) w.px++;
+  if (asked(trig & (PAD_UP | PAD_TRIANGLE), MOD_ZONE_TOP)) {
     int r = (w.turn + 1) % 4;
     for (int kick : {0, -1, 1, -2, 2})
       if (fits(w, w.piece, r, w.px + kick, w.py)) {
@@ -156,6 +167,11 @@ void block_step() {
         break;
       }
   }
+  // The console's trace of the hands' play: the piece's place after each
+  // wave.
+  if (by_hand)
+    std::printf("mg_block: a hand moves the piece to column %d, turn %d at %u\n", static_cast<int>(w.px),
+                static_cast<int>(w.turn), g_sys_w.v_counter);
   bool drop = (mod_held() & PAD_DOWN) != 0;
   if (--w.fall > 0 && !(drop && w.fall % 2 == 0)) return;
   w.fall = fall_frames(w);
@@ -195,17 +211,18 @@ void block_draw(const BlockWork& w) {
       block_at(w.piece, w.turn, i, &x, &y);
       if (w.py + y >= 0) draw_cell(WELL_X + CELL * (w.px + x), WELL_Y + CELL * (w.py + y), w.piece + 1);
     }
-  mod_panel(120, -120, 160, 90, {20, 24, 60}, 100);
-  mod_text_at(200, -114, MOD_FONT_20, {200, 210, 255}, true, mod_text(&w.base, T_NEXT));
+  // The next piece and the scores sit below the hand zones at the sides.
+  mod_panel(120, 50, 160, 90, {20, 24, 60}, 100);
+  mod_text_at(200, 56, MOD_FONT_20, {200, 210, 255}, true, mod_text(&w.base, T_NEXT));
   if (w.game.state == MOD_GAME_PLAY)
     for (int i = 0; i < 4; i++) {
       int x, y;
       block_at(w.next, 0, i, &x, &y);
-      draw_cell(168 + CELL * x, -84 + CELL * y, w.next + 1);
+      draw_cell(168 + CELL * x, 86 + CELL * y, w.next + 1);
     }
-  mod_printf(-290, -110, MOD_FONT_20, {255, 255, 255}, false, "%s %d", mod_text(&w.base, T_SCORE), w.score);
-  mod_printf(-290, -80, MOD_FONT_20, {255, 255, 255}, false, "%s %d", mod_text(&w.base, T_LINES), w.lines);
-  mod_printf(-290, -50, MOD_FONT_20, {255, 230, 150}, false, "%s %d", mod_text(&w.base, T_HIGH),
+  mod_printf(-290, 60, MOD_FONT_20, {255, 255, 255}, false, "%s %d", mod_text(&w.base, T_SCORE), w.score);
+  mod_printf(-290, 90, MOD_FONT_20, {255, 255, 255}, false, "%s %d", mod_text(&w.base, T_LINES), w.lines);
+  mod_printf(-290, 120, MOD_FONT_20, {255, 230, 150}, false, "%s %d", mod_text(&w.base, T_HIGH),
              SaveData.mg_block.hi_score);
   if (w.game.state == MOD_GAME_READY) {
     mod_panel(-300, 20, 600, 64, {20, 24, 70}, 110);

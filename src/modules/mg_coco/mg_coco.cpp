@@ -15,8 +15,11 @@
 #include "src/modules/common/mod_camera.h"  // the camera and its hand zones
 
 #include "core/pad.h"      // PAD_LEFT, PAD_RIGHT
+#include "core/sys_w.h"    // g_sys_w.v_counter: the console's trace
 #include "core/util.h"     // rand_next
 #include "data/savedata.h" // SaveData.mg_coco
+
+#include <cstdio> // printf: the console's trace
 
 namespace {
 
@@ -64,12 +67,18 @@ void coco_start() {
 void coco_step() {
   CocoWork& w = *g_coco;
   u32 held = mod_held();
-  bool left = (held & PAD_LEFT) || mod_camera_zone(MOD_ZONE_LEFT);
-  bool right = (held & PAD_RIGHT) || mod_camera_zone(MOD_ZONE_RIGHT);
+  bool hand_left = mod_camera_zone(MOD_ZONE_LEFT), hand_right = mod_camera_zone(MOD_ZONE_RIGHT);
+  bool left = (held & PAD_LEFT) || hand_left;
+  bool right = (held & PAD_RIGHT) || hand_right;
+  f32 was = w.basket_x;
   if (left && !right) w.basket_x -= BASKET_SPEED;
   if (right && !left) w.basket_x += BASKET_SPEED;
   if (w.basket_x < FIELD_L + BASKET_W / 2) w.basket_x = FIELD_L + BASKET_W / 2;
   if (w.basket_x > FIELD_R - BASKET_W / 2) w.basket_x = FIELD_R - BASKET_W / 2;
+  // The console's trace of the hands' play: where each move a hand makes
+  // leaves the basket.
+  if ((hand_left || hand_right) && w.basket_x != was)
+    std::printf("mg_coco: a hand moves the basket to %d at %u\n", static_cast<int>(w.basket_x), g_sys_w.v_counter);
   // Coconuts come faster as the time runs out.
   if (--w.next_drop <= 0) {
     for (Nut& n : w.nut)

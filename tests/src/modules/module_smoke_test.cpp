@@ -65,7 +65,7 @@ TEST(ModuleSmoke, ScreensShowTheirArtInItsColours) {
         // The pieces follow the system's random numbers, which the game
         // flow draws from from power-on.
         {"the falling piece, orange", 244, 100, 400, 200, 200, 255, 100, 180, 0, 90, 150},
-        {"the next piece, violet", 444, 130, 604, 200, 140, 230, 50, 140, 180, 255, 300},
+        {"the next piece, violet", 444, 300, 604, 370, 140, 230, 50, 140, 180, 255, 300},
         {"the well's dark inside", 244, 250, 400, 380, 0, 30, 0, 30, 0, 50, 15000}}},
       {"camera game: the held hand's target lit", 8, "camera.pad", 300, 295,
        {{"the lit left target", 80, 200, 220, 330, 200, 255, 160, 220, 40, 110, 5000},
