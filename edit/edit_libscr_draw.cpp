@@ -13,15 +13,14 @@
 #include "edit/edit.h"            // edit_song_title, edit_banner_flag
 #include "edit/edit_card.h"       // edit_card_msg_draw
 #include "edit/edit_libcmd.h"     // edit_name_grid
-#include "edit/edit_menu.h"       // edit_background_draw, edit_fade_draw
+#include "edit/edit_menu.h"       // edit_cut, edit_pict_select, edit_background_draw, edit_fade_draw
 #include "edit/edit_mode.h"       // the edit states
 #include "edit/edit_msg.h"        // edit_msg_draw, edit_yesno_draw
 #include "edit/edit_res.h"        // edit_res_messages
 #include "edit/edit_res_cells.h"  // the library sheet's cells
 #include "edit/edit_window.h"     // the row windows and slide panels
-#include "render/gs_pkt.h"        // GS_FLG_SEMI, GS_TARGET_CH0
-#include "render/gs_prim.h"       // gs_sprite, gs_sprite_scaled, gs_rect
-#include "render/tex.h"           // tex_use, tex_select_on
+#include "render/gs_pkt.h"        // GS_FLG_SEMI
+#include "render/gs_prim.h"       // gs_rect
 #include "src/CS/cs_font/cs_font.h" // CSXX20Puts
 
 #include <cstdio>  // snprintf
@@ -47,7 +46,9 @@ enum : int {
   PICT_FONT = 34,
   PICT_BANNER = 52,
 };
-constexpr u32 Z_BACK = 4097, Z_BAND = 4100, Z_ROW = 4102, Z_SLOT = 4104, Z_TEXT = 4106, Z_BOX = 4108;
+// The lower stripes lie over the band's texts and the button row: as the
+// info panel comes in they rise to y 40 while the row sinks behind them.
+constexpr u32 Z_BACK = 4097, Z_BAND = 4100, Z_ROW = 4102, Z_SLOT = 4104, Z_TEXT = 4106, Z_LOWER = 4107, Z_BOX = 4108;
 constexpr u32 Z_PANEL = 4110, Z_ENTRY = 4112, Z_GUIDE = 4113, Z_SIDE = 4116, Z_MENU = 4120, Z_MSG = 4124;
 constexpr u32 Z_INFO_WIN = 8192;
 constexpr u32 PAD_L1_BITS = 0x4 | 0x8; // L1 and R1
@@ -62,25 +63,11 @@ const u8* text() { return edit_res_messages(); }
 
 int slot_of(int n) { return static_cast<int>(ew().tex_base) + n; }
 
-bool pict(int n) {
-  tex_slot t{};
-  if (tex_use(&t, slot_of(n)) < 0) return false;
-  tex_select_on(slot_of(n), GS_TARGET_CH0);
-  return true;
-}
-
 u8 clamp_u8(int v) { return static_cast<u8>(v < 0 ? 0 : v > 255 ? 255 : v); }
 
-// A cut (u, v, w x h) of the selected picture at (x, y).
-void cell(f32 x, f32 y, f32 w, f32 h, f32 u, f32 v, u32 z, u8 grey = 128, u8 alpha = 128, s32 flags = 0) {
-  gs_sprite_rec r{};
-  r.x0 = gs_xy_screen(x), r.y0 = gs_xy_screen(y);
-  r.z0 = z;
-  r.w = w, r.h = h, r.u = u, r.v = v;
-  r.r0 = r.g0 = r.b0 = grey;
-  r.a0 = alpha;
-  r.flg = GS_TARGET_CH0 | GS_FLG_SEMI | flags;
-  gs_sprite(&r);
+// A cut (u, v, w x h) of the selected picture at its own size at (x, y).
+void cell(f32 x, f32 y, f32 w, f32 h, f32 u, f32 v, u32 z, u8 grey = 128, u8 alpha = 128) {
+  edit_cut(x, y, w, h, u, v, w, h, z, grey, alpha);
 }
 
 void fill(f32 x, f32 y, f32 w, f32 h, u8 r, u8 g, u8 b, u8 a, u32 z) {
@@ -147,7 +134,7 @@ const char* entry_title(const EditLibEntry& e, int* cap) {
 }
 
 void style_icon(f32 x, f32 y, u8 style, u8 alpha, u32 z) {
-  if (pict(PICT_SHEET)) cell(x, y, 80, 20, 248, static_cast<f32>(edit_lib_style_cell(style)), z, 128, alpha);
+  if (edit_pict_select(PICT_SHEET)) cell(x, y, 80, 20, 248, static_cast<f32>(edit_lib_style_cell(style)), z, 128, alpha);
 }
 
 // One digit cell of 16 x 20 at v (the first cell meaning 1 on the folder
@@ -186,7 +173,7 @@ void button_row() {
       fill(x0, y + 15, w, 15, 0, 0, 0, 128, Z_ROW - 1);
   }
   if (l.flash_frames > 0) lw().flash_frames--;
-  if (!pict(PICT_SHEET)) return;
+  if (!edit_pict_select(PICT_SHEET)) return;
   cell(-184, y, 40, 25, edit_cells::LIB_ARROW_U[0], lit(0) ? 40 : 90, Z_ROW);
   cell(200, y, 40, 25, edit_cells::LIB_ARROW_U[1], lit(3) ? 40 : 90, Z_ROW);
   if (!four) return;
@@ -194,13 +181,13 @@ void button_row() {
   u8 grey = pulse ? clamp_u8(128 + static_cast<int>(64 * wave_get(0, 1))) : 128;
   cell(-140, y, 168, 25, 0, pulse ? 65 : lit(1) ? 40 : 90, Z_ROW, grey);
   cell(30, y, 168, 25, 0, lit(2) ? 40 : 90, Z_ROW);
-  if (!pict(PICT_LABELS)) return;
+  if (!edit_pict_select(PICT_LABELS)) return;
   cell(-140, y + 2, 168, 22, 0, 0, Z_ROW + 1, grey);
   cell(30, y + 2, 168, 22, 0, empty_page() ? 88 : 110, Z_ROW + 1);
 }
 
 void band() {
-  if (!pict(PICT_SHEET)) return;
+  if (!edit_pict_select(PICT_SHEET)) return;
   // Caps 16 wide at u 0 and 32, the middle at u 16.
   using namespace edit_cells;
   cell(-320, 40, 16, BAND_H, BAND_U, BAND_V, Z_BAND);
@@ -224,7 +211,7 @@ void slot_info() {
 
 void numbers() {
   const EditLibWork& l = lw();
-  if (!pict(PICT_SHEET)) return;
+  if (!edit_pict_select(PICT_SHEET)) return;
   int count = im().bank_count;
   bool hide_current = empty_page() && edit_lib_get_work()->pulse_a < 128;
   if (!hide_current) big_digit(230, 50, l.bank, 202, Z_TEXT);
@@ -243,11 +230,11 @@ void numbers() {
 }
 
 void stripes() {
-  if (!pict(PICT_STRIPES)) return;
+  if (!edit_pict_select(PICT_STRIPES)) return;
   f32 top = static_cast<f32>(lw().panel_slide + 40);
-  edit_cut(-320, top, 640, 16, 0, 0, 256, 16, Z_BAND);
-  edit_cut(-320, top + 16, 640, 204 - top - 16, 0, 16, 256, 4, Z_BAND);
-  edit_cut(-320, 204, 640, 20, 0, 20, 256, 20, Z_BAND);
+  edit_cut(-320, top, 640, 16, 0, 0, 256, 16, Z_LOWER);
+  edit_cut(-320, top + 16, 640, 204 - top - 16, 0, 16, 256, 4, Z_LOWER);
+  edit_cut(-320, 204, 640, 20, 0, 20, 256, 20, Z_LOWER);
 }
 
 void slots() {
@@ -260,7 +247,7 @@ void slots() {
     int c = i / 10, r = i % 10;
     f32 x = X(2, r) - 244 + 188 * c, y = Y(2, r);
     bool under = has && row == r && col == c;
-    if (pict(PICT_SHEET)) {
+    if (edit_pict_select(PICT_SHEET)) {
       cell(x, y, 29, 20, under ? 189 : 160, 182, Z_SLOT);
       edit_lib_number_draw(x + 5, y + 2, i + 1, false);
     }
@@ -286,14 +273,14 @@ void cursor_boxes() {
 }
 
 void side_pictures(int side) {
-  if (pict(side)) cell(slid(0, 174), -224, 174, 448, 0, 0, Z_SIDE);
-  if (pict(PICT_STRIP)) cell(-320, -208, 32, 256, side == PICT_SIDE ? 0 : 32, 0, Z_SIDE + 1);
+  if (edit_pict_select(side)) cell(slid(0, 174), -224, 174, 448, 0, 0, Z_SIDE);
+  if (edit_pict_select(PICT_STRIP)) cell(-320, -208, 32, 256, side == PICT_SIDE ? 0 : 32, 0, Z_SIDE + 1);
 }
 
 void menu_button(f32 y, f32 label_v, bool under, bool dim, bool pulse) {
   u8 grey = dim ? 64 : pulse ? clamp_u8(128 + static_cast<int>(64 * wave_get(0, 1))) : 128;
-  if (pict(PICT_SHEET)) cell(-84, y, 168, 25, 0, pulse && !under ? 65 : under ? 40 : 90, Z_MENU + 1, grey);
-  if (pict(PICT_LABELS)) cell(-84, y + 2, 168, 22, 0, label_v, Z_MENU + 2, grey);
+  if (edit_pict_select(PICT_SHEET)) cell(-84, y, 168, 25, 0, pulse && !under ? 65 : under ? 40 : 90, Z_MENU + 1, grey);
+  if (edit_pict_select(PICT_LABELS)) cell(-84, y + 2, 168, 22, 0, label_v, Z_MENU + 2, grey);
 }
 
 void menu_window() {
@@ -345,7 +332,7 @@ int edit_lib_guide_button(u32 button, u8 grey, u32 z, u8 alpha, u32 flags, f32 x
   for (const Btn& b : k_btns) {
     if (!(b.bits & button)) continue;
     f32 left = (flags & 0x400) ? x - b.w / 2 : x;
-    if (pict(b.pict)) cell(left, y + b.dy, b.w, b.h, 0, 0, z, grey, alpha, (flags & 0x1000) ? 0x100 : 0);
+    if (edit_pict_select(b.pict)) cell(left, y + b.dy, b.w, b.h, 0, 0, z, grey, alpha);
     return static_cast<int>(b.w);
   }
   return 0;
@@ -356,7 +343,7 @@ int edit_lib_guide_label(int label, u8 grey, u32 z, u8 alpha, u32 flags, f32 x, 
   if (label < 0 || label >= 12) return 0;
   f32 w = static_cast<f32>(k_widths[label]);
   f32 left = (flags & 0x400) ? x - w / 2 : x;
-  if (pict(PICT_GUIDE)) cell(left, y, w, 24, 0, 24.0f * label, z, grey, alpha, (flags & 0x1000) ? 0x100 : 0);
+  if (edit_pict_select(PICT_GUIDE)) cell(left, y, w, 24, 0, 24.0f * label, z, grey, alpha);
   return static_cast<int>(w);
 }
 
@@ -388,7 +375,7 @@ void edit_lib_guide_draw(int screen) {
 }
 
 void edit_lib_window_frame(f32 x, f32 y, f32 w, f32 h) {
-  if (h < 36 || w < 15 || !pict(PICT_SHEET)) return;
+  if (h < 36 || w < 15 || !edit_pict_select(PICT_SHEET)) return;
   // A 64 x 64 frame with 16 x 16 corners; corners shrink on a window
   // narrower than two of them.
   constexpr f32 U = edit_cells::LIB_FRAME_U, V = edit_cells::LIB_FRAME_V, C = 16, M = 32;
@@ -406,7 +393,7 @@ void edit_lib_window_frame(f32 x, f32 y, f32 w, f32 h) {
 }
 
 void edit_lib_cursor_box(f32 x, f32 y, f32 w, f32 h, int kind) {
-  if (!pict(PICT_SHEET)) return;
+  if (!edit_pict_select(PICT_SHEET)) return;
   // A 32 x 22 box, the second colour 22 lower; 6 x 6 corners.
   constexpr f32 U = edit_cells::LIB_CURSOR_U, BW = 32, BH = 22, C = 6;
   f32 v = edit_cells::LIB_CURSOR_V + (kind == 1 ? 22 : 0);
@@ -421,7 +408,7 @@ void edit_lib_cursor_box(f32 x, f32 y, f32 w, f32 h, int kind) {
 }
 
 void edit_lib_number_draw(f32 x, f32 y, int n, bool digits4) {
-  if (!pict(PICT_SHEET)) return;
+  if (!edit_pict_select(PICT_SHEET)) return;
   if (n < 0) n = 0;
   int digits = digits4 ? 4 : 2;
   for (int i = digits - 1, v = n; i >= 0; i--, v /= 10)
@@ -454,7 +441,7 @@ void edit_lib_title_panel_draw(const char* title, int cap, f32 x, f32 y, u8 alph
 void edit_lib_name_field_draw() {
   const EditLibWork& l = lw();
   u8 a = panel_alpha();
-  if (a < 5 || !pict(PICT_GLYPHS)) return;
+  if (a < 5 || !edit_pict_select(PICT_GLYPHS)) return;
   f32 x0 = X(3, 3) + 6, y0 = Y(3, 3) + 10;
   int len = l.name_len > EDIT_NAME_LEN ? EDIT_NAME_LEN : l.name_len;
   for (int i = 0; i < len; i++) {
@@ -465,13 +452,13 @@ void edit_lib_name_field_draw() {
   if (len < EDIT_NAME_LEN && in_grid && l.name_row < EDIT_NAME_ROWS)
     cell(x0 + 30.0f * len, y0, 26, 26, 26.0f * l.name_col, 26.0f * l.name_row + 104, Z_ENTRY, 128, a / 2);
   for (int i = len + 1; i < EDIT_NAME_LEN; i++) fill(x0 + 30.0f * i, y0 + 26, 26, 2, 255, 255, 255, 64, Z_ENTRY);
-  if (len < EDIT_NAME_LEN && pict(PICT_NAME))
+  if (len < EDIT_NAME_LEN && edit_pict_select(PICT_NAME))
     cell(x0 + 30.0f * len - 4, y0 + 28 + 4 * wave_get(0, 1), 35, 11, 208, 56, Z_ENTRY + 1, 128, a);
 }
 
 void edit_lib_draw_add_picture() {
-  if (!pict(PICT_ADD)) return;
-  cell(X(4, 0) - 200, Y(4, 0), 400, 92, 0, 0, 4102, 128, 128, 0x100);
+  if (!edit_pict_select(PICT_ADD)) return;
+  cell(X(4, 0) - 200, Y(4, 0), 400, 92, 0, 0, 4102);
 }
 
 namespace {
@@ -491,10 +478,10 @@ void name_entry_area() {
     }
     return;
   }
-  if (pict(PICT_NAME))
+  if (edit_pict_select(PICT_NAME))
     for (int b = 0; b < 3; b++)
       cell(164, 64 + 40.0f * b + slide, 104, 28, l.name_button == b + 1 ? 0 : 104, 56 + 32.0f * b, Z_ENTRY, 128, a);
-  if (!pict(PICT_GLYPHS)) return;
+  if (!edit_pict_select(PICT_GLYPHS)) return;
   for (int r = 0; r < EDIT_NAME_ROWS; r++)
     for (int c = 0; c < EDIT_NAME_COLS; c++) {
       int gc = r == 3 && c == 12 ? 11 : c; // both are blanks
@@ -510,9 +497,9 @@ void name_entry_area() {
 void panel_song(f32 x, f32 y, u8 alpha) {
   const EditWork& w = ew();
   const EditLibWork& l = lw();
-  if (edit_banner_flag && pict(PICT_BANNER)) {
+  if (edit_banner_flag && edit_pict_select(PICT_BANNER)) {
     cell(x - 4, y + 10, 256, 80, 0, 0, Z_PANEL + 1, 128, alpha);
-    if (pict(PICT_BANNER_FRAME)) cell(x - 20, y, 288, 112, 0, 0, Z_PANEL, 128, alpha);
+    if (edit_pict_select(PICT_BANNER_FRAME)) cell(x - 20, y, 288, 112, 0, 0, Z_PANEL, 128, alpha);
     return;
   }
   if (w.edit_state == EDIT_ST_IMPORT) {
@@ -543,9 +530,9 @@ void edit_lib_info_panel_draw() {
   const EditWork& w = ew();
   const EditLibWork& l = lw();
   name_entry_area();
-  if (pict(PICT_INFO)) cell(slid(1, 309), -224, 309, 448, 0, 0, Z_PANEL);
+  if (edit_pict_select(PICT_INFO)) cell(slid(1, 309), -224, 309, 448, 0, 0, Z_PANEL);
   u8 a = panel_alpha();
-  if (pict(PICT_NAME)) cell(X(3, 1) - 320, Y(3, 1), 288, 56, 0, 0, Z_PANEL + 1, 128, a);
+  if (edit_pict_select(PICT_NAME)) cell(X(3, 1) - 320, Y(3, 1), 288, 56, 0, 0, Z_PANEL + 1, 128, a);
   const char* shown = w.edit_state == EDIT_ST_SAVE_LOAD ? w.name : nullptr;
   char name[EDIT_NAME_LEN + 1];
   if (w.edit_state == EDIT_ST_IMPORT) {
@@ -569,10 +556,7 @@ void edit_lib_info_panel_draw() {
   panel_song(X(3, 0), Y(3, 0), a);
   edit_lib_name_field_draw();
   // The info window: the screen's title bar sliding in at the top left.
-  edit_title_bar_move();
-  int p = w.edit_state == EDIT_ST_SAVE_LOAD ? PICT_INFO_WIN_SAVE : PICT_INFO_WIN;
-  f32 pos = static_cast<f32>(edit_menu_work()->title.pos);
-  if (pos > 0 && pict(p)) cell(pos - 605, -209, 280, 36, 0, 0, Z_INFO_WIN);
+  edit_title_bar_draw(Z_INFO_WIN, 128, w.edit_state == EDIT_ST_SAVE_LOAD ? PICT_INFO_WIN_SAVE : PICT_INFO_WIN);
 }
 
 void edit_lib_folder_screen_draw() {
@@ -608,8 +592,8 @@ void edit_lib_import_screen_draw() {
   band();
   f32 by = static_cast<f32>(row_x(3, 0) / 20 + 12);
   bool on_button = l.import_row == EDIT_LIB_BUTTON_ROW;
-  if (pict(PICT_SHEET)) cell(-72, by, 168, 25, 0, on_button ? 140 : l.preview ? 65 : 115, Z_ROW);
-  if (pict(PICT_LABELS)) cell(-72, by + 2, 168, 22, 0, l.preview ? 66 : 44, Z_ROW + 1);
+  if (edit_pict_select(PICT_SHEET)) cell(-72, by, 168, 25, 0, on_button ? 140 : l.preview ? 65 : 115, Z_ROW);
+  if (edit_pict_select(PICT_LABELS)) cell(-72, by + 2, 168, 22, 0, l.preview ? 66 : 44, Z_ROW + 1);
   stripes();
   message_draw(edit_lib_screen_msg());
   edit_lib_guide_draw(2);
@@ -637,7 +621,7 @@ void edit_lib_import_screen_draw() {
     int c = i / 10, r = i % 10;
     f32 x = X(2, r) - 200 + 248 * c, y = Y(2, r);
     bool under = !on_button && index == i;
-    if (pict(PICT_SHEET)) {
+    if (edit_pict_select(PICT_SHEET)) {
       f32 u = under ? 189 : 160;
       cell(x, y, 8, 20, u, 182, Z_SLOT);
       edit_cut(x + 8, y, 54, 20, u + 8, 182, 18, 20, Z_SLOT);

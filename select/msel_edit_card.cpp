@@ -6,12 +6,12 @@
 // is unpacked the first time a prompt opens.
 #include "select/msel_edit.h"
 
-#include "core/mem_map.h"            // LOAD_AREA_ADDR
+#include "core/mem_map.h"            // LOAD_AREA_ADDR, SD_MEM_SONG_ADDR
 #include "core/pad.h"                // pad_trigger
 #include "core/sound.h"              // snd_request
 #include "data/cmes.h"               // cmes_window
 #include "data/mc_mem.h"             // the Shift-JIS work buffer
-#include "platform/ee/ee.h"          // ee_ptr
+#include "platform/ee/ee.h"          // ee_ptr, ee_addr
 #include "render/font.h"             // font_put_kanji, font_load_bank
 #include "render/font_bank.h"        // FONT_BANK0_BYTES
 #include "render/gs_state.h"         // font_set_grey, font_set_z
@@ -39,9 +39,10 @@ constexpr f32 SWING_W = 25.132736f, SWING_H = 18.849552f, SWING_STEP = 0.5235987
 constexpr u32 Z_WINDOW = 40000;
 // The texture slot of the window's picture, above the sprites' slots.
 constexpr int WINDOW_SLOT = 232;
-// The glyph bank lies unpacked well past the banner cache's part of the
-// load area while a prompt is shown.
-constexpr u32 FONT_BANK_ADDR = LOAD_AREA_ADDR + 0x400000;
+// The glyph bank lies unpacked after the select's own data in the load
+// area (its pictures reach well past the banner cache), below the song
+// area.
+constexpr u32 FONT_BANK_END = SD_MEM_SONG_ADDR;
 
 const char* const k_messages[8] = {
     // データ検索中・・・
@@ -153,8 +154,12 @@ void question_step(msel_work* w) {
 void font_step(msel_work* w) {
   if (w->font_step == 0) {
     if (g_game_w.mode_select_beginner || (g_game_w.eyetoy_flag & 0x01)) return;
+    if (g_game_w.last_data_addr == nullptr) return;
+    u32 at = (ee_addr(g_game_w.last_data_addr) + 15) & ~15u;
+    if (at < LOAD_AREA_ADDR || at > FONT_BANK_END - FONT_BANK0_BYTES) return;
     tex_register(CMES_WINDOW_ADDR, WINDOW_SLOT);
-    if (!font_load_bank(0, ee_ptr(FONT_BANK_ADDR, FONT_BANK0_BYTES))) return;
+    if (!font_load_bank(0, ee_ptr(at, FONT_BANK0_BYTES))) return;
+    g_game_w.last_data_addr = ee_ptr(at + FONT_BANK0_BYTES, 1);
     w->font_step = 1;
   }
   if (w->font_step == 1 && font_bank_done()) {

@@ -76,11 +76,23 @@ BENCHMARK(BM_DancersGameSide)->Unit(benchmark::kMillisecond);
 // then draws the replayed packets as it draws the game's.
 void frame_setup() { spec_draw_frame_with([] {}); }
 
-void BM_DancersGsSide(benchmark::State& state) {
-  for (int i = 0; i < 8; i++) game_frame(); // into the song, the camera on a shot
+// The packets of one frame, eight frames into the song with the camera on
+// a shot, made once before any benchmark runs, so that every run and every
+// build draws the same frame (the game side's runs move the dancers on).
+std::vector<u8> g_frame_packets;
+u32 g_frame_qwc;
+
+void frame_record() {
+  for (int i = 0; i < 8; i++) game_frame();
   const gs_pkt_chan* ch = gs_pkt_chan_get(0);
-  u32 qwc = ch->offset + ch->pending;
-  std::vector<u8> packets(ee_ptr(ch->base, qwc * 16), ee_ptr(ch->base, qwc * 16) + qwc * 16);
+  g_frame_qwc = ch->offset + ch->pending;
+  const u8* p = ee_ptr(ch->base, g_frame_qwc * 16);
+  g_frame_packets.assign(p, p + g_frame_qwc * 16);
+}
+
+void BM_DancersGsSide(benchmark::State& state) {
+  const std::vector<u8>& packets = g_frame_packets;
+  u32 qwc = g_frame_qwc;
   frame_setup();
   for (auto _ : state) gs_gif_write(packets.data(), qwc);
   state.counters["qwords"] = qwc;
@@ -124,6 +136,7 @@ void bench_main(void* arg) {
     host_kernel_request_exit(1);
     return;
   }
+  frame_record();
   benchmark::Initialize(&a.argc, a.argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

@@ -51,7 +51,7 @@ struct GsRows {
   u32 mask;      // units in local memory - 1
 };
 void gs_rows_init(GsRows* r, u32 psm, u32 bp, u32 bw);
-inline void gs_row(const GsRows* r, u32 y, u32* base, u32* yx) {
+__attribute__((always_inline)) inline void gs_row(const GsRows* r, u32 y, u32* base, u32* yx) {
   const GsLayout* l = r->l;
   *base = (r->bp << (6 + l->unit_log)) + (((y >> l->ph_log) * r->ppr) << (11 + l->unit_log));
   *yx = l->ipy[y & ((1u << l->ph_log) - 1)];

@@ -48,6 +48,72 @@ struct Lanes {
     _mm_storel_epi64(q + 2, b);
     _mm_storel_epi64(q + 3, _mm_unpackhi_epi64(b, b));
   }
+  // A tile: the N words of pixels x .. x + 3 of an even row and the row
+  // below (x a multiple of 4) in a 32-bit layout, or the halves of those
+  // words in a 16-bit one. Lane l holds pixel x + tile_dx[l] of row
+  // y + 1 where tile_row has lane l set, of row y otherwise.
+  static V load_tile(const u32a* p) { return _mm256_load_si256(reinterpret_cast<const __m256i*>(p)); }
+  static void store_tile(u32a* p, V v) { _mm256_store_si256(reinterpret_cast<__m256i*>(p), v); }
+  static V tile_dx() { return _mm256_setr_epi32(0, 1, 0, 1, 2, 3, 2, 3); }
+  static V tile_row() { return _mm256_setr_epi32(0, 0, -1, -1, 0, 0, -1, -1); }
+  // d times tile_dx (wrapping).
+  static V tile_steps(u32 d) {
+    int a = static_cast<int>(d), b = static_cast<int>(2 * d), c = static_cast<int>(3 * d);
+    return _mm256_setr_epi32(0, a, 0, a, b, c, b, c);
+  }
+  // gather_pair for a tile's indices: the lanes of each row within N of
+  // the row's first lane (lanes 0 and 2) make two loads and permutes a
+  // row, blended.
+  __attribute__((always_inline)) static void gather_pair_tile(const u32* p, u32 size, V i, V j, V* a, V* b) {
+    u32 i0 = static_cast<u32>(_mm256_cvtsi256_si32(i)), i2 = static_cast<u32>(_mm256_extract_epi32(i, 2));
+    V sel = _mm256_sub_epi32(i, _mm256_blend_epi32(_mm256_set1_epi32(static_cast<int>(i0)),
+                                                   _mm256_set1_epi32(static_cast<int>(i2)), 0xCC));
+    V seven = _mm256_set1_epi32(7);
+    V ok = _mm256_and_si256(_mm256_cmpeq_epi32(_mm256_max_epu32(sel, seven), seven),
+                            _mm256_cmpeq_epi32(j, _mm256_add_epi32(i, _mm256_set1_epi32(1))));
+    if (i0 + N < size && i2 + N < size && mask(ok) == 0xFF) {
+      *a = _mm256_blend_epi32(_mm256_permutevar8x32_epi32(load(p + i0), sel),
+                              _mm256_permutevar8x32_epi32(load(p + i2), sel), 0xCC);
+      *b = _mm256_blend_epi32(_mm256_permutevar8x32_epi32(load(p + i0 + 1), sel),
+                              _mm256_permutevar8x32_epi32(load(p + i2 + 1), sel), 0xCC);
+      return;
+    }
+    gather_both(p, i, j, a, b);
+  }
+  // gather(p, i) for p of `size` words: when the lanes (of each row of a
+  // TILE) lie within N of the first's and the words to there + N lie in
+  // p, a load and a permute (a row).
+  template <bool TILE>
+  __attribute__((always_inline)) static V gather_near(const u32* p, u32 size, V i) {
+    u32 i0 = static_cast<u32>(_mm256_cvtsi256_si32(i)), i2 = TILE ? static_cast<u32>(_mm256_extract_epi32(i, 2)) : i0;
+    V base = TILE ? _mm256_blend_epi32(_mm256_set1_epi32(static_cast<int>(i0)), _mm256_set1_epi32(static_cast<int>(i2)), 0xCC)
+                  : _mm256_set1_epi32(static_cast<int>(i0));
+    V sel = _mm256_sub_epi32(i, base), seven = _mm256_set1_epi32(7);
+    if (i0 + N <= size && i2 + N <= size && mask(_mm256_cmpeq_epi32(_mm256_max_epu32(sel, seven), seven)) == 0xFF) {
+      V a = _mm256_permutevar8x32_epi32(load(p + i0), sel);
+      return TILE ? _mm256_blend_epi32(a, _mm256_permutevar8x32_epi32(load(p + i2), sel), 0xCC) : a;
+    }
+    return gather(p, i);
+  }
+  // *a = gather(p, i) and *b = gather(p, j); where every j is i + 1, one
+  // 8-byte load a lane reads both.
+  static void gather_both(const u32* p, V i, V j, V* a, V* b) {
+    if (mask(_mm256_cmpeq_epi32(j, _mm256_add_epi32(i, _mm256_set1_epi32(1)))) != 0xFF) {
+      *a = gather(p, i), *b = gather(p, j);
+      return;
+    }
+    alignas(32) u32 x[8];
+    store(x, i);
+    auto two = [&](int l) {
+      __m128i q = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + x[l]));
+      return _mm_castpd_si128(_mm_loadh_pd(_mm_castsi128_pd(q), reinterpret_cast<const double*>(p + x[l + 1])));
+    };
+    // Lanes 0, 1, 4, 5 and 2, 3, 6, 7 as texel pairs, then split.
+    __m256 lo = _mm256_castsi256_ps(_mm256_inserti128_si256(_mm256_castsi128_si256(two(0)), two(4), 1));
+    __m256 hi = _mm256_castsi256_ps(_mm256_inserti128_si256(_mm256_castsi128_si256(two(2)), two(6), 1));
+    *a = _mm256_castps_si256(_mm256_shuffle_ps(lo, hi, 0x88));
+    *b = _mm256_castps_si256(_mm256_shuffle_ps(lo, hi, 0xDD));
+  }
   // Lane i holds p[i - off] for i >= off (off 0 to 7); the lanes below
   // hold other words of p[0 .. 7].
   static V load_shifted(const u32* p, int off) {
@@ -81,9 +147,10 @@ struct Lanes {
       *b = _mm256_permutevar8x32_epi32(load(p + i0 + 1), sel);
       return;
     }
-    *a = gather(p, i), *b = gather(p, j);
+    gather_both(p, i, j, a, b);
   }
   static V sub32(V a, V b) { return _mm256_sub_epi32(a, b); }
+
   static V min32(V a, V b) { return _mm256_min_epi32(a, b); }
   static V max32(V a, V b) { return _mm256_max_epi32(a, b); }
   // The largest of the lanes' low halves and of their high halves (signed
@@ -134,6 +201,18 @@ struct Lanes {
   static F fiota(s32 k0) {
     return _mm256_cvtepi32_ps(_mm256_add_epi32(_mm256_set1_epi32(k0), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7)));
   }
+  static F fcvt(V a) { return _mm256_cvtepi32_ps(a); }
+  static F fsel(V m, F a, F b) { return _mm256_blendv_ps(b, a, _mm256_castsi256_ps(m)); } // m ? a : b
+  // zclamp's words for doubles z + dz * k[i] of a tile, z being za in the
+  // lanes of its first row and zb in the second's.
+  template <bool BIG = true>
+  static V zclamp_tile(f64 za, f64 zb, f64 dz, V k, f64 zmax) {
+    __m256d vd = _mm256_set1_pd(dz), z0 = _mm256_setr_pd(za, za, zb, zb);
+    __m256d k0 = _mm256_cvtepi32_pd(_mm256_castsi256_si128(k)), k1 = _mm256_cvtepi32_pd(_mm256_extracti128_si256(k, 1));
+    __m128i a = dz_words<BIG>(_mm256_add_pd(z0, _mm256_mul_pd(vd, k0)), zmax);
+    __m128i b = dz_words<BIG>(_mm256_add_pd(z0, _mm256_mul_pd(vd, k1)), zmax);
+    return _mm256_inserti128_si256(_mm256_castsi128_si256(a), b, 1);
+  }
   static F fadd(F a, F b) { return _mm256_add_ps(a, b); }
   static F fmul(F a, F b) { return _mm256_mul_ps(a, b); }
   // v < 0 ? 0 : v > 255 ? 255 : v, truncated.
@@ -154,7 +233,7 @@ struct Lanes {
   // (f64)num * (q != 0 ? 1.0 / (f64)q : 0.0) * scale per lane, cut to
   // [-2^30, 2^30] and truncated (NaN gives 0x80000000, as a conversion
   // does), for two numerators over one q (S and T): one division.
-  static void stq_fixed2(F s, F t, F q, f64 su, f64 sv, V* u, V* v) {
+  __attribute__((always_inline)) static void stq_fixed2(F s, F t, F q, f64 su, f64 sv, V* u, V* v) {
     __m256d i0 = inv4(_mm256_cvtps_pd(_mm256_castps256_ps128(q))), i1 = inv4(_mm256_cvtps_pd(_mm256_extractf128_ps(q, 1)));
     auto both = [&](F num, f64 scale) {
       __m128i a = fixed4i(_mm256_cvtps_pd(_mm256_castps256_ps128(num)), i0, scale);
@@ -215,6 +294,15 @@ struct Lanes {
     _mm_storel_epi64(q, v);
     _mm_storel_epi64(q + 1, _mm_unpackhi_epi64(v, v));
   }
+  // A tile: pixels x and x + 1 of an even row and the row below (x even).
+  static V load_tile(const u32a* p) { return _mm_load_si128(reinterpret_cast<const __m128i*>(p)); }
+  static void store_tile(u32a* p, V v) { _mm_store_si128(reinterpret_cast<__m128i*>(p), v); }
+  static V tile_dx() { return _mm_setr_epi32(0, 1, 0, 1); }
+  static V tile_row() { return _mm_setr_epi32(0, 0, -1, -1); }
+  static V tile_steps(u32 d) { return _mm_setr_epi32(0, static_cast<int>(d), 0, static_cast<int>(d)); }
+  static void gather_pair_tile(const u32* p, u32, V i, V j, V* a, V* b) { gather_pair(p, 0, i, j, a, b); }
+  template <bool TILE>
+  static V gather_near(const u32* p, u32, V i) { return gather(p, i); }
   static V load_shifted(const u32* p, int off) {
     V v = load(p);
     switch (off) {
@@ -230,7 +318,21 @@ struct Lanes {
     return _mm_setr_epi32(static_cast<int>(p[i[0]]), static_cast<int>(p[i[1]]), static_cast<int>(p[i[2]]),
                           static_cast<int>(p[i[3]]));
   }
-  static void gather_pair(const u32* p, u32, V i, V j, V* a, V* b) { *a = gather(p, i), *b = gather(p, j); }
+  // Where every j is i + 1, one 8-byte load a lane reads both.
+  static void gather_pair(const u32* p, u32, V i, V j, V* a, V* b) {
+    if (mask(_mm_cmpeq_epi32(j, _mm_add_epi32(i, _mm_set1_epi32(1)))) != 0xF) {
+      *a = gather(p, i), *b = gather(p, j);
+      return;
+    }
+    alignas(16) u32 x[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(x), i);
+    auto two = [&](int l) {
+      __m128i q = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + x[l]));
+      return _mm_castpd_si128(_mm_loadh_pd(_mm_castsi128_pd(q), reinterpret_cast<const double*>(p + x[l + 1])));
+    };
+    __m128 lo = _mm_castsi128_ps(two(0)), hi = _mm_castsi128_ps(two(2));
+    *a = _mm_castps_si128(_mm_shuffle_ps(lo, hi, 0x88)), *b = _mm_castps_si128(_mm_shuffle_ps(lo, hi, 0xDD));
+  }
   static V sub32(V a, V b) { return _mm_sub_epi32(a, b); }
   static V min32(V a, V b) {
     V gt = _mm_cmpgt_epi32(a, b);
@@ -279,6 +381,19 @@ struct Lanes {
   static V alpha16(V a) { return _mm_shufflehi_epi16(_mm_shufflelo_epi16(a, 0xFF), 0xFF); }
   static F fset1(f32 v) { return _mm_set1_ps(v); }
   static F fiota(s32 k0) { return _mm_cvtepi32_ps(_mm_add_epi32(_mm_set1_epi32(k0), _mm_setr_epi32(0, 1, 2, 3))); }
+  static F fcvt(V a) { return _mm_cvtepi32_ps(a); }
+  static F fsel(V m, F a, F b) {
+    __m128 mf = _mm_castsi128_ps(m);
+    return _mm_or_ps(_mm_and_ps(mf, a), _mm_andnot_ps(mf, b));
+  }
+  template <bool BIG = true>
+  static V zclamp_tile(f64 za, f64 zb, f64 dz, V k, f64 zmax) {
+    __m128d vd = _mm_set1_pd(dz);
+    __m128i lo = dz_words<BIG>(_mm_add_pd(_mm_set1_pd(za), _mm_mul_pd(vd, _mm_cvtepi32_pd(k))), zmax);
+    __m128i hi =
+        dz_words<BIG>(_mm_add_pd(_mm_set1_pd(zb), _mm_mul_pd(vd, _mm_cvtepi32_pd(_mm_shuffle_epi32(k, 0xEE)))), zmax);
+    return _mm_unpacklo_epi64(lo, hi);
+  }
   static F fadd(F a, F b) { return _mm_add_ps(a, b); }
   static F fmul(F a, F b) { return _mm_mul_ps(a, b); }
   static V fclamp255(F v) {
@@ -293,7 +408,7 @@ struct Lanes {
     __m128i hi = dz_words<BIG>(_mm_add_pd(vz, _mm_mul_pd(vd, b)), zmax);
     return _mm_unpacklo_epi64(lo, hi);
   }
-  static void stq_fixed2(F s, F t, F q, f64 su, f64 sv, V* u, V* v) {
+  __attribute__((always_inline)) static void stq_fixed2(F s, F t, F q, f64 su, f64 sv, V* u, V* v) {
     __m128d i0 = inv2(_mm_cvtps_pd(q)), i1 = inv2(_mm_cvtps_pd(_mm_movehl_ps(q, q)));
     auto both = [&](F num, f64 scale) {
       return _mm_unpacklo_epi64(fixed2i(_mm_cvtps_pd(num), i0, scale),

@@ -17,10 +17,27 @@
 
 #include <algorithm> // min, max, swap, clamp
 #include <cmath>     // floor, isfinite
+#include <cstdint>   // INT64_MIN
+#include <emmintrin.h> // SSE2: packed doubles for the planes
 
 namespace {
 
-s64 floor_div(s64 n, s64 d) { return n >= 0 ? n / d : -((-n + d - 1) / d); }
+// static_cast<s64>(std::floor(x)), with no call: a truncation taken one
+// down where it rounded a negative fraction up (values past the range of
+// s64 and NaN give the truncation's 0x8000000000000000 either way).
+s64 floor_s64(f64 x) {
+  s64 i = static_cast<s64>(x);
+  return static_cast<f64>(i) > x && i != INT64_MIN ? i - 1 : i;
+}
+
+// floor(n / d) for d > 0 (|n| and d below 2^52, as edges' are): the
+// quotient in double, off by at most one, then put right by the remainder
+// (a 64-bit division takes several times as long).
+s64 floor_div(s64 n, s64 d) {
+  s64 q = floor_s64(static_cast<f64>(n) / static_cast<f64>(d));
+  s64 r = n - q * d;
+  return r < 0 ? q - 1 : r >= d ? q + 1 : q;
+}
 s64 ceil_div(s64 n, s64 d) { return -floor_div(-n, d); }
 // First pixel at or after a 12.4 coordinate.
 s32 ceil16(s32 v) { return (v + 15) >> 4; }
@@ -96,6 +113,10 @@ WinVertex lerp(const WinVertex& a, const WinVertex& b, f64 t) {
 }
 
 bool g_pixels_on = true;
+
+// The attributes of a triangle's planes, in pairs for packed doubles.
+enum { P_R, P_G, P_B, P_A, P_Z, P_F, P_S, P_T, P_Q, P_PAD, P_U, P_V, P_COUNT };
+
 
 } // namespace
 
@@ -204,38 +225,49 @@ void gs_draw_triangle(const GsVertex* vq) {
   s64 cross = static_cast<s64>(w[1].x - w[0].x) * (w[2].y - w[0].y) - static_cast<s64>(w[2].x - w[0].x) * (w[1].y - w[0].y);
   if (cross == 0) return;
 
-  // Plane equations of the attributes in pixel units.
+  // Plane equations of the attributes in pixel units: a0 at the first
+  // vertex and the steps per pixel across and down, worked two attributes
+  // at a time with packed doubles (the same operations, and so the same
+  // bits, as one at a time).
   f64 x0 = w[0].x / 16.0, y0 = w[0].y / 16.0;
   f64 ex1 = (w[1].x - w[0].x) / 16.0, ey1 = (w[1].y - w[0].y) / 16.0;
   f64 ex2 = (w[2].x - w[0].x) / 16.0, ey2 = (w[2].y - w[0].y) / 16.0;
   f64 det = ex1 * ey2 - ex2 * ey1;
-  struct Plane {
-    f64 a0, dx, dy;
-    f64 at(f64 x, f64 y, f64 ox, f64 oy) const { return a0 + dx * (x - ox) + dy * (y - oy); }
-  };
-  auto plane = [&](f64 a0, f64 a1, f64 a2) {
-    return Plane{a0, ((a1 - a0) * ey2 - (a2 - a0) * ey1) / det, ((a2 - a0) * ex1 - (a1 - a0) * ex2) / det};
-  };
+  alignas(16) f64 va[3][P_COUNT];
+  for (int i = 0; i < 3; i++) {
+    const WinVertex& v = w[i];
+    f64* a = va[i];
+    a[P_R] = v.r, a[P_G] = v.g, a[P_B] = v.b, a[P_A] = v.a, a[P_Z] = v.z, a[P_F] = v.f;
+    a[P_S] = v.s, a[P_T] = v.t, a[P_Q] = v.q, a[P_PAD] = 0, a[P_U] = v.u, a[P_V] = v.v;
+  }
   // Only the attributes the pixel stages read (the others stay zero).
   bool stq = d.tme && !d.fst, uv = d.tme && d.fst;
-  auto plane_if = [&](bool on, f64 a0, f64 a1, f64 a2) { return on ? plane(a0, a1, a2) : Plane{}; };
-  Plane pr = plane_if(d.iip, w[0].r, w[1].r, w[2].r), pg = plane_if(d.iip, w[0].g, w[1].g, w[2].g);
-  Plane pb = plane_if(d.iip, w[0].b, w[1].b, w[2].b), pa = plane_if(d.iip, w[0].a, w[1].a, w[2].a);
-  Plane pz = plane(w[0].z, w[1].z, w[2].z), pf = plane_if(d.fge, w[0].f, w[1].f, w[2].f);
-  Plane ps = plane_if(stq, w[0].s, w[1].s, w[2].s), pt = plane_if(stq, w[0].t, w[1].t, w[2].t);
-  Plane pq = plane_if(stq, w[0].q, w[1].q, w[2].q);
-  Plane pu = plane_if(uv, w[0].u, w[1].u, w[2].u), pv = plane_if(uv, w[0].v, w[1].v, w[2].v);
+  bool on[P_COUNT] = {d.iip, d.iip, d.iip, d.iip, true, d.fge, stq, stq, stq, false, uv, uv};
+  alignas(16) f64 pa0[P_COUNT], pdx[P_COUNT], pdy[P_COUNT];
+  {
+    __m128d vey1 = _mm_set1_pd(ey1), vey2 = _mm_set1_pd(ey2), vex1 = _mm_set1_pd(ex1), vex2 = _mm_set1_pd(ex2);
+    __m128d vdet = _mm_set1_pd(det);
+    for (int k = 0; k < P_COUNT; k += 2) {
+      __m128d a0 = _mm_load_pd(va[0] + k), d1 = _mm_sub_pd(_mm_load_pd(va[1] + k), a0);
+      __m128d d2 = _mm_sub_pd(_mm_load_pd(va[2] + k), a0);
+      _mm_store_pd(pa0 + k, a0);
+      _mm_store_pd(pdx + k, _mm_div_pd(_mm_sub_pd(_mm_mul_pd(d1, vey2), _mm_mul_pd(d2, vey1)), vdet));
+      _mm_store_pd(pdy + k, _mm_div_pd(_mm_sub_pd(_mm_mul_pd(d2, vex1), _mm_mul_pd(d1, vex2)), vdet));
+    }
+    for (int k = 0; k < P_COUNT; k++)
+      if (!on[k]) pa0[k] = pdx[k] = pdy[k] = 0;
+  }
 
   GsSpan proto{};
   proto.gouraud = d.iip;
   proto.rgba = vq[2].rgba;
   proto.stq = !d.fst;
   proto.zstep = true;
-  proto.dr = static_cast<f32>(pr.dx), proto.dg = static_cast<f32>(pg.dx), proto.db = static_cast<f32>(pb.dx);
-  proto.da = static_cast<f32>(pa.dx);
-  proto.dz = pz.dx, proto.df = static_cast<f32>(pf.dx);
-  proto.ds = static_cast<f32>(ps.dx), proto.dt = static_cast<f32>(pt.dx), proto.dq = static_cast<f32>(pq.dx);
-  proto.du = static_cast<s64>(pu.dx * 65536.0), proto.dv = static_cast<s64>(pv.dx * 65536.0);
+  proto.dr = static_cast<f32>(pdx[P_R]), proto.dg = static_cast<f32>(pdx[P_G]), proto.db = static_cast<f32>(pdx[P_B]);
+  proto.da = static_cast<f32>(pdx[P_A]);
+  proto.dz = pdx[P_Z], proto.df = static_cast<f32>(pdx[P_F]);
+  proto.ds = static_cast<f32>(pdx[P_S]), proto.dt = static_cast<f32>(pdx[P_T]), proto.dq = static_cast<f32>(pdx[P_Q]);
+  proto.du = static_cast<s64>(pdx[P_U] * 65536.0), proto.dv = static_cast<s64>(pdx[P_V] * 65536.0);
 
   // x of edge (a, b) at row coordinate ys as the first pixel at or after it.
   auto edge = [&](const WinVertex& a, const WinVertex& b, s64 ys) {
@@ -263,30 +295,35 @@ void gs_draw_triangle(const GsVertex* vq) {
   };
   auto row = [&](s32 y, s32 xl, s32 xs) {
     // (Band threads each draw their rows' spans from a span of their own.)
-    GsSpan own;
-    GsSpan& sp = batch ? spans[nspans] : own;
-    sp = proto;
     s32 xr = xs;
     if (!long_left) std::swap(xl, xr);
     if (xl >= xr) return;
-    f64 fx = xl, fy = y;
+    GsSpan own;
+    GsSpan& sp = batch ? spans[nspans] : own;
+    sp = proto;
     sp.y = y, sp.x0 = xl, sp.x1 = xr;
-    // Only the attributes the pixel stages read.
-    if (sp.gouraud) {
-      sp.r = static_cast<f32>(pr.at(fx, fy, x0, y0)), sp.g = static_cast<f32>(pg.at(fx, fy, x0, y0));
-      sp.b = static_cast<f32>(pb.at(fx, fy, x0, y0)), sp.a = static_cast<f32>(pa.at(fx, fy, x0, y0));
-    }
-    sp.z = pz.at(fx, fy, x0, y0);
-    if (d.fge) sp.f = static_cast<f32>(pf.at(fx, fy, x0, y0));
+    // Only the attributes the pixel stages read: a0 + dx (x - x0) + dy (y - y0).
+    __m128d vx = _mm_set1_pd(static_cast<f64>(xl) - x0), vy = _mm_set1_pd(static_cast<f64>(y) - y0);
+    auto at = [&](int k) {
+      return _mm_add_pd(_mm_add_pd(_mm_load_pd(pa0 + k), _mm_mul_pd(_mm_load_pd(pdx + k), vx)),
+                        _mm_mul_pd(_mm_load_pd(pdy + k), vy));
+    };
+    if (sp.gouraud) _mm_storeu_ps(&sp.r, _mm_movelh_ps(_mm_cvtpd_ps(at(P_R)), _mm_cvtpd_ps(at(P_B))));
+    __m128d zf = at(P_Z);
+    sp.z = _mm_cvtsd_f64(zf);
+    if (d.fge) sp.f = static_cast<f32>(_mm_cvtsd_f64(_mm_unpackhi_pd(zf, zf)));
     if (d.tme && sp.stq) {
-      sp.s = static_cast<f32>(ps.at(fx, fy, x0, y0)), sp.t = static_cast<f32>(pt.at(fx, fy, x0, y0));
-      sp.q = static_cast<f32>(pq.at(fx, fy, x0, y0));
+      _mm_storel_pi(reinterpret_cast<__m64*>(&sp.s), _mm_cvtpd_ps(at(P_S)));
+      sp.q = static_cast<f32>(_mm_cvtsd_f64(at(P_Q)));
     } else if (d.tme) {
-      sp.u = static_cast<s64>(std::floor(pu.at(fx, fy, x0, y0) * 65536.0));
-      sp.v = static_cast<s64>(std::floor(pv.at(fx, fy, x0, y0) * 65536.0));
+      alignas(16) f64 uv[2];
+      _mm_store_pd(uv, _mm_mul_pd(at(P_U), _mm_set1_pd(65536.0)));
+      sp.u = floor_s64(uv[0]), sp.v = floor_s64(uv[1]);
     }
+    // (A batch ends after an odd row where it can, so the one-pass stage
+    // takes its rows in whole pairs.)
     if (!batch) gs_span_draw(sp);
-    else if (++nspans == BATCH) flush();
+    else if (++nspans == BATCH || (nspans >= BATCH - 1 && (y & 1))) flush();
   };
   if (gs_rows_split(pixels, d.bands)) {
     gs_rows_each(ya, yb, pixels, d.bands, [&](s32 y) {

@@ -1,8 +1,15 @@
-// The editor's test fixture: a cleared work record with a 20-measure song,
-// and helpers that set and read rows of both arrays.
+// The editor's test fixtures: a cleared work record with a 20-measure song,
+// and helpers that set and read rows of both arrays (EditTest); the mode's
+// screens on a host card (EditModeCardTest).
 #pragma once
 
+#include "core/busy.h"               // BusyWork, busy_init
+#include "core/pad.h"                // PadWork, pad_init
 #include "edit/edit.h"
+#include "edit/edit_card.h"          // edit_card_job_abort
+#include "edit/edit_mode.h"          // edit_init
+#include "src/AM/q840/play/game_w.h" // g_game_w.state
+#include "tests/data/card_fixture.h" // CardTest
 
 #include <gtest/gtest.h>
 
@@ -47,4 +54,28 @@ class EditTest : public ::testing::Test {
       }
     return s;
   }
+};
+
+// Edit mode on a host card: the card fixture, the frame's busy and pad
+// records, no card job left from before, the mode's work cleared and the
+// game in the edit scene (code 49).
+class EditModeCardTest : public CardTest {
+ protected:
+  void SetUp() override {
+    CardTest::SetUp();
+    busy_init(&busy_);
+    pad_init(&pads_);
+    edit_card_job_abort();
+    edit_init();
+    g_game_w.state = 49;
+  }
+  void TearDown() override {
+    edit_card_job_abort();
+    g_game_w.state = 0;
+    CardTest::TearDown();
+  }
+  static EditWork& W() { return *edit_get_work(); }
+
+  BusyWork busy_;
+  PadWork pads_;
 };

@@ -9,7 +9,6 @@
 // card pulled on each screen.
 #include "edit/edit_libscr.h"
 
-#include "core/busy.h"               // busy_init
 #include "core/mem_map.h"            // the chart pack's area
 #include "core/pad.h"                // PadWork, pad_init, PAD_*
 #include "data/minfo.h"              // minfo_init
@@ -22,7 +21,7 @@
 #include "platform/hostio/host_file.h" // host_file_read
 #include "render/gs_pkt.h"           // gs_pkt_bind, gs_pkt_reset
 #include "src/AM/q840/play/game_w.h" // g_game_w
-#include "tests/data/card_fixture.h" // CardTest
+#include "tests/edit/edit_fixture.h" // EditModeCardTest
 
 #include <cstring>
 #include <functional>
@@ -263,14 +262,10 @@ TEST(EditLibText, MessagesGuidesAndDimItemsByScreenAndStep) {
 }
 
 // The screens on a host card, frame by frame.
-class EditLibScrTest : public CardTest {
+class EditLibScrTest : public EditModeCardTest {
  protected:
   void SetUp() override {
-    CardTest::SetUp();
-    busy_init(&busy_);
-    pad_init(&pads_);
-    edit_card_job_abort();
-    edit_init();
+    EditModeCardTest::SetUp();
     edit_lib_reset();
     std::vector<u8> pack;
     ASSERT_TRUE(host_file_read(EDIT_CHART_PACK, &pack)) << EDIT_CHART_PACK;
@@ -278,16 +273,10 @@ class EditLibScrTest : public CardTest {
     std::memcpy(ee_ptr(RES_CHART_PACK_ADDR, static_cast<u32>(pack.size())), pack.data(), pack.size());
     minfo_init();
     gs_pkt_bind();
-    g_game_w.state = 49;
     W().song_slot = static_cast<s16>(first_song());
     W().style = 0;
     std::memset(W().name, ' ', 8);
     ASSERT_GE(edit_song_verm(W().song_slot), 0);
-  }
-  void TearDown() override {
-    edit_card_job_abort();
-    g_game_w.state = 0;
-    CardTest::TearDown();
   }
   // Opens `state` from the sequence editor (11) or the top menu (9).
   void open(int state, int from) {
@@ -339,8 +328,6 @@ class EditLibScrTest : public CardTest {
     press(PAD_START);
     press(PAD_CIRCLE); // the end button
   }
-  BusyWork busy_;
-  PadWork pads_;
 };
 
 TEST_F(EditLibScrTest, NameEntryLengthRulesAndNamesInUseByScreen) {

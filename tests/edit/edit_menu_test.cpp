@@ -6,7 +6,6 @@
 // dimmer and the base-chart list.
 #include "edit/edit_menu.h"
 
-#include "core/busy.h"               // busy_init
 #include "core/pad.h"                // PadWork, pad_init, PAD_*
 #include "data/minfo.h"              // minfo_init, minfo_get
 #include "edit/edit.h"               // edit_song_list_build
@@ -14,27 +13,18 @@
 #include "edit/edit_window.h"        // edit_popup_window
 #include "render/gs_pkt.h"           // gs_pkt_bind, gs_pkt_reset
 #include "src/AM/q840/play/game_w.h" // g_game_w.state
-#include "tests/data/card_fixture.h" // CardTest
+#include "tests/edit/edit_fixture.h" // EditModeCardTest
 
 namespace {
 
-class EditMenuTest : public CardTest {
+class EditMenuTest : public EditModeCardTest {
  protected:
   void SetUp() override {
-    CardTest::SetUp();
-    busy_init(&busy_);
-    pad_init(&pads_);
-    edit_init();
+    EditModeCardTest::SetUp();
     minfo_init();
     gs_pkt_bind();
-    g_game_w.state = 49;
     W().edit_state = static_cast<u8>(edit_state_setup());
   }
-  void TearDown() override {
-    g_game_w.state = 0;
-    CardTest::TearDown();
-  }
-  static EditWork& W() { return *edit_get_work(); }
   static EditMenuWork& M() { return *edit_menu_work(); }
   // One frame with `buttons` newly pressed (and repeating).
   void press(u32 buttons) {
@@ -52,8 +42,6 @@ class EditMenuTest : public CardTest {
     }
     return n;
   }
-  BusyWork busy_;
-  PadWork pads_;
 };
 
 TEST_F(EditMenuTest, SetUpFadesIntoTheTopMenuWhoseItemsLeadOnOrAreRefused) {

@@ -7,37 +7,21 @@
 // as tables.
 #include "edit/edit_mode.h"
 
-#include "core/busy.h"               // busy_init
 #include "core/pad.h"                // PadWork, pad_init, PAD_*
 #include "edit/edit.h"               // edit_window_update
 #include "edit/edit_card.h"          // EDIT_LIB_FOLDER, edit_card_shown
 #include "edit/edit_lib.h"           // edit_lib_file_size
 #include "edit/edit_work.h"          // EditWork
 #include "src/AM/q840/play/game_w.h" // g_game_w.state
-#include "tests/data/card_fixture.h" // CardTest
+#include "tests/edit/edit_fixture.h" // EditModeCardTest
 
 #include <functional>
 #include <vector>
 
 namespace {
 
-constexpr s16 SCENE_EDIT = 49;
-
-class EditModeTest : public CardTest {
+class EditModeTest : public EditModeCardTest {
  protected:
-  void SetUp() override {
-    CardTest::SetUp();
-    busy_init(&busy_);
-    pad_init(&pads_);
-    edit_card_job_abort();
-    edit_init();
-    g_game_w.state = SCENE_EDIT;
-  }
-  void TearDown() override {
-    g_game_w.state = 0;
-    CardTest::TearDown();
-  }
-  static EditWork& W() { return *edit_get_work(); }
   // The card in the slot for a while, as a player's card is when the mode
   // starts: the driver has seen it and its change is taken.
   static void settle() {
@@ -73,9 +57,6 @@ class EditModeTest : public CardTest {
     int m = shown.msg;
     return m >= 0 && m != 5 && m != 10 && m != 3 && m != 4 ? u32{PAD_CIRCLE} : 0u;
   }
-
-  BusyWork busy_;
-  PadWork pads_;
 };
 
 TEST_F(EditModeTest, AnEmptyCardGetsALibraryThatARestartReadsWithoutAsking) {

@@ -5,6 +5,7 @@
 //   frames N                    fields to run
 //   shot FIELD NAME             the picture at FIELD must match NAME.png
 //   file PATH BYTES             the card holds PATH with that many bytes
+//                               (in double quotes when it holds blanks)
 //   data autosave               the system data file is the power-on system
 //                               data with auto-save switched on, byte for byte
 //   listed NAME                 `mcard list` of the card shows the entry NAME
@@ -14,6 +15,10 @@
 //   scene MACHINE STEP code C   the next change of MACHINE (mode, edit, ...)
 //                               the run prints, in order, among the changes
 //                               of the machines the case names
+//   chart F E TEXT              `edlib dump` of the card's library chart in
+//                               folder F, entry E prints a line beginning
+//                               with TEXT; its "row" lines, when the case
+//                               names any, are exactly the ones named
 //
 // Pictures are compared with a tolerance; run the test with --rebaseline
 // (or VORLANTE_REBASELINE=1) to write the pictures a run makes as the new
@@ -33,6 +38,7 @@
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
+#include <iomanip> // quoted
 #include <map>
 #include <sstream>
 #include <string>
@@ -50,6 +56,10 @@ struct FileWant {
   std::string path;
   long bytes;
 };
+struct ChartWant {
+  int folder, entry;
+  std::string text;
+};
 struct Case {
   std::string name;
   std::string card; // none, blank or from:CASE
@@ -61,6 +71,7 @@ struct Case {
   bool playable = false;
   int lead = 0;
   std::vector<std::string> scenes; // "SCENE edit 3>6 code 49"
+  std::vector<ChartWant> charts;
 };
 
 // The run's changes of the machines `want` names, in order, without their
@@ -104,7 +115,7 @@ Case load_case(const std::string& dir, const std::string& name) {
       c.shots.push_back(s);
     } else if (key == "file") {
       FileWant f;
-      w >> f.path >> f.bytes;
+      w >> std::quoted(f.path) >> f.bytes;
       c.files.push_back(f);
     } else if (key == "data") {
       c.data_autosave = true;
@@ -120,6 +131,12 @@ Case load_case(const std::string& dir, const std::string& name) {
       std::string rest;
       std::getline(w, rest);
       c.scenes.push_back("SCENE" + rest);
+    } else if (key == "chart") {
+      ChartWant ch;
+      w >> ch.folder >> ch.entry;
+      w.get();
+      std::getline(w, ch.text);
+      c.charts.push_back(ch);
     } else {
       ADD_FAILURE() << name << ": unknown line " << line;
     }
@@ -170,6 +187,33 @@ class CardBoot : public testing::Test {
   std::map<std::string, std::string> cards_;
 };
 
+// The charts the case names, as `edlib dump` prints them from the card.
+void check_charts(const std::string& card, const std::vector<ChartWant>& charts) {
+  std::map<std::pair<int, int>, std::vector<std::string>> by_slot;
+  for (const ChartWant& ch : charts) by_slot[{ch.folder, ch.entry}].push_back(ch.text);
+  for (const auto& [slot, wants] : by_slot) {
+    SCOPED_TRACE("folder " + std::to_string(slot.first) + " entry " + std::to_string(slot.second));
+    TestRun r = test_run(std::string(EDLIB_BIN) + " dump --card " + card + " --folder " + std::to_string(slot.first) +
+                         " --entry " + std::to_string(slot.second));
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::vector<std::string> lines, rows, rows_wanted;
+    std::istringstream in(r.out);
+    for (std::string l; std::getline(in, l);) {
+      lines.push_back(l);
+      if (l.rfind("row ", 0) == 0) rows.push_back(l);
+    }
+    for (const std::string& want : wants) {
+      if (want.rfind("row ", 0) == 0) rows_wanted.push_back(want);
+      bool found = false;
+      for (const std::string& l : lines) found = found || l.rfind(want, 0) == 0;
+      EXPECT_TRUE(found) << "no line begins with \"" << want << "\" in\n" << r.out;
+    }
+    if (!rows_wanted.empty()) {
+      EXPECT_EQ(rows, rows_wanted) << "the chart's rows";
+    }
+  }
+}
+
 void CardBoot::check_cases(std::initializer_list<const char*> names) {
   bool rebase = test_rebaseline();
   for (const char* name : names) {
@@ -201,6 +245,7 @@ void CardBoot::check_cases(std::initializer_list<const char*> names) {
       EXPECT_EQ(r.status, 0);
       for (const std::string& n : c.listed) EXPECT_NE(r.out.find("\n" + n + " "), std::string::npos) << r.out;
     }
+    check_charts(card, c.charts);
     if (c.data_autosave) {
       savedata_set_default();
       SaveData.Option.AutoSave = 1;
@@ -223,6 +268,15 @@ TEST_F(CardBoot, EachCardShowsItsQuestionsAndLeavesItsFiles) {
 // card-save scene back to the mode menu.
 TEST_F(CardBoot, EditModeCreatesItsLibraryThenReadsItAndAsksForAMissingCard) {
   check_cases({"edit", "edit_again", "edit_nocard"});
+  if (test_rebaseline()) GTEST_SKIP() << "baselines written";
+}
+
+// A new player's chart from start to end, in three boots that share the
+// card: made in the editor, named and saved from its icon menu; played
+// from the music select's edit data after a restart; loaded back into the
+// editor and quick-saved. The card's chart is checked after each save.
+TEST_F(CardBoot, AChartIsMadeSavedPlayedLoadedBackAndQuickSaved) {
+  check_cases({"road_make", "road_play", "road_load"});
   if (test_rebaseline()) GTEST_SKIP() << "baselines written";
 }
 

@@ -46,8 +46,8 @@
 // set-up and plays subject N (0-49) at once in single style, the ready
 // screen decided by the auto-player (or the pad script of --pad1), then
 // leaves after play. It prints each change of the screen, its step, the
-// judge flags, the lives, the gauge and the music-speed step, and the
-// outcome with the results' final judgement. --chal-versus KIND plays
+// judge flags, the lives, the gauge, the music-speed step and the count of
+// missed steps, and the outcome with the results' final judgement. --chal-versus KIND plays
 // versus game KIND (0-6) for two players instead, on a fixed song and
 // stretch, with its task text.
 #include "host/cli.h"                   // the command line
@@ -397,16 +397,17 @@ bool demo_step() {
 // --- the challenge mode
 
 struct ChalTrace {
-  s32 step0, step, clear, abort, life, gauge, tempo;
+  s32 step0, step, clear, abort, life, gauge, tempo, misses;
   bool operator==(const ChalTrace&) const = default;
 };
-ChalTrace g_chal_last{-1, -1, -1, -1, -1, -1, -1};
+ChalTrace g_chal_last{-1, -1, -1, -1, -1, -1, -1, -1};
 bool g_chal_entered = false;
 
 ChalTrace chal_trace_now() {
   const ChalWork* w = chal_get_work();
   const g_each_w& pl = g_game_w.player[0];
-  return {step0, w->step, w->clear_flg[0], w->abort_flg[0], pl.cur_life, pl.cur_point, w->chng_mspd_id};
+  return {step0,       w->step,        w->clear_flg[0], w->abort_flg[0], pl.cur_life, pl.cur_point,
+          w->chng_mspd_id, static_cast<s32>(pl.stage_evaluation.value_ct[5])};
 }
 
 // What the select screen does with a decided subject: its song, options
@@ -498,9 +499,9 @@ bool chal_step() {
     if (const ChalJudgeItem* it = chal_is_assigned_subject(40); it != nullptr && it->parm1 >= 0 && it->parm1 < 3)
       prog = chal_data_get_change_music_speed(it->parm1);
     float rate = prog != nullptr && t.tempo > 0 ? prog[t.tempo - 1].rate : chal_get_work()->music_speed;
-    std::printf("%7lld chal step0 %d step %d clear %d abort %d lives %d gauge %d tempo %d (%.2f) beat %d\n", g_frame,
-                t.step0, t.step, t.clear, t.abort, t.life, t.gauge, t.tempo, static_cast<double>(rate),
-                g.player[0].play_work.beat_counter);
+    std::printf("%7lld chal step0 %d step %d clear %d abort %d lives %d gauge %d tempo %d (%.2f) beat %d misses %d\n",
+                g_frame, t.step0, t.step, t.clear, t.abort, t.life, t.gauge, t.tempo, static_cast<double>(rate),
+                g.player[0].play_work.beat_counter, t.misses);
   }
   g_chal_last = t;
   if (g_chal_entered && step0 != CHAL_SCREEN_PLAY) {

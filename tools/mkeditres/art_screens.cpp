@@ -31,17 +31,21 @@ EditPicture background(bool lanes) {
 
 // A band down the left edge with a word stacked in it; the rest stays clear
 // so the bars and lists behind show through.
-Pic side_band(int w, int h, int band, const std::string& word) {
+Pic side_band(int w, int h, int band, const std::string& word, bool under_strip) {
   Pic p = pic_new(w, h, CLEAR);
   pic_gradient(&p, 0, 0, band, h, pic_rgba(20, 50, 130, 235), pic_rgba(6, 14, 50, 235), true);
   pic_fill_rect(&p, band, 0, 2, h, pic_fade(LIGHT, 230));
   pic_fill_rect(&p, band + 4, 0, 1, h, pic_fade(LIGHT, 90));
+  // The library screens lay their title strip (picture 20) over rows 16 to
+  // 272 of their side bands: there only the word shows, below the strip.
+  float top = under_strip ? 296.0f : 150.0f;
   for (size_t i = 0; i < word.size(); i++) {
     std::string c(1, word[i]);
-    pic_text_outlined(&p, PIC_SANS_BOLD, 18, band / 2.0f, 150.0f + 24 * static_cast<float>(i), c, pic_fade(PALE, 200),
+    pic_text_outlined(&p, PIC_SANS_BOLD, 18, band / 2.0f, top + 24 * static_cast<float>(i), c, pic_fade(PALE, 200),
                       INK, 1, PIC_CENTRE);
   }
-  for (int k = 0; k < 4; k++) pic_arrow(&p, band / 2.0f - 9, 40.0f + 20 * k, 18, (k + 1) % 4, pic_fade(TIMING[k], 220), INK);
+  if (!under_strip)
+    for (int k = 0; k < 4; k++) pic_arrow(&p, band / 2.0f - 9, 40.0f + 20 * k, 18, (k + 1) % 4, pic_fade(TIMING[k], 220), INK);
   return p;
 }
 
@@ -130,9 +134,9 @@ EditPicture art_screen(int n) {
   switch (n) {
     case 0: return background(false);
     case 1: return background(true);
-    case 2: return direct(side_band(320, 448, 34, "EDIT"), TCB_T8);
-    case 3: return direct(side_band(174, 448, 30, "FOLDER"), TCB_T8);
-    case 4: return direct(side_band(174, 448, 30, "IMPORT"), TCB_T8);
+    case 2: return direct(side_band(320, 448, 34, "EDIT", false), TCB_T8);
+    case 3: return direct(side_band(174, 448, 30, "FOLDER", true), TCB_T8);
+    case 4: return direct(side_band(174, 448, 30, "CARD", true), TCB_T8);
     case 5: return help_page();
     case 12: return info_labels();
     case 16: return title_bar("EDIT MODE", "エディット");

@@ -90,9 +90,11 @@ const char* const k_import_dest[7] = {
     "インポートを中止しました。#",
     "同じ名前のデータが#フォルダにあります。#",
 };
+// The export's card check: the name already taken by a save on the card,
+// then the question before the save is written.
 const char* const k_export[2] = {
-    "エクスポートしています。#メモリーカード(PS2)を抜かないでください。#",
-    "エクスポートが完了しました。#",
+    "同じ名前のデータが#メモリーカード(PS2)にあります。#",
+    "メモリーカード(PS2)に#エクスポートしますか？#",
 };
 const char* const k_saveload_grid[6] = {
     "ロードするデータを選んで#○ボタンで決定してください。#",

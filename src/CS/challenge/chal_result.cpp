@@ -86,15 +86,21 @@ void stamp(ChalWork* w) {
   }
 }
 
+// The player's picture, smaller, between the score row and the grade
+// letter on the player's side, so that the stage result's figures stay
+// readable.
+void player_disp(int p, bool passed, s32 br) {
+  f32 px = p == 0 ? -318.0f : 222.0f;
+  chal_put_scaled(player_picture(p, passed), px, -122, px + 96, -26, 0, 0, 128, 128, Z + 2, br, 128);
+}
+
 void plates(ChalWork* w) {
   if (!versus()) {
-    // Above the player's score row and, smaller, between it and the grade
-    // letter, so that the stage result's figures stay readable.
+    // The plate above the player's score row.
     int p = w->start_pid == 1 ? 1 : 0;
     s32 x = p == 0 ? -312 : 56;
     chal_put(SPR_RESULT_PLATE, x, -220, 0, 0, 256, 64, Z);
-    f32 px = p == 0 ? -318.0f : 222.0f;
-    chal_put_scaled(player_picture(p, w->pass_flg[p] != 0), px, -122, px + 96, -26, 0, 0, 128, 128, Z + 2, 128, 128);
+    player_disp(p, w->pass_flg[p] != 0, 128);
     return;
   }
   for (int p = 0; p < 2; p++) {
@@ -102,7 +108,7 @@ void plates(ChalWork* w) {
     s32 br = lost ? 64 : 128;
     s32 x = p == 0 ? -312 : 56;
     chal_put(SPR_RESULT_PLATE, x, -210, 0, 0, 256, 64, Z, br);
-    chal_put(player_picture(p, w->pass_flg[p] != 0), x + 64, -150, 0, 0, 128, 128, Z + 2, br);
+    player_disp(p, w->pass_flg[p] != 0, br);
   }
 }
 
@@ -258,7 +264,8 @@ void chal_result_disp(ChalWork* w) {
   play_seam().result_disp(w->result_work_addr);
   u32 f = chal_func_get_obj_count(w);
   if (w->in_out == 0 && f < 4) return;
-  stamp(w);
+  // The stamp is the single player's; versus has its plates.
+  if (!versus()) stamp(w);
   plates(w);
   if (versus()) {
     if (w->result_state == RS_VS_GAME) w->winlose_cnt = std::min(20, w->winlose_cnt + 1);

@@ -494,7 +494,9 @@ void event_erase(ChalWork* w) {
       break;
     default:
       notice_window(CHAL_MSG_ERASED, 380, 96, 0);
-      if (w->event_cnt >= 120) w->step = 20;
+      // Once: the screen then leaves on its own steps while the notice
+      // stays up (the event is not ended).
+      if (w->event_cnt == 120) w->step = 20;
       break;
   }
 }

@@ -237,6 +237,54 @@ TEST(Gamesim, ChallengeSubjectWithoutInputLosesItsLifeThenFails) {
   EXPECT_NE(outcome[0].find("subject 14 failed"), std::string::npos) << outcome[0];
 }
 
+// Whole subjects on their shortest stretches, trace only: the perfect
+// auto-player clears a special chart played to its stretch's end; without
+// input a subject fails at the first check it fails, the miss that takes
+// its last life: play ends on that frame with sound 13, and each miss
+// before it cost a life with sound 8.
+TEST(Gamesim, ChallengeShortSubjectsClearPerfectAndFailOnTheirLastLife) {
+  struct Case {
+    const char* name;
+    const char* args;
+    const char* outcome;
+    int fail_miss; // the miss that fails the subject (0: it clears)
+  };
+  static const Case k_cases[] = {
+      {"special chart 5, perfect", "--chal-subject 22 --perfect", "subject 22 played to its end", 0},
+      {"special chart 5, one life, no input", "--chal-subject 22", "subject 22 failed", 2},
+      {"special chart 8, no lives, no input", "--chal-subject 20", "subject 20 failed", 1},
+      {"every step good or better, no lives, no input", "--chal-subject 2", "subject 2 failed", 1},
+  };
+  auto misses = [](const std::string& line) { return std::stoi(line.substr(line.find(" misses ") + 8)); };
+  for (const Case& c : k_cases) {
+    SCOPED_TRACE(c.name);
+    TestRun r = gamesim(c.args);
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::vector<std::string> outcome = lines_with(r.out, "challenge outcome");
+    ASSERT_EQ(outcome.size(), 1u) << r.out.substr(0, 4000);
+    EXPECT_NE(outcome[0].find(c.outcome), std::string::npos) << outcome[0];
+    std::vector<std::string> play = lines_with(r.out, "chal step0 3 ");
+    if (c.fail_miss == 0) {
+      EXPECT_NE(outcome[0].find("passed the final judgement"), std::string::npos) << outcome[0];
+      EXPECT_TRUE(lines_with(r.out, "sound 0x0000000D").empty());
+      EXPECT_EQ(misses(play.back()), 0);
+      continue;
+    }
+    std::vector<std::string> first(static_cast<size_t>(c.fail_miss) + 1); // the first line of each miss count
+    for (const std::string& line : play)
+      if (int m = misses(line); m <= c.fail_miss && first[static_cast<size_t>(m)].empty()) first[static_cast<size_t>(m)] = line;
+    for (int m = 1; m <= c.fail_miss; m++) {
+      const std::string& line = first[static_cast<size_t>(m)];
+      ASSERT_FALSE(line.empty()) << m << " misses\n" << r.out.substr(0, 4000);
+      bool last = m == c.fail_miss;
+      EXPECT_EQ(line.find("abort 1") != std::string::npos, last) << line;
+      EXPECT_EQ(line.find(" step 3 ") != std::string::npos, last) << "play ends on the failing frame: " << line;
+      std::string field = " " + std::to_string(field_of(line)) + " sound 0x0000000";
+      EXPECT_NE(r.out.find(field + (last ? "D" : "8")), std::string::npos) << line;
+    }
+  }
+}
+
 // START held for 60 fields does nothing; held for 61 it gives up on the
 // 61st: the hold from field 680 (the harness's frame 658) ends play in
 // frame 718.

@@ -416,6 +416,11 @@ TEST_F(ChalScr, SecondHalfAndErase) {
   EXPECT_EQ(w->step, 20);
   EXPECT_EQ(w->event_kind, 6);
   EXPECT_TRUE(heard(0xF101));
+  // The screen's own steps take it out from there: the notice does not
+  // send it back.
+  w->step = 21;
+  for (int f = 0; f < 30; f++) event_frame();
+  EXPECT_EQ(w->step, 21);
 }
 
 TEST_F(ChalScr, EndingAndEndRoll) {

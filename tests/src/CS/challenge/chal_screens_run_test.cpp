@@ -1,7 +1,9 @@
 // The challenge screens run on the disc the build made with a controller
 // the test holds: the style menu, single-player challenge, the board with
 // its cursor and a turning panel, the ready screen, the results, versus,
-// and back out of the mode. The screens are compared with the pictures
+// and back out of the mode; play with the blind plate, and a versus race
+// with its rest counts, stepped by the perfect auto-player. The screens
+// are compared with the pictures
 // kept beside this test (a run with VORLANTE_REBASELINE=1 writes them
 // afresh; a failing run writes the picture it got beside the kept one, as
 // NAME.got.png).
@@ -15,6 +17,7 @@
 #include "tests/src/modules/module_run.h" // power-on on the built disc
 #include "tests/support/run_game.h"
 #include "tests/support/kept_picture.h" // test_kept_picture
+#include "tools/playsim/play_harness.h" // the perfect auto-player
 
 #include <gtest/gtest.h>
 
@@ -28,10 +31,13 @@ namespace {
 
 class ChalScreensRun : public FlowRunTest {
  protected:
+  // One frame as the game-mode machine runs the mode: its frame counters
+  // step, then the mode's.
   static int frame(u16 buttons = 0) {
     g_test_pad_buttons = buttons;
     module_run_frame_begin();
     g_sys_w.s_counter++;
+    g_sys_w.u_counter++;
     int r = ChallengeStep();
     module_run_frame_end();
     return r;
@@ -45,6 +51,33 @@ class ChalScreensRun : public FlowRunTest {
   }
   static void shot(const std::string& name) {
     test_kept_picture(CHAL_SCENES, name, test_display_picture(), GS_PICTURE_W, GS_PICTURE_H);
+  }
+  // Frames until `done` (at most `max`); whether it came.
+  template <typename Done>
+  static bool until(Done done, int max) {
+    for (int f = 0; f < max && !done(); f++) frame();
+    return done();
+  }
+  // Power-on and the mode's set-up (drawn: they send the resident and the
+  // mode's pictures to the GS): the style menu is in; later frames are
+  // drawn only where a test asks.
+  static void to_style_menu() {
+    std::srand(1); // the same draws whichever test ran first in this process
+    ASSERT_TRUE(module_run_power_on());
+    ChallengeInit();
+    ASSERT_TRUE(until([] { return step0 != CHAL_SCREEN_SETUP; }, 2000));
+    ASSERT_EQ(step0, CHAL_SCREEN_STYLE);
+    g_module_run_draw = false;
+  }
+  static void drawn_frames(int n) {
+    g_module_run_draw = true;
+    frames(n);
+    g_module_run_draw = false;
+  }
+  // The picture after `lead` drawn frames, against the kept one.
+  static void drawn_shot(const std::string& name, int lead) {
+    drawn_frames(lead);
+    shot(name);
   }
 };
 
@@ -217,6 +250,80 @@ TEST_F(ChalScreensRun, StyleMenuBoardAndATurningPanel) {
     EXPECT_EQ(step0, CHAL_SCREEN_LEAVE);
     EXPECT_EQ(frame(), 1);
     ChallengeFinish();
+  });
+}
+
+// Play, kept as pictures: a subject with the blind plate, stepped by the
+// perfect auto-player, once the plate has faded in and dropped to the
+// lowest point of its swing over the lanes; and a versus race, both
+// players stepping, with the rest counts above the lanes. Only play's
+// set-up and the fields before each picture are drawn.
+TEST_F(ChalScreensRun, PlayWithTheBlindPlate) {
+  run_game([&] {
+    to_style_menu();
+    ChalWork* w = chal_get_work();
+    // Subject 25 (index 24), opened on the fresh record: up wraps to the
+    // last line, left to the last column.
+    constexpr int BLIND = 24;
+    chal_set_subject_state(BLIND, 1);
+    frames(20);
+    tap(PAD_CIRCLE);
+    ASSERT_TRUE(until([w] { return step0 == CHAL_SCREEN_SELECT && w->step == 3; }, 200));
+    tap(PAD_UP);
+    tap(PAD_LEFT);
+    ASSERT_EQ(w->cur_subject, BLIND);
+    ASSERT_NE(w->use_blind_plate, 0);
+    tap(PAD_CIRCLE);
+    ASSERT_TRUE(until([w] { return step0 == CHAL_SCREEN_PLAY && w->step_s == 2; }, 900));
+    tap(PAD_CIRCLE);
+    play_auto_install(false);
+    play_auto_set_on(true);
+    // Play's set-up sends the lanes' and the HUD's pictures to the GS.
+    ASSERT_TRUE(until([w] { return w->step == 1; }, 100));
+    drawn_frames(3);
+    // The plate rests for 240 fields, then drops; at 330 it hangs lowest.
+    ASSERT_TRUE(until([w] { return w->step == 2 && w->blind_w.timer >= 300; }, 1500));
+    drawn_shot("play_blind", 30);
+    EXPECT_EQ(w->blind_w.a, 128);
+    EXPECT_NEAR(w->blind_w.y, -179 + 150, 1);
+    EXPECT_EQ(g_game_w.player[0].play_work.dead, 0) << "the auto-player steps every arrow";
+
+    host_pad_set_source(0, &k_test_pad);
+    g_module_run_draw = true;
+  });
+}
+
+TEST_F(ChalScreensRun, PlayOfARaceWithItsRestCounts) {
+  run_game([&] {
+    to_style_menu();
+    ChalWork* w = chal_get_work();
+    frames(20);
+    // Versus, a set at the first level, whose plan starts with the race of
+    // kind 4 (row 54).
+    w->vs_subj.plan[0] = CHAL_VS_ROW + 4;
+    w->vs_subj.cur_index = 0;
+    for (u16 b : {PAD_RIGHT, PAD_CIRCLE, PAD_CIRCLE, PAD_CIRCLE, PAD_CIRCLE}) {
+      tap(b);
+      frames(12);
+    }
+    ASSERT_TRUE(until([w] { return step0 == CHAL_SCREEN_SELECT && w->step >= 3; }, 900));
+    ASSERT_EQ(g_game_w.player[0].mode.style, 5);
+    ASSERT_EQ(w->vs_subj.type, 2);
+    const int rest = w->rest_num[0];
+    ASSERT_GT(rest, 0);
+    frames(20);
+    tap(PAD_CIRCLE);
+    play_auto_install(true);
+    play_auto_set_on(true);
+    ASSERT_TRUE(until([] { return step0 == CHAL_SCREEN_PLAY; }, 100));
+    drawn_frames(3);
+    ASSERT_TRUE(until([w] { return w->step == 2 && w->game_time >= 600; }, 1500));
+    drawn_shot("play_race", 30);
+    EXPECT_LT(w->rest_num[0], rest) << "each step counts down";
+    EXPECT_EQ(w->rest_num[0], w->rest_num[1]);
+    host_pad_set_source(0, &k_test_pad);
+    host_pad_set_source(1, nullptr);
+    g_module_run_draw = true;
   });
 }
 
