@@ -80,3 +80,7 @@ void smoke_host_script_option(CLI::App& app, int port) {
     }
   });
 }
+
+const HostPadSource* smoke_host_script_source(int port) {
+  return (port == 0 || port == 1) && g_script[port] ? host_pad_script_source(g_script[port]) : nullptr;
+}

@@ -17,3 +17,6 @@ int smoke_host_main(CLI::App& app, int argc, char** argv, void (*entry)(void*), 
 // feeds the port, loaded once the command line is read (a bad script is
 // refused with its line's message).
 void smoke_host_script_option(CLI::App& app, int port = 0);
+// The source that plays the port's script once the command line is read,
+// nullptr when none was given.
+const struct HostPadSource* smoke_host_script_source(int port);

@@ -34,6 +34,7 @@ bool g_auto_on = true;
 bool g_auto_decides = false;
 bool g_auto_decides_ready = false;
 u16 g_auto_last[2];
+const HostPadSource* g_auto_outside[2];
 
 // The music counter the coming frame will have (the frame step's rule,
 // without the long catch-up).
@@ -88,7 +89,7 @@ bool judging_scene() {
   return s == 2 || s == 4 || s == 5 || s == SCENE_EDIT;
 }
 
-void auto_poll(void* ctx, u64, HostPadInput* in) {
+void auto_poll(void* ctx, u64 field, HostPadInput* in) {
   int port = static_cast<int>(reinterpret_cast<intptr_t>(ctx));
   in->present = true;
   in->kind = HOST_PAD_DIGITAL;
@@ -107,6 +108,7 @@ void auto_poll(void* ctx, u64, HostPadInput* in) {
   }
   if (!g_auto_on || !judging_scene()) {
     g_auto_last[port] = 0;
+    if (const HostPadSource* o = g_auto_outside[port]) o->poll(o->ctx, field, in);
     return;
   }
   // A double player steps on both pads: port 2 takes panels 4-7.
@@ -195,6 +197,9 @@ void play_harness_player_setup(int p, int style, int select, int seq_kind, int e
 }
 
 void play_auto_set_on(bool on) { g_auto_on = on; }
+void play_auto_set_outside(int port, const HostPadSource* outside) {
+  if (port == 0 || port == 1) g_auto_outside[port] = outside;
+}
 void play_auto_decide_results(bool on) { g_auto_decides = on; }
 void play_auto_decide_ready(bool on) { g_auto_decides_ready = on; }
 

@@ -27,6 +27,10 @@ extern const std::vector<std::pair<std::string, int>> k_play_style_words;
 // play, song end) and only while it is on.
 void play_auto_install(bool both_ports);
 void play_auto_set_on(bool on);
+// Outside the scenes that judge a stage (or while the auto-player is off),
+// port `port` is fed by `outside` (a pad script through the menus) in
+// place of nothing; nullptr feeds nothing again. Set before the install.
+void play_auto_set_outside(int port, const HostPadSource* outside);
 // The auto-player also decides on the result screens: START on port 1
 // every 90 frames of the result state, whether or not it steps.
 void play_auto_decide_results(bool on);

@@ -48,7 +48,7 @@
 #include "render/tcb/tcb.h"             // tcb_file_bytes: the back picture's room
 
 #include <algorithm> // clamp, min
-#include <cstdio>    // printf: the hands' judgements
+#include <cstdio>    // printf: the hands' and players' judgements
 #include <cmath>     // cos, sin: the bursts
 
 namespace {
@@ -485,14 +485,19 @@ void frost_frame(CameraWork& w) {
   EyeEffFrostSetFrostSpeed(w.frost, speed);
 }
 
-// A new judgement word of the two best levels pulses a snapshot.
+// A new judgement word of the two best levels pulses a snapshot. The
+// console hears each new word of a player with the effect on, and whether
+// it pulsed.
 void behind_frame(CameraWork& w) {
   for (int p = 0; p < 2; p++) {
     const play_w& pw = g_game_w.player[p].play_work;
     bool fresh = pw.message_ct > w.last_message_ct[p];
     w.last_message_ct[p] = pw.message_ct;
-    if (w.fluct && fresh && g_game_w.player[p].select != 0 && (pw.message_id == 1 || pw.message_id == 2))
-      EyeEffFluctDispStart(w.fluct);
+    if (!w.fluct || !fresh || g_game_w.player[p].select == 0) continue;
+    bool pulse = pw.message_id == 1 || pw.message_id == 2;
+    if (pulse) EyeEffFluctDispStart(w.fluct);
+    std::printf("mg_camera: player %d judged %d at %u%s\n", p, pw.message_id, g_sys_w.v_counter,
+                pulse ? ", a snapshot pulse" : "");
   }
 }
 

@@ -3,12 +3,14 @@
 // in place of the top-level task, its controller fed by a pad script.
 //
 //   module_smoke ROW [--script FILE] [--script2 FILE]
-//                [--camera-game behind|frost|solo] [host options]
+//                [--camera-game behind|frost|solo] [--perfect] [host options]
 //                [-- launcher values]
 //   module_smoke --minigame [--script FILE] [--script2 FILE] [host options]
 //
 // --camera-game sets the game record's camera bits the mini-game select
-// would set before the camera games' module (row 8) runs. --minigame runs
+// would set before the camera games' module (row 8) runs. --perfect gives
+// port 1 to the play tools' perfect auto-player while a stage is judged;
+// the --script feeds it through the screens around the stages. --minigame runs
 // the mini-game mode instead, entered as the mode menu enters it (the
 // select data read ahead while its entry is highlighted), until the player
 // leaves it; the console hears "module_smoke: mini-game mode left at N".
@@ -23,6 +25,7 @@
 #include "src/CS/game_flow.h"            // usr_work
 #include "src/CS/minigame/mg_main.h"     // MinigameInit, MinigameMain, MinigameEnd
 #include "src/CS/minigame/mg_select.h"   // SetPreRead_MgSel
+#include "tools/playsim/play_harness.h"  // play_auto_install: the perfect player
 
 #include <cstdio> // printf
 
@@ -31,6 +34,7 @@ namespace {
 int g_row = -1;
 u8 g_camera_bits;
 bool g_minigame;
+bool g_perfect;
 
 // Scene 57 as the game-mode machine enters it.
 void minigame_enter() {
@@ -71,6 +75,10 @@ void minigame_entry() {
 
 void smoke_entry(void*) {
   if (!module_run_power_on()) host_kernel_request_exit(1);
+  if (g_perfect) {
+    play_auto_set_outside(0, smoke_host_script_source(0));
+    play_auto_install(false);
+  }
   if (g_minigame) minigame_entry();
   g_game_w.eyetoy_flag = g_camera_bits;
   module_run_enter(g_row);
@@ -97,6 +105,7 @@ int main(int argc, char** argv) {
   CLI::Option* minigame =
       app.add_flag("--minigame", g_minigame, "run the mini-game mode as the mode menu enters it, not a module");
   minigame->excludes(row);
+  app.add_flag("--perfect", g_perfect, "port 1 plays the stages perfectly, its script feeding the screens between");
   app.callback([&] {
     if (!g_minigame && g_row < 0) throw CLI::RequiredError("ROW or --minigame");
   });

@@ -2,7 +2,8 @@
 // card and page, the block game with a falling piece, the camera game's
 // targets with the left one lit, and the frost camera game in play. Each is checked in bands of the
 // colours it must show. The camera option screen follows its brightness;
-// the solo camera game scores hand arrows with the hands alone.
+// the solo camera game scores hand arrows with the hands alone; the
+// behind camera game pulses snapshots for the perfect player's steps.
 #include "tests/render/smoke_picture.h" // SmokePicture, test_png_read, test_dir
 #include "tests/support/kept_picture.h"  // test_kept_picture
 #include "tests/support/test_run.h"      // test_run
@@ -161,6 +162,32 @@ TEST(ModuleSmoke, TheSoloGameScoresHandArrowsWithTheHandsAlone) {
     EXPECT_GE(count(p, b), b.at_least);
   }
   test_kept_picture(std::string(MODULE_SCRIPTS) + "/mg_camera", "solo", p.rgba, p.w, p.h);
+}
+
+// The behind game with its effect turned on at the option select, the
+// stage played by the perfect player: every step it is judged in the two
+// best levels pulses a snapshot of the camera picture, seen under the
+// second step's word as the raised arm's striped copy; the frame is kept
+// in mg_camera/.
+TEST(ModuleSmoke, TheBehindGamePulsesASnapshotForEachStepJudgedInTheTwoBestLevels) {
+  std::string path = test_dir() + "behind.png";
+  TestRun r = test_run(std::string(MODULE_SMOKE_BIN) + " 8 --camera-game behind --camera synth --perfect --script " +
+                       MODULE_SCRIPTS + "/camera_behind.pad --headless --frames 1712 --shot 1710:" + path +
+                       " --shot-lead 60 2>&1");
+  ASSERT_EQ(r.status, 0) << r.out;
+  const std::string said = "mg_camera: player 0 judged ";
+  int words = 0;
+  for (size_t at = r.out.find(said); at != std::string::npos; at = r.out.find(said, at + 1), words++) {
+    std::string line = r.out.substr(at, r.out.find('\n', at) - at);
+    SCOPED_TRACE(line);
+    char level = line[said.size()];
+    EXPECT_TRUE(level == '1' || level == '2') << "the perfect player";
+    EXPECT_NE(line.find(", a snapshot pulse"), std::string::npos);
+  }
+  EXPECT_GE(words, 2) << r.out;
+  SmokePicture p;
+  ASSERT_TRUE(test_png_read(path, &p));
+  test_kept_picture(std::string(MODULE_SCRIPTS) + "/mg_camera", "behind", p.rgba, p.w, p.h);
 }
 
 } // namespace
