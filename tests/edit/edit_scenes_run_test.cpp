@@ -79,24 +79,29 @@ class EditScenesRun : public FlowRunTest {
   static void shot(const std::string& name) {
     test_kept_picture(EDIT_SCENES, name, test_display_picture(), GS_PICTURE_W, GS_PICTURE_H);
   }
+  // A blank card formatted and the library created on it: yes to the
+  // creation question (yes is on the left) and to the card job's own, up to
+  // the top menu. With a name, the question is drawn and kept as that picture.
+  static void create_library(const std::string& card, const char* question_shot = nullptr) {
+    std::string error;
+    ASSERT_TRUE(mc_card_format(card, &error)) << error;
+    ASSERT_TRUE(enter_on(card));
+    g_module_run_draw = question_shot != nullptr;
+    frames(20);
+    if (question_shot) shot(question_shot);
+    tap(PAD_LEFT, 2);
+    tap(PAD_CIRCLE);
+    g_module_run_draw = false;
+    answer_card_job();
+    ASSERT_EQ(W().edit_state, EDIT_ST_TOP);
+  }
 };
 
 TEST_F(EditScenesRun, CreateTheLibraryThenTopMenuNewDataHelpAndOut) {
   std::string card = test_dir() + "/card";
   run_game([&] {
     ASSERT_TRUE(module_run_power_on());
-    std::string error;
-    ASSERT_TRUE(mc_card_format(card, &error)) << error;
-    ASSERT_TRUE(enter_on(card));
-    g_module_run_draw = true;
-    frames(20);
-    shot("create_question");
-    // Yes is on the left.
-    tap(PAD_LEFT, 2);
-    tap(PAD_CIRCLE);
-    g_module_run_draw = false;
-    answer_card_job();
-    ASSERT_EQ(W().edit_state, EDIT_ST_TOP);
+    ASSERT_NO_FATAL_FAILURE(create_library(card, "create_question"));
     McEntry e;
     ASSERT_TRUE(mc_card_stat(card, {EDIT_LIB_FOLDER, EDIT_LIB_FOLDER}, &e));
     EXPECT_EQ(e.size, edit_lib_file_size(1)) << "a one-folder data file";
@@ -171,15 +176,7 @@ TEST_F(EditScenesRun, AnOverwriteRunStartsTheSongAndWritesOnTheGrid) {
   std::string card = test_dir() + "/card";
   run_game([&] {
     ASSERT_TRUE(module_run_power_on());
-    std::string error;
-    ASSERT_TRUE(mc_card_format(card, &error)) << error;
-    // The library's creation: yes, and yes to the card job's questions.
-    ASSERT_TRUE(enter_on(card));
-    frames(20);
-    tap(PAD_LEFT, 2);
-    tap(PAD_CIRCLE);
-    answer_card_job();
-    ASSERT_EQ(W().edit_state, EDIT_ST_TOP);
+    ASSERT_NO_FATAL_FAILURE(create_library(card));
     // New data: the first song, single, an empty chart.
     frames(40);
     tap(PAD_CIRCLE, 40);
