@@ -477,7 +477,7 @@ Pic draw(int item) {
     case 202: return wide_panel(w, "ERASE RECORDS", pic_rgba(210, 70, 70));
     case 203: {
       Pic p = pic_new(136, 96);
-      const char* words[4] = {"PICK", "BACK", "MOVE CURSOR", "OK"};
+      const char* words[4] = {"PICK", "OK", "MOVE CURSOR", "BACK"};
       const int widths[4] = {44, 44, 136, 44};
       for (int i = 0; i < 4; i++)
         sel_text_box(&p, PIC_SANS_BOLD, words[i], 0, 24 * i, widths[i], 24, 18, WHITE, w.gold, 1, PIC_LEFT);
