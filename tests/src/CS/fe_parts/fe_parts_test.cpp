@@ -1,12 +1,18 @@
 // The front end's shared helpers by their arithmetic: the wipes' rectangles
-// and alpha frame by frame, the guide bar's slide and hint places, and the
-// stage chips left for each style.
+// and alpha frame by frame, the guide bar's slide and hint places, the
+// buttons its icons show, and the stage chips left for each style.
 #include "src/CS/fe_parts/fe_parts.h"
 
+#include "core/sys_w.h"                // v_counter: the edit list's alternation
 #include "src/AM/q840/play/game_w.h" // chips, bar_state
 #include "src/CS/game_flow.h"          // fe_is_last_stage
 
 #include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
 
 namespace {
 
@@ -98,6 +104,82 @@ TEST(FeBar, HintsStandWhereTheirKindPutsThem) {
   g_game_w.oni_nonstop_mode = 1;
   FeBarHint h[FE_BAR_HINTS_MAX];
   EXPECT_EQ(fe_bar_hints(FE_BAR_MUSIC, -320, h), 0);
+}
+
+// The resident sprite list's pictures by id: width and the first cell's
+// label (a button shape such as "@btnX", or the word it shows).
+struct ListedPic {
+  int w = 0;
+  std::string cell;
+};
+
+std::map<int, ListedPic> resident_pics() {
+  std::map<int, ListedPic> out;
+  std::ifstream in(RESIDENT_LIST);
+  std::string line;
+  int last = -1;
+  while (std::getline(in, line)) {
+    std::istringstream words(line);
+    std::string head;
+    words >> head;
+    if (head == "pic") {
+      int w = 0;
+      char by = 0;
+      words >> last >> w >> by;
+      out[last].w = w;
+    } else if (head == "cell" && last >= 0 && out[last].cell.empty()) {
+      size_t a = line.find('"'), b = line.find('"', a + 1);
+      if (a != std::string::npos && b != std::string::npos) out[last].cell = line.substr(a + 1, b - a - 1);
+    }
+  }
+  return out;
+}
+
+TEST(FeBar, EachHintShowsTheButtonItsScreenReads) {
+  // The screens go back on CROSS, decide on CIRCLE and reach the options
+  // (edit list) or end the course order editing with SELECT.
+  struct Case {
+    const char* name;
+    int kind;
+    u32 bar_state;
+    s32 event_mode, nonstop, order_step;
+    u32 v_counter; // from the blink base
+    int hint, icon;
+    const char* shows;
+  };
+  static const Case k_cases[] = {
+      {"style select, decide", FE_BAR_STYLE, 0, 0, 0, 0, 0, 1, 1, "@btnO"},
+      {"results in event mode, end", FE_BAR_RESULT, 0, 1, 0, 0, 0, 1, 0, "@btnX"},
+      {"edit list, back to the songs", FE_BAR_MUSIC, FE_BAR_EDIT_A, 0, 0, 0, 0, 2, 0, "@btnX"},
+      {"edit list, to the options", FE_BAR_MUSIC, FE_BAR_EDIT_B, 0, 0, 0, 12 * 32, 0, 6, "SELECT"},
+      {"course order editing, end", FE_BAR_COURSE, 0, 0, 1, 3, 0, 3, 6, "SELECT"},
+  };
+  const std::map<int, ListedPic> pics = resident_pics();
+  ASSERT_FALSE(pics.empty()) << RESIDENT_LIST;
+  for (const Case& c : k_cases) {
+    SCOPED_TRACE(c.name);
+    g_game_w = G_GAME_W_{};
+    g_game_w.bar_state = c.bar_state;
+    g_game_w.event_mode = static_cast<s8>(c.event_mode);
+    g_game_w.oni_nonstop_mode = static_cast<s8>(c.nonstop);
+    g_game_w.oni_order_step = static_cast<u8>(c.order_step);
+    g_sys_w.v_counter = 0;
+    fe_bar_blink_reset();
+    g_sys_w.v_counter = c.v_counter;
+    FeBarHint h[FE_BAR_HINTS_MAX] = {};
+    ASSERT_GT(fe_bar_hints(c.kind, -320, h), c.hint);
+    ASSERT_EQ(h[c.hint].icon, c.icon);
+    auto it = pics.find(26 + c.icon);
+    ASSERT_NE(it, pics.end());
+    EXPECT_EQ(it->second.cell, c.shows);
+  }
+  // The bar lays every hint out with its icon's width: the pictures are as wide.
+  for (int icon = 0; icon < 8; icon++) {
+    SCOPED_TRACE(icon);
+    auto it = pics.find(26 + icon);
+    ASSERT_NE(it, pics.end());
+    EXPECT_EQ(it->second.w, fe_bar_icon_width(icon));
+  }
 }
 
 TEST(FeStages, ChipsLeftPerStyle) {
