@@ -1,5 +1,6 @@
 // The help screen's button guide: the direction buttons with "select", the
-// triangle with "back", blinking every 32 frames.
+// cross (the button the help pages leave on) with "back", blinking every
+// 32 frames.
 #include "edit/edit_menu.h"
 
 #include "core/sys_w.h" // g_sys_w.v_counter
@@ -31,12 +32,12 @@ bool element(int n, f32 x, f32 y, f32 w, f32 h, f32 u, f32 v, u8 grey) {
 const s32 edit_guide_label_width[EDIT_GUIDE_LABELS] = {82, 82, 43, 43, 116, 134, 152, 98, 80, 152, 136, 115};
 
 int edit_help_guide_layout(EditGuidePiece* out) {
-  // Up/down and left/right with label 0 from -188; the triangle with label
-  // 3 at 76.
+  // Up/down and left/right with label 0 from -188; the cross with label 3
+  // at 76.
   out[0] = {39, -188, 44, 24, 0};
   out[1] = {40, -144, 44, 24, 0};
   out[2] = {PICT_LABELS, -100, static_cast<f32>(edit_guide_label_width[0]), LABEL_H, 0};
-  out[3] = {35, 76, 24, 24, 0};
+  out[3] = {37, 76, 24, 24, 0};
   out[4] = {PICT_LABELS, 100, static_cast<f32>(edit_guide_label_width[3]), LABEL_H, 3 * LABEL_H};
   return 5;
 }

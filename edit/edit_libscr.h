@@ -148,7 +148,7 @@ enum EditGuide {
   EDIT_GUIDE_GRID_OPEN,  // moves, circle label 2, L1 label 9
   EDIT_GUIDE_LIST,       // moves, circle label 2, L1 label 10
   EDIT_GUIDE_MENU,       // up/down label 0, circle label 2
-  EDIT_GUIDE_HELP,       // moves label 0, triangle label 3
+  EDIT_GUIDE_HELP,       // moves label 0, cross label 3
 };
 EditGuide edit_lib_guide_of(int screen);
 // The guide screen number (0 save/load, 1 manager, 2 import list, 3 import

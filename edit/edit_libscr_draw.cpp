@@ -365,7 +365,7 @@ void edit_lib_guide_draw(int screen) {
   if (g == EDIT_GUIDE_HELP) {
     f32 x = -188 + static_cast<f32>(edit_lib_guide_button(MOVES_UD, grey, Z_GUIDE, 128, 0, -188, GY));
     pair(MOVES_LR, 0, x);
-    pair(0x10, 3, 76);
+    pair(0x40, 3, 76); // cross: the help pages leave on it
     return;
   }
   f32 x = -282 + static_cast<f32>(edit_lib_guide_button(MOVES_UD, grey, Z_GUIDE, 128, 0, -282, GY));

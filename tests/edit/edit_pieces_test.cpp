@@ -89,12 +89,13 @@ TEST(EditPieces, HelpGuidePairsButtonsWithTheirLabels) {
   EditGuidePiece p[EDIT_GUIDE_PIECES_MAX];
   int n = edit_help_guide_layout(p);
   ASSERT_EQ(n, 5);
-  // The direction buttons, then "select" from -188; the triangle and "back" at 76.
+  // The direction buttons, then "select" from -188; the cross (the help
+  // pages leave on it) and "back" at 76.
   EXPECT_EQ(p[0].pict, 39);
   EXPECT_EQ(p[1].pict, 40);
   EXPECT_FLOAT_EQ(p[0].x, -188);
   EXPECT_FLOAT_EQ(p[3].x, 76);
-  EXPECT_EQ(p[3].pict, 35);
+  EXPECT_EQ(p[3].pict, 37);
   EXPECT_FLOAT_EQ(p[4].v, 72) << "label 3's row";
   EXPECT_FLOAT_EQ(p[4].w, 43);
   for (int i = 0; i + 1 < n; i++) EXPECT_LE(p[i].x + p[i].w, p[i + 1].x) << "piece " << i << " runs into the next";
