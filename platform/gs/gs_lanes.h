@@ -72,12 +72,11 @@ struct Lanes {
   // row, blended.
   __attribute__((always_inline)) static void gather_pair_tile(const u32* p, u32 size, V i, V j, V* a, V* b) {
     u32 i0 = static_cast<u32>(_mm256_cvtsi256_si32(i)), i2 = static_cast<u32>(_mm256_extract_epi32(i, 2));
-    V sel = _mm256_sub_epi32(i, _mm256_blend_epi32(_mm256_set1_epi32(static_cast<int>(i0)),
-                                                   _mm256_set1_epi32(static_cast<int>(i2)), 0xCC));
+    V sel = _mm256_sub_epi32(i, row_firsts(i));
     V seven = _mm256_set1_epi32(7);
     V ok = _mm256_and_si256(_mm256_cmpeq_epi32(_mm256_max_epu32(sel, seven), seven),
                             _mm256_cmpeq_epi32(j, _mm256_add_epi32(i, _mm256_set1_epi32(1))));
-    if (i0 + N < size && i2 + N < size && mask(ok) == 0xFF) {
+    if ((i0 > i2 ? i0 : i2) + N < size && mask(ok) == 0xFF) {
       *a = _mm256_blend_epi32(_mm256_permutevar8x32_epi32(load(p + i0), sel),
                               _mm256_permutevar8x32_epi32(load(p + i2), sel), 0xCC);
       *b = _mm256_blend_epi32(_mm256_permutevar8x32_epi32(load(p + i0 + 1), sel),
@@ -86,16 +85,17 @@ struct Lanes {
     }
     gather_both(p, i, j, a, b);
   }
+  // Lane 0 of i in the lanes of a tile's first row, lane 2 in the second's.
+  static V row_firsts(V i) { return _mm256_permutevar8x32_epi32(i, _mm256_setr_epi32(0, 0, 2, 2, 0, 0, 2, 2)); }
   // gather(p, i) for p of `size` words: when the lanes (of each row of a
   // TILE) lie within N of the first's and the words to there + N lie in
   // p, a load and a permute (a row).
   template <bool TILE>
   __attribute__((always_inline)) static V gather_near(const u32* p, u32 size, V i) {
     u32 i0 = static_cast<u32>(_mm256_cvtsi256_si32(i)), i2 = TILE ? static_cast<u32>(_mm256_extract_epi32(i, 2)) : i0;
-    V base = TILE ? _mm256_blend_epi32(_mm256_set1_epi32(static_cast<int>(i0)), _mm256_set1_epi32(static_cast<int>(i2)), 0xCC)
-                  : _mm256_set1_epi32(static_cast<int>(i0));
+    V base = TILE ? row_firsts(i) : _mm256_broadcastd_epi32(_mm256_castsi256_si128(i));
     V sel = _mm256_sub_epi32(i, base), seven = _mm256_set1_epi32(7);
-    if (i0 + N <= size && i2 + N <= size && mask(_mm256_cmpeq_epi32(_mm256_max_epu32(sel, seven), seven)) == 0xFF) {
+    if ((i0 > i2 ? i0 : i2) + N <= size && mask(_mm256_cmpeq_epi32(_mm256_max_epu32(sel, seven), seven)) == 0xFF) {
       V a = _mm256_permutevar8x32_epi32(load(p + i0), sel);
       return TILE ? _mm256_blend_epi32(a, _mm256_permutevar8x32_epi32(load(p + i2), sel), 0xCC) : a;
     }
@@ -144,7 +144,7 @@ struct Lanes {
   // two permutes, otherwise word by word.
   __attribute__((always_inline)) static void gather_pair(const u32* p, u32 size, V i, V j, V* a, V* b) {
     u32 i0 = static_cast<u32>(_mm256_cvtsi256_si32(i));
-    V sel = _mm256_sub_epi32(i, _mm256_set1_epi32(static_cast<int>(i0)));
+    V sel = _mm256_sub_epi32(i, _mm256_broadcastd_epi32(_mm256_castsi256_si128(i)));
     V seven = _mm256_set1_epi32(7);
     V ok = _mm256_and_si256(_mm256_cmpeq_epi32(_mm256_max_epu32(sel, seven), seven),
                             _mm256_cmpeq_epi32(j, _mm256_add_epi32(i, _mm256_set1_epi32(1))));
