@@ -135,8 +135,8 @@ u64 digest() {
 const char* k_usage =
     "Usage: gs_replay [--rounds N] [--fields N] FILE\n"
     "Feeds a recording of gs_record through this build's GS from power-on\n"
-    "and prints the processor time of each round, the median round's time a\n"
-    "field and fields a second, and a digest of local memory at the end.\n"
+    "and prints the processor time of each round, the median and the best\n"
+    "round's time a field, and a digest of local memory at the end.\n"
     "  --rounds N   rounds to time, 1 to 1000 (default 3)\n"
     "  --fields N   replay only the first N fields, 1 or more (default all)\n"
     "  --help       this text\n"
@@ -219,9 +219,10 @@ int main(int argc, char** argv) {
     std::printf("round %ld: %.3f s\n", k + 1, times.back());
   }
   std::sort(times.begin(), times.end());
-  double med = times[times.size() / 2];
-  std::printf("fields %ld, median %.3f s, %.4f ms a field, %.0f fields/s, memory %016llx\n", n, med,
-              med * 1e3 / static_cast<double>(n), static_cast<double>(n) / med,
-              static_cast<unsigned long long>(digest()));
+  double med = times[times.size() / 2], best = times.front();
+  std::printf("fields %ld, median %.3f s (%.4f ms a field, %.0f fields/s), best %.3f s (%.4f ms a field), "
+              "memory %016llx\n",
+              n, med, med * 1e3 / static_cast<double>(n), static_cast<double>(n) / med, best,
+              best * 1e3 / static_cast<double>(n), static_cast<unsigned long long>(digest()));
   return 0;
 }

@@ -188,6 +188,13 @@ GS_AVX2 inline void load_line(const u32a* p, __m256i* first, __m256i* second) {
   *first = _mm256_unpacklo_epi64(l0, l1), *second = _mm256_unpackhi_epi64(l0, l1);
 }
 
+// The line of the display buffer at q: the pixels a of its first row and
+// b of its second.
+GS_AVX2 inline void store_line(__m256i* q, __m256i a, __m256i b) {
+  _mm256_store_si256(q, _mm256_unpacklo_epi64(a, b));
+  _mm256_store_si256(q + 1, _mm256_unpackhi_epi64(a, b));
+}
+
 template <int SHAPE, bool HALF, bool PLAIN>
 GS_AVX2 void pair_groups(const PairLoop& pl) {
   const GsDraw& d = g_draw;
@@ -231,9 +238,7 @@ GS_AVX2 void pair_groups(const PairLoop& pl) {
       o0 = _mm256_or_si256(_mm256_and_si256(o0, keep), set);
       o1 = _mm256_or_si256(_mm256_and_si256(o1, keep), set);
     }
-    __m256i* q = reinterpret_cast<__m256i*>(v32 + ((fbase + (fxx ^ fyx)) & fmask));
-    _mm256_store_si256(q, _mm256_unpacklo_epi64(o0, o1));
-    _mm256_store_si256(q + 1, _mm256_unpackhi_epi64(o0, o1));
+    store_line(reinterpret_cast<__m256i*>(v32 + ((fbase + (fxx ^ fyx)) & fmask)), o0, o1);
   }
 }
 
@@ -295,9 +300,17 @@ GS_AVX2 void field_pair(const FieldPlan& p, s32 y) {
     if (rows) plain ? pair_groups<SHAPE_ROWS, HALF, true>(pl) : pair_groups<SHAPE_ROWS, HALF, false>(pl);
     else if (shared) plain ? pair_groups<SHAPE_SHARED, HALF, true>(pl) : pair_groups<SHAPE_SHARED, HALF, false>(pl);
     else plain ? pair_groups<SHAPE_ANY, HALF, true>(pl) : pair_groups<SHAPE_ANY, HALF, false>(pl);
+  } else if (has[0] && has[1] && row[0]->known && row[1]->known) {
+    // Both rows' texel rows hold one word each (a frame nothing drew on
+    // there): every line of the pair is the same two stores.
+    __m256i o0 = _mm256_or_si256(_mm256_and_si256(_mm256_set1_epi32(static_cast<int>(row[0]->word)), keep), set);
+    __m256i o1 = _mm256_or_si256(_mm256_and_si256(_mm256_set1_epi32(static_cast<int>(row[1]->word)), keep), set);
+    u32 fb = fbase, fy = fyx[0];
+    for (s32 x = xa; x < xb; x += 8)
+      store_line(reinterpret_cast<__m256i*>(v32 + ((fb + (fxt[x & 2047] ^ fy)) & fmask)), o0, o1);
   } else {
-    // A pair with one row outside the sprite, or with texel rows of one
-    // word: each group on its own.
+    // A pair with one row outside the sprite, or with one row's texel rows
+    // of one word: each group on its own.
     for (s32 x = xa; x < xb; x += 8, g = (g + 8) & gmask) {
       __m256i* q = reinterpret_cast<__m256i*>(v32 + ((fbase + (fxt[x & 2047] ^ fyx[0])) & fmask));
       __m256i o[2];
@@ -317,8 +330,7 @@ GS_AVX2 void field_pair(const FieldPlan& p, s32 y) {
         }
         o[k] = _mm256_or_si256(_mm256_and_si256(o[k], keep), set);
       }
-      _mm256_store_si256(q, _mm256_unpacklo_epi64(o[0], o[1]));
-      _mm256_store_si256(q + 1, _mm256_unpackhi_epi64(o[0], o[1]));
+      store_line(q, o[0], o[1]);
     }
   }
   pixels(xb, fc.x1);
