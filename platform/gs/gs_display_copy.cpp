@@ -356,8 +356,28 @@ bool gs_field_copy(const GsFieldCopy& fc) {
     r.known = gs_mem_known_word(d.trows, fc.clo, std::min(ra, rc), fc.chi + 1, std::max(ra, rc) + 1, &r.word);
     if (fv != 8) p.half = false;
   }
+  // Bands of frame rows a page high whose every row reads texels of one
+  // word (the black around a picture) are fills, which leave out the pages
+  // that already hold their word (those the same fill wrote a field
+  // before); the rows drawn here drop the note of their pages.
+  s32 ph_log = static_cast<s32>(d.frows.l->ph_log);
+  bool filled[2048] = {};
+  for (s32 b = fc.y0 >> ph_log; b <= (fc.y1 - 1) >> ph_log; b++) {
+    s32 ya = std::max(fc.y0, b << ph_log), yb = std::min(fc.y1, (b + 1) << ph_log);
+    bool fill = true;
+    for (s32 y = ya; y < yb && fill; y++) fill = p.rows[y - fc.y0].known && p.rows[y - fc.y0].word == p.rows[ya - fc.y0].word;
+    if (fill) {
+      gs_fill_rows(d.frows, fc.x0, ya, fc.x1, yb, (p.rows[ya - fc.y0].word & fc.keep) | fc.set);
+      filled[b] = true;
+      continue;
+    }
+    u32 lo, hi;
+    if (gs_rows_bytes(&d.frows, fc.x0, ya, fc.x1, yb, &lo, &hi)) gs_mem_touch(lo, hi);
+    else gs_mem_touch_all();
+  }
   s32 p0 = fc.y0 >> 1, p1 = (fc.y1 + 1) >> 1;
   gs_rows_each(p0, p1, static_cast<s64>(fc.x1 - fc.x0) * (fc.y1 - fc.y0), fc.split, [&](s32 pair) {
+    if (filled[(pair * 2) >> ph_log]) return;
     if (!fc.filter) field_pair<false, true>(p, pair * 2);
     else if (p.half) field_pair<true, false>(p, pair * 2);
     else field_pair<false, false>(p, pair * 2);
