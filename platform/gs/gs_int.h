@@ -463,3 +463,10 @@ struct GsFieldCopy {
 // field copy's (t0 + 1 - x0, unfiltered t0 - x0, a multiple of 8); false,
 // with nothing drawn, otherwise.
 bool gs_field_copy(const GsFieldCopy& fc);
+
+// write stage
+
+// Transfers into local memory that changed it (uploads and local copies),
+// counted (gs_xfer.cpp): the sprites' texel runs make texel cache rows only
+// for rows read again and again between two such changes.
+extern u32 g_gs_transfers;

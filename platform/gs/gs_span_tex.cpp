@@ -96,19 +96,56 @@ constexpr RunFn k_run[GS_TEX_COUNT] = {fetch_run<GS_TEX_32>, fetch_run<GS_TEX_24
 // Rounds a pixel count up to whole groups of four.
 int groups(int n) { return (n + 3) & ~3; }
 
+// How often each row of a cached texture was read by runs since the last
+// transfer that changed local memory, for the textures read last.
+struct RowReads {
+  const GsTexLin* lin;
+  u32 transfers;
+  u8 count[2048];
+};
+RowReads g_reads[4];
+u32 g_reads_next;
+
+// Whether row v of the cache (not made yet) is worth making for a run of n
+// texels: a row is made whole, a word a texel, which pays only when it is
+// read many times over. It is made on the third run that reads it while
+// the texture stays as it is and covers a quarter of it or more (a short
+// run, as of a glyph, reads local memory); a row a picture's sprite reads
+// for two lines of a frame whose textures are sent again every frame is
+// never made.
+bool worth_making(const GsTexLin* t, s32 v, int n, s32 size) {
+  if (4 * n < size || v < 0 || v >= 2048) return false;
+  RowReads* r = nullptr;
+  for (RowReads& e : g_reads)
+    if (e.lin == t) r = &e;
+  if (!r) {
+    r = &g_reads[g_reads_next++ % 4];
+    r->lin = t, r->transfers = g_gs_transfers;
+    std::memset(r->count, 0, sizeof r->count);
+  }
+  if (r->transfers != g_gs_transfers) {
+    r->transfers = g_gs_transfers;
+    std::memset(r->count, 0, sizeof r->count);
+  }
+  if (r->count[v] < 2) {
+    r->count[v]++;
+    return false;
+  }
+  return true;
+}
+
 // Texels [t0, t0 + n) of row v (already wrapped) from the texel cache, when
 // the primitive has one, they lie inside the texture or it repeats, and
-// the row is made already or the run covers a quarter of it or more (a
-// short run from a row not made yet, as of a glyph, reads local memory
-// instead); null otherwise. A run inside the texture is read where it
-// lies, one that wraps is put together in buf (n entries). The cache holds
-// the texels the run stage would read.
+// the row is made already or worth making; null otherwise (the run reads
+// local memory). A run inside the texture is read where it lies, one that
+// wraps is put together in buf (n entries). The cache holds the texels the
+// run stage would read.
 const u32* cached_run(s32 v, s32 t0, int n, u32* buf) {
   const GsTexLin* t = g_draw.lin;
   s32 size = 1 << g_draw.tw;
   bool inside = t0 >= 0 && t0 + n <= size;
   if (!t || (!inside && g_draw.wms != GS_WM_REPEAT)) return nullptr;
-  if (!t->made[v] && 4 * n < size) return nullptr;
+  if (!t->made[v] && !worth_making(t, v, n, size)) return nullptr;
   const u32* row = gs_texcache_row(t, static_cast<u32>(v));
   if (inside) return row + t0;
   for (int i = 0; i < n;) {
