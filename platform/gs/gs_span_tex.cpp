@@ -20,6 +20,7 @@
 #include "platform/gs/gs_int.h"
 
 #include <emmintrin.h> // SSE2
+#include <immintrin.h> // AVX2, where the processor has it
 
 #include <cstdint> // INT32_MIN, INT32_MAX
 #include <cstring> // memcpy
@@ -40,6 +41,38 @@ constexpr bool word_texels(int f) {
 // Words of a column row's eight pixels from its first.
 constexpr u32 k_word[8] = {0, 1, 4, 5, 8, 9, 12, 13};
 
+// Groups of eight 4-bit texels in AVX2: g groups from texel t of the row
+// at (base, yx) into out. A group's indices lie at one place of eight
+// words of one 64-byte line (words 0, 1, 4, 5, 8, 9, 12 and 13, in the
+// order the row's rotation gives), so the line is two loads and the eight
+// words two permutes and a blend; the palette's sixteen colours are two
+// registers, looked up the same way.
+// Lane j of a or of b where bit 3 of lane j of `index` is clear or set,
+// after the low three bits of that lane.
+__attribute__((target("avx2"))) inline __m256i pick16(__m256i a, __m256i b, __m256i index) {
+  __m256 hi = _mm256_castsi256_ps(_mm256_slli_epi32(index, 28));
+  return _mm256_castps_si256(_mm256_blendv_ps(_mm256_castsi256_ps(_mm256_permutevar8x32_epi32(a, index)),
+                                               _mm256_castsi256_ps(_mm256_permutevar8x32_epi32(b, index)), hi));
+}
+
+__attribute__((target("avx2"))) void groups4_avx2(u32 base, u32 yx, s32 t, int g, u32* out) {
+  const GsDraw& d = g_draw;
+  const u32* xt = d.trows.xt;
+  const u32a* v32 = gs_vram32();
+  const __m256i kw = _mm256_setr_epi32(0, 1, 4, 5, 8, 9, 12, 13), nib = _mm256_set1_epi32(0xF);
+  const __m256i pal_lo = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d.pal));
+  const __m256i pal_hi = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d.pal + 8));
+  for (int k = 0; k < g; k++, t += 8) {
+    u32 a = (base + (xt[t] ^ yx)) & d.trows.mask;
+    u32 w0 = a >> 3;
+    const __m256i* line = reinterpret_cast<const __m256i*>(v32 + (w0 & ~15u));
+    __m256i words = pick16(_mm256_load_si256(line), _mm256_load_si256(line + 1),
+                           _mm256_xor_si256(kw, _mm256_set1_epi32(static_cast<int>(w0 & 15))));
+    __m256i index = _mm256_and_si256(_mm256_srl_epi32(words, _mm_cvtsi32_si128(static_cast<int>((a & 7) << 2))), nib);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 8 * k), pick16(pal_lo, pal_hi, index));
+  }
+}
+
 template <int F>
 void fetch_run(u32 base, u32 yx, s32 t0, s32 step, int n, u32* out) {
   const GsDraw& d = g_draw;
@@ -59,6 +92,12 @@ void fetch_run(u32 base, u32 yx, s32 t0, s32 step, int n, u32* out) {
     // 8, 9, 12 and 13 from the first.
     bool whole = (word_texels(F) || F == GS_TEX_8 || F == GS_TEX_4) && step == 1 && (t & 7) == 0 && t >= lo && t < hi;
     int g = whole ? std::min(hi + 1 - t, n - i) >> 3 : 0;
+    if (F == GS_TEX_4 && g > 0 && g_gs_vec == &k_gs_vec_avx2) {
+      groups4_avx2(base, yx, t, g, out + i);
+      i += 8 * g, t += 8 * g, g = 0;
+      if (repeat) t &= size - 1;
+      continue;
+    }
     for (int k = 0; k < g; k++, i += 8, t += 8) {
       u32 a = (base + (xt[t] ^ yx)) & mask;
       if constexpr (F == GS_TEX_32) {
