@@ -230,6 +230,21 @@ void blend_rows(const u32* a, const u32* b, const u32* c, const u32* e, u32 fu, 
   }
 }
 
+// Pixels [i, end) of col (end a multiple of eight from i) through the
+// texture function of texture_function below, eight at a time in AVX2;
+// vm and vk are its four-lane multipliers and addends. Returns end.
+__attribute__((target("avx2"))) int tfx_avx2(u32* col, int i, int end, __m128i vm4, __m128i vk4) {
+  __m256i vm = _mm256_broadcastsi128_si256(vm4), vk = _mm256_broadcastsi128_si256(vk4), zero = _mm256_setzero_si256();
+  for (; i < end; i += 8) {
+    __m256i* p = reinterpret_cast<__m256i*>(col + i);
+    __m256i t = _mm256_loadu_si256(p);
+    __m256i lo = _mm256_add_epi16(_mm256_srli_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(t, zero), vm), 7), vk);
+    __m256i hi = _mm256_add_epi16(_mm256_srli_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(t, zero), vm), 7), vk);
+    _mm256_storeu_si256(p, _mm256_packus_epi16(lo, hi));
+  }
+  return i;
+}
+
 // The texture function with a flat vertex colour f, in place on four
 // pixels at a time: per channel (texel * m >> 7) + k, saturated, where m
 // and k say what the function and TCC make of each channel. Without TCC
@@ -256,7 +271,9 @@ void texture_function(u32 f, int n, u32* col) {
                                 static_cast<s16>(k[3]), static_cast<s16>(k[0]), static_cast<s16>(k[1]),
                                 static_cast<s16>(k[2]), static_cast<s16>(k[3]));
     __m128i zero = _mm_setzero_si128();
-    for (int i = 0; i < n; i += 4) {
+    int i = 0;
+    if (g_gs_vec == &k_gs_vec_avx2) i = tfx_avx2(col, 0, groups(n) & ~7, vm, vk);
+    for (; i < n; i += 4) {
       __m128i* p = reinterpret_cast<__m128i*>(col + i);
       __m128i t = _mm_loadu_si128(p);
       __m128i lo = _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(t, zero), vm), 7), vk);
