@@ -90,14 +90,7 @@ int main(int argc, char** argv) {
   std::vector<char*> rest{argv[0]};
   for (int i = 1; i < argc; i++) {
     std::string a = argv[i];
-    if (a == "--help") {
-      std::fputs(k_usage, stdout);
-      return 0;
-    }
-    if (a == "--version") {
-      std::printf("gs_record (vorlante) %s\n", GSR_VERSION);
-      return 0;
-    }
+    if (gsr_help_or_version(a, "gs_record", k_usage, GSR_VERSION)) return 0;
     if (a == "--out" || a.rfind("--out=", 0) == 0) {
       if (a == "--out" && i + 1 >= argc) {
         std::fprintf(stderr, "gs_record: --out needs a file\n");

@@ -157,14 +157,7 @@ int main(int argc, char** argv) {
   std::string path;
   for (int i = 1; i < argc; i++) {
     std::string a = argv[i];
-    if (a == "--help") {
-      std::fputs(k_usage, stdout);
-      return 0;
-    }
-    if (a == "--version") {
-      std::printf("gs_replay (vorlante) %s\n", GSR_VERSION);
-      return 0;
-    }
+    if (gsr_help_or_version(a, "gs_replay", k_usage, GSR_VERSION)) return 0;
     std::string name = a, value;
     bool has_value = false;
     if (size_t eq = a.find('='); a.rfind("--", 0) == 0 && eq != std::string::npos) {

@@ -9,6 +9,8 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
+#include <string>
 
 constexpr char GSR_MARK[8] = {'G', 'S', 'R', 'E', 'C', '0', '1', '\n'};
 
@@ -20,3 +22,12 @@ struct GsrHead {
   uint64_t b;
 };
 static_assert(sizeof(GsrHead) == 16);
+
+// The answer both tools give to --help (`usage` on stdout) and --version
+// ("NAME (vorlante) VERSION"): true when `arg` was one of them.
+inline bool gsr_help_or_version(const std::string& arg, const char* name, const char* usage, const char* version) {
+  if (arg == "--help") std::fputs(usage, stdout);
+  else if (arg == "--version") std::printf("%s (vorlante) %s\n", name, version);
+  else return false;
+  return true;
+}
