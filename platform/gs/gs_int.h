@@ -475,3 +475,10 @@ struct GsTriRow {
   f64 z;
   s64 u, v;
 };
+
+// write stage
+
+// Transfers into local memory that changed it (uploads and local copies),
+// counted (gs_xfer.cpp): the sprites' texel runs make texel cache rows only
+// for rows read again and again between two such changes.
+extern u32 g_gs_transfers;
