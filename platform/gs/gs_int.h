@@ -463,3 +463,15 @@ struct GsFieldCopy {
 // field copy's (t0 + 1 - x0, unfiltered t0 - x0, a multiple of 8); false,
 // with nothing drawn, otherwise.
 bool gs_field_copy(const GsFieldCopy& fc);
+
+// ---- per-primitive state ------------------------------------------------------
+
+// The texel cache's entry that the last gs_texcache_get handed out, while
+// it still holds (no write into its pages since) and spans may read the
+// cache; null otherwise. For the next primitive of the same drawing state.
+const GsTexLin* gs_texcache_again();
+// A count that moves on every forget and every entry begun: while it
+// stands still, bytes of local memory already touched are known to be in
+// no entry and in no page a fill noted as one word, and a touch of them
+// again would do nothing.
+u64 gs_texcache_changes();

@@ -31,6 +31,12 @@ constexpr int CACHES = 4;
 TexCache g_tc[CACHES];
 TexCache* g_cur;              // the one the current primitive reads
 u64 g_clock;
+u64 g_changes;                // forgets and entries begun (gs_texcache_changes)
+
+// Whether spans may read rows of the cache at all. Rows are made while
+// spans are drawn, so band threads (which would make them at once) read
+// the texture through its layout.
+bool usable() { return gs_fast_enabled() && gs_band_threads() <= 1; }
 
 template <int F>
 void make_row(u32 v, u32* out) {
@@ -49,18 +55,26 @@ constexpr MakeRowFn k_make_row[GS_TEX_COUNT] = {make_row<GS_TEX_32>, make_row<GS
 } // namespace
 
 void gs_texcache_forget(u32 lo, u32 hi) {
+  g_changes++;
   for (TexCache& c : g_tc)
     if (c.valid && lo < c.hi && c.lo < hi) c.valid = false;
 }
 void gs_texcache_forget_all() {
+  g_changes++;
   for (TexCache& c : g_tc) c.valid = false;
+}
+
+u64 gs_texcache_changes() { return g_changes; }
+
+const GsTexLin* gs_texcache_again() {
+  if (!g_cur || !g_cur->valid || !usable()) return nullptr;
+  g_cur->used = ++g_clock;
+  return &g_cur->lin;
 }
 
 const GsTexLin* gs_texcache_get(u32 lo, u32 hi) {
   const GsDraw& d = g_draw;
-  // Rows are made while spans are drawn, so band threads (which would
-  // make them at once) read the texture through its layout.
-  if (!gs_fast_enabled() || gs_band_threads() > 1 || d.wms > GS_WM_CLAMP || d.wmt > GS_WM_CLAMP) return nullptr;
+  if (!usable() || d.wms > GS_WM_CLAMP || d.wmt > GS_WM_CLAMP) return nullptr;
   int cls = gs_tex_class(d.tpsm);
   int npal = cls == GS_TEX_8 || cls == GS_TEX_8H ? 256 : cls >= GS_TEX_4 ? 16 : 0;
   auto same = [&](const TexCache& c) {
@@ -77,6 +91,7 @@ const GsTexLin* gs_texcache_get(u32 lo, u32 hi) {
     for (TexCache& e : g_tc)
       if (c->valid && (!e.valid || e.used < c->used)) c = &e;
     c->valid = true;
+    g_changes++;
     c->lo = lo, c->hi = hi;
     c->psm = d.tpsm, c->bp = d.trows.bp, c->ppr = d.trows.ppr, c->tw = d.tw, c->th = d.th;
     c->ta0 = d.ta0, c->ta1 = d.ta1, c->aem = d.aem, c->npal = npal;
