@@ -38,9 +38,9 @@ std::vector<u8> noise(Rng& r, size_t n) {
   return b;
 }
 
-u64 tex0(u32 psm, u32 bp, u32 cld) {
-  return gs_val(TEX0_TBP0, bp) | gs_val(TEX0_TBW, 2) | gs_val(TEX0_PSM, psm) | gs_val(TEX0_TW, 6) |
-         gs_val(TEX0_TH, 6) | gs_val(TEX0_TCC, 1) | gs_val(TEX0_CBP, CLUT_BLOCK) | gs_val(TEX0_CLD, cld);
+u64 tex0(u32 psm, u32 bp, u32 cld, u32 size_log = 6, u32 tbw = 2) {
+  return gs_val(TEX0_TBP0, bp) | gs_val(TEX0_TBW, tbw) | gs_val(TEX0_PSM, psm) | gs_val(TEX0_TW, size_log) |
+         gs_val(TEX0_TH, size_log) | gs_val(TEX0_TCC, 1) | gs_val(TEX0_CBP, CLUT_BLOCK) | gs_val(TEX0_CLD, cld);
 }
 
 // Whether every cache and note is dropped before each triangle.
@@ -48,14 +48,15 @@ bool g_drop;
 
 // Textured Gouraud triangles of a few pixels a side, as the dancers draw,
 // through register writes (so that they may come in the middle of a
-// transfer), over [x, x + 40) by [y, y + 40): across page edges.
-void triangles(Rng& r, u64 attrs, float x, float y) {
+// transfer), over [x, x + 40) by [y, y + 40): across page edges; texel
+// coordinates below `texels`.
+void triangles(Rng& r, u64 attrs, float x, float y, u32 texels = 64) {
   gs_reg_write(GS_PRIM, GS_PRIM_TRI | gs_val(PRIM_IIP, 1) | gs_val(PRIM_TME, 1) | gs_val(PRIM_FST, 1) | attrs);
   for (int t = 0; t < 24; t++) {
     if (g_drop) host_gs_vram();
     float cx = x + r.unit() * 40, cy = y + r.unit() * 40;
     for (int k = 0; k < 3; k++) {
-      gs_reg_write(GS_UV, r.below(64 * 16) | static_cast<u64>(r.below(64 * 16)) << 16);
+      gs_reg_write(GS_UV, r.below(texels * 16) | static_cast<u64>(r.below(texels * 16)) << 16);
       gs_reg_write(GS_RGBAQ, r.next() | 0x80000000u);
       u64 z = 1000000 + r.below(1000000);
       gs_reg_write(GS_XYZ2, fx(cx + (r.unit() - 0.5f) * 12) | fx(cy + (r.unit() - 0.5f) * 12) << 16 | z << 32);
@@ -163,6 +164,36 @@ const Case k_steps[] = {
        gs_reg_write(GS_TEX0_1, tex0(GS_PSMT4, TEX_BLOCK, 0));
        triangles(r, 0, 40, 10);
      }},
+    {"uploads into one page of a texture of four, then another",
+     [](Rng& r) {
+       // 256 by 256 texels, 4-bit: two pages across, two down.
+       gs_test_upload(GS_PSMT4, TEX_BLOCK, 4, 0, 0, 256, 256, noise(r, 256 * 256 / 2));
+       gs_reg_write(GS_TEX0_1, tex0(GS_PSMT4, TEX_BLOCK, 0, 8, 4));
+       triangles(r, 0, 40, 10, 256);
+       gs_test_upload(GS_PSMT4, TEX_BLOCK, 4, 16, 8, 64, 32, noise(r, 64 * 32 / 2));
+       triangles(r, 0, 40, 10, 256);
+       gs_test_upload(GS_PSMT4, TEX_BLOCK, 4, 130, 140, 100, 20, noise(r, 100 * 20 / 2));
+       triangles(r, 0, 40, 10, 256);
+       gs_reg_write(GS_TEX0_1, tex0(GS_PSMT4, TEX_BLOCK, 0));
+     }},
+    {"drawing into one page of a texture of four, in turn with triangles that read it",
+     [](Rng& r) {
+       gs_test_upload(GS_PSMT4, TEX_BLOCK, 4, 0, 0, 256, 256, noise(r, 256 * 256 / 2));
+       gs_reg_write(GS_TEX0_1, tex0(GS_PSMT4, TEX_BLOCK, 0, 8, 4));
+       gs_reg_write(GS_FRAME_1, gs_val(FRAME_FBP, FRAME2_BLOCK / 32) | gs_val(FRAME_FBW, 2) | gs_val(FRAME_PSM, GS_PSMCT32));
+       // Context 2 draws into the texture's last page only.
+       frame2(TEX_BLOCK / 32, 2);
+       gs_reg_write(GS_SCISSOR_2, gs_val(SCISSOR_SCAX0, 64) | gs_val(SCISSOR_SCAX1, 127) | gs_val(SCISSOR_SCAY0, 32) |
+                                      gs_val(SCISSOR_SCAY1, 63));
+       for (int i = 0; i < 3; i++) {
+         triangles(r, 0, 10, 10, 256);
+         triangles(r, CTXT2, 60, 28);
+       }
+       triangles(r, 0, 10, 10, 256);
+       gs_reg_write(GS_SCISSOR_2, gs_val(SCISSOR_SCAX1, 639) | gs_val(SCISSOR_SCAY1, 447));
+       gs_reg_write(GS_FRAME_1, gs_val(FRAME_FBW, 10) | gs_val(FRAME_PSM, GS_PSMCT32));
+       gs_reg_write(GS_TEX0_1, tex0(GS_PSMT4, TEX_BLOCK, 0));
+     }},
     {"an upload over the texture in one piece", [](Rng& r) {
        gs_test_upload(GS_PSMT4, TEX_BLOCK, 2, 0, 0, 64, 64, noise(r, 64 * 64 / 2));
        triangles(r, 0, 40, 10);
@@ -200,7 +231,9 @@ TEST(GsState, KeptStateAndCachesMatchDroppedOnesAndGeneralStage) {
       SCOPED_TRACE(k_steps[i].name);
       EXPECT_EQ(kept[i], dropped[i]);
       EXPECT_EQ(kept[i], general[i]);
-      if (i > 0) EXPECT_NE(kept[i], kept[i - 1]) << "the step draws";
+      if (i > 0) {
+        EXPECT_NE(kept[i], kept[i - 1]) << "the step draws";
+      }
     }
   }
 }
