@@ -475,3 +475,6 @@ const GsTexLin* gs_texcache_again();
 // no entry and in no page a fill noted as one word, and a touch of them
 // again would do nothing.
 u64 gs_texcache_changes();
+// A write of a vertex register (XYZ2, XYZF2, XYZ3, XYZF3): as
+// gs_reg_write, for the GIF's PACKED vertices.
+void gs_reg_vertex(u32 reg, u64 v);

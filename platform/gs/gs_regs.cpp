@@ -119,8 +119,7 @@ void gs_reg_write(u32 reg, u64 v) {
     g_gs.nqueue = 0;
     return;
   case GS_XYZ2: case GS_XYZF2: case GS_XYZ3: case GS_XYZF3:
-    g_gs.r[reg] = v;
-    vertex(reg, v);
+    gs_reg_vertex(reg, v);
     return;
   case GS_RGBAQ: case GS_ST: case GS_UV: case GS_FOG:
     g_gs.r[reg] = v;
@@ -158,6 +157,11 @@ void gs_reg_write(u32 reg, u64 v) {
     g_gs.state_dirty = true;
     return;
   }
+}
+
+void gs_reg_vertex(u32 reg, u64 v) {
+  g_gs.r[reg] = v;
+  vertex(reg, v);
 }
 
 bool gs_fan_rect(const u64* xyz) {
