@@ -13,6 +13,7 @@
 // Needs: the drawing state and local memory.
 #include "platform/gs/gs_int.h"
 
+#include <immintrin.h> // AVX2 rows of 4-bit textures
 #include <cstring>
 #include <vector>
 
@@ -55,6 +56,84 @@ void make_row(u32 v, u32 u0, u32 u1, u32* out) {
   u32 mask = d.trows.mask;
   for (u32 u = u0; u < u1; u++) out[u] = gs_texel_at<F>((base + (xt[u] ^ yx)) & mask);
 }
+// How the 4-bit layout keeps an aligned group of 32 texels of a row, for
+// each of the 128 rows of a page: for texel i, its byte in each quarter of
+// the group's 64-byte line (or none) and whether it is the high nibble.
+struct FourBitOrder {
+  bool holds; // every group of every row lies in one line in its row's order
+  alignas(16) u8 pick[128][2][4][16];
+  alignas(16) u8 high[128][2][16];
+};
+
+const FourBitOrder& four_bit_order() {
+  static const FourBitOrder* order = [] {
+    static FourBitOrder o;
+    GsRows r;
+    gs_rows_init(&r, GS_PSMT4, 0, 1);
+    o.holds = r.l->ph_log == 7;
+    for (u32 y = 0; y < 128 && o.holds; y++) {
+      u32 yx = r.l->ipy[y];
+      for (u32 x = 0; x < 2048; x++) {
+        u32 a = r.xt[x] ^ yx;
+        if ((a & 127) != ((r.xt[x & 31] ^ yx) & 127) || (a & ~127u) != ((r.xt[x & ~31u] ^ yx) & ~127u)) o.holds = false;
+      }
+      for (u32 i = 0; i < 32; i++) {
+        u32 a = (r.xt[i] ^ yx) & 127, b = a >> 1;
+        for (u32 k = 0; k < 4; k++) o.pick[y][i >> 4][k][i & 15] = static_cast<u8>(b >> 4 == k ? b & 15 : 0x80);
+        o.high[y][i >> 4][i & 15] = (a & 1) ? 0xFF : 0;
+      }
+    }
+    return &o;
+  }();
+  return *order;
+}
+
+// make_row for 4-bit textures where the order holds (u0 a multiple of 32),
+// a group at a time on AVX2 machines: the group's line shuffled into its
+// texels' bytes, each texel's nibble picked, and the colours looked up in
+// registers (the palette's four bytes as four tables of sixteen).
+__attribute__((target("avx2"))) void make_row_4_groups(u32 v, u32 u0, u32 u1, u32* out) {
+  const GsDraw& d = g_draw;
+  const FourBitOrder& o = four_bit_order();
+  u32 base, yx;
+  gs_row(&d.trows, v, &base, &yx);
+  const u32* xt = d.trows.xt;
+  u32 mask = d.trows.mask, y = v & 127;
+  auto load = [](const void* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); };
+  // The palette as byte planes: each colour's bytes gathered, then the
+  // four words of four colours traded across.
+  const __m128i bytes = _mm_setr_epi8(0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15);
+  __m128i c0 = _mm_shuffle_epi8(load(d.pal), bytes), c1 = _mm_shuffle_epi8(load(d.pal + 4), bytes);
+  __m128i c2 = _mm_shuffle_epi8(load(d.pal + 8), bytes), c3 = _mm_shuffle_epi8(load(d.pal + 12), bytes);
+  __m128i t0 = _mm_unpacklo_epi32(c0, c1), t1 = _mm_unpackhi_epi32(c0, c1);
+  __m128i t2 = _mm_unpacklo_epi32(c2, c3), t3 = _mm_unpackhi_epi32(c2, c3);
+  const __m128i pr = _mm_unpacklo_epi64(t0, t2), pg = _mm_unpackhi_epi64(t0, t2);
+  const __m128i pb = _mm_unpacklo_epi64(t1, t3), pa = _mm_unpackhi_epi64(t1, t3);
+  const __m128i nib = _mm_set1_epi8(15);
+  u32 u = u0;
+  for (; u + 32 <= u1; u += 32) {
+    const __m128i* line = reinterpret_cast<const __m128i*>(g_gs_vram + (((base + ((xt[u] ^ yx) & ~127u)) & mask) >> 1));
+    __m128i q0 = _mm_loadu_si128(line), q1 = _mm_loadu_si128(line + 1);
+    __m128i q2 = _mm_loadu_si128(line + 2), q3 = _mm_loadu_si128(line + 3);
+    for (int h = 0; h < 2; h++) {
+      const u8(*pick)[16] = o.pick[y][h];
+      __m128i b = _mm_or_si128(_mm_or_si128(_mm_shuffle_epi8(q0, load(pick[0])), _mm_shuffle_epi8(q1, load(pick[1]))),
+                               _mm_or_si128(_mm_shuffle_epi8(q2, load(pick[2])), _mm_shuffle_epi8(q3, load(pick[3]))));
+      __m128i n = _mm_blendv_epi8(_mm_and_si128(b, nib), _mm_and_si128(_mm_srli_epi16(b, 4), nib), load(o.high[y][h]));
+      __m128i r = _mm_shuffle_epi8(pr, n), g = _mm_shuffle_epi8(pg, n);
+      __m128i bl = _mm_shuffle_epi8(pb, n), al = _mm_shuffle_epi8(pa, n);
+      __m128i rg0 = _mm_unpacklo_epi8(r, g), rg1 = _mm_unpackhi_epi8(r, g);
+      __m128i ba0 = _mm_unpacklo_epi8(bl, al), ba1 = _mm_unpackhi_epi8(bl, al);
+      __m128i* w = reinterpret_cast<__m128i*>(out + u + 16 * h);
+      _mm_storeu_si128(w, _mm_unpacklo_epi16(rg0, ba0));
+      _mm_storeu_si128(w + 1, _mm_unpackhi_epi16(rg0, ba0));
+      _mm_storeu_si128(w + 2, _mm_unpacklo_epi16(rg1, ba1));
+      _mm_storeu_si128(w + 3, _mm_unpackhi_epi16(rg1, ba1));
+    }
+  }
+  for (; u < u1; u++) out[u] = gs_texel_at<GS_TEX_4>((base + (xt[u] ^ yx)) & mask);
+}
+
 typedef void (*MakeRowFn)(u32, u32, u32, u32*);
 constexpr MakeRowFn k_make_row[GS_TEX_COUNT] = {make_row<GS_TEX_32>, make_row<GS_TEX_24>,  make_row<GS_TEX_16>,
                                                  make_row<GS_TEX_8>,  make_row<GS_TEX_4>,   make_row<GS_TEX_8H>,
@@ -147,7 +226,9 @@ const GsTexLin* gs_texcache_get(u32 lo, u32 hi) {
 
 void gs_texcache_make(u32 v) {
   TexCache& c = *g_cur;
-  MakeRowFn make = k_make_row[gs_tex_class(c.psm)];
+  int cls = gs_tex_class(c.psm);
+  MakeRowFn make = k_make_row[cls];
+  if (cls == GS_TEX_4 && g_gs_vec == &k_gs_vec_avx2 && four_bit_order().holds) make = make_row_4_groups;
   u32* out = c.texels.data() + (static_cast<size_t>(v) << c.tw);
   u32 w = 1u << c.tw, pw = 1u << c.pw_log, stale = c.row_stale[v];
   if (stale == 0xFFFF) {

@@ -5,7 +5,7 @@
 // between, a new palette, another frame, fills and drawing into the pages
 // read, another texture) must leave local memory as the same run does
 // with every cache and note dropped before each triangle, and as the
-// general stage does.
+// general stage does, in SSE2 and in AVX2.
 #include "platform/gs/gs.h"
 #include "tests/platform/gs/gs_packet.h"
 
@@ -208,9 +208,10 @@ u64 hash(const std::vector<u8>& m) {
 
 // Local memory's hash after each step; `drop`: every cache and note
 // dropped before each step and each triangle.
-std::vector<u64> run(u32 seed, bool fast, bool drop) {
+std::vector<u64> run(u32 seed, bool fast, bool drop, bool avx2 = true) {
   host_gs_reset();
   host_gs_set_fast_path(fast);
+  host_gs_set_avx2(avx2);
   g_drop = drop;
   Rng r{seed};
   std::vector<u64> out;
@@ -220,6 +221,7 @@ std::vector<u64> run(u32 seed, bool fast, bool drop) {
     out.push_back(hash(gs_test_vram()));
   }
   host_gs_set_fast_path(true);
+  host_gs_set_avx2(true);
   return out;
 }
 
@@ -227,10 +229,12 @@ TEST(GsState, KeptStateAndCachesMatchDroppedOnesAndGeneralStage) {
   for (u32 seed = 1; seed <= 2; seed++) {
     SCOPED_TRACE(seed);
     std::vector<u64> kept = run(seed, true, false), dropped = run(seed, true, true), general = run(seed, false, true);
+    std::vector<u64> kept_sse2 = run(seed, true, false, false);
     for (size_t i = 0; i < std::size(k_steps); i++) {
       SCOPED_TRACE(k_steps[i].name);
       EXPECT_EQ(kept[i], dropped[i]);
       EXPECT_EQ(kept[i], general[i]);
+      EXPECT_EQ(kept_sse2[i], general[i]) << "SSE2";
       if (i > 0) {
         EXPECT_NE(kept[i], kept[i - 1]) << "the step draws";
       }
