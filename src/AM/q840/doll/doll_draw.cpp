@@ -338,13 +338,9 @@ doll_region_view region_view(const NmdRegion& r, u32 tmpl) {
   u32 n = r.n_primitive < 4096 ? r.n_primitive : 4096;
   v.n_face = n;
   const u8* faces = n ? ee_ptr(r.primitive_top, NMD_FACE * n) : nullptr;
-  for (u32 f = 0; f < n; f++) {
-    u16 face[6];
-    std::memcpy(face, faces + NMD_FACE * f, NMD_FACE);
-    g_faces[3 * f] = face[1];
-    g_faces[3 * f + 1] = face[3];
-    g_faces[3 * f + 2] = face[5];
-  }
+  // Each face's corners are its halfwords 1, 3 and 5.
+  static_assert(NMD_FACE == 12);
+  for (u32 f = 0; f < 3 * n; f++) std::memcpy(&g_faces[f], faces + 4 * f + 2, 2);
   if ((r.type & 0xFF) == NMD_TEXTURED) {
     // (Each face's first of its two records.)
     const u8* recs = n ? ee_ptr(tmpl + 8, 2 * NMD_GT3_PACKET * (n - 1) + NMD_GT3_PACKET) : nullptr;
