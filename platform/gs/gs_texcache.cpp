@@ -70,7 +70,7 @@ const FourBitOrder& four_bit_order() {
     static FourBitOrder o;
     GsRows r;
     gs_rows_init(&r, GS_PSMT4, 0, 1);
-    o.holds = r.l->ph_log == 7;
+    o.holds = r.l->ph_log == 7 && r.l->pw_log >= 5;
     for (u32 y = 0; y < 128 && o.holds; y++) {
       u32 yx = r.l->ipy[y];
       for (u32 x = 0; x < 2048; x++) {
