@@ -148,17 +148,20 @@ namespace {
 void take_back(TexCache& c, u32 lo, u32 hi) {
   u32 rows = 1u << c.th, cols = (((1u << c.tw) - 1) >> c.pw_log) + 1;
   u32 first = c.bp * 256;
-  for (u32 pr = 0; pr << c.ph_log < rows; pr++)
+  for (u32 pr = 0; pr << c.ph_log < rows; pr++) {
+    u32 written = 0; // page columns of this page row
     for (u32 pc = 0; pc < cols; pc++) {
       u32 at = first + (pr * c.ppr + pc) * 8192;
-      if (at >= hi || at + 8192 <= lo) continue;
-      u32 v1 = std::min(rows, (pr + 1) << c.ph_log);
-      for (u32 v = pr << c.ph_log; v < v1; v++) {
-        if (c.row_made[v]) c.row_made[v] = 0, c.nmade--, c.row_stale[v] = 0;
-        // (A row never made, or taken back whole, is made whole.)
-        if (c.row_stale[v] != 0xFFFF) c.row_stale[v] = static_cast<u16>(c.row_stale[v] | 1u << pc);
-      }
+      if (at < hi && lo < at + 8192) written |= 1u << pc;
     }
+    if (!written) continue;
+    u32 v1 = std::min(rows, (pr + 1) << c.ph_log);
+    for (u32 v = pr << c.ph_log; v < v1; v++) {
+      if (c.row_made[v]) c.row_made[v] = 0, c.nmade--, c.row_stale[v] = 0;
+      // (A row never made, or taken back whole, is made whole.)
+      if (c.row_stale[v] != 0xFFFF) c.row_stale[v] = static_cast<u16>(c.row_stale[v] | written);
+    }
+  }
   c.lin.all = false;
 }
 
