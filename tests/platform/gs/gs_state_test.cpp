@@ -22,15 +22,7 @@ constexpr u32 FRAME2_BLOCK = 9856;  // a second frame, 128 by 64, in the pages a
 constexpr u32 TEX2_BLOCK = 10112;   // another texture
 constexpr u32 ZBP_PAGE = 140;
 
-struct Rng {
-  u32 s;
-  u32 next() {
-    s = s * 1103515245u + 12345u;
-    return s ^ (s >> 15) ^ (s << 13);
-  }
-  u32 below(u32 n) { return next() % n; }
-  float unit() { return static_cast<float>(next() & 0xFFFF) / 65536.0f; }
-};
+using Rng = GsTestRng;
 
 std::vector<u8> noise(Rng& r, size_t n) {
   std::vector<u8> b(n);
@@ -100,9 +92,14 @@ void setup(Rng& r) {
 
 constexpr u64 CTXT2 = gs_val(PRIM_CTXT, 1);
 
-void frame2(u32 fbp, u32 fbw) {
-  gs_reg_write(GS_FRAME_2, gs_val(FRAME_FBP, fbp) | gs_val(FRAME_FBW, fbw) | gs_val(FRAME_PSM, GS_PSMCT32));
+// A 32-bit frame at page `fbp`, `fbw` 64 pixels wide, for context 1 or 2.
+void frame(u32 reg, u32 fbp, u32 fbw) {
+  gs_reg_write(reg, gs_val(FRAME_FBP, fbp) | gs_val(FRAME_FBW, fbw) | gs_val(FRAME_PSM, GS_PSMCT32));
 }
+void frame2(u32 fbp, u32 fbw) { frame(GS_FRAME_2, fbp, fbw); }
+// Context 1's frame: the second one, or the first.
+void frame1_second() { frame(GS_FRAME_1, FRAME2_BLOCK / 32, 2); }
+void frame1_first() { frame(GS_FRAME_1, 0, 10); }
 
 // One step of the run.
 typedef void (*Step)(Rng& r);
@@ -139,21 +136,21 @@ const Case k_steps[] = {
      }},
     {"another frame and back",
      [](Rng& r) {
-       gs_reg_write(GS_FRAME_1, gs_val(FRAME_FBP, FRAME2_BLOCK / 32) | gs_val(FRAME_FBW, 2) | gs_val(FRAME_PSM, GS_PSMCT32));
+       frame1_second();
        triangles(r, 0, 10, 10);
-       gs_reg_write(GS_FRAME_1, gs_val(FRAME_FBW, 10) | gs_val(FRAME_PSM, GS_PSMCT32));
+       frame1_first();
        triangles(r, 0, 40, 10);
      }},
     {"drawing into the texture's pages, into the frame after them, and again",
      [](Rng& r) {
        frame2(TEX_BLOCK / 32, 2);
        gs_reg_write(GS_TEX0_2, tex0(GS_PSMT4, TEX2_BLOCK, 0));
-       gs_reg_write(GS_FRAME_1, gs_val(FRAME_FBP, FRAME2_BLOCK / 32) | gs_val(FRAME_FBW, 2) | gs_val(FRAME_PSM, GS_PSMCT32));
+       frame1_second();
        for (int i = 0; i < 2; i++) {
          triangles(r, CTXT2, 0, 0);
          triangles(r, 0, 10, 10);
        }
-       gs_reg_write(GS_FRAME_1, gs_val(FRAME_FBW, 10) | gs_val(FRAME_PSM, GS_PSMCT32));
+       frame1_first();
        triangles(r, 0, 40, 10);
      }},
     {"another texture and back",
@@ -180,7 +177,7 @@ const Case k_steps[] = {
      [](Rng& r) {
        gs_test_upload(GS_PSMT4, TEX_BLOCK, 4, 0, 0, 256, 256, noise(r, 256 * 256 / 2));
        gs_reg_write(GS_TEX0_1, tex0(GS_PSMT4, TEX_BLOCK, 0, 8, 4));
-       gs_reg_write(GS_FRAME_1, gs_val(FRAME_FBP, FRAME2_BLOCK / 32) | gs_val(FRAME_FBW, 2) | gs_val(FRAME_PSM, GS_PSMCT32));
+       frame1_second();
        // Context 2 draws into the texture's last page only.
        frame2(TEX_BLOCK / 32, 2);
        gs_reg_write(GS_SCISSOR_2, gs_val(SCISSOR_SCAX0, 64) | gs_val(SCISSOR_SCAX1, 127) | gs_val(SCISSOR_SCAY0, 32) |
@@ -191,7 +188,7 @@ const Case k_steps[] = {
        }
        triangles(r, 0, 10, 10, 256);
        gs_reg_write(GS_SCISSOR_2, gs_val(SCISSOR_SCAX1, 639) | gs_val(SCISSOR_SCAY1, 447));
-       gs_reg_write(GS_FRAME_1, gs_val(FRAME_FBW, 10) | gs_val(FRAME_PSM, GS_PSMCT32));
+       frame1_first();
        gs_reg_write(GS_TEX0_1, tex0(GS_PSMT4, TEX_BLOCK, 0));
      }},
     {"an upload over the texture in one piece", [](Rng& r) {
