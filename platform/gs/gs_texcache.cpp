@@ -56,6 +56,7 @@ void make_row(u32 v, u32 u0, u32 u1, u32* out) {
   u32 mask = d.trows.mask;
   for (u32 u = u0; u < u1; u++) out[u] = gs_texel_at<F>((base + (xt[u] ^ yx)) & mask);
 }
+
 // How the 4-bit layout keeps an aligned group of 32 texels of a row, for
 // each of the 128 rows of a page: for texel i, its byte in each quarter of
 // the group's 64-byte line (or none) and whether it is the high nibble.
