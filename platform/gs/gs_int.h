@@ -286,11 +286,11 @@ struct GsVecOps {
   // Pixels [x0, x1) of a span (already clipped) in one pass, when the
   // state is one it draws (gs_vec_write_ok holds); false otherwise.
   bool (*span)(const GsSpan& sp, s32 x0, s32 x1);
-  // The same for n spans of one primitive that differ from sp[0] only in
-  // their row and start values (rows inside the scissor, each span clipped
-  // to it here), with the state's set-up made once; false, with nothing
-  // drawn, when span() would not draw sp[0].
-  bool (*spans)(const GsSpan* sp, int n);
+  // The same for n rows of one primitive (GsTriRow: rows inside the
+  // scissor, each clipped to it here) whose steps and flags are prim's,
+  // with the state's set-up made once; false, with nothing drawn, when
+  // span() would not draw prim.
+  bool (*spans)(const GsSpan& prim, const struct GsTriRow* rows, int n);
   // write() for pixels [x0, x0 + n) of span a, on an even row, and of span
   // b on the row below, colours ca and cb, at one depth each (no zstep),
   // both rows at a time; false, with nothing drawn, when the state is not
@@ -463,6 +463,18 @@ struct GsFieldCopy {
 // field copy's (t0 + 1 - x0, unfiltered t0 - x0, a multiple of 8); false,
 // with nothing drawn, otherwise.
 bool gs_field_copy(const GsFieldCopy& fc);
+
+// triangle stage
+// One row of a triangle for the one-pass stage (GsVecOps::spans): pixels
+// [x0, x1) of row y and the start values at x0 of its attributes, as in
+// GsSpan (those the pixel stages do not read zero).
+struct GsTriRow {
+  s32 y, x0, x1;
+  f32 r, g, b, a; // Gouraud colour
+  f32 s, t, q, f;
+  f64 z;
+  s64 u, v;
+};
 
 // ---- per-primitive state ------------------------------------------------------
 

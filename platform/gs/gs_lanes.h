@@ -72,12 +72,11 @@ struct Lanes {
   // row, blended.
   __attribute__((always_inline)) static void gather_pair_tile(const u32* p, u32 size, V i, V j, V* a, V* b) {
     u32 i0 = static_cast<u32>(_mm256_cvtsi256_si32(i)), i2 = static_cast<u32>(_mm256_extract_epi32(i, 2));
-    V sel = _mm256_sub_epi32(i, _mm256_blend_epi32(_mm256_set1_epi32(static_cast<int>(i0)),
-                                                   _mm256_set1_epi32(static_cast<int>(i2)), 0xCC));
+    V sel = _mm256_sub_epi32(i, row_firsts(i));
     V seven = _mm256_set1_epi32(7);
     V ok = _mm256_and_si256(_mm256_cmpeq_epi32(_mm256_max_epu32(sel, seven), seven),
                             _mm256_cmpeq_epi32(j, _mm256_add_epi32(i, _mm256_set1_epi32(1))));
-    if (i0 + N < size && i2 + N < size && mask(ok) == 0xFF) {
+    if ((i0 > i2 ? i0 : i2) + N < size && mask(ok) == 0xFF) {
       *a = _mm256_blend_epi32(_mm256_permutevar8x32_epi32(load(p + i0), sel),
                               _mm256_permutevar8x32_epi32(load(p + i2), sel), 0xCC);
       *b = _mm256_blend_epi32(_mm256_permutevar8x32_epi32(load(p + i0 + 1), sel),
@@ -86,16 +85,17 @@ struct Lanes {
     }
     gather_both(p, i, j, a, b);
   }
+  // Lane 0 of i in the lanes of a tile's first row, lane 2 in the second's.
+  static V row_firsts(V i) { return _mm256_permutevar8x32_epi32(i, _mm256_setr_epi32(0, 0, 2, 2, 0, 0, 2, 2)); }
   // gather(p, i) for p of `size` words: when the lanes (of each row of a
   // TILE) lie within N of the first's and the words to there + N lie in
   // p, a load and a permute (a row).
   template <bool TILE>
   __attribute__((always_inline)) static V gather_near(const u32* p, u32 size, V i) {
     u32 i0 = static_cast<u32>(_mm256_cvtsi256_si32(i)), i2 = TILE ? static_cast<u32>(_mm256_extract_epi32(i, 2)) : i0;
-    V base = TILE ? _mm256_blend_epi32(_mm256_set1_epi32(static_cast<int>(i0)), _mm256_set1_epi32(static_cast<int>(i2)), 0xCC)
-                  : _mm256_set1_epi32(static_cast<int>(i0));
+    V base = TILE ? row_firsts(i) : _mm256_broadcastd_epi32(_mm256_castsi256_si128(i));
     V sel = _mm256_sub_epi32(i, base), seven = _mm256_set1_epi32(7);
-    if (i0 + N <= size && i2 + N <= size && mask(_mm256_cmpeq_epi32(_mm256_max_epu32(sel, seven), seven)) == 0xFF) {
+    if ((i0 > i2 ? i0 : i2) + N <= size && mask(_mm256_cmpeq_epi32(_mm256_max_epu32(sel, seven), seven)) == 0xFF) {
       V a = _mm256_permutevar8x32_epi32(load(p + i0), sel);
       return TILE ? _mm256_blend_epi32(a, _mm256_permutevar8x32_epi32(load(p + i2), sel), 0xCC) : a;
     }
@@ -144,7 +144,7 @@ struct Lanes {
   // two permutes, otherwise word by word.
   __attribute__((always_inline)) static void gather_pair(const u32* p, u32 size, V i, V j, V* a, V* b) {
     u32 i0 = static_cast<u32>(_mm256_cvtsi256_si32(i));
-    V sel = _mm256_sub_epi32(i, _mm256_set1_epi32(static_cast<int>(i0)));
+    V sel = _mm256_sub_epi32(i, _mm256_broadcastd_epi32(_mm256_castsi256_si128(i)));
     V seven = _mm256_set1_epi32(7);
     V ok = _mm256_and_si256(_mm256_cmpeq_epi32(_mm256_max_epu32(sel, seven), seven),
                             _mm256_cmpeq_epi32(j, _mm256_add_epi32(i, _mm256_set1_epi32(1))));
@@ -254,17 +254,16 @@ struct Lanes {
   }
   static __m128i fixed4i(__m256d num, __m256d iq, f64 scale) {
     __m256d x = _mm256_mul_pd(_mm256_mul_pd(num, iq), _mm256_set1_pd(scale));
-    __m256d hi = _mm256_set1_pd(1073741824.0), lo = _mm256_set1_pd(-1073741824.0);
-    x = _mm256_blendv_pd(x, hi, _mm256_cmp_pd(x, hi, _CMP_GT_OQ));
-    x = _mm256_blendv_pd(x, lo, _mm256_cmp_pd(x, lo, _CMP_LT_OQ));
+    // (min and max give their second operand for a NaN, so a NaN stays.)
+    x = _mm256_max_pd(_mm256_set1_pd(-1073741824.0), _mm256_min_pd(_mm256_set1_pd(1073741824.0), x));
     return _mm256_cvttpd_epi32(x);
   }
   template <bool BIG>
   static __m128i dz_words(__m256d z, f64 zmax) {
     // v <= 0 ? 0 : v > zmax ? zmax : v (a NaN stays as the scalar code leaves it: zero).
-    __m256d zero = _mm256_setzero_pd(), top = _mm256_set1_pd(zmax);
-    __m256d v = _mm256_blendv_pd(z, zero, _mm256_cmp_pd(z, zero, _CMP_LE_OQ));
-    v = _mm256_blendv_pd(v, top, _mm256_cmp_pd(v, top, _CMP_GT_OQ));
+    // (max and min give their second operand for a NaN, so it stays; -0
+    // is kept as -0, which truncates to the same word.)
+    __m256d v = _mm256_min_pd(_mm256_set1_pd(zmax), _mm256_max_pd(_mm256_setzero_pd(), z));
     if constexpr (!BIG) return _mm256_cvttpd_epi32(v);
     // Truncation of values up to 2^32 - 1: those from 2^31 are taken down
     // by 2^31 first (they are whole or positive, so truncation is exact).
@@ -430,20 +429,12 @@ struct Lanes {
   }
   static __m128i fixed2i(__m128d num, __m128d iq, f64 scale) {
     __m128d x = _mm_mul_pd(_mm_mul_pd(num, iq), _mm_set1_pd(scale));
-    __m128d hi = _mm_set1_pd(1073741824.0), lo = _mm_set1_pd(-1073741824.0);
-    __m128d gt = _mm_cmpgt_pd(x, hi);
-    x = _mm_or_pd(_mm_and_pd(gt, hi), _mm_andnot_pd(gt, x));
-    __m128d lt = _mm_cmplt_pd(x, lo);
-    x = _mm_or_pd(_mm_and_pd(lt, lo), _mm_andnot_pd(lt, x));
+    x = _mm_max_pd(_mm_set1_pd(-1073741824.0), _mm_min_pd(_mm_set1_pd(1073741824.0), x));
     return _mm_cvttpd_epi32(x);
   }
   template <bool BIG>
   static __m128i dz_words(__m128d z, f64 zmax) {
-    __m128d zero = _mm_setzero_pd(), top = _mm_set1_pd(zmax);
-    __m128d le = _mm_cmple_pd(z, zero);
-    __m128d v = _mm_or_pd(_mm_andnot_pd(le, z), _mm_and_pd(le, zero));
-    __m128d gt = _mm_cmpgt_pd(v, top);
-    v = _mm_or_pd(_mm_andnot_pd(gt, v), _mm_and_pd(gt, top));
+    __m128d v = _mm_min_pd(_mm_set1_pd(zmax), _mm_max_pd(_mm_setzero_pd(), z));
     if constexpr (!BIG) return _mm_cvttpd_epi32(v);
     __m128d big = _mm_cmpge_pd(v, _mm_set1_pd(2147483648.0));
     __m128d w = _mm_sub_pd(v, _mm_and_pd(big, _mm_set1_pd(2147483648.0)));

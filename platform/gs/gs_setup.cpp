@@ -220,28 +220,29 @@ bool gs_draw_rect(const GsVertex* v) {
 void gs_draw_triangle(const GsVertex* vq) {
   if (!g_pixels_on) return;
   const GsDraw& d = g_draw;
-  WinVertex w[3] = {window(vq[0]), window(vq[1]), window(vq[2])};
+  WinVertex wv[3] = {window(vq[0]), window(vq[1]), window(vq[2])};
   // Top first, vertices of one height kept in queue order (a stable sort
-  // of three, with no buffer to take).
-  if (w[1].y < w[0].y) std::swap(w[0], w[1]);
-  if (w[2].y < w[1].y) {
+  // of three, with no buffer to take), as references.
+  const WinVertex* w[3] = {&wv[0], &wv[1], &wv[2]};
+  if (w[1]->y < w[0]->y) std::swap(w[0], w[1]);
+  if (w[2]->y < w[1]->y) {
     std::swap(w[1], w[2]);
-    if (w[1].y < w[0].y) std::swap(w[0], w[1]);
+    if (w[1]->y < w[0]->y) std::swap(w[0], w[1]);
   }
-  s64 cross = static_cast<s64>(w[1].x - w[0].x) * (w[2].y - w[0].y) - static_cast<s64>(w[2].x - w[0].x) * (w[1].y - w[0].y);
+  s64 cross = static_cast<s64>(w[1]->x - w[0]->x) * (w[2]->y - w[0]->y) - static_cast<s64>(w[2]->x - w[0]->x) * (w[1]->y - w[0]->y);
   if (cross == 0) return;
 
   // Plane equations of the attributes in pixel units: a0 at the first
   // vertex and the steps per pixel across and down, worked two attributes
   // at a time with packed doubles (the same operations, and so the same
   // bits, as one at a time).
-  f64 x0 = w[0].x / 16.0, y0 = w[0].y / 16.0;
-  f64 ex1 = (w[1].x - w[0].x) / 16.0, ey1 = (w[1].y - w[0].y) / 16.0;
-  f64 ex2 = (w[2].x - w[0].x) / 16.0, ey2 = (w[2].y - w[0].y) / 16.0;
+  f64 x0 = w[0]->x / 16.0, y0 = w[0]->y / 16.0;
+  f64 ex1 = (w[1]->x - w[0]->x) / 16.0, ey1 = (w[1]->y - w[0]->y) / 16.0;
+  f64 ex2 = (w[2]->x - w[0]->x) / 16.0, ey2 = (w[2]->y - w[0]->y) / 16.0;
   f64 det = ex1 * ey2 - ex2 * ey1;
   alignas(16) f64 va[3][P_COUNT];
   for (int i = 0; i < 3; i++) {
-    const WinVertex& v = w[i];
+    const WinVertex& v = *w[i];
     f64* a = va[i];
     a[P_R] = v.r, a[P_G] = v.g, a[P_B] = v.b, a[P_A] = v.a, a[P_Z] = v.z, a[P_F] = v.f;
     a[P_S] = v.s, a[P_T] = v.t, a[P_Q] = v.q, a[P_PAD] = 0, a[P_U] = v.u, a[P_V] = v.v;
@@ -254,6 +255,11 @@ void gs_draw_triangle(const GsVertex* vq) {
     __m128d vey1 = _mm_set1_pd(ey1), vey2 = _mm_set1_pd(ey2), vex1 = _mm_set1_pd(ex1), vex2 = _mm_set1_pd(ex2);
     __m128d vdet = _mm_set1_pd(det);
     for (int k = 0; k < P_COUNT; k += 2) {
+      if (!on[k] && !on[k + 1]) {
+        _mm_store_pd(pa0 + k, _mm_setzero_pd()), _mm_store_pd(pdx + k, _mm_setzero_pd());
+        _mm_store_pd(pdy + k, _mm_setzero_pd());
+        continue;
+      }
       __m128d a0 = _mm_load_pd(va[0] + k), d1 = _mm_sub_pd(_mm_load_pd(va[1] + k), a0);
       __m128d d2 = _mm_sub_pd(_mm_load_pd(va[2] + k), a0);
       _mm_store_pd(pa0 + k, a0);
@@ -281,60 +287,71 @@ void gs_draw_triangle(const GsVertex* vq) {
     return static_cast<s32>(ceil_div(static_cast<s64>(a.x) * h + (ys - a.y) * (b.x - a.x), h * 16));
   };
   bool long_left = cross > 0;
-  s32 ya = std::max(ceil16(w[0].y), d.scy0), yb = std::min(ceil16(w[2].y), d.scy1 + 1);
-  s32 bx0 = std::min({w[0].x, w[1].x, w[2].x}) >> 4, bx1 = (std::max({w[0].x, w[1].x, w[2].x}) >> 4) + 2;
+  s32 ya = std::max(ceil16(w[0]->y), d.scy0), yb = std::min(ceil16(w[2]->y), d.scy1 + 1);
+  s32 bx0 = std::min({w[0]->x, w[1]->x, w[2]->x}) >> 4, bx1 = (std::max({w[0]->x, w[1]->x, w[2]->x}) >> 4) + 2;
   gs_draw_bounds(bx0, ya, bx1, yb);
   s64 pixels = (static_cast<s64>(bx1 - bx0) * (yb - ya)) / 2;
-  // On one thread, where the one-pass stage takes the state, the spans go
-  // to it a batch at a time (its set-up made once a batch); otherwise one
-  // by one.
+  // On one thread, where the one-pass stage takes the state, the rows go
+  // to it a batch at a time (its set-up made once a batch, the steps and
+  // flags taken from proto); otherwise each as a span of its own.
   bool batch = !gs_rows_split(pixels, d.bands) && gs_vec_write_ok();
   constexpr int BATCH = 32;
-  GsSpan spans[BATCH];
-  int nspans = 0;
+  GsTriRow rows[BATCH];
+  int nrows = 0;
+  auto span_of = [&](const GsTriRow& r) {
+    GsSpan sp = proto;
+    sp.y = r.y, sp.x0 = r.x0, sp.x1 = r.x1;
+    sp.r = r.r, sp.g = r.g, sp.b = r.b, sp.a = r.a;
+    sp.z = r.z, sp.f = r.f;
+    sp.s = r.s, sp.t = r.t, sp.q = r.q;
+    sp.u = r.u, sp.v = r.v;
+    return sp;
+  };
   auto flush = [&] {
-    if (nspans > 0 && !g_gs_vec->spans(spans, nspans)) {
+    if (nrows > 0 && !g_gs_vec->spans(proto, rows, nrows)) {
       batch = false;
-      for (int i = 0; i < nspans; i++) gs_span_draw(spans[i]);
+      for (int i = 0; i < nrows; i++) gs_span_draw(span_of(rows[i]));
     }
-    nspans = 0;
+    nrows = 0;
   };
   auto row = [&](s32 y, s32 xl, s32 xs) {
-    // (Band threads each draw their rows' spans from a span of their own.)
+    // (Band threads each draw their rows from a row of their own.)
     s32 xr = xs;
     if (!long_left) std::swap(xl, xr);
     if (xl >= xr) return;
-    GsSpan own;
-    GsSpan& sp = batch ? spans[nspans] : own;
-    sp = proto;
-    sp.y = y, sp.x0 = xl, sp.x1 = xr;
-    // Only the attributes the pixel stages read: a0 + dx (x - x0) + dy (y - y0).
+    GsTriRow own;
+    GsTriRow& r = batch ? rows[nrows] : own;
+    r.y = y, r.x0 = xl, r.x1 = xr;
+    // Only the attributes the pixel stages read, a0 + dx (x - x0) + dy
+    // (y - y0); the others zero.
     __m128d vx = _mm_set1_pd(static_cast<f64>(xl) - x0), vy = _mm_set1_pd(static_cast<f64>(y) - y0);
     auto at = [&](int k) {
       return _mm_add_pd(_mm_add_pd(_mm_load_pd(pa0 + k), _mm_mul_pd(_mm_load_pd(pdx + k), vx)),
                         _mm_mul_pd(_mm_load_pd(pdy + k), vy));
     };
-    if (sp.gouraud) _mm_storeu_ps(&sp.r, _mm_movelh_ps(_mm_cvtpd_ps(at(P_R)), _mm_cvtpd_ps(at(P_B))));
+    if (proto.gouraud) _mm_storeu_ps(&r.r, _mm_movelh_ps(_mm_cvtpd_ps(at(P_R)), _mm_cvtpd_ps(at(P_B))));
+    else _mm_storeu_ps(&r.r, _mm_setzero_ps());
     __m128d zf = at(P_Z);
-    sp.z = _mm_cvtsd_f64(zf);
-    if (d.fge) sp.f = static_cast<f32>(_mm_cvtsd_f64(_mm_unpackhi_pd(zf, zf)));
-    if (d.tme && sp.stq) {
-      _mm_storel_pi(reinterpret_cast<__m64*>(&sp.s), _mm_cvtpd_ps(at(P_S)));
-      sp.q = static_cast<f32>(_mm_cvtsd_f64(at(P_Q)));
+    r.z = _mm_cvtsd_f64(zf);
+    r.f = d.fge ? static_cast<f32>(_mm_cvtsd_f64(_mm_unpackhi_pd(zf, zf))) : 0.0f;
+    r.s = r.t = r.q = 0, r.u = r.v = 0;
+    if (d.tme && proto.stq) {
+      _mm_storel_pi(reinterpret_cast<__m64*>(&r.s), _mm_cvtpd_ps(at(P_S)));
+      r.q = static_cast<f32>(_mm_cvtsd_f64(at(P_Q)));
     } else if (d.tme) {
       alignas(16) f64 uv[2];
       _mm_store_pd(uv, _mm_mul_pd(at(P_U), _mm_set1_pd(65536.0)));
-      sp.u = floor_s64(uv[0]), sp.v = floor_s64(uv[1]);
+      r.u = floor_s64(uv[0]), r.v = floor_s64(uv[1]);
     }
     // (A batch ends after an odd row where it can, so the one-pass stage
     // takes its rows in whole pairs.)
-    if (!batch) gs_span_draw(sp);
-    else if (++nspans == BATCH || (nspans >= BATCH - 1 && (y & 1))) flush();
+    if (!batch) gs_span_draw(span_of(r));
+    else if (++nrows == BATCH || (nrows >= BATCH - 1 && (y & 1))) flush();
   };
   if (gs_rows_split(pixels, d.bands)) {
     gs_rows_each(ya, yb, pixels, d.bands, [&](s32 y) {
       s64 ys = static_cast<s64>(y) * 16;
-      row(y, edge(w[0], w[2], ys), ys < w[1].y ? edge(w[0], w[1], ys) : edge(w[1], w[2], ys));
+      row(y, edge(*w[0], *w[2], ys), ys < w[1]->y ? edge(*w[0], *w[1], ys) : edge(*w[1], *w[2], ys));
     });
     return;
   }
@@ -344,13 +361,13 @@ void gs_draw_triangle(const GsVertex* vq) {
   bool upper = true;
   for (s32 y = ya; y < yb; y++) {
     s64 ys = static_cast<s64>(y) * 16;
-    if (y == ya) el.start(w[0].x, w[0].y, w[2].x, w[2].y, ys);
-    if (ys < w[1].y) {
-      if (y == ya) es.start(w[0].x, w[0].y, w[1].x, w[1].y, ys);
+    if (y == ya) el.start(w[0]->x, w[0]->y, w[2]->x, w[2]->y, ys);
+    if (ys < w[1]->y) {
+      if (y == ya) es.start(w[0]->x, w[0]->y, w[1]->x, w[1]->y, ys);
     } else if (upper || y == ya) {
-      es.start(w[1].x, w[1].y, w[2].x, w[2].y, ys);
+      es.start(w[1]->x, w[1]->y, w[2]->x, w[2]->y, ys);
     }
-    upper = ys < w[1].y;
+    upper = ys < w[1]->y;
     row(y, el.x, es.x);
     el.next(), es.next();
   }
