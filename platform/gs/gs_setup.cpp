@@ -217,39 +217,34 @@ bool gs_draw_rect(const GsVertex* v) {
   return true;
 }
 
-void gs_draw_triangle(const GsVertex* vq) {
-  if (!g_pixels_on) return;
-  const GsDraw& d = g_draw;
-  WinVertex wv[3] = {window(vq[0]), window(vq[1]), window(vq[2])};
-  // Top first, vertices of one height kept in queue order (a stable sort
-  // of three, with no buffer to take), as references.
-  const WinVertex* w[3] = {&wv[0], &wv[1], &wv[2]};
-  if (w[1]->y < w[0]->y) std::swap(w[0], w[1]);
-  if (w[2]->y < w[1]->y) {
-    std::swap(w[1], w[2]);
-    if (w[1]->y < w[0]->y) std::swap(w[0], w[1]);
-  }
-  s64 cross = static_cast<s64>(w[1]->x - w[0]->x) * (w[2]->y - w[0]->y) - static_cast<s64>(w[2]->x - w[0]->x) * (w[1]->y - w[0]->y);
-  if (cross == 0) return;
+namespace {
 
+// A triangle's rows with the attributes the pixel stages read: G, its
+// colours step (Gouraud); TX, its texture coordinates (0 none, 1 STQ, 2
+// UV); F, its fog. Made for each of these once, so that a row does only its
+// own work with no test of the state.
+template <bool G, int TX, bool F>
+void tri_rows(const GsVertex* vq, const GsVertex* const* w, const s32* wx, const s32* wy, s64 cross) {
+  const GsDraw& d = g_draw;
   // Plane equations of the attributes in pixel units: a0 at the first
   // vertex and the steps per pixel across and down, worked two attributes
   // at a time with packed doubles (the same operations, and so the same
   // bits, as one at a time).
-  f64 x0 = w[0]->x / 16.0, y0 = w[0]->y / 16.0;
-  f64 ex1 = (w[1]->x - w[0]->x) / 16.0, ey1 = (w[1]->y - w[0]->y) / 16.0;
-  f64 ex2 = (w[2]->x - w[0]->x) / 16.0, ey2 = (w[2]->y - w[0]->y) / 16.0;
+  f64 x0 = wx[0] / 16.0, y0 = wy[0] / 16.0;
+  f64 ex1 = (wx[1] - wx[0]) / 16.0, ey1 = (wy[1] - wy[0]) / 16.0;
+  f64 ex2 = (wx[2] - wx[0]) / 16.0, ey2 = (wy[2] - wy[0]) / 16.0;
   f64 det = ex1 * ey2 - ex2 * ey1;
+  // Only the attributes the pixel stages read (the others stay zero).
+  constexpr bool on[P_COUNT] = {G, G, G, G, true, F, TX == 1, TX == 1, TX == 1, false, TX == 2, TX == 2};
   alignas(16) f64 va[3][P_COUNT];
   for (int i = 0; i < 3; i++) {
-    const WinVertex& v = *w[i];
+    const GsVertex& v = *w[i];
     f64* a = va[i];
-    a[P_R] = v.r, a[P_G] = v.g, a[P_B] = v.b, a[P_A] = v.a, a[P_Z] = v.z, a[P_F] = v.f;
-    a[P_S] = v.s, a[P_T] = v.t, a[P_Q] = v.q, a[P_PAD] = 0, a[P_U] = v.u, a[P_V] = v.v;
+    if constexpr (G) a[P_R] = v.rgba & 0xFF, a[P_G] = (v.rgba >> 8) & 0xFF, a[P_B] = (v.rgba >> 16) & 0xFF, a[P_A] = v.rgba >> 24;
+    a[P_Z] = v.z, a[P_F] = v.f;
+    if constexpr (TX == 1) a[P_S] = v.s, a[P_T] = v.t, a[P_Q] = v.q, a[P_PAD] = 0;
+    if constexpr (TX == 2) a[P_U] = v.u / 16.0, a[P_V] = v.v / 16.0;
   }
-  // Only the attributes the pixel stages read (the others stay zero).
-  bool stq = d.tme && !d.fst, uv = d.tme && d.fst;
-  bool on[P_COUNT] = {d.iip, d.iip, d.iip, d.iip, true, d.fge, stq, stq, stq, false, uv, uv};
   alignas(16) f64 pa0[P_COUNT], pdx[P_COUNT], pdy[P_COUNT];
   {
     __m128d vey1 = _mm_set1_pd(ey1), vey2 = _mm_set1_pd(ey2), vex1 = _mm_set1_pd(ex1), vex2 = _mm_set1_pd(ex2);
@@ -266,12 +261,12 @@ void gs_draw_triangle(const GsVertex* vq) {
       _mm_store_pd(pdx + k, _mm_div_pd(_mm_sub_pd(_mm_mul_pd(d1, vey2), _mm_mul_pd(d2, vey1)), vdet));
       _mm_store_pd(pdy + k, _mm_div_pd(_mm_sub_pd(_mm_mul_pd(d2, vex1), _mm_mul_pd(d1, vex2)), vdet));
     }
-    for (int k = 0; k < P_COUNT; k++)
-      if (!on[k]) pa0[k] = pdx[k] = pdy[k] = 0;
+    if constexpr (!F) pa0[P_F] = pdx[P_F] = pdy[P_F] = 0;
+    pa0[P_PAD] = pdx[P_PAD] = pdy[P_PAD] = 0;
   }
 
   GsSpan proto{};
-  proto.gouraud = d.iip;
+  proto.gouraud = G;
   proto.rgba = vq[2].rgba;
   proto.stq = !d.fst;
   proto.zstep = true;
@@ -281,20 +276,16 @@ void gs_draw_triangle(const GsVertex* vq) {
   proto.ds = static_cast<f32>(pdx[P_S]), proto.dt = static_cast<f32>(pdx[P_T]), proto.dq = static_cast<f32>(pdx[P_Q]);
   proto.du = static_cast<s64>(pdx[P_U] * 65536.0), proto.dv = static_cast<s64>(pdx[P_V] * 65536.0);
 
-  // x of edge (a, b) at row coordinate ys as the first pixel at or after it.
-  auto edge = [&](const WinVertex& a, const WinVertex& b, s64 ys) {
-    s64 h = b.y - a.y;
-    return static_cast<s32>(ceil_div(static_cast<s64>(a.x) * h + (ys - a.y) * (b.x - a.x), h * 16));
-  };
   bool long_left = cross > 0;
-  s32 ya = std::max(ceil16(w[0]->y), d.scy0), yb = std::min(ceil16(w[2]->y), d.scy1 + 1);
-  s32 bx0 = std::min({w[0]->x, w[1]->x, w[2]->x}) >> 4, bx1 = (std::max({w[0]->x, w[1]->x, w[2]->x}) >> 4) + 2;
+  s32 ya = std::max(ceil16(wy[0]), d.scy0), yb = std::min(ceil16(wy[2]), d.scy1 + 1);
+  s32 bx0 = std::min({wx[0], wx[1], wx[2]}) >> 4, bx1 = (std::max({wx[0], wx[1], wx[2]}) >> 4) + 2;
   gs_draw_bounds(bx0, ya, bx1, yb);
   s64 pixels = (static_cast<s64>(bx1 - bx0) * (yb - ya)) / 2;
   // On one thread, where the one-pass stage takes the state, the rows go
   // to it a batch at a time (its set-up made once a batch, the steps and
   // flags taken from proto); otherwise each as a span of its own.
-  bool batch = !gs_rows_split(pixels, d.bands) && gs_vec_write_ok();
+  bool split = gs_rows_split(pixels, d.bands);
+  bool batch = !split && gs_vec_write_ok();
   constexpr int BATCH = 32;
   GsTriRow rows[BATCH];
   int nrows = 0;
@@ -314,13 +305,12 @@ void gs_draw_triangle(const GsVertex* vq) {
     }
     nrows = 0;
   };
-  auto row = [&](s32 y, s32 xl, s32 xs) {
-    // (Band threads each draw their rows from a row of their own.)
+  // Row y into r: the next of the batch, or, where the rows are not
+  // batched, any row of the caller's (a span drawn at once).
+  auto row = [&](GsTriRow& r, s32 y, s32 xl, s32 xs) __attribute__((always_inline)) {
     s32 xr = xs;
     if (!long_left) std::swap(xl, xr);
     if (xl >= xr) return;
-    GsTriRow own;
-    GsTriRow& r = batch ? rows[nrows] : own;
     r.y = y, r.x0 = xl, r.x1 = xr;
     // Only the attributes the pixel stages read, a0 + dx (x - x0) + dy
     // (y - y0); the others zero.
@@ -329,47 +319,90 @@ void gs_draw_triangle(const GsVertex* vq) {
       return _mm_add_pd(_mm_add_pd(_mm_load_pd(pa0 + k), _mm_mul_pd(_mm_load_pd(pdx + k), vx)),
                         _mm_mul_pd(_mm_load_pd(pdy + k), vy));
     };
-    if (proto.gouraud) _mm_storeu_ps(&r.r, _mm_movelh_ps(_mm_cvtpd_ps(at(P_R)), _mm_cvtpd_ps(at(P_B))));
+    if constexpr (G) _mm_storeu_ps(&r.r, _mm_movelh_ps(_mm_cvtpd_ps(at(P_R)), _mm_cvtpd_ps(at(P_B))));
     else _mm_storeu_ps(&r.r, _mm_setzero_ps());
     __m128d zf = at(P_Z);
     r.z = _mm_cvtsd_f64(zf);
-    r.f = d.fge ? static_cast<f32>(_mm_cvtsd_f64(_mm_unpackhi_pd(zf, zf))) : 0.0f;
-    r.s = r.t = r.q = 0, r.u = r.v = 0;
-    if (d.tme && proto.stq) {
+    r.f = F ? static_cast<f32>(_mm_cvtsd_f64(_mm_unpackhi_pd(zf, zf))) : 0.0f;
+    if constexpr (TX == 1) {
       _mm_storel_pi(reinterpret_cast<__m64*>(&r.s), _mm_cvtpd_ps(at(P_S)));
       r.q = static_cast<f32>(_mm_cvtsd_f64(at(P_Q)));
-    } else if (d.tme) {
+    } else {
+      r.s = r.t = r.q = 0;
+    }
+    if constexpr (TX == 2) {
       alignas(16) f64 uv[2];
       _mm_store_pd(uv, _mm_mul_pd(at(P_U), _mm_set1_pd(65536.0)));
       r.u = floor_s64(uv[0]), r.v = floor_s64(uv[1]);
+    } else {
+      r.u = r.v = 0;
     }
     // (A batch ends after an odd row where it can, so the one-pass stage
     // takes its rows in whole pairs.)
     if (!batch) gs_span_draw(span_of(r));
     else if (++nrows == BATCH || (nrows >= BATCH - 1 && (y & 1))) flush();
   };
-  if (gs_rows_split(pixels, d.bands)) {
+  if (split) {
+    // x of edge (a, b) at row coordinate ys as the first pixel at or after it.
+    auto edge = [&](int a, int b, s64 ys) {
+      s64 h = wy[b] - wy[a];
+      return static_cast<s32>(ceil_div(static_cast<s64>(wx[a]) * h + (ys - wy[a]) * (wx[b] - wx[a]), h * 16));
+    };
+    // (Band threads each draw their rows from a row of their own.)
     gs_rows_each(ya, yb, pixels, d.bands, [&](s32 y) {
       s64 ys = static_cast<s64>(y) * 16;
-      row(y, edge(*w[0], *w[2], ys), ys < w[1]->y ? edge(*w[0], *w[1], ys) : edge(*w[1], *w[2], ys));
+      GsTriRow own;
+      row(own, y, edge(0, 2, ys), ys < wy[1] ? edge(0, 1, ys) : edge(1, 2, ys));
     });
     return;
   }
+  if (ya >= yb) return;
   // On one thread the rows come in order: each edge steps from row to row
-  // with the same integers as the division (EdgeStep).
+  // with the same integers as the division (EdgeStep), the short edges
+  // one half each: the rows above the middle vertex, then the others. (A
+  // row drawn at once, not batched, leaves nrows at 0.)
   EdgeStep el{}, es{};
-  bool upper = true;
-  for (s32 y = ya; y < yb; y++) {
-    s64 ys = static_cast<s64>(y) * 16;
-    if (y == ya) el.start(w[0]->x, w[0]->y, w[2]->x, w[2]->y, ys);
-    if (ys < w[1]->y) {
-      if (y == ya) es.start(w[0]->x, w[0]->y, w[1]->x, w[1]->y, ys);
-    } else if (upper || y == ya) {
-      es.start(w[1]->x, w[1]->y, w[2]->x, w[2]->y, ys);
-    }
-    upper = ys < w[1]->y;
-    row(y, el.x, es.x);
+  el.start(wx[0], wy[0], wx[2], wy[2], static_cast<s64>(ya) * 16);
+  s32 ym = std::clamp(ceil16(wy[1]), ya, yb);
+  if (ya < ym) es.start(wx[0], wy[0], wx[1], wy[1], static_cast<s64>(ya) * 16);
+  for (s32 y = ya; y < ym; y++) {
+    row(rows[nrows], y, el.x, es.x);
+    el.next(), es.next();
+  }
+  if (ym < yb) es.start(wx[1], wy[1], wx[2], wy[2], static_cast<s64>(ym) * 16);
+  for (s32 y = ym; y < yb; y++) {
+    row(rows[nrows], y, el.x, es.x);
     el.next(), es.next();
   }
   flush();
+}
+
+} // namespace
+
+void gs_draw_triangle(const GsVertex* vq) {
+  if (!g_pixels_on) return;
+  const GsDraw& d = g_draw;
+  // Top first, vertices of one height kept in queue order (a stable sort
+  // of three, with no buffer to take), as references; then their window
+  // coordinates.
+  const GsVertex* w[3] = {&vq[0], &vq[1], &vq[2]};
+  if (w[1]->y < w[0]->y) std::swap(w[0], w[1]);
+  if (w[2]->y < w[1]->y) {
+    std::swap(w[1], w[2]);
+    if (w[1]->y < w[0]->y) std::swap(w[0], w[1]);
+  }
+  s32 wx[3], wy[3];
+  for (int i = 0; i < 3; i++) wx[i] = w[i]->x - d.ofx, wy[i] = w[i]->y - d.ofy;
+  s64 cross = static_cast<s64>(wx[1] - wx[0]) * (wy[2] - wy[0]) - static_cast<s64>(wx[2] - wx[0]) * (wy[1] - wy[0]);
+  if (cross == 0) return;
+  int tx = d.tme ? (d.fst ? 2 : 1) : 0;
+  using Fn = void (*)(const GsVertex*, const GsVertex* const*, const s32*, const s32*, s64);
+  static constexpr Fn k_rows[2][3][2] = {
+      {{tri_rows<false, 0, false>, tri_rows<false, 0, true>},
+       {tri_rows<false, 1, false>, tri_rows<false, 1, true>},
+       {tri_rows<false, 2, false>, tri_rows<false, 2, true>}},
+      {{tri_rows<true, 0, false>, tri_rows<true, 0, true>},
+       {tri_rows<true, 1, false>, tri_rows<true, 1, true>},
+       {tri_rows<true, 2, false>, tri_rows<true, 2, true>}}};
+  k_rows[d.iip][tx][d.fge](vq, w, wx, wy, cross);
 }
