@@ -154,9 +154,10 @@ bool gs_copy_fast(const GsSpan& sp, s32 y0, s32 y1, f64 v0, f64 dv) {
   if (flat) gs_fill_rows(d.frows, x0, y0, x1, y1, (word & keep) | set);
   bool split = gs_rows_inside(&d.frows, x1) && (!zwrite || gs_rows_inside(&d.zrows, x1));
   // The fills keep the note of which pages hold one word; rows drawn
-  // here must drop it for the frame's pages.
-  if (!flat) gs_mem_touch(flo, fhi);
+  // here must drop it for the frame's pages (the field copy drops it for
+  // the rows it draws).
   bool drawn = flat || gs_field_copy({x0, x1, y0, y1, t0, fu, v0, dv, keep, set, clo, chi, split, d.bilinear});
+  if (!drawn) gs_mem_touch(flo, fhi);
   if (!drawn) gs_rows_each(y0, y1, static_cast<s64>(n) * (y1 - y0), split, [&](s32 y) {
     CopyRows w;
     s32 v = static_cast<s32>(gs_sprite_v(v0, dv, y - y0));

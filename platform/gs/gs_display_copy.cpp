@@ -188,6 +188,13 @@ GS_AVX2 inline void load_line(const u32a* p, __m256i* first, __m256i* second) {
   *first = _mm256_unpacklo_epi64(l0, l1), *second = _mm256_unpackhi_epi64(l0, l1);
 }
 
+// The line of the display buffer at q: the pixels a of its first row and
+// b of its second.
+GS_AVX2 inline void store_line(__m256i* q, __m256i a, __m256i b) {
+  _mm256_store_si256(q, _mm256_unpacklo_epi64(a, b));
+  _mm256_store_si256(q + 1, _mm256_unpackhi_epi64(a, b));
+}
+
 template <int SHAPE, bool HALF, bool PLAIN>
 GS_AVX2 void pair_groups(const PairLoop& pl) {
   const GsDraw& d = g_draw;
@@ -231,9 +238,7 @@ GS_AVX2 void pair_groups(const PairLoop& pl) {
       o0 = _mm256_or_si256(_mm256_and_si256(o0, keep), set);
       o1 = _mm256_or_si256(_mm256_and_si256(o1, keep), set);
     }
-    __m256i* q = reinterpret_cast<__m256i*>(v32 + ((fbase + (fxx ^ fyx)) & fmask));
-    _mm256_store_si256(q, _mm256_unpacklo_epi64(o0, o1));
-    _mm256_store_si256(q + 1, _mm256_unpackhi_epi64(o0, o1));
+    store_line(reinterpret_cast<__m256i*>(v32 + ((fbase + (fxx ^ fyx)) & fmask)), o0, o1);
   }
 }
 
@@ -295,9 +300,17 @@ GS_AVX2 void field_pair(const FieldPlan& p, s32 y) {
     if (rows) plain ? pair_groups<SHAPE_ROWS, HALF, true>(pl) : pair_groups<SHAPE_ROWS, HALF, false>(pl);
     else if (shared) plain ? pair_groups<SHAPE_SHARED, HALF, true>(pl) : pair_groups<SHAPE_SHARED, HALF, false>(pl);
     else plain ? pair_groups<SHAPE_ANY, HALF, true>(pl) : pair_groups<SHAPE_ANY, HALF, false>(pl);
+  } else if (has[0] && has[1] && row[0]->known && row[1]->known) {
+    // Both rows' texel rows hold one word each (a frame nothing drew on
+    // there): every line of the pair is the same two stores.
+    __m256i o0 = _mm256_or_si256(_mm256_and_si256(_mm256_set1_epi32(static_cast<int>(row[0]->word)), keep), set);
+    __m256i o1 = _mm256_or_si256(_mm256_and_si256(_mm256_set1_epi32(static_cast<int>(row[1]->word)), keep), set);
+    u32 fb = fbase, fy = fyx[0];
+    for (s32 x = xa; x < xb; x += 8)
+      store_line(reinterpret_cast<__m256i*>(v32 + ((fb + (fxt[x & 2047] ^ fy)) & fmask)), o0, o1);
   } else {
-    // A pair with one row outside the sprite, or with texel rows of one
-    // word: each group on its own.
+    // A pair with one row outside the sprite, or with one row's texel rows
+    // of one word: each group on its own.
     for (s32 x = xa; x < xb; x += 8, g = (g + 8) & gmask) {
       __m256i* q = reinterpret_cast<__m256i*>(v32 + ((fbase + (fxt[x & 2047] ^ fyx[0])) & fmask));
       __m256i o[2];
@@ -317,8 +330,7 @@ GS_AVX2 void field_pair(const FieldPlan& p, s32 y) {
         }
         o[k] = _mm256_or_si256(_mm256_and_si256(o[k], keep), set);
       }
-      _mm256_store_si256(q, _mm256_unpacklo_epi64(o[0], o[1]));
-      _mm256_store_si256(q + 1, _mm256_unpackhi_epi64(o[0], o[1]));
+      store_line(q, o[0], o[1]);
     }
   }
   pixels(xb, fc.x1);
@@ -344,8 +356,28 @@ bool gs_field_copy(const GsFieldCopy& fc) {
     r.known = gs_mem_known_word(d.trows, fc.clo, std::min(ra, rc), fc.chi + 1, std::max(ra, rc) + 1, &r.word);
     if (fv != 8) p.half = false;
   }
+  // Bands of frame rows a page high whose every row reads texels of one
+  // word (the black around a picture) are fills, which leave out the pages
+  // that already hold their word (those the same fill wrote a field
+  // before); the rows drawn here drop the note of their pages.
+  s32 ph_log = static_cast<s32>(d.frows.l->ph_log);
+  bool filled[2048] = {};
+  for (s32 b = fc.y0 >> ph_log; b <= (fc.y1 - 1) >> ph_log; b++) {
+    s32 ya = std::max(fc.y0, b << ph_log), yb = std::min(fc.y1, (b + 1) << ph_log);
+    bool fill = true;
+    for (s32 y = ya; y < yb && fill; y++) fill = p.rows[y - fc.y0].known && p.rows[y - fc.y0].word == p.rows[ya - fc.y0].word;
+    if (fill) {
+      gs_fill_rows(d.frows, fc.x0, ya, fc.x1, yb, (p.rows[ya - fc.y0].word & fc.keep) | fc.set);
+      filled[b] = true;
+      continue;
+    }
+    u32 lo, hi;
+    if (gs_rows_bytes(&d.frows, fc.x0, ya, fc.x1, yb, &lo, &hi)) gs_mem_touch(lo, hi);
+    else gs_mem_touch_all();
+  }
   s32 p0 = fc.y0 >> 1, p1 = (fc.y1 + 1) >> 1;
   gs_rows_each(p0, p1, static_cast<s64>(fc.x1 - fc.x0) * (fc.y1 - fc.y0), fc.split, [&](s32 pair) {
+    if (filled[(pair * 2) >> ph_log]) return;
     if (!fc.filter) field_pair<false, true>(p, pair * 2);
     else if (p.half) field_pair<true, false>(p, pair * 2);
     else field_pair<false, false>(p, pair * 2);

@@ -476,6 +476,13 @@ struct GsTriRow {
   s64 u, v;
 };
 
+// write stage
+
+// Transfers into local memory that changed it (uploads and local copies),
+// counted (gs_xfer.cpp): the sprites' texel runs make texel cache rows only
+// for rows read again and again between two such changes.
+extern u32 g_gs_transfers;
+
 // ---- per-primitive state ------------------------------------------------------
 
 // The texel cache's entry that the last gs_texcache_get handed out, while

@@ -20,6 +20,7 @@
 #include "platform/gs/gs_int.h"
 
 #include <emmintrin.h> // SSE2
+#include <immintrin.h> // AVX2, where the processor has it
 
 #include <cstdint> // INT32_MIN, INT32_MAX
 #include <cstring> // memcpy
@@ -40,6 +41,38 @@ constexpr bool word_texels(int f) {
 // Words of a column row's eight pixels from its first.
 constexpr u32 k_word[8] = {0, 1, 4, 5, 8, 9, 12, 13};
 
+// Groups of eight 4-bit texels in AVX2: g groups from texel t of the row
+// at (base, yx) into out. A group's indices lie at one place of eight
+// words of one 64-byte line (words 0, 1, 4, 5, 8, 9, 12 and 13, in the
+// order the row's rotation gives), so the line is two loads and the eight
+// words two permutes and a blend; the palette's sixteen colours are two
+// registers, looked up the same way.
+// Lane j of a or of b where bit 3 of lane j of `index` is clear or set,
+// after the low three bits of that lane.
+__attribute__((target("avx2"))) inline __m256i pick16(__m256i a, __m256i b, __m256i index) {
+  __m256 hi = _mm256_castsi256_ps(_mm256_slli_epi32(index, 28));
+  return _mm256_castps_si256(_mm256_blendv_ps(_mm256_castsi256_ps(_mm256_permutevar8x32_epi32(a, index)),
+                                               _mm256_castsi256_ps(_mm256_permutevar8x32_epi32(b, index)), hi));
+}
+
+__attribute__((target("avx2"))) void groups4_avx2(u32 base, u32 yx, s32 t, int g, u32* out) {
+  const GsDraw& d = g_draw;
+  const u32* xt = d.trows.xt;
+  const u32a* v32 = gs_vram32();
+  const __m256i kw = _mm256_setr_epi32(0, 1, 4, 5, 8, 9, 12, 13), nib = _mm256_set1_epi32(0xF);
+  const __m256i pal_lo = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d.pal));
+  const __m256i pal_hi = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d.pal + 8));
+  for (int k = 0; k < g; k++, t += 8) {
+    u32 a = (base + (xt[t] ^ yx)) & d.trows.mask;
+    u32 w0 = a >> 3;
+    const __m256i* line = reinterpret_cast<const __m256i*>(v32 + (w0 & ~15u));
+    __m256i words = pick16(_mm256_load_si256(line), _mm256_load_si256(line + 1),
+                           _mm256_xor_si256(kw, _mm256_set1_epi32(static_cast<int>(w0 & 15))));
+    __m256i index = _mm256_and_si256(_mm256_srl_epi32(words, _mm_cvtsi32_si128(static_cast<int>((a & 7) << 2))), nib);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 8 * k), pick16(pal_lo, pal_hi, index));
+  }
+}
+
 template <int F>
 void fetch_run(u32 base, u32 yx, s32 t0, s32 step, int n, u32* out) {
   const GsDraw& d = g_draw;
@@ -59,6 +92,12 @@ void fetch_run(u32 base, u32 yx, s32 t0, s32 step, int n, u32* out) {
     // 8, 9, 12 and 13 from the first.
     bool whole = (word_texels(F) || F == GS_TEX_8 || F == GS_TEX_4) && step == 1 && (t & 7) == 0 && t >= lo && t < hi;
     int g = whole ? std::min(hi + 1 - t, n - i) >> 3 : 0;
+    if (F == GS_TEX_4 && g > 0 && g_gs_vec == &k_gs_vec_avx2) {
+      groups4_avx2(base, yx, t, g, out + i);
+      i += 8 * g, t += 8 * g, g = 0;
+      if (repeat) t &= size - 1;
+      continue;
+    }
     for (int k = 0; k < g; k++, i += 8, t += 8) {
       u32 a = (base + (xt[t] ^ yx)) & mask;
       if constexpr (F == GS_TEX_32) {
@@ -96,19 +135,56 @@ constexpr RunFn k_run[GS_TEX_COUNT] = {fetch_run<GS_TEX_32>, fetch_run<GS_TEX_24
 // Rounds a pixel count up to whole groups of four.
 int groups(int n) { return (n + 3) & ~3; }
 
+// How often each row of a cached texture was read by runs since the last
+// transfer that changed local memory, for the textures read last.
+struct RowReads {
+  const GsTexLin* lin;
+  u32 transfers;
+  u8 count[2048];
+};
+RowReads g_reads[4];
+u32 g_reads_next;
+
+// Whether row v of the cache (not made yet) is worth making for a run of n
+// texels: a row is made whole, a word a texel, which pays only when it is
+// read many times over. It is made on the third run that reads it while
+// the texture stays as it is and covers a quarter of it or more (a short
+// run, as of a glyph, reads local memory); a row a picture's sprite reads
+// for two lines of a frame whose textures are sent again every frame is
+// never made.
+bool worth_making(const GsTexLin* t, s32 v, int n, s32 size) {
+  if (4 * n < size || v < 0 || v >= 2048) return false;
+  RowReads* r = nullptr;
+  for (RowReads& e : g_reads)
+    if (e.lin == t) r = &e;
+  if (!r) {
+    r = &g_reads[g_reads_next++ % 4];
+    r->lin = t, r->transfers = g_gs_transfers;
+    std::memset(r->count, 0, sizeof r->count);
+  }
+  if (r->transfers != g_gs_transfers) {
+    r->transfers = g_gs_transfers;
+    std::memset(r->count, 0, sizeof r->count);
+  }
+  if (r->count[v] < 2) {
+    r->count[v]++;
+    return false;
+  }
+  return true;
+}
+
 // Texels [t0, t0 + n) of row v (already wrapped) from the texel cache, when
 // the primitive has one, they lie inside the texture or it repeats, and
-// the row is made already or the run covers a quarter of it or more (a
-// short run from a row not made yet, as of a glyph, reads local memory
-// instead); null otherwise. A run inside the texture is read where it
-// lies, one that wraps is put together in buf (n entries). The cache holds
-// the texels the run stage would read.
+// the row is made already or worth making; null otherwise (the run reads
+// local memory). A run inside the texture is read where it lies, one that
+// wraps is put together in buf (n entries). The cache holds the texels the
+// run stage would read.
 const u32* cached_run(s32 v, s32 t0, int n, u32* buf) {
   const GsTexLin* t = g_draw.lin;
   s32 size = 1 << g_draw.tw;
   bool inside = t0 >= 0 && t0 + n <= size;
   if (!t || (!inside && g_draw.wms != GS_WM_REPEAT)) return nullptr;
-  if (!t->made[v] && 4 * n < size) return nullptr;
+  if (!t->made[v] && !worth_making(t, v, n, size)) return nullptr;
   const u32* row = gs_texcache_row(t, static_cast<u32>(v));
   if (inside) return row + t0;
   for (int i = 0; i < n;) {
@@ -154,6 +230,21 @@ void blend_rows(const u32* a, const u32* b, const u32* c, const u32* e, u32 fu, 
   }
 }
 
+// Pixels [i, end) of col (end a multiple of eight from i) through the
+// texture function of texture_function below, eight at a time in AVX2;
+// vm and vk are its four-lane multipliers and addends. Returns end.
+__attribute__((target("avx2"))) int tfx_avx2(u32* col, int i, int end, __m128i vm4, __m128i vk4) {
+  __m256i vm = _mm256_broadcastsi128_si256(vm4), vk = _mm256_broadcastsi128_si256(vk4), zero = _mm256_setzero_si256();
+  for (; i < end; i += 8) {
+    __m256i* p = reinterpret_cast<__m256i*>(col + i);
+    __m256i t = _mm256_loadu_si256(p);
+    __m256i lo = _mm256_add_epi16(_mm256_srli_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(t, zero), vm), 7), vk);
+    __m256i hi = _mm256_add_epi16(_mm256_srli_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(t, zero), vm), 7), vk);
+    _mm256_storeu_si256(p, _mm256_packus_epi16(lo, hi));
+  }
+  return i;
+}
+
 // The texture function with a flat vertex colour f, in place on four
 // pixels at a time: per channel (texel * m >> 7) + k, saturated, where m
 // and k say what the function and TCC make of each channel. Without TCC
@@ -180,7 +271,9 @@ void texture_function(u32 f, int n, u32* col) {
                                 static_cast<s16>(k[3]), static_cast<s16>(k[0]), static_cast<s16>(k[1]),
                                 static_cast<s16>(k[2]), static_cast<s16>(k[3]));
     __m128i zero = _mm_setzero_si128();
-    for (int i = 0; i < n; i += 4) {
+    int i = 0;
+    if (g_gs_vec == &k_gs_vec_avx2) i = tfx_avx2(col, 0, groups(n) & ~7, vm, vk);
+    for (; i < n; i += 4) {
       __m128i* p = reinterpret_cast<__m128i*>(col + i);
       __m128i t = _mm_loadu_si128(p);
       __m128i lo = _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(t, zero), vm), 7), vk);

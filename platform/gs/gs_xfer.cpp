@@ -447,6 +447,7 @@ void local_to_local() {
   // DIR orders the copy so that an overlapping rectangle is read before it
   // is overwritten: bit 0 bottom to top, bit 1 right to left.
   u32 dir = gs_get(pos, TRXPOS_DIR);
+  g_gs_transfers++;
   gs_mem_touch_all();
   for (u32 j = 0; j < h; j++) {
     u32 yy = (dir & 1) ? h - 1 - j : j;
@@ -461,6 +462,7 @@ void local_to_local() {
 // The pages of the destination rectangle are about to be written (all of
 // memory when its columns or rows wrap).
 void touch_destination() {
+  g_gs_transfers++;
   u32 lo, hi;
   s32 x0 = static_cast<s32>(g_xf.dx), y0 = static_cast<s32>(g_xf.dy);
   s32 x1 = static_cast<s32>(g_xf.dx + g_xf.w), y1 = static_cast<s32>(g_xf.dy + g_xf.h);
@@ -469,6 +471,8 @@ void touch_destination() {
 }
 
 } // namespace
+
+u32 g_gs_transfers;
 
 void gs_xfer_reset() { g_xf = XferWork{}; }
 

@@ -375,6 +375,24 @@ BENCHMARK(BM_Scanout)
     ->ArgsProduct({{0, 1}, {0, 1}, {0, 1}})
     ->Unit(benchmark::kMillisecond);
 
+// The display step of a frame drawn on in one band of pages only (a
+// picture on black, as the opening's screens are): a point into each page
+// of one page row, then the filtered display step. The field copy's rows
+// whose texels hold one word are fills that leave out the display pages
+// already holding it.
+void BM_DisplayStepBand(benchmark::State& state) {
+  frame_setup();
+  u32 field = 0;
+  for (auto _ : state) {
+    gs_reg_write(GS_PRIM, GS_PRIM_POINT);
+    gs_reg_write(GS_RGBAQ, 0x80FFFFFF);
+    for (u32 x = 0; x < 640; x += 64) gs_reg_write(GS_XYZ2, (1728 + x) * 16 | ((1824 + 200) * 16) << 16);
+    display_step(true, field++ & 1);
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_DisplayStepBand)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 BENCHMARK_MAIN();

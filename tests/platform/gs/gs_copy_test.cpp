@@ -148,4 +148,57 @@ TEST(GsCopy, ClearAfterACopyIsWritten) {
   EXPECT_EQ(gs_test_first_difference(vram[0], vram[1]), vram[0].size());
 }
 
+// Field copies of a frame that changes from field to field, as the game's
+// are: bands of rows whose texels hold one word are fills that leave out
+// the pages already holding it, so each field's display must still be the
+// general stage's when a band turns from drawn to clear, from clear to
+// drawn, or to another colour. The display is read a pixel at a time,
+// which keeps the notes of the pages.
+TEST(GsCopy, FieldCopiesOfAChangingFrameMatchSpanStages) {
+  struct Field {
+    u32 clear;
+    float point_y; // a point drawn on the cleared frame there (< 0: none)
+  };
+  static const Field k_fields[] = {
+      {0x7F203040, 70}, {0x7F203040, 300}, {0x7F203040, 70}, {0x7F102030, -1}, {0x7F102030, 70}, {0x7F203040, 447},
+  };
+  std::vector<u32> shown[3]; // the general stage, the fast stages on one thread and on four
+  for (int run = 0; run < 3; run++) {
+    gs_test_setup();
+    host_gs_set_fast_path(run != 0);
+    host_gs_set_threads(run == 2 ? 4 : 1);
+    gs_test_noise(11);
+    for (size_t f = 0; f < std::size(k_fields); f++) {
+      gs_reg_write(GS_FRAME_1, gs_val(FRAME_FBP, 80) | gs_val(FRAME_FBW, 10) | gs_val(FRAME_PSM, GS_PSMCT32));
+      gs_test_sprite(0, 0, 0, 640, 448, k_fields[f].clear);
+      if (k_fields[f].point_y >= 0) {
+        gs_reg_write(GS_PRIM, GS_PRIM_POINT);
+        gs_reg_write(GS_RGBAQ, 0x80FFFFFF);
+        gs_reg_write(GS_XYZ2, fx(130) | fx(k_fields[f].point_y) << 16);
+      }
+      gs_reg_write(GS_FRAME_1, gs_val(FRAME_FBW, 10) | gs_val(FRAME_PSM, GS_PSMCT32));
+      gs_reg_write(GS_TEX0_1, gs_val(TEX0_TBP0, SRC_BP) | gs_val(TEX0_TBW, 10) | gs_val(TEX0_PSM, GS_PSMCT32) |
+                                  gs_val(TEX0_TW, 10) | gs_val(TEX0_TH, 9) | gs_val(TEX0_TCC, 1));
+      gs_reg_write(GS_TEX1_1, gs_val(TEX1_MMAG, 1) | gs_val(TEX1_MMIN, 1));
+      gs_reg_write(GS_CLAMP_1, gs_val(CLAMP_WMS, GS_WM_CLAMP) | gs_val(CLAMP_WMT, GS_WM_CLAMP));
+      u32 odd = f & 1;
+      gs_test_sprite(gs_val(PRIM_TME, 1) | gs_val(PRIM_FST, 1), 0, 0, 640, 224, grey, 0, 0, odd * 16, 640 * 16,
+                     (448 + odd) * 16);
+      for (u32 y = 0; y < 224; y++)
+        for (u32 x = 0; x < 640; x++) shown[run].push_back(gs_test_pixel(x, y));
+    }
+    host_gs_set_fast_path(true);
+    host_gs_set_threads(1);
+  }
+  for (int run = 1; run < 3; run++) {
+    SCOPED_TRACE(run == 1 ? "one thread" : "four threads");
+    ASSERT_EQ(shown[0].size(), shown[run].size());
+    for (size_t i = 0; i < shown[0].size(); i++)
+      if (shown[0][i] != shown[run][i]) {
+        ADD_FAILURE() << "field " << i / (640 * 224) << ", pixel " << i % 640 << ", " << i / 640 % 224;
+        break;
+      }
+  }
+}
+
 } // namespace

@@ -25,8 +25,10 @@ struct Case {
   bool date; // destination alpha test
 };
 
-// Draws the sprites of one case and returns local memory.
-std::vector<u8> draw(const Case& c, bool fast) {
+// Draws the sprites of one case `rounds` times (an upload into the
+// texture before the last round when more than one) and returns local
+// memory.
+std::vector<u8> draw(const Case& c, bool fast, int rounds = 1) {
   gs_test_setup();
   host_gs_set_fast_path(fast);
   u32 seed = 2024;
@@ -68,8 +70,15 @@ std::vector<u8> draw(const Case& c, bool fast) {
       {64, 53, 96, 58, 0, 0, 45 * 16 + 5, 5 * 16},             // between one and two texels per pixel
       {0, 58, 40, 63, 30 * 16, 0, 3 * 16, 5 * 16},             // right to left, a fraction per pixel
   };
-  for (const Sprite& s : k_sprites)
-    gs_test_sprite(prim, s.x0, s.y0, s.x1, s.y1, c.rgba, 0x1234, s.u0, s.v0, s.u1, s.v1);
+  for (int k = 0; k < rounds; k++) {
+    if (k > 0 && k == rounds - 1) {
+      std::vector<u8> bytes(16 * 16 * 4);
+      for (u8& b : bytes) b = static_cast<u8>(rnd());
+      gs_test_upload(GS_PSMCT32, TEX_BLOCK, 2, 8, 4, 16, 16, bytes);
+    }
+    for (const Sprite& s : k_sprites)
+      gs_test_sprite(prim, s.x0, s.y0, s.x1, s.y1, c.rgba, 0x1234, s.u0, s.v0, s.u1, s.v1);
+  }
   host_gs_set_fast_path(true);
   return gs_test_vram();
 }
@@ -113,6 +122,27 @@ TEST(GsSpanTex, FastTexelsMatchGeneralStage) {
     host_gs_set_avx2(false);
     EXPECT_EQ(gs_test_first_difference(general, draw(c, true)), general.size()) << "SSE2";
     host_gs_set_avx2(true);
+  }
+}
+
+// Sprites read a texel cache row from local memory until the row has been
+// read three times while the texture stays as it is, and from the cache
+// after that: the same sprites drawn over and over, with an upload into
+// the texture before the last round, must still draw as the general stage.
+TEST(GsSpanTex, SpritesDrawnAgainMatchGeneralStage) {
+  const u32 grey = 0x80808080, tint = 0x40C0FF60;
+  const u64 blend = gs_val(ALPHA_B, 1) | gs_val(ALPHA_D, 1);
+  const Case k_cases[] = {
+      {"32-bit, clamp, nearest", GS_PSMCT32, GS_WM_CLAMP, 0, false, GS_TFX_MODULATE, 1, grey, 0, 0, false},
+      {"32-bit, repeat, bilinear", GS_PSMCT32, GS_WM_REPEAT, 0, true, GS_TFX_MODULATE, 1, tint, 0, 0, false},
+      {"8-bit, repeat, nearest, tinted", GS_PSMT8, GS_WM_REPEAT, 0, false, GS_TFX_MODULATE, 1, tint, 0, 0, false},
+      {"4-bit, clamp, nearest, decal", GS_PSMT4, GS_WM_CLAMP, 0, false, GS_TFX_DECAL, 0, tint, 0, 0, false},
+      {"4-bit, repeat, nearest, blend", GS_PSMT4, GS_WM_REPEAT, 0, false, GS_TFX_MODULATE, 1, grey, blend, 0, false},
+  };
+  for (const Case& c : k_cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<u8> general = draw(c, false, 5);
+    EXPECT_EQ(gs_test_first_difference(general, draw(c, true, 5)), general.size());
   }
 }
 
