@@ -15,6 +15,22 @@ namespace {
 
 u64 g_last_prim = ~0ull;
 
+// What gs_draw_bounds keeps from one primitive to the next. The texture's
+// bytes and its texel cache entry hold while the drawing state does
+// (gs_draw_prepare drops them when it derives the state anew). The frame
+// and depth bytes already touched hold while the texel cache counts no
+// change: a touch of bytes already touched and not since filled or read
+// into the cache does nothing, so it is left out.
+struct BoundsKeep {
+  bool tex;           // tlo, thi and tex_in are the texture's
+  bool tex_in;        // its bytes lie inside local memory
+  u32 tlo, thi;
+  bool lin;           // the texel cache handed out an entry for this state
+  u64 changes;        // gs_texcache_changes() after the last touch
+  u32 flo, fhi, zlo, zhi; // bytes touched since
+};
+BoundsKeep g_keep;
+
 bool indexed(u32 psm) {
   return psm == GS_PSMT8 || psm == GS_PSMT4 || psm == GS_PSMT8H || psm == GS_PSMT4HL || psm == GS_PSMT4HH;
 }
@@ -102,6 +118,7 @@ void gs_draw_prepare(u64 prim) {
   if (!g_gs.state_dirty && prim == g_last_prim) return;
   g_gs.state_dirty = false;
   g_last_prim = prim;
+  g_keep.tex = g_keep.lin = false;
   GsDraw& d = g_draw;
   d.prim = gs_get(prim, PRIM_PRIM);
   d.iip = gs_get(prim, PRIM_IIP);
@@ -117,6 +134,29 @@ void gs_draw_prepare(u64 prim) {
   if (d.tme) texture_state(d, d.ctxt);
 }
 
+namespace {
+
+// Touches bytes [lo, hi) of local memory unless the bytes kept in
+// [*klo, *khi) (touched since the last change) hold them; the kept bytes
+// grow by them where the two meet.
+void touch(u32 lo, u32 hi, u32* klo, u32* khi) {
+  if (lo >= *klo && hi <= *khi) return;
+  gs_mem_touch(lo, hi);
+  if (*klo < *khi && lo <= *khi && *klo <= hi) *klo = std::min(*klo, lo), *khi = std::max(*khi, hi);
+  else *klo = lo, *khi = hi;
+}
+
+// The texel cache entry of the current texture from bytes [lo, hi).
+const GsTexLin* texels(u32 lo, u32 hi) {
+  if (g_keep.lin)
+    if (const GsTexLin* t = gs_texcache_again()) return t;
+  const GsTexLin* t = gs_texcache_get(lo, hi);
+  g_keep.lin = t != nullptr;
+  return t;
+}
+
+} // namespace
+
 void gs_draw_bounds(s32 x0, s32 y0, s32 x1, s32 y1) {
   GsDraw& d = g_draw;
   x0 = std::max(x0, d.scx0), x1 = std::min(x1, d.scx1 + 1);
@@ -124,7 +164,7 @@ void gs_draw_bounds(s32 x0, s32 y0, s32 x1, s32 y1) {
   d.apart = d.bands = false;
   d.lin = nullptr;
   if (x0 >= x1 || y0 >= y1) return;
-  u32 flo, fhi, zlo = 0, zhi = 0, tlo = 0, thi = 0;
+  u32 flo, fhi, zlo = 0, zhi = 0;
   // The primitive may write the frame and depth pages of its rectangle.
   bool fin = gs_rows_bytes(&d.frows, x0, y0, x1, y1, &flo, &fhi);
   bool zin = !d.zon || gs_rows_bytes(&d.zrows, x0, y0, x1, y1, &zlo, &zhi);
@@ -132,21 +172,29 @@ void gs_draw_bounds(s32 x0, s32 y0, s32 x1, s32 y1) {
     gs_mem_touch_all();
     return;
   }
-  gs_mem_touch(flo, fhi);
-  if (d.zon) gs_mem_touch(zlo, zhi);
+  BoundsKeep& k = g_keep;
+  if (k.changes != gs_texcache_changes()) k.flo = k.fhi = k.zlo = k.zhi = 0;
+  touch(flo, fhi, &k.flo, &k.fhi);
+  if (d.zon) touch(zlo, zhi, &k.zlo, &k.zhi);
+  k.changes = gs_texcache_changes();
   if (d.tme) {
-    // Every texel the wrap modes can reach.
-    auto extent = [](u32 mode, u32 size_log, u32 mx) {
-      s32 size = 1 << size_log;
-      return mode < GS_WM_REGION_CLAMP ? size : mode == GS_WM_REGION_CLAMP ? std::max(size, static_cast<s32>(mx) + 1) : 1024;
-    };
-    s32 tw = std::min(extent(d.wms, d.tw, d.maxu), 2048), th = std::min(extent(d.wmt, d.th, d.maxv), 2048);
-    if (!gs_rows_bytes(&d.trows, 0, 0, tw, th, &tlo, &thi)) return;
+    if (!k.tex) {
+      // Every texel the wrap modes can reach.
+      auto extent = [](u32 mode, u32 size_log, u32 mx) {
+        s32 size = 1 << size_log;
+        return mode < GS_WM_REGION_CLAMP ? size : mode == GS_WM_REGION_CLAMP ? std::max(size, static_cast<s32>(mx) + 1) : 1024;
+      };
+      s32 tw = std::min(extent(d.wms, d.tw, d.maxu), 2048), th = std::min(extent(d.wmt, d.th, d.maxv), 2048);
+      k.tex_in = gs_rows_bytes(&d.trows, 0, 0, tw, th, &k.tlo, &k.thi);
+      k.tex = true;
+    }
+    if (!k.tex_in) return;
   }
+  u32 tlo = k.tlo, thi = k.thi;
   auto apart = [](u32 alo, u32 ahi, u32 blo, u32 bhi) { return ahi <= blo || bhi <= alo; };
   bool fz = !d.zon || apart(flo, fhi, zlo, zhi);
   bool tf = !d.tme || (apart(tlo, thi, flo, fhi) && (!d.zon || apart(tlo, thi, zlo, zhi)));
   d.apart = fz && tf;
   d.bands = d.apart && gs_rows_inside(&d.frows, x1) && (!d.zon || gs_rows_inside(&d.zrows, x1));
-  if (d.tme && d.apart) d.lin = gs_texcache_get(tlo, thi);
+  if (d.tme && d.apart) d.lin = texels(tlo, thi);
 }

@@ -33,10 +33,10 @@ void packed_xyz(u64 lo, u64 hi, bool fog, bool adc) {
   u64 x = lo & 0xFFFF, y = (lo >> 32) & 0xFFFF;
   if (fog) {
     u64 z = (hi >> 4) & 0xFFFFFF, f = (hi >> 36) & 0xFF;
-    gs_reg_write(adc ? GS_XYZF3 : GS_XYZF2, x | y << 16 | z << 32 | f << 56);
+    gs_reg_vertex(adc ? GS_XYZF3 : GS_XYZF2, x | y << 16 | z << 32 | f << 56);
   } else {
     u64 z = hi & 0xFFFFFFFF;
-    gs_reg_write(adc ? GS_XYZ3 : GS_XYZ2, x | y << 16 | z << 32);
+    gs_reg_vertex(adc ? GS_XYZ3 : GS_XYZ2, x | y << 16 | z << 32);
   }
 }
 
@@ -47,17 +47,18 @@ void packed(u32 desc, u64 lo, u64 hi) {
     u32 q;
     std::memcpy(&q, &g_gs.q_latch, 4);
     u64 rgba = (lo & 0xFF) | ((lo >> 32) & 0xFF) << 8 | (hi & 0xFF) << 16 | ((hi >> 32) & 0xFF) << 24;
-    gs_reg_write(GS_RGBAQ, rgba | static_cast<u64>(q) << 32);
+    // (The vertex registers are only stored: straight into the file.)
+    g_gs.r[GS_RGBAQ] = rgba | static_cast<u64>(q) << 32;
     break;
   }
   case GS_ST: {
     // Q waits in the GIF until the next RGBAQ carries it to the GS.
     u32 q = static_cast<u32>(hi);
     std::memcpy(&g_gs.q_latch, &q, 4);
-    gs_reg_write(GS_ST, lo);
+    g_gs.r[GS_ST] = lo;
     break;
   }
-  case GS_UV: gs_reg_write(GS_UV, (lo & 0x3FFF) | ((lo >> 32) & 0x3FFF) << 16); break;
+  case GS_UV: g_gs.r[GS_UV] = (lo & 0x3FFF) | ((lo >> 32) & 0x3FFF) << 16; break;
   case GS_XYZF2: packed_xyz(lo, hi, true, gs_get(hi, GIFPACKED_ADC)); break;
   case GS_XYZ2: packed_xyz(lo, hi, false, gs_get(hi, GIFPACKED_ADC)); break;
   case GS_TEX0_1: case GS_TEX0_2: case GS_CLAMP_1: case GS_CLAMP_2: gs_reg_write(desc, lo); break;
@@ -136,25 +137,38 @@ void gs_gif_write(const u8* data, u32 qwc) {
       g_gif.active = false;
       continue;
     }
+    if (g_gif.flg == GIF_FLG_PACKED) {
+      // The tag's quadwords in a row, its place kept in locals (no
+      // register write reaches the GIF), up to the tag's end, the end of
+      // the data or the last four of a one-register tag (which may be a
+      // rectangle's fan, above).
+      u32 reg_i = g_gif.reg_i, nreg = g_gif.nreg, loops = g_gif.loops;
+      u64 regs = g_gif.regs;
+      do {
+        u64 lo, hi;
+        std::memcpy(&lo, data + 16 * static_cast<size_t>(i), 8);
+        std::memcpy(&hi, data + 16 * static_cast<size_t>(i) + 8, 8);
+        i++;
+        packed(static_cast<u32>(regs >> (4 * reg_i)) & 0xF, lo, hi);
+        if (++reg_i == nreg) reg_i = 0, loops--;
+      } while (i < qwc && loops != 0 && !(reg_i == 0 && nreg == 1 && loops == 4));
+      g_gif.reg_i = reg_i, g_gif.loops = loops;
+      g_gif.active = loops != 0;
+      continue;
+    }
     u64 lo, hi;
     std::memcpy(&lo, p, 8);
     std::memcpy(&hi, p + 8, 8);
     i++;
-    if (g_gif.flg == GIF_FLG_PACKED) {
-      packed(desc_at(g_gif.reg_i), lo, hi);
+    // REGLIST: two registers per quadword; an odd count leaves the last
+    // high half unused.
+    reglist(desc_at(g_gif.reg_i), lo);
+    next_desc();
+    if (--g_gif.items != 0) {
+      reglist(desc_at(g_gif.reg_i), hi);
       next_desc();
-      if (g_gif.reg_i == 0 && --g_gif.loops == 0) g_gif.active = false;
-    } else {
-      // REGLIST: two registers per quadword; an odd count leaves the last
-      // high half unused.
-      reglist(desc_at(g_gif.reg_i), lo);
-      next_desc();
-      if (--g_gif.items != 0) {
-        reglist(desc_at(g_gif.reg_i), hi);
-        next_desc();
-        --g_gif.items;
-      }
-      g_gif.active = g_gif.items != 0;
+      --g_gif.items;
     }
+    g_gif.active = g_gif.items != 0;
   }
 }

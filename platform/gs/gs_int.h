@@ -482,3 +482,18 @@ struct GsTriRow {
 // counted (gs_xfer.cpp): the sprites' texel runs make texel cache rows only
 // for rows read again and again between two such changes.
 extern u32 g_gs_transfers;
+
+// ---- per-primitive state ------------------------------------------------------
+
+// The texel cache's entry that the last gs_texcache_get handed out, while
+// it still holds (no write into its pages since) and spans may read the
+// cache; null otherwise. For the next primitive of the same drawing state.
+const GsTexLin* gs_texcache_again();
+// A count that moves on every forget and every entry begun: while it
+// stands still, bytes of local memory already touched are known to be in
+// no entry and in no page a fill noted as one word, and a touch of them
+// again would do nothing.
+u64 gs_texcache_changes();
+// A write of a vertex register (XYZ2, XYZF2, XYZ3, XYZF3): as
+// gs_reg_write, for the GIF's PACKED vertices.
+void gs_reg_vertex(u32 reg, u64 v);

@@ -119,8 +119,7 @@ void gs_reg_write(u32 reg, u64 v) {
     g_gs.nqueue = 0;
     return;
   case GS_XYZ2: case GS_XYZF2: case GS_XYZ3: case GS_XYZF3:
-    g_gs.r[reg] = v;
-    vertex(reg, v);
+    gs_reg_vertex(reg, v);
     return;
   case GS_RGBAQ: case GS_ST: case GS_UV: case GS_FOG:
     g_gs.r[reg] = v;
@@ -146,11 +145,23 @@ void gs_reg_write(u32 reg, u64 v) {
   }
   case GS_TEXFLUSH:
     return; // textures are read straight from local memory
+  case GS_BITBLTBUF: case GS_TRXPOS: case GS_TRXREG: case GS_TEXCLUT: case GS_PRMODECONT: case GS_PRMODE:
+  case GS_SIGNAL: case GS_FINISH: case GS_LABEL:
+    // No part of the drawing state derives from these (the attributes in
+    // force are compared as a whole by gs_draw_prepare, and TEXCLUT is read
+    // only by a CLUT load), so the state stays.
+    g_gs.r[reg] = v;
+    return;
   default:
     g_gs.r[reg] = v;
     g_gs.state_dirty = true;
     return;
   }
+}
+
+void gs_reg_vertex(u32 reg, u64 v) {
+  g_gs.r[reg] = v;
+  vertex(reg, v);
 }
 
 bool gs_fan_rect(const u64* xyz) {

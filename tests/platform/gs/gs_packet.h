@@ -34,6 +34,17 @@ struct GifPacket {
   void send() { gs_gif_write(reinterpret_cast<const u8*>(q.data()), static_cast<u32>(q.size() / 2)); q.clear(); }
 };
 
+// Random numbers for sweeps: the same sequence from the same seed.
+struct GsTestRng {
+  u32 s;
+  u32 next() {
+    s = s * 1103515245u + 12345u;
+    return s ^ (s >> 15) ^ (s << 13);
+  }
+  u32 below(u32 n) { return next() % n; }
+  float unit() { return static_cast<float>(next() & 0xFFFF) / 65536.0f; }
+};
+
 // A 640 by 448 PSMCT32 frame at page 0, a PSMZ16S depth buffer at page
 // 140, no offset, the whole frame as scissor, depth test always, no
 // alpha test.

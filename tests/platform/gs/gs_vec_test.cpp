@@ -18,15 +18,7 @@ namespace {
 constexpr u32 TEX_BLOCK = 9728;
 constexpr u32 CLUT_BLOCK = 9472;
 
-struct Rng {
-  u32 s;
-  u32 next() {
-    s = s * 1103515245u + 12345u;
-    return s ^ (s >> 15) ^ (s << 13);
-  }
-  u32 below(u32 n) { return next() % n; }
-  float unit() { return static_cast<float>(next() & 0xFFFF) / 65536.0f; }
-};
+using Rng = GsTestRng;
 
 // The registers of one drawing state.
 struct State {

@@ -65,8 +65,11 @@ NmdRegion region_at(u32 addr) {
   return r;
 }
 
-// Entry i (x, y, z, pad) of an 8-byte vertex or normal list.
-void entry_at(u32 list, u32 i, s16 out[4]) { std::memcpy(out, ee_ptr(list + 8 * i, 8), 8); }
+// Entries [first, end) (x, y, z, pad) of an 8-byte vertex or normal list,
+// checked against main memory at once: entry i at 8 * (i - first).
+const u8* entries(u32 list, u32 first, u32 end) {
+  return end > first ? ee_ptr(list + 8 * first, 8 * (end - first)) : nullptr;
+}
 
 DANCER_CTRL_W_& C() { return *doll_ctrl(); }
 
@@ -334,16 +337,15 @@ doll_region_view region_view(const NmdRegion& r, u32 tmpl) {
   doll_region_view v{g_faces, nullptr, r.n_primitive, g_wk, g_lw};
   u32 n = r.n_primitive < 4096 ? r.n_primitive : 4096;
   v.n_face = n;
-  for (u32 f = 0; f < n; f++) {
-    u16 face[6];
-    std::memcpy(face, ee_ptr(r.primitive_top + NMD_FACE * f, NMD_FACE), NMD_FACE);
-    g_faces[3 * f] = face[1];
-    g_faces[3 * f + 1] = face[3];
-    g_faces[3 * f + 2] = face[5];
-  }
+  const u8* faces = n ? ee_ptr(r.primitive_top, NMD_FACE * n) : nullptr;
+  // Each face's corners are its halfwords 1, 3 and 5.
+  static_assert(NMD_FACE == 12);
+  for (u32 f = 0; f < 3 * n; f++) std::memcpy(&g_faces[f], faces + 4 * f + 2, 2);
   if ((r.type & 0xFF) == NMD_TEXTURED) {
+    // (Each face's first of its two records.)
+    const u8* recs = n ? ee_ptr(tmpl + 8, 2 * NMD_GT3_PACKET * (n - 1) + NMD_GT3_PACKET) : nullptr;
     for (u32 f = 0; f < n; f++) {
-      const u8* rec = ee_ptr(tmpl + 8 + 2 * NMD_GT3_PACKET * f, NMD_GT3_PACKET);
+      const u8* rec = recs + 2 * NMD_GT3_PACKET * f;
       u8* t = g_texels + 6 * f;
       t[0] = rec[12], t[1] = rec[13], t[2] = rec[24], t[3] = rec[25], t[4] = rec[36], t[5] = rec[37];
     }
@@ -355,9 +357,11 @@ doll_region_view region_view(const NmdRegion& r, u32 tmpl) {
 // Copies of shared entries and the publishing of this region's first ones.
 void share(libvu0_ivector* out, libvu0_ivector* shared, u32 list, u32 n_calc, u32 n, u32 n_share, u32 idx_field,
            u32 hp) {
-  for (u32 i = n_calc; i < n && i < DOLL_SCRATCH; i++) {
+  u32 end = n < DOLL_SCRATCH ? n : DOLL_SCRATCH;
+  const u8* list_at = entries(list, n_calc, end);
+  for (u32 i = n_calc; i < end; i++) {
     s16 e[4];
-    entry_at(list, i, e);
+    std::memcpy(e, list_at + 8 * (i - n_calc), 8);
     u32 at = static_cast<u16>(e[3]);
     if (at < DOLL_SCRATCH) std::memcpy(out[i], shared[at], sizeof out[i]);
   }
@@ -368,9 +372,10 @@ void share(libvu0_ivector* out, libvu0_ivector* shared, u32 list, u32 n_calc, u3
 
 void VertCulcU(u32 hp, const NmdRegion& r, float sx, float sy, float sz) {
   u32 n = r.n_calcv < DOLL_SCRATCH ? r.n_calcv : DOLL_SCRATCH;
+  const u8* list_at = entries(r.vert_top, 0, n);
   for (u32 i = 0; i < n; i++) {
     s16 e[4];
-    entry_at(r.vert_top, i, e);
+    std::memcpy(e, list_at + 8 * i, 8);
     g_tmp[i][0] = e[0] * sx, g_tmp[i][1] = e[1] * sy, g_tmp[i][2] = e[2] * sz, g_tmp[i][3] = 1.0f;
   }
   if (n) xyz_make(g_wk, gs3d->local_screen, g_tmp, static_cast<int>(n));
@@ -378,9 +383,10 @@ void VertCulcU(u32 hp, const NmdRegion& r, float sx, float sy, float sz) {
 }
 
 void normals_into_tmp(const NmdRegion& r, u32 first, u32 n) {
+  const u8* list_at = entries(r.normal_top, 0, n);
   for (u32 i = 0; i < n; i++) {
     s16 e[4];
-    entry_at(r.normal_top, i, e);
+    std::memcpy(e, list_at + 8 * i, 8);
     libvu0_fvector v = {static_cast<float>(e[0]), static_cast<float>(e[1]), static_cast<float>(e[2]), 0.0f};
     libvu0_normalize(g_tmp[first + i], v);
   }
