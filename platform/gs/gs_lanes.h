@@ -278,8 +278,20 @@ struct Lanes {
   // write stage
   // The low halfword of each lane of a and the high one of b.
   static V blend_halves(V a, V b) { return _mm256_blend_epi16(a, b, 0xAA); }
-  // m ? a : b per lane, every lane of m all ones or zeros.
+  // m ? a : b per byte, every byte of m all ones or zeros.
   static V pick_lanes(V m, V a, V b) { return _mm256_blendv_epi8(b, a, m); }
+  // alpha16(lo8(c)) and alpha16(hi8(c)): each pixel's alpha in the four
+  // halfwords of its channels, one byte shuffle each.
+  static V alpha16_lo(V c) {
+    const V k = _mm256_setr_epi8(3, -1, 3, -1, 3, -1, 3, -1, 7, -1, 7, -1, 7, -1, 7, -1, 3, -1, 3, -1, 3, -1, 3, -1, 7,
+                                 -1, 7, -1, 7, -1, 7, -1);
+    return _mm256_shuffle_epi8(c, k);
+  }
+  static V alpha16_hi(V c) {
+    const V k = _mm256_setr_epi8(11, -1, 11, -1, 11, -1, 11, -1, 15, -1, 15, -1, 15, -1, 15, -1, 11, -1, 11, -1, 11,
+                                 -1, 11, -1, 15, -1, 15, -1, 15, -1, 15, -1);
+    return _mm256_shuffle_epi8(c, k);
+  }
 };
 
 #else
@@ -457,6 +469,8 @@ struct Lanes {
     return _mm_or_si128(_mm_and_si128(a, lo), _mm_andnot_si128(lo, b));
   }
   static V pick_lanes(V m, V a, V b) { return _mm_or_si128(_mm_and_si128(m, a), _mm_andnot_si128(m, b)); }
+  static V alpha16_lo(V c) { return alpha16(lo8(c)); }
+  static V alpha16_hi(V c) { return alpha16(hi8(c)); }
 };
 
 #endif
