@@ -58,8 +58,17 @@ void rgb_make(libvu0_ivector* out, const libvu0_fmatrix m, const libvu0_fvector*
 void a_make(libvu0_ivector* out, const libvu0_fmatrix m, const libvu0_fvector* in, const libvu0_fmatrix light,
             const libvu0_fvector* color, int n);
 // The winding of three projected corners: negative for the faces a culling
-// pass of kind 1 draws.
-s32 doll_winding(const libvu0_ivector a, const libvu0_ivector b, const libvu0_ivector c);
+// pass of kind 1 draws. The differences wrap in 32 bits, as the unit's
+// integer registers do (a corner far off the area has saturated
+// coordinates, and its face is left out through ADC whatever the winding);
+// their products are taken in 64. (Inline: the writers test every face.)
+inline s32 doll_winding(const libvu0_ivector a, const libvu0_ivector b, const libvu0_ivector c) {
+  auto diff = [](s32 p, s32 q) {
+    return static_cast<s64>(static_cast<s32>(static_cast<u32>(p) - static_cast<u32>(q)));
+  };
+  s64 t = diff(c[0], b[0]) * diff(b[1], a[1]) - diff(c[1], b[1]) * diff(b[0], a[0]);
+  return t < 0 ? -1 : (t > 0 ? 1 : 0);
+}
 
 // doll_draw.cpp: the model.
 void NMDMapModelingData(u32 p);

@@ -3,9 +3,25 @@
 // behind the camera), the plain style's three-light colours and the toon
 // overlay's alpha from light 0. Floats in, integers out, every conversion
 // truncating as the unit's ftoi does.
+//
+// The projection runs on SSE2 lanes, one vertex a step: the same products
+// and sums in the same order as the unit's scalar definition (libvu0), so
+// its integers match that definition to the bit.
 #include "src/AM/q840/doll/doll_draw.h"
 
+#include <emmintrin.h> // SSE2
+
 namespace {
+
+// libvu0_ftoi on four lanes. The conversion gives INT32_MIN for NaN and
+// for anything out of range; a lane at or above 2^31 flips that to
+// INT32_MAX and a NaN lane is cleared.
+__m128i ftoi4(__m128 v) {
+  __m128i i = _mm_cvttps_epi32(v);
+  __m128i big = _mm_castps_si128(_mm_cmpge_ps(v, _mm_set1_ps(2147483648.0f)));
+  __m128i num = _mm_castps_si128(_mm_cmpord_ps(v, v));
+  return _mm_and_si128(_mm_xor_si128(i, big), num);
+}
 
 s32 clamp_byte(float v) {
   s32 i = libvu0_ftoi(v);
@@ -15,16 +31,34 @@ s32 clamp_byte(float v) {
 } // namespace
 
 void xyz_make(libvu0_ivector* out, const libvu0_fmatrix m, const libvu0_fvector* in, int n) {
+  const __m128 row0 = _mm_loadu_ps(m[0]), row1 = _mm_loadu_ps(m[1]), row2 = _mm_loadu_ps(m[2]),
+               row3 = _mm_loadu_ps(m[3]);
+  const __m128 sixteen = _mm_set1_ps(16.0f);
+  const __m128 xyz_lanes = _mm_castsi128_ps(_mm_setr_epi32(-1, -1, -1, 0));
+  const __m128 one_w = _mm_setr_ps(0.0f, 0.0f, 0.0f, 1.0f);
+  // Off when X <= 0, Y <= 0 or P.w <= 1, or X >= 4,096 or Y >= 4,096; a NaN
+  // bound never compares, so Z takes no part.
+  const float nan = __builtin_nanf("");
+  const __m128 low = _mm_setr_ps(0.0f, 0.0f, nan, 1.0f), high = _mm_setr_ps(4096.0f, 4096.0f, nan, nan);
+  const __m128i w_lane = _mm_setr_epi32(0, 0, 0, -1), adc = _mm_setr_epi32(0, 0, 0, 0x8000);
   for (int i = 0; i < n; i++) {
-    const libvu0_fvector v = {in[i][0], in[i][1], in[i][2], 1.0f};
-    libvu0_fvector p;
-    libvu0_apply_matrix(p, m, v);
-    float x = p[0] / p[3], y = p[1] / p[3], z = p[2] / p[3];
-    out[i][0] = libvu0_ftoi(16.0f * x);
-    out[i][1] = libvu0_ftoi(16.0f * y);
-    out[i][2] = libvu0_ftoi(16.0f * z);
-    bool off = x <= 0.0f || x >= 4096.0f || y <= 0.0f || y >= 4096.0f || p[3] <= 1.0f;
-    out[i][3] = off ? 0x8000 : libvu0_ftoi(16.0f * p[3]);
+    __m128 v = _mm_loadu_ps(in[i]);
+    // P = x row0 + y row1 + z row2 + row3 (the unit's 1.0 w times row3 is row3).
+    __m128 p = _mm_mul_ps(_mm_shuffle_ps(v, v, 0x00), row0);
+    p = _mm_add_ps(p, _mm_mul_ps(_mm_shuffle_ps(v, v, 0x55), row1));
+    p = _mm_add_ps(p, _mm_mul_ps(_mm_shuffle_ps(v, v, 0xAA), row2));
+    p = _mm_add_ps(p, row3);
+    // (X, Y, Z, P.w): P divided by (P.w, P.w, P.w, 1).
+    __m128 w = _mm_shuffle_ps(p, p, 0xFF);
+    __m128 d = _mm_div_ps(p, _mm_or_ps(_mm_and_ps(w, xyz_lanes), one_w));
+    __m128i q = ftoi4(_mm_mul_ps(sixteen, d));
+    __m128i off = _mm_castps_si128(_mm_or_ps(_mm_cmple_ps(d, low), _mm_cmpge_ps(d, high)));
+    // Any lane off: all lanes off.
+    off = _mm_or_si128(off, _mm_shuffle_epi32(off, 0x4E));
+    off = _mm_or_si128(off, _mm_shuffle_epi32(off, 0xB1));
+    off = _mm_and_si128(off, w_lane);
+    q = _mm_or_si128(_mm_andnot_si128(off, q), _mm_and_si128(off, adc));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out[i]), q);
   }
 }
 
@@ -56,9 +90,4 @@ void a_make(libvu0_ivector* out, const libvu0_fmatrix, const libvu0_fvector* in,
     for (int k = 0; k < 3; k++) out[i][k] = clamp_byte(c[k]);
     out[i][3] = libvu0_ftoi(c[3]);
   }
-}
-
-s32 doll_winding(const libvu0_ivector a, const libvu0_ivector b, const libvu0_ivector c) {
-  s64 t = static_cast<s64>(c[0] - b[0]) * (b[1] - a[1]) - static_cast<s64>(c[1] - b[1]) * (b[0] - a[0]);
-  return t < 0 ? -1 : (t > 0 ? 1 : 0);
 }
