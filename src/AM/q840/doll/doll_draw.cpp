@@ -133,13 +133,12 @@ struct Face {
   __m128i xyz[3];
 };
 
-[[gnu::always_inline]] inline Face face_of(const doll_region_view& r, u32 f, int cull, s32 dz) {
+[[gnu::always_inline]] inline Face face_of(const u16* faces, const libvu0_ivector* wk, u32 f, int cull, s32 dz) {
   Face out;
-  const u16* fv = r.faces + 3 * f;
   const s32* p[3];
   for (int k = 0; k < 3; k++) {
-    out.v[k] = fv[k];
-    p[k] = r.wk[out.v[k]];
+    out.v[k] = faces[3 * f + k];
+    p[k] = wk[out.v[k]];
   }
   s32 mark = 0;
   if (cull == 1 || cull == 2) {
@@ -156,7 +155,26 @@ struct Face {
   return out;
 }
 
-gs_qword uv(const u8* t, int k) { return gs_qword_ints(16 * t[2 * k], 16 * t[2 * k + 1], 0, 0); }
+// A face's three UV quadwords (16 u, 16 v, 0, 0) from its six texel bytes.
+struct FaceUv {
+  __m128i q[3];
+};
+
+[[gnu::always_inline]] inline FaceUv uv_of(const u8* t) {
+  u32 a;
+  u16 b;
+  std::memcpy(&a, t, 4);
+  std::memcpy(&b, t + 4, 2);
+  const __m128i zero = _mm_setzero_si128();
+  // Bytes to halfwords: u0 v0 u1 v1 u2 v2 0 0; then to words, times 16.
+  __m128i h = _mm_unpacklo_epi8(_mm_cvtsi64_si128(static_cast<s64>(a | static_cast<u64>(b) << 32)), zero);
+  __m128i c01 = _mm_slli_epi32(_mm_unpacklo_epi16(h, zero), 4);
+  FaceUv out;
+  out.q[0] = _mm_unpacklo_epi64(c01, zero);
+  out.q[1] = _mm_unpackhi_epi64(c01, zero);
+  out.q[2] = _mm_slli_epi32(_mm_unpackhi_epi16(h, zero), 4);
+  return out;
+}
 
 // Room for a region's packets: false (the full channel reported) when the
 // most they can take does not fit.
@@ -180,9 +198,14 @@ u32 textured_batches(gs_qword* q, const doll_region_view& r, int cull, u32 prmas
   constexpr u32 nreg = lit ? 3 : 2;
   const u64 regs = lit ? gs_gif_regs({GS_UV, GS_RGBAQ, GS_XYZ2}) : gs_gif_regs({GS_UV, GS_XYZ2});
   const u32* tbl = g_prim_tbl ? g_prim_tbl : k_plain_tbl;
+  // The view's fields in locals: the packet stores could alias them.
+  const u16* faces = r.faces;
+  const u8* texels = r.texels;
+  const libvu0_ivector *wk = r.wk, *lw = r.lw;
+  const u32 n = r.n_face;
   u32 at = 0, tag = 0, corners = 0, attr = 0;
-  for (u32 f = 0; f < r.n_face; f++) {
-    const u8* t = r.texels + 6 * f;
+  for (u32 f = 0; f < n; f++) {
+    const u8* t = texels + 6 * f;
     u32 a = prmask & tbl[4 * (t[1] / 64) + t[0] / 64];
     if (f == 0 || a != attr) {
       if (f != 0) q[tag] = {gs_gif_tag(corners, 1, 1, attr | 0x11B, GIF_FLG_PACKED, nreg), regs};
@@ -190,15 +213,16 @@ u32 textured_batches(gs_qword* q, const doll_region_view& r, int cull, u32 prmas
       corners = 0;
       attr = a;
     }
-    Face fc = face_of(r, f, cull, lit ? 2 : 0);
+    Face fc = face_of(faces, wk, f, cull, lit ? 2 : 0);
+    FaceUv fu = uv_of(t);
     for (int k = 0; k < 3; k++) {
-      q[at++] = uv(t, k);
-      if (lit) store(&q[at++], load(r.lw[fc.v[k]]));
+      store(&q[at++], fu.q[k]);
+      if (lit) store(&q[at++], load(lw[fc.v[k]]));
       store(&q[at++], fc.xyz[k]);
     }
     corners += 3;
   }
-  if (r.n_face) q[tag] = {gs_gif_tag(corners, 1, 1, attr | 0x11B, GIF_FLG_PACKED, nreg), regs};
+  if (n) q[tag] = {gs_gif_tag(corners, 1, 1, attr | 0x11B, GIF_FLG_PACKED, nreg), regs};
   return at;
 }
 
@@ -227,9 +251,11 @@ u32 drawG3core(const doll_region_view& r, int cull, int cr, int cg, int cb, u32 
   if (!q) return 0;
   q[0] = colour_tag(3 | (prmask & 0x8B), cr, cg, cb, q);
   q[2] = {gs_gif_tag(3 * r.n_face, 1, 1, prmask & 0x8B, GIF_FLG_PACKED, 1), gs_gif_regs({GS_XYZ2})};
+  const u16* faces = r.faces;
+  const libvu0_ivector* wk = r.wk;
   u32 at = 3;
-  for (u32 f = 0; f < r.n_face; f++) {
-    Face fc = face_of(r, f, cull, 0);
+  for (u32 f = 0, n = r.n_face; f < n; f++) {
+    Face fc = face_of(faces, wk, f, cull, 0);
     for (int k = 0; k < 3; k++) store(&q[at++], fc.xyz[k]);
   }
   return commit(at);
@@ -239,11 +265,13 @@ u32 drawG3L(const doll_region_view& r, int cull, u32 prmask) {
   gs_qword* q = room(1 + 6 * r.n_face);
   if (!q) return 0;
   q[0] = {gs_gif_tag(3 * r.n_face, 1, 1, prmask & 0x8B, GIF_FLG_PACKED, 2), gs_gif_regs({GS_RGBAQ, GS_XYZ2})};
+  const u16* faces = r.faces;
+  const libvu0_ivector *wk = r.wk, *lw = r.lw;
   u32 at = 1;
-  for (u32 f = 0; f < r.n_face; f++) {
-    Face fc = face_of(r, f, cull, 2);
+  for (u32 f = 0, n = r.n_face; f < n; f++) {
+    Face fc = face_of(faces, wk, f, cull, 2);
     for (int k = 0; k < 3; k++) {
-      store(&q[at++], load(r.lw[fc.v[k]]));
+      store(&q[at++], load(lw[fc.v[k]]));
       store(&q[at++], fc.xyz[k]);
     }
   }
@@ -257,8 +285,10 @@ u32 drawLcore(const doll_region_view& r, int cr, int cg, int cb, u32 prmask) {
   q[2] = {gs_gif_tag(6 * r.n_face, 1, 1, prmask & 0x89, GIF_FLG_PACKED, 1), gs_gif_regs({GS_XYZ2})};
   u32 at = 3;
   static const int k_line[6] = {0, 1, 1, 2, 2, 0};
-  for (u32 f = 0; f < r.n_face; f++) {
-    Face fc = face_of(r, f, 0, 0);
+  const u16* faces = r.faces;
+  const libvu0_ivector* wk = r.wk;
+  for (u32 f = 0, n = r.n_face; f < n; f++) {
+    Face fc = face_of(faces, wk, f, 0, 0);
     // Every line of the face carries the face's merged fourth word.
     __m128i w = _mm_and_si128(fc.xyz[2], w_lane());
     for (int k : k_line) store(&q[at++], _mm_or_si128(_mm_andnot_si128(w_lane(), fc.xyz[k]), w));
