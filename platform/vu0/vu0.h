@@ -17,8 +17,9 @@
 
 #include "platform/types.h"
 
-#include <cmath>   // std::isnan, std::sqrt
-#include <cstring> // memmove
+#include <cmath>       // std::isnan, std::sqrt
+#include <cstring>     // memmove
+#include <emmintrin.h> // SSE2: the host's lanes below
 
 typedef float libvu0_fvector[4];
 typedef float libvu0_fmatrix[4][4];
@@ -92,3 +93,32 @@ void libvu0_normal_light_matrix(libvu0_fmatrix m, const libvu0_fvector l0, const
 // Intensities (d0, d1, d2, 1) to colour d0 c0 + d1 c1 + d2 c2 + a.
 void libvu0_light_color_matrix(libvu0_fmatrix m, const libvu0_fvector c0, const libvu0_fvector c1,
                                const libvu0_fvector c2, const libvu0_fvector a);
+
+// Host lanes: the per-vertex loops' operations on SSE2 registers, operation
+// for operation as the scalar ones above, so their results are the same to
+// the bit.
+
+// A matrix's four rows in registers.
+struct host_vu0_rows {
+  __m128 r[4];
+};
+inline host_vu0_rows host_vu0_rows_of(const libvu0_fmatrix m) {
+  return {{_mm_loadu_ps(m[0]), _mm_loadu_ps(m[1]), _mm_loadu_ps(m[2]), _mm_loadu_ps(m[3])}};
+}
+// libvu0_apply_matrix of the point (v.x, v.y, v.z, 1): its 1.0 times row 3
+// is row 3 itself; v.w is not read.
+inline __m128 host_vu0_apply_point(const host_vu0_rows& m, __m128 v) {
+  __m128 p = _mm_mul_ps(_mm_shuffle_ps(v, v, 0x00), m.r[0]);
+  p = _mm_add_ps(p, _mm_mul_ps(_mm_shuffle_ps(v, v, 0x55), m.r[1]));
+  p = _mm_add_ps(p, _mm_mul_ps(_mm_shuffle_ps(v, v, 0xAA), m.r[2]));
+  return _mm_add_ps(p, m.r[3]);
+}
+// libvu0_ftoi on four lanes. The conversion gives INT32_MIN for NaN and for
+// anything out of range; a lane at or above 2^31 flips that to INT32_MAX
+// and a NaN lane is cleared.
+inline __m128i host_vu0_ftoi4(__m128 v) {
+  __m128i i = _mm_cvttps_epi32(v);
+  __m128i big = _mm_castps_si128(_mm_cmpge_ps(v, _mm_set1_ps(2147483648.0f)));
+  __m128i num = _mm_castps_si128(_mm_cmpord_ps(v, v));
+  return _mm_and_si128(_mm_xor_si128(i, big), num);
+}

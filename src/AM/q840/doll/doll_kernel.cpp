@@ -13,16 +13,6 @@
 
 namespace {
 
-// libvu0_ftoi on four lanes. The conversion gives INT32_MIN for NaN and
-// for anything out of range; a lane at or above 2^31 flips that to
-// INT32_MAX and a NaN lane is cleared.
-__m128i ftoi4(__m128 v) {
-  __m128i i = _mm_cvttps_epi32(v);
-  __m128i big = _mm_castps_si128(_mm_cmpge_ps(v, _mm_set1_ps(2147483648.0f)));
-  __m128i num = _mm_castps_si128(_mm_cmpord_ps(v, v));
-  return _mm_and_si128(_mm_xor_si128(i, big), num);
-}
-
 s32 clamp_byte(float v) {
   s32 i = libvu0_ftoi(v);
   return i < 0 ? 0 : (i > 255 ? 255 : i);
@@ -31,8 +21,7 @@ s32 clamp_byte(float v) {
 } // namespace
 
 void xyz_make(libvu0_ivector* out, const libvu0_fmatrix m, const libvu0_fvector* in, int n) {
-  const __m128 row0 = _mm_loadu_ps(m[0]), row1 = _mm_loadu_ps(m[1]), row2 = _mm_loadu_ps(m[2]),
-               row3 = _mm_loadu_ps(m[3]);
+  const host_vu0_rows rows = host_vu0_rows_of(m);
   const __m128 sixteen = _mm_set1_ps(16.0f);
   const __m128 xyz_lanes = _mm_castsi128_ps(_mm_setr_epi32(-1, -1, -1, 0));
   const __m128 one_w = _mm_setr_ps(0.0f, 0.0f, 0.0f, 1.0f);
@@ -42,16 +31,11 @@ void xyz_make(libvu0_ivector* out, const libvu0_fmatrix m, const libvu0_fvector*
   const __m128 low = _mm_setr_ps(0.0f, 0.0f, nan, 1.0f), high = _mm_setr_ps(4096.0f, 4096.0f, nan, nan);
   const __m128i w_lane = _mm_setr_epi32(0, 0, 0, -1), adc = _mm_setr_epi32(0, 0, 0, 0x8000);
   for (int i = 0; i < n; i++) {
-    __m128 v = _mm_loadu_ps(in[i]);
-    // P = x row0 + y row1 + z row2 + row3 (the unit's 1.0 w times row3 is row3).
-    __m128 p = _mm_mul_ps(_mm_shuffle_ps(v, v, 0x00), row0);
-    p = _mm_add_ps(p, _mm_mul_ps(_mm_shuffle_ps(v, v, 0x55), row1));
-    p = _mm_add_ps(p, _mm_mul_ps(_mm_shuffle_ps(v, v, 0xAA), row2));
-    p = _mm_add_ps(p, row3);
+    __m128 p = host_vu0_apply_point(rows, _mm_loadu_ps(in[i])); // P = (x, y, z, 1) through m
     // (X, Y, Z, P.w): P divided by (P.w, P.w, P.w, 1).
     __m128 w = _mm_shuffle_ps(p, p, 0xFF);
     __m128 d = _mm_div_ps(p, _mm_or_ps(_mm_and_ps(w, xyz_lanes), one_w));
-    __m128i q = ftoi4(_mm_mul_ps(sixteen, d));
+    __m128i q = host_vu0_ftoi4(_mm_mul_ps(sixteen, d));
     __m128i off = _mm_castps_si128(_mm_or_ps(_mm_cmple_ps(d, low), _mm_cmpge_ps(d, high)));
     // Any lane off: all lanes off.
     off = _mm_or_si128(off, _mm_shuffle_epi32(off, 0x4E));
