@@ -4,21 +4,12 @@
 // overlay's alpha from light 0. Floats in, integers out, every conversion
 // truncating as the unit's ftoi does.
 //
-// The projection runs on SSE2 lanes, one vertex a step: the same products
-// and sums in the same order as the unit's scalar definition (libvu0), so
-// its integers match that definition to the bit.
+// The kernels run on SSE2 lanes, one vertex a step: the same products and
+// sums in the same order as the unit's scalar definition (libvu0), so
+// their integers match that definition to the bit.
 #include "src/AM/q840/doll/doll_draw.h"
 
 #include <emmintrin.h> // SSE2
-
-namespace {
-
-s32 clamp_byte(float v) {
-  s32 i = libvu0_ftoi(v);
-  return i < 0 ? 0 : (i > 255 ? 255 : i);
-}
-
-} // namespace
 
 void xyz_make(libvu0_ivector* out, const libvu0_fmatrix m, const libvu0_fvector* in, int n) {
   const host_vu0_rows rows = host_vu0_rows_of(m);
@@ -46,32 +37,53 @@ void xyz_make(libvu0_ivector* out, const libvu0_fmatrix m, const libvu0_fvector*
   }
 }
 
+namespace {
+
+// The three light intensities of a normal, none below 0 (a NaN passes, as
+// the unit's compare lets it): lane k = n.x L[0][k] + n.y L[1][k] + n.z L[2][k].
+__m128 intensities(const float* nv, const host_vu0_rows& light) {
+  __m128 v = _mm_loadu_ps(nv);
+  __m128 d = _mm_mul_ps(_mm_shuffle_ps(v, v, 0x00), light.r[0]);
+  d = _mm_add_ps(d, _mm_mul_ps(_mm_shuffle_ps(v, v, 0x55), light.r[1]));
+  d = _mm_add_ps(d, _mm_mul_ps(_mm_shuffle_ps(v, v, 0xAA), light.r[2]));
+  return _mm_andnot_ps(_mm_cmplt_ps(d, _mm_setzero_ps()), d);
+}
+
+// A colour's integers: r, g, b truncated and limited to 0-255, a truncated.
+__m128i colour_ints(__m128 c) {
+  __m128i i = host_vu0_ftoi4(c);
+  const __m128i rgb = _mm_setr_epi32(-1, -1, -1, 0), top = _mm_set1_epi32(255);
+  i = _mm_andnot_si128(_mm_and_si128(_mm_cmplt_epi32(i, _mm_setzero_si128()), rgb), i);
+  __m128i above = _mm_and_si128(_mm_cmpgt_epi32(i, top), rgb);
+  return _mm_or_si128(_mm_andnot_si128(above, i), _mm_and_si128(above, top));
+}
+
+} // namespace
+
+// Per vertex: c = (d0 C0 + d1 C1 + d2 C2 + C3) times the material, lane by
+// lane in the unit's order.
 void rgb_make(libvu0_ivector* out, const libvu0_fmatrix, const libvu0_fvector* in, const libvu0_fmatrix light,
               const libvu0_fmatrix color, int n) {
-  const float* mat = in[0];
+  const host_vu0_rows l = host_vu0_rows_of(light), c = host_vu0_rows_of(color);
+  const __m128 mat = _mm_loadu_ps(in[0]);
   for (int i = 0; i < n; i++) {
-    const float* nv = in[1 + i];
-    float d[3];
-    for (int k = 0; k < 3; k++) {
-      d[k] = nv[0] * light[0][k] + nv[1] * light[1][k] + nv[2] * light[2][k];
-      if (d[k] < 0.0f) d[k] = 0.0f;
-    }
-    float c[4];
-    for (int k = 0; k < 4; k++) c[k] = (d[0] * color[0][k] + d[1] * color[1][k] + d[2] * color[2][k] + color[3][k]) * mat[k];
-    for (int k = 0; k < 3; k++) out[i][k] = clamp_byte(c[k]);
-    out[i][3] = libvu0_ftoi(c[3]);
+    __m128 d = intensities(in[1 + i], l);
+    __m128 v = _mm_mul_ps(_mm_shuffle_ps(d, d, 0x00), c.r[0]);
+    v = _mm_add_ps(v, _mm_mul_ps(_mm_shuffle_ps(d, d, 0x55), c.r[1]));
+    v = _mm_add_ps(v, _mm_mul_ps(_mm_shuffle_ps(d, d, 0xAA), c.r[2]));
+    v = _mm_mul_ps(_mm_add_ps(v, c.r[3]), mat);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out[i]), colour_ints(v));
   }
 }
 
+// Per vertex: c = d0 C[0] + C[1], d0 the intensity of light 0.
 void a_make(libvu0_ivector* out, const libvu0_fmatrix, const libvu0_fvector* in, const libvu0_fmatrix light,
             const libvu0_fvector* color, int n) {
+  const host_vu0_rows l = host_vu0_rows_of(light);
+  const __m128 c0 = _mm_loadu_ps(color[0]), c1 = _mm_loadu_ps(color[1]);
   for (int i = 0; i < n; i++) {
-    const float* nv = in[i];
-    float d = nv[0] * light[0][0] + nv[1] * light[1][0] + nv[2] * light[2][0];
-    if (d < 0.0f) d = 0.0f;
-    float c[4];
-    for (int k = 0; k < 4; k++) c[k] = d * color[0][k] + color[1][k];
-    for (int k = 0; k < 3; k++) out[i][k] = clamp_byte(c[k]);
-    out[i][3] = libvu0_ftoi(c[3]);
+    __m128 d = intensities(in[i], l);
+    __m128 v = _mm_add_ps(_mm_mul_ps(_mm_shuffle_ps(d, d, 0x00), c0), c1);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out[i]), colour_ints(v));
   }
 }

@@ -106,6 +106,65 @@ void xyz_reference(s32 out[4], const libvu0_fmatrix m, const float* in) {
   out[3] = off ? 0x8000 : libvu0_ftoi(16.0f * p[3]);
 }
 
+// The two lightings as the unit defines them, one vertex at a time: the
+// intensities through the light matrix (none below 0), then the colour
+// rows, the byte limits on r, g, b.
+s32 byte_of(float v) {
+  s32 i = libvu0_ftoi(v);
+  return i < 0 ? 0 : (i > 255 ? 255 : i);
+}
+
+void rgb_reference(s32 out[4], const float* mat, const float* nv, const libvu0_fmatrix light,
+                   const libvu0_fmatrix color) {
+  float d[3], c[4];
+  for (int k = 0; k < 3; k++) {
+    d[k] = nv[0] * light[0][k] + nv[1] * light[1][k] + nv[2] * light[2][k];
+    if (d[k] < 0.0f) d[k] = 0.0f;
+  }
+  for (int k = 0; k < 4; k++)
+    c[k] = (d[0] * color[0][k] + d[1] * color[1][k] + d[2] * color[2][k] + color[3][k]) * mat[k];
+  for (int k = 0; k < 3; k++) out[k] = byte_of(c[k]);
+  out[3] = libvu0_ftoi(c[3]);
+}
+
+void a_reference(s32 out[4], const float* nv, const libvu0_fmatrix light, const libvu0_fvector* rows) {
+  float d = nv[0] * light[0][0] + nv[1] * light[1][0] + nv[2] * light[2][0];
+  if (d < 0.0f) d = 0.0f;
+  for (int k = 0; k < 4; k++) {
+    float c = d * rows[0][k] + rows[1][k];
+    out[k] = k < 3 ? byte_of(c) : libvu0_ftoi(c);
+  }
+}
+
+TEST_F(DollDraw, TheLightingsMatchTheUnitsDefinitionToTheBit) {
+  std::mt19937 rng(113);
+  std::uniform_real_distribution<float> unit(-1.0f, 1.0f), big(-400.0f, 400.0f);
+  libvu0_fmatrix light, color;
+  for (auto& row : light)
+    for (float& e : row) e = unit(rng);
+  for (auto& row : color)
+    for (float& e : row) e = big(rng);
+  const libvu0_fvector rows[2] = {{big(rng), big(rng), big(rng), big(rng)}, {big(rng), big(rng), big(rng), big(rng)}};
+  // Entry 0 the material, then the normals; a NaN normal among them.
+  std::vector<libvu0_fvector> in(1 + 500);
+  in[0][0] = 200, in[0][1] = 128, in[0][2] = 64, in[0][3] = 127;
+  for (size_t i = 1; i < in.size(); i++) in[i][0] = unit(rng), in[i][1] = unit(rng), in[i][2] = unit(rng), in[i][3] = 0;
+  in[7][1] = NAN;
+  const int n = static_cast<int>(in.size()) - 1;
+  std::vector<libvu0_ivector> rgb(n), alpha(n);
+  rgb_make(rgb.data(), light, in.data(), light, color, n);
+  a_make(alpha.data(), light, in.data() + 1, light, rows, n);
+  for (int i = 0; i < n; i++) {
+    s32 want_rgb[4], want_a[4];
+    rgb_reference(want_rgb, in[0], in[1 + i], light, color);
+    a_reference(want_a, in[1 + i], light, rows);
+    for (int k = 0; k < 4; k++) {
+      ASSERT_EQ(rgb[i][k], want_rgb[k]) << "vertex " << i << " word " << k;
+      ASSERT_EQ(alpha[i][k], want_a[k]) << "vertex " << i << " word " << k;
+    }
+  }
+}
+
 TEST_F(DollDraw, TheProjectionMatchesTheUnitsDefinitionToTheBit) {
   // P = (x, y, 0, z): the edges, w at 1 and 0, non-numbers and saturation.
   const libvu0_fmatrix plain = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 0, 1}, {0, 0, 0, 0}};
