@@ -44,9 +44,6 @@ libvu0_ivector g_sharen[DOLL_SCRATCH];
 libvu0_fvector g_tmp[256];
 libvu0_ivector* g_sharewk = g_sharev;
 libvu0_ivector* g_sharenk = g_sharen;
-// Faces and texels of the region being drawn, unpacked for the writers.
-u16 g_faces[3 * 4096];
-u8 g_texels[6 * 4096];
 
 struct NmdRegion {
   u32 type, vert_top, n_vert, n_calcv, n_sharev, normal_top, n_normal, n_calcn, n_sharen, primitive_top, preset_top,
@@ -133,12 +130,15 @@ struct Face {
   __m128i xyz[3];
 };
 
-[[gnu::always_inline]] inline Face face_of(const u16* faces, const libvu0_ivector* wk, u32 f, int cull, s32 dz) {
+[[gnu::always_inline]] inline Face face_of(const u16* corners, u32 corner_step, const libvu0_ivector* wk, int cull,
+                                           s32 dz) {
   Face out;
   const s32* p[3];
   for (int k = 0; k < 3; k++) {
-    out.v[k] = faces[3 * f + k];
-    p[k] = wk[out.v[k]];
+    u16 v;
+    std::memcpy(&v, corners + k * corner_step, 2);
+    out.v[k] = v;
+    p[k] = wk[v];
   }
   s32 mark = 0;
   if (cull == 1 || cull == 2) {
@@ -155,19 +155,19 @@ struct Face {
   return out;
 }
 
-// A face's three UV quadwords (16 u, 16 v, 0, 0) from its six texel bytes.
+// A face's three UV quadwords (16 u, 16 v, 0, 0) from its corners' texel
+// pairs, `step` bytes apart.
 struct FaceUv {
   __m128i q[3];
 };
 
-[[gnu::always_inline]] inline FaceUv uv_of(const u8* t) {
-  u32 a;
-  u16 b;
-  std::memcpy(&a, t, 4);
-  std::memcpy(&b, t + 4, 2);
+[[gnu::always_inline]] inline FaceUv uv_of(const u8* t, u32 step) {
+  u16 c[3];
+  for (int k = 0; k < 3; k++) std::memcpy(&c[k], t + k * step, 2);
+  u64 pairs = c[0] | static_cast<u64>(c[1]) << 16 | static_cast<u64>(c[2]) << 32;
   const __m128i zero = _mm_setzero_si128();
   // Bytes to halfwords: u0 v0 u1 v1 u2 v2 0 0; then to words, times 16.
-  __m128i h = _mm_unpacklo_epi8(_mm_cvtsi64_si128(static_cast<s64>(a | static_cast<u64>(b) << 32)), zero);
+  __m128i h = _mm_unpacklo_epi8(_mm_cvtsi64_si128(static_cast<s64>(pairs)), zero);
   __m128i c01 = _mm_slli_epi32(_mm_unpacklo_epi16(h, zero), 4);
   FaceUv out;
   out.q[0] = _mm_unpacklo_epi64(c01, zero);
@@ -202,10 +202,10 @@ u32 textured_batches(gs_qword* q, const doll_region_view& r, int cull, u32 prmas
   const u16* faces = r.faces;
   const u8* texels = r.texels;
   const libvu0_ivector *wk = r.wk, *lw = r.lw;
-  const u32 n = r.n_face;
+  const u32 n = r.n_face, fs = r.face_step, cs = r.corner_step, tfs = r.texel_face_step, tcs = r.texel_corner_step;
   u32 at = 0, tag = 0, corners = 0, attr = 0;
   for (u32 f = 0; f < n; f++) {
-    const u8* t = texels + 6 * f;
+    const u8* t = texels + f * tfs;
     u32 a = prmask & tbl[4 * (t[1] / 64) + t[0] / 64];
     if (f == 0 || a != attr) {
       if (f != 0) q[tag] = {gs_gif_tag(corners, 1, 1, attr | 0x11B, GIF_FLG_PACKED, nreg), regs};
@@ -213,8 +213,8 @@ u32 textured_batches(gs_qword* q, const doll_region_view& r, int cull, u32 prmas
       corners = 0;
       attr = a;
     }
-    Face fc = face_of(faces, wk, f, cull, lit ? 2 : 0);
-    FaceUv fu = uv_of(t);
+    Face fc = face_of(faces + f * fs, cs, wk, cull, lit ? 2 : 0);
+    FaceUv fu = uv_of(t, tcs);
     for (int k = 0; k < 3; k++) {
       store(&q[at++], fu.q[k]);
       if (lit) store(&q[at++], load(lw[fc.v[k]]));
@@ -253,9 +253,10 @@ u32 drawG3core(const doll_region_view& r, int cull, int cr, int cg, int cb, u32 
   q[2] = {gs_gif_tag(3 * r.n_face, 1, 1, prmask & 0x8B, GIF_FLG_PACKED, 1), gs_gif_regs({GS_XYZ2})};
   const u16* faces = r.faces;
   const libvu0_ivector* wk = r.wk;
+  const u32 n = r.n_face, fs = r.face_step, cs = r.corner_step;
   u32 at = 3;
-  for (u32 f = 0, n = r.n_face; f < n; f++) {
-    Face fc = face_of(faces, wk, f, cull, 0);
+  for (u32 f = 0; f < n; f++) {
+    Face fc = face_of(faces + f * fs, cs, wk, cull, 0);
     for (int k = 0; k < 3; k++) store(&q[at++], fc.xyz[k]);
   }
   return commit(at);
@@ -267,9 +268,10 @@ u32 drawG3L(const doll_region_view& r, int cull, u32 prmask) {
   q[0] = {gs_gif_tag(3 * r.n_face, 1, 1, prmask & 0x8B, GIF_FLG_PACKED, 2), gs_gif_regs({GS_RGBAQ, GS_XYZ2})};
   const u16* faces = r.faces;
   const libvu0_ivector *wk = r.wk, *lw = r.lw;
+  const u32 n = r.n_face, fs = r.face_step, cs = r.corner_step;
   u32 at = 1;
-  for (u32 f = 0, n = r.n_face; f < n; f++) {
-    Face fc = face_of(faces, wk, f, cull, 2);
+  for (u32 f = 0; f < n; f++) {
+    Face fc = face_of(faces + f * fs, cs, wk, cull, 2);
     for (int k = 0; k < 3; k++) {
       store(&q[at++], load(lw[fc.v[k]]));
       store(&q[at++], fc.xyz[k]);
@@ -287,8 +289,9 @@ u32 drawLcore(const doll_region_view& r, int cr, int cg, int cb, u32 prmask) {
   static const int k_line[6] = {0, 1, 1, 2, 2, 0};
   const u16* faces = r.faces;
   const libvu0_ivector* wk = r.wk;
-  for (u32 f = 0, n = r.n_face; f < n; f++) {
-    Face fc = face_of(faces, wk, f, 0, 0);
+  const u32 n = r.n_face, fs = r.face_step, cs = r.corner_step;
+  for (u32 f = 0; f < n; f++) {
+    Face fc = face_of(faces + f * fs, cs, wk, 0, 0);
     // Every line of the face carries the face's merged fourth word.
     __m128i w = _mm_and_si128(fc.xyz[2], w_lane());
     for (int k : k_line) store(&q[at++], _mm_or_si128(_mm_andnot_si128(w_lane(), fc.xyz[k]), w));
@@ -379,27 +382,20 @@ struct Pass {
   u32 hp; // the model header
 };
 
-// The region's faces, and its texels when the pass draws textures,
-// unpacked for the writers.
+// The writers' view of a region: its face records in the model and, for
+// a pass that draws textures, the first of each face's two template
+// records, read in place. Each face's corners are the records' halfwords
+// 1, 3 and 5; the template's (u, v) pairs lie at bytes 12, 24 and 36.
 doll_region_view region_view(const NmdRegion& r, u32 tmpl, bool textures) {
-  doll_region_view v{g_faces, nullptr, r.n_primitive, g_wk, g_lw};
   u32 n = r.n_primitive < 4096 ? r.n_primitive : 4096;
-  v.n_face = n;
-  const u8* faces = n ? ee_ptr(r.primitive_top, NMD_FACE * n) : nullptr;
-  // Each face's corners are its halfwords 1, 3 and 5.
-  static_assert(NMD_FACE == 12);
-  for (u32 f = 0; f < 3 * n; f++) std::memcpy(&g_faces[f], faces + 4 * f + 2, 2);
+  static_assert(NMD_FACE == 12 && NMD_GT3_PACKET == 40);
+  doll_region_view v{nullptr, nullptr, n, g_wk, g_lw};
+  if (!n) return v;
+  v.faces = reinterpret_cast<const u16*>(ee_ptr(r.primitive_top, NMD_FACE * n) + 2);
+  v.face_step = NMD_FACE / 2, v.corner_step = 2;
   if (textures && (r.type & 0xFF) == NMD_TEXTURED) {
-    // (Each face's first of its two records: the (u, v) pairs at 12, 24, 36.)
-    const u8* recs = n ? ee_ptr(tmpl + 8, 2 * NMD_GT3_PACKET * (n - 1) + NMD_GT3_PACKET) : nullptr;
-    for (u32 f = 0; f < n; f++) {
-      const u8* rec = recs + 2 * NMD_GT3_PACKET * f;
-      u8* t = g_texels + 6 * f;
-      std::memcpy(t, rec + 12, 2);
-      std::memcpy(t + 2, rec + 24, 2);
-      std::memcpy(t + 4, rec + 36, 2);
-    }
-    v.texels = g_texels;
+    v.texels = ee_ptr(tmpl + 8, 2 * NMD_GT3_PACKET * (n - 1) + NMD_GT3_PACKET) + 12;
+    v.texel_face_step = 2 * NMD_GT3_PACKET, v.texel_corner_step = 12;
   }
   return v;
 }

@@ -76,15 +76,20 @@ void dancer_model_setup(int pid, int chara);
 void pre_draw_dancer_model(int pid);
 void draw_dancer_model(int pid, int toon);
 
-// The writers' view of one region: its faces (v0, v1, v2 each), its
-// textured faces' texel coordinates (u0, v0, u1, v1, u2, v2) or null, the
-// projected corners and their colours.
+// The writers' view of one region: its faces' corners (vertex indices),
+// its textured faces' texel coordinates (u, v a corner) or null, the
+// projected corners and their colours. The steps say where each face and
+// corner lies, so that the writers read the model's face records and
+// templates in place; the defaults are packed lists (v0, v1, v2 and
+// u0, v0, u1, v1, u2, v2 a face).
 struct doll_region_view {
-  const u16* faces;   // 3 per face
-  const u8* texels;   // 6 per face, or null
+  const u16* faces;  // face f's corner k: faces[f * face_step + k * corner_step]
+  const u8* texels;  // its (u, v): texels + f * texel_face_step + k * texel_corner_step
   u32 n_face;
   const libvu0_ivector* wk;
   const libvu0_ivector* lw;
+  u32 face_step = 3, corner_step = 1;
+  u32 texel_face_step = 6, texel_corner_step = 2;
 };
 // The five writers; each writes at channel 0 and gives the quadwords written.
 u32 drawGT3(const doll_region_view& r, int cull, u32 prmask, int c);
