@@ -379,8 +379,15 @@ namespace {
 // The drawing of one object: the slot, the part and the pass.
 struct Pass {
   dancer_model_w* md;
-  u32 hp; // the model header
+  u8* hp; // the model header, checked once for the dancer
 };
+
+u32 get32(const u8* p) {
+  u32 v;
+  std::memcpy(&v, p, 4);
+  return v;
+}
+void put32(u8* p, u32 v) { std::memcpy(p, &v, 4); }
 
 // The writers' view of a region: its face records in the model and, for
 // a pass that draws textures, the first of each face's two template
@@ -402,7 +409,7 @@ doll_region_view region_view(const NmdRegion& r, u32 tmpl, bool textures) {
 
 // Copies of shared entries and the publishing of this region's first ones.
 void share(libvu0_ivector* out, libvu0_ivector* shared, u32 list, u32 n_calc, u32 n, u32 n_share, u32 idx_field,
-           u32 hp) {
+           u8* hp) {
   u32 end = n < DOLL_SCRATCH ? n : DOLL_SCRATCH;
   const u8* list_at = entries(list, n_calc, end);
   for (u32 i = n_calc; i < end; i++) {
@@ -411,12 +418,12 @@ void share(libvu0_ivector* out, libvu0_ivector* shared, u32 list, u32 n_calc, u3
     u32 at = static_cast<u16>(e[3]);
     if (at < DOLL_SCRATCH) std::memcpy(out[i], shared[at], sizeof out[i]);
   }
-  u32 idx = rd32(hp + idx_field);
+  u32 idx = get32(hp + idx_field);
   for (u32 k = 0; k < n_share && idx + k < DOLL_SCRATCH; k++) std::memcpy(shared[idx + k], out[k], sizeof out[k]);
-  wr32(hp + idx_field, idx + n_share);
+  put32(hp + idx_field, idx + n_share);
 }
 
-void VertCulcU(u32 hp, const NmdRegion& r, float sx, float sy, float sz) {
+void VertCulcU(u8* hp, const NmdRegion& r, float sx, float sy, float sz) {
   u32 n = r.n_calcv < DOLL_SCRATCH ? r.n_calcv : DOLL_SCRATCH;
   const u8* list_at = entries(r.vert_top, 0, n);
   // (vx sx, vy sy, vz sz, 1) on SSE2 lanes: the s16 widened to floats
@@ -445,7 +452,7 @@ void normals_into_tmp(const NmdRegion& r, u32 first, u32 n) {
 
 const u8* region_colour(const NmdRegion& r) { return ee_ptr(r.preset_top, 3); }
 
-void NormCulcG3U(u32 hp, const NmdRegion& r) {
+void NormCulcG3U(u8* hp, const NmdRegion& r) {
   u32 n = r.n_calcn < DOLL_SCRATCH ? r.n_calcn : DOLL_SCRATCH;
   if (n) {
     if ((r.type & 0xFF) == NMD_FLAT) {
@@ -461,7 +468,7 @@ void NormCulcG3U(u32 hp, const NmdRegion& r) {
   share(g_lw, g_sharenk, r.normal_top, r.n_calcn, r.n_normal, r.n_sharen, 20, hp);
 }
 
-void NormCulcG3US(u32 hp, const NmdRegion& r) {
+void NormCulcG3US(u8* hp, const NmdRegion& r) {
   u32 n = r.n_calcn < DOLL_SCRATCH ? r.n_calcn : DOLL_SCRATCH;
   if (n) {
     normals_into_tmp(r, 0, n);
@@ -546,11 +553,11 @@ void nmd_model_disp(const Pass& ps, const dancer_obj& o, int id, int render) {
     NMDSortObject5(ps, o, id, 4);
   } else if (render) {
     gs3dSetRenderMatrix(md.m[id]);
-    u32 sv = rd32(ps.hp + 16), sn = rd32(ps.hp + 20);
+    u32 sv = get32(ps.hp + 16), sn = get32(ps.hp + 20);
     g_sharewk = g_share_outline;
     NMDSortObject5(ps, o, id, 1);
-    wr32(ps.hp + 16, sv);
-    wr32(ps.hp + 20, sn);
+    put32(ps.hp + 16, sv);
+    put32(ps.hp + 20, sn);
     g_sharewk = g_sharev, g_sharenk = g_sharen;
     NMDSortObject5(ps, o, id, 2);
   } else {
@@ -587,7 +594,7 @@ void draw_dancer_model(int pid, int toon) {
   gs_set_reg(0x20, GS_TEX1_1, GS_TARGET_CH0);
   gs_set_reg(5, GS_CLAMP_1, GS_TARGET_CH0);
   const u8* change = doll_plan(pid)->model_change;
-  Pass ps{&md, md.header};
+  Pass ps{&md, ee_ptr(md.header, NMD_HEADER)};
   for (int p = 0; p < 16; p++) {
     md.id = static_cast<u8>(p);
     const float* e = get_edge_info(md.chara, p);
