@@ -173,23 +173,47 @@ void bench_main(void* arg) {
     host_kernel_request_exit(0);
     return;
   }
-  benchmark::Initialize(&a.argc, a.argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   host_kernel_request_exit(0);
 }
 
+const char* k_usage =
+    "Usage: doll_bench [--digest=N] [benchmark options]\n"
+    "Times the 3D dancers' path on one core: the game side of a frame of three\n"
+    "toon dancers with floors, the GS drawing its packets, small textured triangles.\n"
+    "  --digest N   print a digest of the packets of N frames (1 to 100000) of\n"
+    "               each style in place of the figures\n"
+    "  --help       this text\n"
+    "  --version    the version\n"
+    "The benchmark library's options (--benchmark_filter=RE,\n"
+    "--benchmark_repetitions=N, ...) pass through.\n";
+
 } // namespace
 
 int main(int argc, char** argv) {
   Args a{argc, argv, 0, 0};
-  // --digest=N (or --digest N), taken out before the benchmark library
-  // reads the rest.
+  // This program's own options are taken out before the benchmark library
+  // reads the rest; whatever it does not know is refused.
   for (int i = 1; i < a.argc; i++) {
+    if (std::strcmp(argv[i], "--help") == 0) {
+      std::fputs(k_usage, stdout);
+      return 0;
+    }
+    if (std::strcmp(argv[i], "--version") == 0) {
+      std::printf("doll_bench (vorlante) %s\n", DOLL_BENCH_VERSION);
+      return 0;
+    }
     const char* v = nullptr;
     int used = 1;
     if (std::strncmp(argv[i], "--digest=", 9) == 0) v = argv[i] + 9;
-    else if (std::strcmp(argv[i], "--digest") == 0 && i + 1 < a.argc) v = argv[i + 1], used = 2;
+    else if (std::strcmp(argv[i], "--digest") == 0) {
+      if (i + 1 >= a.argc) {
+        std::fprintf(stderr, "doll_bench: --digest needs a frame count\n");
+        return 2;
+      }
+      v = argv[i + 1], used = 2;
+    }
     if (!v) continue;
     char* end = nullptr;
     long n = std::strtol(v, &end, 10);
@@ -201,6 +225,11 @@ int main(int argc, char** argv) {
     for (int k = i; k + used < a.argc; k++) argv[k] = argv[k + used];
     a.argc -= used;
     i--;
+  }
+  benchmark::Initialize(&a.argc, argv);
+  if (a.argc > 1) {
+    std::fprintf(stderr, "doll_bench: unknown option %s (doll_bench --help)\n", argv[1]);
+    return 2;
   }
   HostKernelConfig config;
   config.clock = HOST_CLOCK_VIRTUAL;

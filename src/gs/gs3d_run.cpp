@@ -77,7 +77,7 @@ void project(gs_qword* q) {
   const __m128 zero = _mm_setzero_ps(), top = _mm_set1_ps(255.0f), sixteen = _mm_set1_ps(16.0f);
   // Out when X <= 0, Y <= 0, P.w <= 1, X >= 4,096 or Y >= 4,096 (a NaN
   // bound never compares).
-  const float nan = __builtin_nanf("");
+  const float nan = NAN;
   const __m128 low = _mm_setr_ps(0.0f, 0.0f, nan, 1.0f), high = _mm_setr_ps(4096.0f, 4096.0f, nan, nan);
   u32 history = 0;
   for (int i = 0; i < w.pnum; i++) {

@@ -18,7 +18,7 @@ void xyz_make(libvu0_ivector* out, const libvu0_fmatrix m, const libvu0_fvector*
   const __m128 one_w = _mm_setr_ps(0.0f, 0.0f, 0.0f, 1.0f);
   // Off when X <= 0, Y <= 0 or P.w <= 1, or X >= 4,096 or Y >= 4,096; a NaN
   // bound never compares, so Z takes no part.
-  const float nan = __builtin_nanf("");
+  const float nan = NAN;
   const __m128 low = _mm_setr_ps(0.0f, 0.0f, nan, 1.0f), high = _mm_setr_ps(4096.0f, 4096.0f, nan, nan);
   const __m128i w_lane = _mm_setr_epi32(0, 0, 0, -1), adc = _mm_setr_epi32(0, 0, 0, 0x8000);
   for (int i = 0; i < n; i++) {
