@@ -22,8 +22,9 @@
 #include "render/tex.h"      // tex_use_now
 #include "src/gs/gs3d.h"     // the camera, matrices and lights
 
-#include <emmintrin.h> // SSE2
-#include <cstring>     // memcpy, memset
+#include <emmintrin.h>  // SSE2
+#include <cstring>      // memcpy, memset
+#include <type_traits>  // integral_constant
 
 namespace {
 
@@ -120,6 +121,15 @@ void store(gs_qword* q, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>
 // The fourth word of a quadword.
 __m128i w_lane() { return _mm_setr_epi32(0, 0, 0, -1); }
 
+// A writer's loop made once per culling kind (1 and 2 the two windings,
+// anything else none), so that the kind is settled outside the loop.
+template <typename Loop>
+u32 by_cull(int cull, Loop&& loop) {
+  if (cull == 1) return loop(std::integral_constant<int, 1>{});
+  if (cull == 2) return loop(std::integral_constant<int, 2>{});
+  return loop(std::integral_constant<int, 0>{});
+}
+
 // One face as it goes out: its corners' vertex indices and XYZ2
 // quadwords, Z raised by the pass's dz (a wrapping add, as the unit's),
 // the third corner's fourth word carrying the face's merged ADC and the
@@ -130,8 +140,8 @@ struct Face {
   __m128i xyz[3];
 };
 
-[[gnu::always_inline]] inline Face face_of(const u16* corners, u32 corner_step, const libvu0_ivector* wk, int cull,
-                                           s32 dz) {
+template <int cull>
+[[gnu::always_inline]] inline Face face_of(const u16* corners, u32 corner_step, const libvu0_ivector* wk, s32 dz) {
   Face out;
   const s32* p[3];
   for (int k = 0; k < 3; k++) {
@@ -141,9 +151,9 @@ struct Face {
     p[k] = wk[v];
   }
   s32 mark = 0;
-  if (cull == 1 || cull == 2) {
+  if constexpr (cull == 1 || cull == 2) {
     s32 t = doll_winding(p[0], p[1], p[2]);
-    if (cull == 2) t = -t;
+    if constexpr (cull == 2) t = -t;
     if (t >= 0) mark = 0x8000;
   }
   const __m128i add = _mm_setr_epi32(0, 0, dz, 0);
@@ -203,27 +213,29 @@ u32 textured_batches(gs_qword* q, const doll_region_view& r, int cull, u32 prmas
   const u8* texels = r.texels;
   const libvu0_ivector *wk = r.wk, *lw = r.lw;
   const u32 n = r.n_face, fs = r.face_step, cs = r.corner_step, tfs = r.texel_face_step, tcs = r.texel_corner_step;
-  u32 at = 0, tag = 0, corners = 0, attr = 0;
-  for (u32 f = 0; f < n; f++) {
-    const u8* t = texels + f * tfs;
-    u32 a = prmask & tbl[4 * (t[1] / 64) + t[0] / 64];
-    if (f == 0 || a != attr) {
-      if (f != 0) q[tag] = {gs_gif_tag(corners, 1, 1, attr | 0x11B, GIF_FLG_PACKED, nreg), regs};
-      tag = at++;
-      corners = 0;
-      attr = a;
+  return by_cull(cull, [&](auto kind) {
+    u32 at = 0, tag = 0, corners = 0, attr = 0;
+    for (u32 f = 0; f < n; f++) {
+      const u8* t = texels + f * tfs;
+      u32 a = prmask & tbl[4 * (t[1] / 64) + t[0] / 64];
+      if (f == 0 || a != attr) {
+        if (f != 0) q[tag] = {gs_gif_tag(corners, 1, 1, attr | 0x11B, GIF_FLG_PACKED, nreg), regs};
+        tag = at++;
+        corners = 0;
+        attr = a;
+      }
+      Face fc = face_of<decltype(kind)::value>(faces + f * fs, cs, wk, lit ? 2 : 0);
+      FaceUv fu = uv_of(t, tcs);
+      for (int k = 0; k < 3; k++) {
+        store(&q[at++], fu.q[k]);
+        if (lit) store(&q[at++], load(lw[fc.v[k]]));
+        store(&q[at++], fc.xyz[k]);
+      }
+      corners += 3;
     }
-    Face fc = face_of(faces + f * fs, cs, wk, cull, lit ? 2 : 0);
-    FaceUv fu = uv_of(t, tcs);
-    for (int k = 0; k < 3; k++) {
-      store(&q[at++], fu.q[k]);
-      if (lit) store(&q[at++], load(lw[fc.v[k]]));
-      store(&q[at++], fc.xyz[k]);
-    }
-    corners += 3;
-  }
-  if (n) q[tag] = {gs_gif_tag(corners, 1, 1, attr | 0x11B, GIF_FLG_PACKED, nreg), regs};
-  return at;
+    if (n) q[tag] = {gs_gif_tag(corners, 1, 1, attr | 0x11B, GIF_FLG_PACKED, nreg), regs};
+    return at;
+  });
 }
 
 gs_qword colour_tag(u32 prim, int cr, int cg, int cb, gs_qword* q) {
@@ -254,12 +266,14 @@ u32 drawG3core(const doll_region_view& r, int cull, int cr, int cg, int cb, u32 
   const u16* faces = r.faces;
   const libvu0_ivector* wk = r.wk;
   const u32 n = r.n_face, fs = r.face_step, cs = r.corner_step;
-  u32 at = 3;
-  for (u32 f = 0; f < n; f++) {
-    Face fc = face_of(faces + f * fs, cs, wk, cull, 0);
-    for (int k = 0; k < 3; k++) store(&q[at++], fc.xyz[k]);
-  }
-  return commit(at);
+  return commit(by_cull(cull, [&](auto kind) {
+    u32 at = 3;
+    for (u32 f = 0; f < n; f++) {
+      Face fc = face_of<decltype(kind)::value>(faces + f * fs, cs, wk, 0);
+      for (int k = 0; k < 3; k++) store(&q[at++], fc.xyz[k]);
+    }
+    return at;
+  }));
 }
 
 u32 drawG3L(const doll_region_view& r, int cull, u32 prmask) {
@@ -269,15 +283,17 @@ u32 drawG3L(const doll_region_view& r, int cull, u32 prmask) {
   const u16* faces = r.faces;
   const libvu0_ivector *wk = r.wk, *lw = r.lw;
   const u32 n = r.n_face, fs = r.face_step, cs = r.corner_step;
-  u32 at = 1;
-  for (u32 f = 0; f < n; f++) {
-    Face fc = face_of(faces + f * fs, cs, wk, cull, 2);
-    for (int k = 0; k < 3; k++) {
-      store(&q[at++], load(lw[fc.v[k]]));
-      store(&q[at++], fc.xyz[k]);
+  return commit(by_cull(cull, [&](auto kind) {
+    u32 at = 1;
+    for (u32 f = 0; f < n; f++) {
+      Face fc = face_of<decltype(kind)::value>(faces + f * fs, cs, wk, 2);
+      for (int k = 0; k < 3; k++) {
+        store(&q[at++], load(lw[fc.v[k]]));
+        store(&q[at++], fc.xyz[k]);
+      }
     }
-  }
-  return commit(at);
+    return at;
+  }));
 }
 
 u32 drawLcore(const doll_region_view& r, int cr, int cg, int cb, u32 prmask) {
@@ -291,7 +307,7 @@ u32 drawLcore(const doll_region_view& r, int cr, int cg, int cb, u32 prmask) {
   const libvu0_ivector* wk = r.wk;
   const u32 n = r.n_face, fs = r.face_step, cs = r.corner_step;
   for (u32 f = 0; f < n; f++) {
-    Face fc = face_of(faces + f * fs, cs, wk, 0, 0);
+    Face fc = face_of<0>(faces + f * fs, cs, wk, 0);
     // Every line of the face carries the face's merged fourth word.
     __m128i w = _mm_and_si128(fc.xyz[2], w_lane());
     for (int k : k_line) store(&q[at++], _mm_or_si128(_mm_andnot_si128(w_lane(), fc.xyz[k]), w));
