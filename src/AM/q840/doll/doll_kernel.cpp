@@ -4,14 +4,61 @@
 // overlay's alpha from light 0. Floats in, integers out, every conversion
 // truncating as the unit's ftoi does.
 //
-// The kernels run on SSE2 lanes, one vertex a step: the same products and
-// sums in the same order as the unit's scalar definition (libvu0), so
-// their integers match that definition to the bit.
+// The kernels run on SSE2 lanes (the projection four vertices a step, the
+// lightings one): the same products and sums in the same order as the
+// unit's scalar definition (libvu0), so their integers match that
+// definition to the bit.
 #include "src/AM/q840/doll/doll_draw.h"
 
 #include <emmintrin.h> // SSE2
+#include <xmmintrin.h> // _MM_TRANSPOSE4_PS
+
+namespace {
+
+// Four vertices a step, one in each lane: P.x, P.y, P.z and P.w of each
+// vertex are x m[0][k] + y m[1][k] + z m[2][k] + m[3][k], then X, Y, Z the
+// divisions by P.w, each in the unit's order. Gives the vertices done.
+int xyz_make4(libvu0_ivector* out, const libvu0_fmatrix m, const libvu0_fvector* in, int n) {
+  __m128 c[4][4]; // c[j][k]: m[j][k] in every lane
+  for (int j = 0; j < 4; j++)
+    for (int k = 0; k < 4; k++) c[j][k] = _mm_set1_ps(m[j][k]);
+  const __m128 sixteen = _mm_set1_ps(16.0f), zero = _mm_setzero_ps(), one = _mm_set1_ps(1.0f),
+               edge = _mm_set1_ps(4096.0f);
+  const __m128i adc = _mm_set1_epi32(0x8000);
+  int i = 0;
+  for (; i + 4 <= n; i += 4) {
+    __m128 x = _mm_loadu_ps(in[i]), y = _mm_loadu_ps(in[i + 1]), z = _mm_loadu_ps(in[i + 2]),
+           w = _mm_loadu_ps(in[i + 3]);
+    _MM_TRANSPOSE4_PS(x, y, z, w); // x, y, z of the four vertices (w not read)
+    __m128 p[4];
+    for (int k = 0; k < 4; k++) {
+      __m128 v = _mm_add_ps(_mm_mul_ps(x, c[0][k]), _mm_mul_ps(y, c[1][k]));
+      p[k] = _mm_add_ps(_mm_add_ps(v, _mm_mul_ps(z, c[2][k])), c[3][k]);
+    }
+    __m128 sx = _mm_div_ps(p[0], p[3]), sy = _mm_div_ps(p[1], p[3]), sz = _mm_div_ps(p[2], p[3]);
+    __m128 off = _mm_or_ps(_mm_or_ps(_mm_cmple_ps(sx, zero), _mm_cmpge_ps(sx, edge)),
+                           _mm_or_ps(_mm_or_ps(_mm_cmple_ps(sy, zero), _mm_cmpge_ps(sy, edge)), _mm_cmple_ps(p[3], one)));
+    __m128i q3 = host_vu0_ftoi4(_mm_mul_ps(sixteen, p[3]));
+    q3 = _mm_or_si128(_mm_andnot_si128(_mm_castps_si128(off), q3), _mm_and_si128(_mm_castps_si128(off), adc));
+    __m128 q0 = _mm_castsi128_ps(host_vu0_ftoi4(_mm_mul_ps(sixteen, sx)));
+    __m128 q1 = _mm_castsi128_ps(host_vu0_ftoi4(_mm_mul_ps(sixteen, sy)));
+    __m128 q2 = _mm_castsi128_ps(host_vu0_ftoi4(_mm_mul_ps(sixteen, sz)));
+    __m128 q = _mm_castsi128_ps(q3);
+    _MM_TRANSPOSE4_PS(q0, q1, q2, q); // back to one vertex a quadword (bits moved, not changed)
+    _mm_storeu_ps(reinterpret_cast<float*>(out[i]), q0);
+    _mm_storeu_ps(reinterpret_cast<float*>(out[i + 1]), q1);
+    _mm_storeu_ps(reinterpret_cast<float*>(out[i + 2]), q2);
+    _mm_storeu_ps(reinterpret_cast<float*>(out[i + 3]), q);
+  }
+  return i;
+}
+
+} // namespace
 
 void xyz_make(libvu0_ivector* out, const libvu0_fmatrix m, const libvu0_fvector* in, int n) {
+  int done = xyz_make4(out, m, in, n);
+  // The last vertices, one a step: P in the lanes, then divided by
+  // (P.w, P.w, P.w, 1).
   const host_vu0_rows rows = host_vu0_rows_of(m);
   const __m128 sixteen = _mm_set1_ps(16.0f);
   const __m128 xyz_lanes = _mm_castsi128_ps(_mm_setr_epi32(-1, -1, -1, 0));
@@ -21,9 +68,8 @@ void xyz_make(libvu0_ivector* out, const libvu0_fmatrix m, const libvu0_fvector*
   const float nan = NAN;
   const __m128 low = _mm_setr_ps(0.0f, 0.0f, nan, 1.0f), high = _mm_setr_ps(4096.0f, 4096.0f, nan, nan);
   const __m128i w_lane = _mm_setr_epi32(0, 0, 0, -1), adc = _mm_setr_epi32(0, 0, 0, 0x8000);
-  for (int i = 0; i < n; i++) {
-    __m128 p = host_vu0_apply_point(rows, _mm_loadu_ps(in[i])); // P = (x, y, z, 1) through m
-    // (X, Y, Z, P.w): P divided by (P.w, P.w, P.w, 1).
+  for (int i = done; i < n; i++) {
+    __m128 p = host_vu0_apply_point(rows, _mm_loadu_ps(in[i]));
     __m128 w = _mm_shuffle_ps(p, p, 0xFF);
     __m128 d = _mm_div_ps(p, _mm_or_ps(_mm_and_ps(w, xyz_lanes), one_w));
     __m128i q = host_vu0_ftoi4(_mm_mul_ps(sixteen, d));

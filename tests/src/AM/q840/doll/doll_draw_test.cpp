@@ -180,7 +180,7 @@ TEST_F(DollDraw, TheProjectionMatchesTheUnitsDefinitionToTheBit) {
                                  {-2.0f, 1316.0f, 0.5f, -0.001f},
                                  {2048.0f, 2032.0f, 12.0f, 1.0f},
                                  {61440.0f, 60960.0f, 65520.0f, 30.0f}};
-  std::vector<libvu0_fvector> sweep(2000);
+  std::vector<libvu0_fvector> sweep(2003); // four a step, and three left over
   std::mt19937 rng(33);
   std::uniform_real_distribution<float> xy(-100.0f, 100.0f), z(-60.0f, 60.0f);
   for (auto& v : sweep) v[0] = xy(rng), v[1] = xy(rng), v[2] = z(rng), v[3] = 1;
@@ -190,7 +190,9 @@ TEST_F(DollDraw, TheProjectionMatchesTheUnitsDefinitionToTheBit) {
     const libvu0_fvector* in;
     size_t n;
   };
-  const Case k_cases[] = {{"edges", plain, k_edges, std::size(k_edges)}, {"sweep", camera, sweep.data(), sweep.size()}};
+  const Case k_cases[] = {{"edges", plain, k_edges, std::size(k_edges)},
+                          {"edges one at a time", plain, k_edges + 17, 3},
+                          {"sweep", camera, sweep.data(), sweep.size()}};
   for (const Case& c : k_cases) {
     SCOPED_TRACE(c.name);
     std::vector<libvu0_ivector> out(c.n);
