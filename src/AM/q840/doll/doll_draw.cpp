@@ -213,16 +213,22 @@ u32 textured_batches(gs_qword* q, const doll_region_view& r, int cull, u32 prmas
   const u8* texels = r.texels;
   const libvu0_ivector *wk = r.wk, *lw = r.lw;
   const u32 n = r.n_face, fs = r.face_step, cs = r.corner_step, tfs = r.texel_face_step, tcs = r.texel_corner_step;
+  // A table of one word (as every character's is) makes the region one
+  // batch: only the first face's quarter is looked up.
+  bool one_word = true;
+  for (int k = 1; k < 16; k++) one_word = one_word && tbl[k] == tbl[0];
   return by_cull(cull, [&](auto kind) {
     u32 at = 0, tag = 0, corners = 0, attr = 0;
     for (u32 f = 0; f < n; f++) {
       const u8* t = texels + f * tfs;
-      u32 a = prmask & tbl[4 * (t[1] / 64) + t[0] / 64];
-      if (f == 0 || a != attr) {
-        if (f != 0) q[tag] = {gs_gif_tag(corners, 1, 1, attr | 0x11B, GIF_FLG_PACKED, nreg), regs};
-        tag = at++;
-        corners = 0;
-        attr = a;
+      if (f == 0 || !one_word) {
+        u32 a = prmask & tbl[4 * (t[1] / 64) + t[0] / 64];
+        if (f == 0 || a != attr) {
+          if (f != 0) q[tag] = {gs_gif_tag(corners, 1, 1, attr | 0x11B, GIF_FLG_PACKED, nreg), regs};
+          tag = at++;
+          corners = 0;
+          attr = a;
+        }
       }
       Face fc = face_of<decltype(kind)::value>(faces + f * fs, cs, wk, lit ? 2 : 0);
       FaceUv fu = uv_of(t, tcs);
