@@ -155,6 +155,76 @@ struct Lanes {
     }
     gather_both(p, i, j, a, b);
   }
+  // The columns and rows a tile's filtered texels lie in (columns x0 and
+  // x1, rows y0 and y1 of each lane): the lowest and highest of each.
+  struct TexSpan {
+    u32 xlo, xhi, ylo, yhi;
+  };
+  // (Columns and rows are below 1024: each word holds the highest and 1023
+  // less the lowest, and one reduction of signed halfwords serves both.)
+  __attribute__((always_inline)) static TexSpan tex_span(V x0, V x1, V y0, V y1) {
+    V top = _mm256_set1_epi32(1023);
+    V px = _mm256_or_si256(_mm256_slli_epi32(_mm256_max_epi32(x0, x1), 16), _mm256_sub_epi32(top, _mm256_min_epi32(x0, x1)));
+    V py = _mm256_or_si256(_mm256_slli_epi32(_mm256_max_epi32(y0, y1), 16), _mm256_sub_epi32(top, _mm256_min_epi32(y0, y1)));
+    V m = _mm256_max_epi16(_mm256_permute2x128_si256(px, py, 0x20), _mm256_permute2x128_si256(px, py, 0x31));
+    m = _mm256_max_epi16(m, _mm256_shuffle_epi32(m, 0x4E));
+    m = _mm256_max_epi16(m, _mm256_shuffle_epi32(m, 0xB1));
+    u32 rx = static_cast<u32>(_mm256_cvtsi256_si32(m)), ry = static_cast<u32>(_mm256_extract_epi32(m, 4));
+    return {1023 - (rx & 0xFFFF), rx >> 16, 1023 - (ry & 0xFFFF), ry >> 16};
+  }
+  // The four texels of each lane of a tile: columns x0 and x1 of rows y0
+  // and y1 of p (rows of 1 << tw words, made), which lie in the span s.
+  // Where the columns lie within eight and each lane's second row is the
+  // one below its first (so rows s.ylo to s.yhi, at most three), each
+  // row's eight words from s.xlo are read once and every lane picks its
+  // own from them (a window may run up to seven words past the last row,
+  // which the texel cache holds); otherwise lane by lane.
+  __attribute__((always_inline)) static void tile_texels(const u32* p, u32 tw, V x0, V x1, V y0, V y1, const TexSpan& s,
+                                                         V* t00, V* t10, V* t01, V* t11) {
+    V one = _mm256_set1_epi32(1);
+    if (s.xhi - s.xlo < 8 && s.yhi - s.ylo < 3 && mask(_mm256_cmpeq_epi32(_mm256_sub_epi32(y1, y0), one)) == 0xFF) {
+      // (Each lane's rows are the window's first and second or its second
+      // and third; without a third, its second stands in.)
+      const u32* ra = p + (s.ylo << tw) + s.xlo;
+      V a = load(ra), b = load(ra + (1u << tw)), c = load(p + (s.yhi << tw) + s.xlo);
+      V xl = _mm256_set1_epi32(static_cast<int>(s.xlo));
+      V c0 = _mm256_sub_epi32(x0, xl), c1 = _mm256_sub_epi32(x1, xl);
+      __m256 low = _mm256_castsi256_ps(_mm256_cmpgt_epi32(y0, _mm256_set1_epi32(static_cast<int>(s.ylo))));
+      auto pick = [&](V c, V d) {
+        return _mm256_castps_si256(_mm256_blendv_ps(_mm256_castsi256_ps(c), _mm256_castsi256_ps(d), low));
+      };
+      V pa = _mm256_permutevar8x32_epi32(a, c0), pb = _mm256_permutevar8x32_epi32(b, c0);
+      V pc = _mm256_permutevar8x32_epi32(c, c0);
+      *t00 = pick(pa, pb), *t01 = pick(pb, pc);
+      V qa = _mm256_permutevar8x32_epi32(a, c1), qb = _mm256_permutevar8x32_epi32(b, c1);
+      V qc = _mm256_permutevar8x32_epi32(c, c1);
+      *t10 = pick(qa, qb), *t11 = pick(qb, qc);
+      return;
+    }
+    V i0 = sll32(y0, tw), i1 = sll32(y1, tw);
+    gather_both(p, _mm256_add_epi32(i0, x0), _mm256_add_epi32(i0, x1), t00, t10);
+    gather_both(p, _mm256_add_epi32(i1, x0), _mm256_add_epi32(i1, x1), t01, t11);
+  }
+  // The bilinear blend of texels t00, t10 (the next column), t01 (the next
+  // row) and t11 with fractions fu and fv (0 to 15) per lane, per channel:
+  // ((16 - fv) ((16 - fu) t00 + fu t10) + fv ((16 - fu) t01 + fu t11)) >> 8,
+  // the sum of the four texels weighed by products of the fractions (every
+  // partial sum fits 16 bits). Each row's pair is weighed with one
+  // multiply-add of bytes, the rows in 16-bit lanes.
+  __attribute__((always_inline)) static V bilerp(V t00, V t10, V t01, V t11, V fu, V fv) {
+    V wu = _mm256_or_si256(_mm256_sub_epi32(_mm256_set1_epi32(16), fu), _mm256_slli_epi32(fu, 8));
+    wu = _mm256_or_si256(wu, _mm256_slli_epi32(wu, 16));
+    V wlo = _mm256_unpacklo_epi32(wu, wu), whi = _mm256_unpackhi_epi32(wu, wu);
+    V alo = _mm256_maddubs_epi16(_mm256_unpacklo_epi8(t00, t10), wlo);
+    V ahi = _mm256_maddubs_epi16(_mm256_unpackhi_epi8(t00, t10), whi);
+    V blo = _mm256_maddubs_epi16(_mm256_unpacklo_epi8(t01, t11), wlo);
+    V bhi = _mm256_maddubs_epi16(_mm256_unpackhi_epi8(t01, t11), whi);
+    V f = _mm256_or_si256(fv, _mm256_slli_epi32(fv, 16));
+    // (16 - fv) a + fv b as 16 a + fv (b - a), modulo 2^16 (the sum fits).
+    V lo = _mm256_add_epi16(_mm256_slli_epi16(alo, 4), _mm256_mullo_epi16(_mm256_sub_epi16(blo, alo), lo32(f)));
+    V hi = _mm256_add_epi16(_mm256_slli_epi16(ahi, 4), _mm256_mullo_epi16(_mm256_sub_epi16(bhi, ahi), hi32(f)));
+    return _mm256_packus_epi16(_mm256_srli_epi16(lo, 8), _mm256_srli_epi16(hi, 8));
+  }
   static V sub32(V a, V b) { return _mm256_sub_epi32(a, b); }
 
   static V min32(V a, V b) { return _mm256_min_epi32(a, b); }
@@ -340,6 +410,32 @@ struct Lanes {
     };
     __m128 lo = _mm_castsi128_ps(two(0)), hi = _mm_castsi128_ps(two(2));
     *a = _mm_castps_si128(_mm_shuffle_ps(lo, hi, 0x88)), *b = _mm_castps_si128(_mm_shuffle_ps(lo, hi, 0xDD));
+  }
+  // As in AVX2; only the rows are needed here (x of the span is left 0).
+  struct TexSpan {
+    u32 xlo, xhi, ylo, yhi;
+  };
+  static TexSpan tex_span(V, V, V y0, V y1) {
+    V py = _mm_or_si128(_mm_slli_epi32(max32(y0, y1), 16), _mm_sub_epi32(_mm_set1_epi32(1023), min32(y0, y1)));
+    u32 ry = hmax16(py);
+    return {0, 0, 1023 - (ry & 0xFFFF), ry >> 16};
+  }
+  // Lane by lane, a texel pair at a time where x1 is x0 + 1.
+  static void tile_texels(const u32* p, u32 tw, V x0, V x1, V y0, V y1, const TexSpan&, V* t00, V* t10, V* t01,
+                          V* t11) {
+    V i0 = sll32(y0, tw), i1 = sll32(y1, tw);
+    gather_pair(p, 0, _mm_add_epi32(i0, x0), _mm_add_epi32(i0, x1), t00, t10);
+    gather_pair(p, 0, _mm_add_epi32(i1, x0), _mm_add_epi32(i1, x1), t01, t11);
+  }
+  // As in AVX2, with each row's pair weighed as 16 a + fu (b - a) in
+  // 16-bit lanes (modulo 2^16: the sum fits).
+  static V bilerp(V t00, V t10, V t01, V t11, V fu, V fv) {
+    V u = _mm_or_si128(fu, _mm_slli_epi32(fu, 16)), v = _mm_or_si128(fv, _mm_slli_epi32(fv, 16));
+    auto lerp = [](V a, V b, V f) { return _mm_add_epi16(_mm_slli_epi16(a, 4), _mm_mullo_epi16(_mm_sub_epi16(b, a), f)); };
+    V ulo = lo32(u), uhi = hi32(u);
+    V lo = lerp(lerp(lo8(t00), lo8(t10), ulo), lerp(lo8(t01), lo8(t11), ulo), lo32(v));
+    V hi = lerp(lerp(hi8(t00), hi8(t10), uhi), lerp(hi8(t01), hi8(t11), uhi), hi32(v));
+    return _mm_packus_epi16(_mm_srli_epi16(lo, 8), _mm_srli_epi16(hi, 8));
   }
   static V sub32(V a, V b) { return _mm_sub_epi32(a, b); }
   static V min32(V a, V b) {
