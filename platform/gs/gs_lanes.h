@@ -12,6 +12,7 @@
 
 #include "platform/gs/gs_int.h"
 
+#include <cstddef>     // offsetof
 #include <immintrin.h> // SSE2, AVX2
 
 namespace {
@@ -280,14 +281,47 @@ struct Lanes {
   static F fcvt(V a) { return _mm256_cvtepi32_ps(a); }
   static F fsel(V m, F a, F b) { return _mm256_blendv_ps(b, a, _mm256_castsi256_ps(m)); } // m ? a : b
   // zclamp's words for doubles z + dz * k[i] of a tile, z being za in the
-  // lanes of its first row and zb in the second's.
+  // lanes of its first row and zb in the second's: the starts and step
+  // made once a row pair (ztile), the words per tile.
+  struct ZTile {
+    __m256d z0, dz;
+    f64 zmax;
+  };
+  static ZTile ztile(f64 za, f64 zb, f64 dz, f64 zmax) { return {_mm256_setr_pd(za, za, zb, zb), _mm256_set1_pd(dz), zmax}; }
   template <bool BIG = true>
-  static V zclamp_tile(f64 za, f64 zb, f64 dz, V k, f64 zmax) {
-    __m256d vd = _mm256_set1_pd(dz), z0 = _mm256_setr_pd(za, za, zb, zb);
+  __attribute__((always_inline)) static V zclamp_tile(const ZTile& z, V k) {
     __m256d k0 = _mm256_cvtepi32_pd(_mm256_castsi256_si128(k)), k1 = _mm256_cvtepi32_pd(_mm256_extracti128_si256(k, 1));
-    __m128i a = dz_words<BIG>(_mm256_add_pd(z0, _mm256_mul_pd(vd, k0)), zmax);
-    __m128i b = dz_words<BIG>(_mm256_add_pd(z0, _mm256_mul_pd(vd, k1)), zmax);
+    __m128i a = dz_words<BIG>(_mm256_add_pd(z.z0, _mm256_mul_pd(z.dz, k0)), z.zmax);
+    __m128i b = dz_words<BIG>(_mm256_add_pd(z.z0, _mm256_mul_pd(z.dz, k1)), z.zmax);
     return _mm256_inserti128_si256(_mm256_castsi128_si256(a), b, 1);
+  }
+  // The eight floats from a (an even row's) and from b (the row below's)
+  // as tile lanes: out[i] holds a[i] in the lanes of the tile's first row
+  // and b[i] in the second's.
+  __attribute__((always_inline)) static void tile_floats(const f32* a, const f32* b, F* out) {
+    __m256 va = _mm256_loadu_ps(a), vb = _mm256_loadu_ps(b);
+    // (lo: a0 b0 a1 b1 | a4 b4 a5 b5; hi: a2 b2 a3 b3 | a6 b6 a7 b7.)
+    V lo = _mm256_castps_si256(_mm256_unpacklo_ps(va, vb)), hi = _mm256_castps_si256(_mm256_unpackhi_ps(va, vb));
+    out[0] = pair_lanes<0>(lo), out[1] = pair_lanes<2>(lo), out[2] = pair_lanes<0>(hi), out[3] = pair_lanes<2>(hi);
+    out[4] = pair_lanes<4>(lo), out[5] = pair_lanes<6>(lo), out[6] = pair_lanes<4>(hi), out[7] = pair_lanes<6>(hi);
+  }
+  // Words I, I, I + 1, I + 1 of m in each half.
+  template <int I>
+  static F pair_lanes(V m) {
+    return _mm256_castsi256_ps(_mm256_permutevar8x32_epi32(m, _mm256_setr_epi32(I, I, I + 1, I + 1, I, I, I + 1, I + 1)));
+  }
+  // fclamp255 of each of r, g, b and a as the bytes of one word a lane.
+  // (min gives its second operand for a NaN, which truncates to 0x80000000;
+  // that and every value below 0 saturate to 0 in the packs, as fclamp255
+  // gives them.)
+  __attribute__((always_inline)) static V rgba_clamped(F r, F g, F b, F a) {
+    __m256 top = _mm256_set1_ps(255.0f);
+    auto cut = [&](F v) { return _mm256_cvttps_epi32(_mm256_min_ps(top, v)); };
+    V rg = _mm256_packus_epi32(cut(r), cut(g)), ba = _mm256_packus_epi32(cut(b), cut(a));
+    // (Bytes r0-3 g0-3 b0-3 a0-3 in each half, to pixels.)
+    return _mm256_shuffle_epi8(_mm256_packus_epi16(rg, ba),
+                               _mm256_setr_epi8(0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15, 0, 4, 8, 12, 1,
+                                                5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15));
   }
   static F fadd(F a, F b) { return _mm256_add_ps(a, b); }
   static F fmul(F a, F b) { return _mm256_mul_ps(a, b); }
@@ -309,21 +343,31 @@ struct Lanes {
   // (f64)num * (q != 0 ? 1.0 / (f64)q : 0.0) * scale per lane, cut to
   // [-2^30, 2^30] and truncated (NaN gives 0x80000000, as a conversion
   // does), for two numerators over one q (S and T): one division.
+  // The scales are powers of two and every quotient and product of these
+  // operands lies far inside the doubles' normal range, where scaling by a
+  // power of two is exact and commutes with rounding: so num * (1 / q) *
+  // scale is num * (su / q) for S, and T's reciprocal is S's times sv / su.
   __attribute__((always_inline)) static void stq_fixed2(F s, F t, F q, f64 su, f64 sv, V* u, V* v) {
-    __m256d i0 = inv4(_mm256_cvtps_pd(_mm256_castps256_ps128(q))), i1 = inv4(_mm256_cvtps_pd(_mm256_extractf128_ps(q, 1)));
-    auto both = [&](F num, f64 scale) {
-      __m128i a = fixed4i(_mm256_cvtps_pd(_mm256_castps256_ps128(num)), i0, scale);
-      __m128i b = fixed4i(_mm256_cvtps_pd(_mm256_extractf128_ps(num, 1)), i1, scale);
+    __m256d i0 = inv4(_mm256_cvtps_pd(_mm256_castps256_ps128(q)), su);
+    __m256d i1 = inv4(_mm256_cvtps_pd(_mm256_extractf128_ps(q, 1)), su);
+    auto both = [&](F num, __m256d j0, __m256d j1) {
+      __m128i a = fixed4i(_mm256_cvtps_pd(_mm256_castps256_ps128(num)), j0);
+      __m128i b = fixed4i(_mm256_cvtps_pd(_mm256_extractf128_ps(num, 1)), j1);
       return _mm256_inserti128_si256(_mm256_castsi128_si256(a), b, 1);
     };
-    *u = both(s, su), *v = both(t, sv);
+    *u = both(s, i0, i1);
+    if (su != sv) {
+      __m256d r = _mm256_set1_pd(sv / su);
+      i0 = _mm256_mul_pd(i0, r), i1 = _mm256_mul_pd(i1, r);
+    }
+    *v = both(t, i0, i1);
   }
-  static __m256d inv4(__m256d q) {
+  static __m256d inv4(__m256d q, f64 scale) {
     __m256d nz = _mm256_cmp_pd(q, _mm256_setzero_pd(), _CMP_NEQ_UQ);
-    return _mm256_and_pd(_mm256_div_pd(_mm256_set1_pd(1.0), q), nz);
+    return _mm256_and_pd(_mm256_div_pd(_mm256_set1_pd(scale), q), nz);
   }
-  static __m128i fixed4i(__m256d num, __m256d iq, f64 scale) {
-    __m256d x = _mm256_mul_pd(_mm256_mul_pd(num, iq), _mm256_set1_pd(scale));
+  static __m128i fixed4i(__m256d num, __m256d iq) {
+    __m256d x = _mm256_mul_pd(num, iq);
     // (min and max give their second operand for a NaN, so a NaN stays.)
     x = _mm256_max_pd(_mm256_set1_pd(-1073741824.0), _mm256_min_pd(_mm256_set1_pd(1073741824.0), x));
     return _mm256_cvttpd_epi32(x);
@@ -490,13 +534,30 @@ struct Lanes {
     __m128 mf = _mm_castsi128_ps(m);
     return _mm_or_ps(_mm_and_ps(mf, a), _mm_andnot_ps(mf, b));
   }
+  struct ZTile {
+    __m128d za, zb, dz;
+    f64 zmax;
+  };
+  static ZTile ztile(f64 za, f64 zb, f64 dz, f64 zmax) { return {_mm_set1_pd(za), _mm_set1_pd(zb), _mm_set1_pd(dz), zmax}; }
   template <bool BIG = true>
-  static V zclamp_tile(f64 za, f64 zb, f64 dz, V k, f64 zmax) {
-    __m128d vd = _mm_set1_pd(dz);
-    __m128i lo = dz_words<BIG>(_mm_add_pd(_mm_set1_pd(za), _mm_mul_pd(vd, _mm_cvtepi32_pd(k))), zmax);
-    __m128i hi =
-        dz_words<BIG>(_mm_add_pd(_mm_set1_pd(zb), _mm_mul_pd(vd, _mm_cvtepi32_pd(_mm_shuffle_epi32(k, 0xEE)))), zmax);
+  static V zclamp_tile(const ZTile& z, V k) {
+    __m128i lo = dz_words<BIG>(_mm_add_pd(z.za, _mm_mul_pd(z.dz, _mm_cvtepi32_pd(k))), z.zmax);
+    __m128i hi = dz_words<BIG>(_mm_add_pd(z.zb, _mm_mul_pd(z.dz, _mm_cvtepi32_pd(_mm_shuffle_epi32(k, 0xEE)))), z.zmax);
     return _mm_unpacklo_epi64(lo, hi);
+  }
+  static void tile_floats(const f32* a, const f32* b, F* out) {
+    for (int h = 0; h < 2; h++) {
+      __m128 va = _mm_loadu_ps(a + 4 * h), vb = _mm_loadu_ps(b + 4 * h);
+      __m128 lo = _mm_unpacklo_ps(va, vb), hi = _mm_unpackhi_ps(va, vb); // a0 b0 a1 b1, a2 b2 a3 b3
+      out[4 * h] = _mm_shuffle_ps(lo, lo, 0x50), out[4 * h + 1] = _mm_shuffle_ps(lo, lo, 0xFA);
+      out[4 * h + 2] = _mm_shuffle_ps(hi, hi, 0x50), out[4 * h + 3] = _mm_shuffle_ps(hi, hi, 0xFA);
+    }
+  }
+  static V rgba_clamped(F r, F g, F b, F a) {
+    V c = fclamp255(r);
+    c = _mm_or_si128(c, _mm_slli_epi32(fclamp255(g), 8));
+    c = _mm_or_si128(c, _mm_slli_epi32(fclamp255(b), 16));
+    return _mm_or_si128(c, _mm_slli_epi32(fclamp255(a), 24));
   }
   static F fadd(F a, F b) { return _mm_add_ps(a, b); }
   static F fmul(F a, F b) { return _mm_mul_ps(a, b); }
@@ -512,19 +573,24 @@ struct Lanes {
     __m128i hi = dz_words<BIG>(_mm_add_pd(vz, _mm_mul_pd(vd, b)), zmax);
     return _mm_unpacklo_epi64(lo, hi);
   }
+  // As in AVX2.
   __attribute__((always_inline)) static void stq_fixed2(F s, F t, F q, f64 su, f64 sv, V* u, V* v) {
-    __m128d i0 = inv2(_mm_cvtps_pd(q)), i1 = inv2(_mm_cvtps_pd(_mm_movehl_ps(q, q)));
-    auto both = [&](F num, f64 scale) {
-      return _mm_unpacklo_epi64(fixed2i(_mm_cvtps_pd(num), i0, scale),
-                                fixed2i(_mm_cvtps_pd(_mm_movehl_ps(num, num)), i1, scale));
+    __m128d i0 = inv2(_mm_cvtps_pd(q), su), i1 = inv2(_mm_cvtps_pd(_mm_movehl_ps(q, q)), su);
+    auto both = [&](F num, __m128d j0, __m128d j1) {
+      return _mm_unpacklo_epi64(fixed2i(_mm_cvtps_pd(num), j0), fixed2i(_mm_cvtps_pd(_mm_movehl_ps(num, num)), j1));
     };
-    *u = both(s, su), *v = both(t, sv);
+    *u = both(s, i0, i1);
+    if (su != sv) {
+      __m128d r = _mm_set1_pd(sv / su);
+      i0 = _mm_mul_pd(i0, r), i1 = _mm_mul_pd(i1, r);
+    }
+    *v = both(t, i0, i1);
   }
-  static __m128d inv2(__m128d q) {
-    return _mm_and_pd(_mm_div_pd(_mm_set1_pd(1.0), q), _mm_cmpneq_pd(q, _mm_setzero_pd()));
+  static __m128d inv2(__m128d q, f64 scale) {
+    return _mm_and_pd(_mm_div_pd(_mm_set1_pd(scale), q), _mm_cmpneq_pd(q, _mm_setzero_pd()));
   }
-  static __m128i fixed2i(__m128d num, __m128d iq, f64 scale) {
-    __m128d x = _mm_mul_pd(_mm_mul_pd(num, iq), _mm_set1_pd(scale));
+  static __m128i fixed2i(__m128d num, __m128d iq) {
+    __m128d x = _mm_mul_pd(num, iq);
     x = _mm_max_pd(_mm_set1_pd(-1073741824.0), _mm_min_pd(_mm_set1_pd(1073741824.0), x));
     return _mm_cvttpd_epi32(x);
   }
