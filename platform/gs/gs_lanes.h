@@ -310,6 +310,8 @@ struct Lanes {
   static F pair_lanes(V m) {
     return _mm256_castsi256_ps(_mm256_permutevar8x32_epi32(m, _mm256_setr_epi32(I, I, I + 1, I + 1, I, I, I + 1, I + 1)));
   }
+  // The lanes of a tile with p in its first row's and q in its second's.
+  static V tile_words(u32 p, u32 q) { return _mm256_blend_epi32(set1(p), set1(q), 0xCC); }
   // fclamp255 of each of r, g, b and a as the bytes of one word a lane.
   // (min gives its second operand for a NaN, which truncates to 0x80000000;
   // that and every value below 0 saturate to 0 in the packs, as fclamp255
@@ -553,6 +555,7 @@ struct Lanes {
       out[4 * h + 2] = _mm_shuffle_ps(hi, hi, 0x50), out[4 * h + 3] = _mm_shuffle_ps(hi, hi, 0xFA);
     }
   }
+  static V tile_words(u32 p, u32 q) { return _mm_unpacklo_epi64(set1(p), set1(q)); }
   static V rgba_clamped(F r, F g, F b, F a) {
     V c = fclamp255(r);
     c = _mm_or_si128(c, _mm_slli_epi32(fclamp255(g), 8));
