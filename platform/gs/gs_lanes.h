@@ -300,15 +300,15 @@ struct Lanes {
   // and b[i] in the second's.
   __attribute__((always_inline)) static void tile_floats(const f32* a, const f32* b, F* out) {
     __m256 va = _mm256_loadu_ps(a), vb = _mm256_loadu_ps(b);
-    // (lo: a0 b0 a1 b1 | a4 b4 a5 b5; hi: a2 b2 a3 b3 | a6 b6 a7 b7.)
-    V lo = _mm256_castps_si256(_mm256_unpacklo_ps(va, vb)), hi = _mm256_castps_si256(_mm256_unpackhi_ps(va, vb));
-    out[0] = pair_lanes<0>(lo), out[1] = pair_lanes<2>(lo), out[2] = pair_lanes<0>(hi), out[3] = pair_lanes<2>(hi);
-    out[4] = pair_lanes<4>(lo), out[5] = pair_lanes<6>(lo), out[6] = pair_lanes<4>(hi), out[7] = pair_lanes<6>(hi);
-  }
-  // Words I, I, I + 1, I + 1 of m in each half.
-  template <int I>
-  static F pair_lanes(V m) {
-    return _mm256_castsi256_ps(_mm256_permutevar8x32_epi32(m, _mm256_setr_epi32(I, I, I + 1, I + 1, I, I, I + 1, I + 1)));
+    // (lo: a0 b0 a1 b1 | a4 b4 a5 b5; hi: a2 b2 a3 b3 | a6 b6 a7 b7; each
+    // half then in both halves, and each pair spread over two lanes a row.)
+    __m256 lo = _mm256_unpacklo_ps(va, vb), hi = _mm256_unpackhi_ps(va, vb);
+    __m256 l0 = _mm256_permute2f128_ps(lo, lo, 0x00), h0 = _mm256_permute2f128_ps(hi, hi, 0x00);
+    __m256 l1 = _mm256_permute2f128_ps(lo, lo, 0x11), h1 = _mm256_permute2f128_ps(hi, hi, 0x11);
+    out[0] = _mm256_permute_ps(l0, 0x50), out[1] = _mm256_permute_ps(l0, 0xFA);
+    out[2] = _mm256_permute_ps(h0, 0x50), out[3] = _mm256_permute_ps(h0, 0xFA);
+    out[4] = _mm256_permute_ps(l1, 0x50), out[5] = _mm256_permute_ps(l1, 0xFA);
+    out[6] = _mm256_permute_ps(h1, 0x50), out[7] = _mm256_permute_ps(h1, 0xFA);
   }
   // The lanes of a tile with p in its first row's and q in its second's.
   static V tile_words(u32 p, u32 q) { return _mm256_blend_epi32(set1(p), set1(q), 0xCC); }
