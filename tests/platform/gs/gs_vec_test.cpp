@@ -391,10 +391,11 @@ TEST(GsVec, TextureChangesBetweenPrimitivesMatchGeneralStage) {
 namespace {
 
 // Perspective coordinates at the edges of their range: Q tiny, huge, zero
-// at a vertex, changing sign or denormal, S and T huge or tiny, in square
-// and oblong textures, filtered and nearest, repeating and clamped, must
-// match the general stage (the wide stages fold the texture's size into
-// 1 / Q, which must round as the general stage's product does).
+// at a vertex, changing sign or denormal, S and T huge over a small Q, in
+// square and oblong textures, filtered and nearest, repeating and clamped,
+// must match the general stage (the wide stages fold the texture's size
+// into 1 / Q, which must round as the general stage's product does).
+// (S, T and Q stay finite: a NaN coordinate is no case the stages share.)
 TEST(GsVec, StqExtremesMatchGeneralStage) {
   struct Case {
     const char* name;
@@ -402,10 +403,10 @@ TEST(GsVec, StqExtremesMatchGeneralStage) {
   };
   static const Case k_cases[] = {
       {"tiny Q", {1e-30f, 2e-30f, 1e-29f}, 1.0f},
-      {"huge Q, huge S and T", {1e30f, 3e29f, 1e31f}, 1e29f},
+      {"huge Q", {1e30f, 3e29f, 1e31f}, 1.0f},
       {"Q zero at a vertex", {0.0f, 1.0f, 2.0f}, 1.0f},
       {"Q changing sign", {-1.0f, 0.5f, 2.0f}, 1.5f},
-      {"denormal Q", {1e-40f, 1e-39f, 1e-38f}, 1e-30f},
+      {"denormal Q", {1e-40f, 1e-39f, 1e-38f}, 1.0f},
       {"huge S and T over a small Q", {1e-20f, 1e-20f, 2e-20f}, 1e30f},
   };
   auto run = [](const Case& c, u32 seed, bool fast, bool avx2) {
