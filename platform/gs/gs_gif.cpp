@@ -141,17 +141,22 @@ void gs_gif_write(const u8* data, u32 qwc) {
       // The tag's quadwords in a row, its place kept in locals (no
       // register write reaches the GIF), up to the tag's end, the end of
       // the data or the last four of a one-register tag (which may be a
-      // rectangle's fan, above).
+      // rectangle's fan, above): their count taken first, so that the
+      // loop tests nothing else.
       u32 reg_i = g_gif.reg_i, nreg = g_gif.nreg, loops = g_gif.loops;
       u64 regs = g_gif.regs;
-      do {
+      u64 n = nreg == 1 && loops > 4 ? loops - 4 : static_cast<u64>(loops) * nreg - reg_i;
+      if (n > qwc - i) n = qwc - i;
+      u64 done = reg_i + n;
+      for (const u8 *q = data + 16 * static_cast<size_t>(i), *end = q + 16 * n; q != end; q += 16) {
         u64 lo, hi;
-        std::memcpy(&lo, data + 16 * static_cast<size_t>(i), 8);
-        std::memcpy(&hi, data + 16 * static_cast<size_t>(i) + 8, 8);
-        i++;
+        std::memcpy(&lo, q, 8);
+        std::memcpy(&hi, q + 8, 8);
         packed(static_cast<u32>(regs >> (4 * reg_i)) & 0xF, lo, hi);
-        if (++reg_i == nreg) reg_i = 0, loops--;
-      } while (i < qwc && loops != 0 && !(reg_i == 0 && nreg == 1 && loops == 4));
+        if (++reg_i == nreg) reg_i = 0;
+      }
+      i += static_cast<u32>(n);
+      loops -= static_cast<u32>(done / nreg);
       g_gif.reg_i = reg_i, g_gif.loops = loops;
       g_gif.active = loops != 0;
       continue;

@@ -19,6 +19,7 @@
 #include <cmath>     // floor, isfinite
 #include <cstdint>   // INT64_MIN
 #include <emmintrin.h> // SSE2: packed doubles for the planes
+#include <type_traits> // true_type
 
 namespace {
 
@@ -27,7 +28,7 @@ namespace {
 // s64 and NaN give the truncation's 0x8000000000000000 either way).
 s64 floor_s64(f64 x) {
   s64 i = static_cast<s64>(x);
-  return static_cast<f64>(i) > x && i != INT64_MIN ? i - 1 : i;
+  return i - (static_cast<f64>(i) > x && i != INT64_MIN);
 }
 
 // floor(n / d) for d > 0 (|n| and d below 2^52, as edges' are): the
@@ -55,7 +56,7 @@ struct WinVertex {
 // to n, which is s_q d + s_r with s_r in [0, d).
 struct EdgeStep {
   s64 x, r, d, sq, sr;
-  void start(s32 ax, s32 ay, s32 bx, s32 by, s64 ys) {
+  __attribute__((always_inline)) void start(s32 ax, s32 ay, s32 bx, s32 by, s64 ys) {
     s64 h = by - ay;
     d = h * 16;
     s64 n = static_cast<s64>(ax) * h + (ys - ay) * (bx - ax);
@@ -66,9 +67,10 @@ struct EdgeStep {
     sr = step - sq * d;
   }
   void next() {
-    x += sq;
-    if (sr > r) x++, r += d;
-    r -= sr;
+    // (With no branch: which way it goes is the data's.)
+    bool c = sr > r;
+    x += sq + c;
+    r += (c ? d : 0) - sr;
   }
 };
 
@@ -281,14 +283,51 @@ void tri_rows(const GsVertex* vq, const GsVertex* const* w, const s32* wx, const
   s32 bx0 = std::min({wx[0], wx[1], wx[2]}) >> 4, bx1 = (std::max({wx[0], wx[1], wx[2]}) >> 4) + 2;
   gs_draw_bounds(bx0, ya, bx1, yb);
   s64 pixels = (static_cast<s64>(bx1 - bx0) * (yb - ya)) / 2;
+  // The start values of rows[0 ..] (y and x0 set): only the attributes
+  // the pixel stages read, a0 + dx (x0 - x0 of the plane) + dy (y - y0);
+  // the others zero. (The planes are taken into registers first: the
+  // rows' stores could otherwise be the planes' for all the compiler
+  // knows.)
+  auto values = [&](GsTriRow* rs, int n) __attribute__((always_inline)) {
+    __m128d A[P_COUNT / 2], DX[P_COUNT / 2], DY[P_COUNT / 2];
+    for (int k = 0; k < P_COUNT / 2; k++)
+      A[k] = _mm_load_pd(pa0 + 2 * k), DX[k] = _mm_load_pd(pdx + 2 * k), DY[k] = _mm_load_pd(pdy + 2 * k);
+    const f64 px0 = x0, py0 = y0;
+    for (int i = 0; i < n; i++) {
+      GsTriRow& r = rs[i];
+      __m128d vx = _mm_set1_pd(static_cast<f64>(r.x0) - px0), vy = _mm_set1_pd(static_cast<f64>(r.y) - py0);
+      auto at = [&](int k) { return _mm_add_pd(_mm_add_pd(A[k / 2], _mm_mul_pd(DX[k / 2], vx)), _mm_mul_pd(DY[k / 2], vy)); };
+      if constexpr (G) _mm_storeu_ps(&r.r, _mm_movelh_ps(_mm_cvtpd_ps(at(P_R)), _mm_cvtpd_ps(at(P_B))));
+      else _mm_storeu_ps(&r.r, _mm_setzero_ps());
+      __m128d zf = at(P_Z);
+      _mm_storel_pd(&r.z, zf);
+      // s, t, q and f in one store.
+      __m128 stqf = _mm_setzero_ps();
+      if constexpr (TX == 1) stqf = _mm_movelh_ps(_mm_cvtpd_ps(at(P_S)), _mm_cvtpd_ps(at(P_Q)));
+      _mm_storeu_ps(&r.s, stqf);
+      if constexpr (F) r.f = static_cast<f32>(_mm_cvtsd_f64(_mm_unpackhi_pd(zf, zf)));
+      if constexpr (TX == 2) {
+        // floor(u), floor(v) both at once where they fit in 32 bits (a
+        // truncation one down where it rounded up), else one at a time.
+        __m128d uv = _mm_mul_pd(at(P_U), _mm_set1_pd(65536.0));
+        __m128i t = _mm_cvttpd_epi32(uv);
+        __m128i up = _mm_shuffle_epi32(_mm_castpd_si128(_mm_cmpgt_pd(_mm_cvtepi32_pd(t), uv)), 0x08);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(t, _mm_set1_epi32(INT32_MIN))) & 0xFF) {
+          r.u = floor_s64(_mm_cvtsd_f64(uv)), r.v = floor_s64(_mm_cvtsd_f64(_mm_unpackhi_pd(uv, uv)));
+        } else {
+          t = _mm_add_epi32(t, up);
+          r.u = _mm_cvtsi128_si32(t), r.v = _mm_cvtsi128_si32(_mm_shuffle_epi32(t, 0x55));
+        }
+      } else {
+        r.u = r.v = 0;
+      }
+    }
+  };
   // On one thread, where the one-pass stage takes the state, the rows go
   // to it a batch at a time (its set-up made once a batch, the steps and
   // flags taken from proto); otherwise each as a span of its own.
   bool split = gs_rows_split(pixels, d.bands);
   bool batch = !split && gs_vec_write_ok();
-  constexpr int BATCH = 32;
-  GsTriRow rows[BATCH];
-  int nrows = 0;
   auto span_of = [&](const GsTriRow& r) {
     GsSpan sp = proto;
     sp.y = r.y, sp.x0 = r.x0, sp.x1 = r.x1;
@@ -297,50 +336,6 @@ void tri_rows(const GsVertex* vq, const GsVertex* const* w, const s32* wx, const
     sp.s = r.s, sp.t = r.t, sp.q = r.q;
     sp.u = r.u, sp.v = r.v;
     return sp;
-  };
-  auto flush = [&] {
-    if (nrows > 0 && !g_gs_vec->spans(proto, rows, nrows)) {
-      batch = false;
-      for (int i = 0; i < nrows; i++) gs_span_draw(span_of(rows[i]));
-    }
-    nrows = 0;
-  };
-  // Row y into r: the next of the batch, or, where the rows are not
-  // batched, any row of the caller's (a span drawn at once).
-  auto row = [&](GsTriRow& r, s32 y, s32 xl, s32 xs) __attribute__((always_inline)) {
-    s32 xr = xs;
-    if (!long_left) std::swap(xl, xr);
-    if (xl >= xr) return;
-    r.y = y, r.x0 = xl, r.x1 = xr;
-    // Only the attributes the pixel stages read, a0 + dx (x - x0) + dy
-    // (y - y0); the others zero.
-    __m128d vx = _mm_set1_pd(static_cast<f64>(xl) - x0), vy = _mm_set1_pd(static_cast<f64>(y) - y0);
-    auto at = [&](int k) {
-      return _mm_add_pd(_mm_add_pd(_mm_load_pd(pa0 + k), _mm_mul_pd(_mm_load_pd(pdx + k), vx)),
-                        _mm_mul_pd(_mm_load_pd(pdy + k), vy));
-    };
-    if constexpr (G) _mm_storeu_ps(&r.r, _mm_movelh_ps(_mm_cvtpd_ps(at(P_R)), _mm_cvtpd_ps(at(P_B))));
-    else _mm_storeu_ps(&r.r, _mm_setzero_ps());
-    __m128d zf = at(P_Z);
-    r.z = _mm_cvtsd_f64(zf);
-    r.f = F ? static_cast<f32>(_mm_cvtsd_f64(_mm_unpackhi_pd(zf, zf))) : 0.0f;
-    if constexpr (TX == 1) {
-      _mm_storel_pi(reinterpret_cast<__m64*>(&r.s), _mm_cvtpd_ps(at(P_S)));
-      r.q = static_cast<f32>(_mm_cvtsd_f64(at(P_Q)));
-    } else {
-      r.s = r.t = r.q = 0;
-    }
-    if constexpr (TX == 2) {
-      alignas(16) f64 uv[2];
-      _mm_store_pd(uv, _mm_mul_pd(at(P_U), _mm_set1_pd(65536.0)));
-      r.u = floor_s64(uv[0]), r.v = floor_s64(uv[1]);
-    } else {
-      r.u = r.v = 0;
-    }
-    // (A batch ends after an odd row where it can, so the one-pass stage
-    // takes its rows in whole pairs.)
-    if (!batch) gs_span_draw(span_of(r));
-    else if (++nrows == BATCH || (nrows >= BATCH - 1 && (y & 1))) flush();
   };
   if (split) {
     // x of edge (a, b) at row coordinate ys as the first pixel at or after it.
@@ -351,30 +346,63 @@ void tri_rows(const GsVertex* vq, const GsVertex* const* w, const s32* wx, const
     // (Band threads each draw their rows from a row of their own.)
     gs_rows_each(ya, yb, pixels, d.bands, [&](s32 y) {
       s64 ys = static_cast<s64>(y) * 16;
+      s32 xl = edge(0, 2, ys), xr = ys < wy[1] ? edge(0, 1, ys) : edge(1, 2, ys);
+      if (!long_left) std::swap(xl, xr);
+      if (xl >= xr) return;
       GsTriRow own;
-      row(own, y, edge(0, 2, ys), ys < wy[1] ? edge(0, 1, ys) : edge(1, 2, ys));
+      own.y = y, own.x0 = xl, own.x1 = xr;
+      values(&own, 1);
+      gs_span_draw(span_of(own));
     });
     return;
   }
   if (ya >= yb) return;
   // On one thread the rows come in order: each edge steps from row to row
   // with the same integers as the division (EdgeStep), the short edges
-  // one half each: the rows above the middle vertex, then the others. (A
-  // row drawn at once, not batched, leaves nrows at 0.)
+  // one half each: the rows above the middle vertex, then the others. The
+  // rows with pixels are gathered a batch at a time, then their start
+  // values made in one loop and the batch drawn (by the one-pass stage,
+  // or each row as a span where it does not take the state).
+  constexpr int BATCH = 32;
+  GsTriRow rows[BATCH];
+  auto flush = [&](int n) {
+    values(rows, n);
+    if (batch && !g_gs_vec->spans(proto, rows, n)) batch = false;
+    if (!batch)
+      for (int i = 0; i < n; i++) gs_span_draw(span_of(rows[i]));
+  };
   EdgeStep el{}, es{};
   el.start(wx[0], wy[0], wx[2], wy[2], static_cast<s64>(ya) * 16);
   s32 ym = std::clamp(ceil16(wy[1]), ya, yb);
   if (ya < ym) es.start(wx[0], wy[0], wx[1], wy[1], static_cast<s64>(ya) * 16);
-  for (s32 y = ya; y < ym; y++) {
-    row(rows[nrows], y, el.x, es.x);
-    el.next(), es.next();
-  }
-  if (ym < yb) es.start(wx[1], wy[1], wx[2], wy[2], static_cast<s64>(ym) * 16);
-  for (s32 y = ym; y < yb; y++) {
-    row(rows[nrows], y, el.x, es.x);
-    el.next(), es.next();
-  }
-  flush();
+  int n = 0;
+  // The rows from the left edge l and the right edge r (the long edge and
+  // the short one, as the triangle lies), up to row ye; a triangle of
+  // fewer rows than a batch needs no test for a batch's end.
+  auto walk = [&](auto left_long, auto whole, s32 y, s32 ye) __attribute__((always_inline)) {
+    EdgeStep& l = left_long ? el : es;
+    EdgeStep& r = left_long ? es : el;
+    for (; y < ye; y++) {
+      // (A batch ends after an odd row where it can, so the one-pass stage
+      // takes its rows in whole pairs.)
+      s32 xl = static_cast<s32>(l.x), xr = static_cast<s32>(r.x);
+      rows[n].y = y, rows[n].x0 = xl, rows[n].x1 = xr;
+      n += xl < xr;
+      if (!whole && n >= BATCH - 1 && (n == BATCH || (y & 1))) flush(n), n = 0;
+      el.next(), es.next();
+    }
+  };
+  auto halves = [&](auto left_long, auto whole) __attribute__((always_inline)) {
+    walk(left_long, whole, ya, ym);
+    if (ym < yb) es.start(wx[1], wy[1], wx[2], wy[2], static_cast<s64>(ym) * 16);
+    walk(left_long, whole, ym, yb);
+  };
+  using Yes = std::true_type;
+  using No = std::false_type;
+  bool whole = yb - ya <= BATCH;
+  if (long_left) whole ? halves(Yes{}, Yes{}) : halves(Yes{}, No{});
+  else whole ? halves(No{}, Yes{}) : halves(No{}, No{});
+  if (n > 0) flush(n);
 }
 
 } // namespace
@@ -396,6 +424,11 @@ void gs_draw_triangle(const GsVertex* vq) {
   s64 cross = static_cast<s64>(wx[1] - wx[0]) * (wy[2] - wy[0]) - static_cast<s64>(wx[2] - wx[0]) * (wy[1] - wy[0]);
   if (cross == 0) return;
   int tx = d.tme ? (d.fst ? 2 : 1) : 0;
+  // A Gouraud triangle whose vertices share one colour is drawn flat by
+  // the fast stages: its colours step by zero, so that every pixel takes
+  // that colour, as in the general stage (a base that is a whole number
+  // plus a step of zero is the base).
+  bool g = d.iip && !(gs_fast_enabled() && vq[0].rgba == vq[1].rgba && vq[1].rgba == vq[2].rgba);
   using Fn = void (*)(const GsVertex*, const GsVertex* const*, const s32*, const s32*, s64);
   static constexpr Fn k_rows[2][3][2] = {
       {{tri_rows<false, 0, false>, tri_rows<false, 0, true>},
@@ -404,5 +437,5 @@ void gs_draw_triangle(const GsVertex* vq) {
       {{tri_rows<true, 0, false>, tri_rows<true, 0, true>},
        {tri_rows<true, 1, false>, tri_rows<true, 1, true>},
        {tri_rows<true, 2, false>, tri_rows<true, 2, true>}}};
-  k_rows[d.iip][tx][d.fge](vq, w, wx, wy, cross);
+  k_rows[g][tx][d.fge](vq, w, wx, wy, cross);
 }
