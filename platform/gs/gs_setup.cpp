@@ -53,7 +53,8 @@ struct WinVertex {
 // An edge's first pixel at or after it on each row in turn:
 // x = ceil(n / d) with n = ax h + (ys - ay)(bx - ax) and d = 16 h, kept as
 // x and the remainder r = x d - n in [0, d); a row down adds 16 (bx - ax)
-// to n, which is s_q d + s_r with s_r in [0, d).
+// to n, which is s_q d + s_r with s_r in [0, d): x moves on by s_q, and
+// by one more where s_r > r, when r takes r + d - s_r (r - s_r otherwise).
 struct EdgeStep {
   s64 x, r, d, sq, sr;
   __attribute__((always_inline)) void start(s32 ax, s32 ay, s32 bx, s32 by, s64 ys) {
@@ -65,12 +66,6 @@ struct EdgeStep {
     s64 step = 16 * static_cast<s64>(bx - ax);
     sq = floor_div(step, d);
     sr = step - sq * d;
-  }
-  void next() {
-    // (With no branch: which way it goes is the data's.)
-    bool c = sr > r;
-    x += sq + c;
-    r += (c ? d : 0) - sr;
   }
 };
 
@@ -376,32 +371,48 @@ void tri_rows(const GsVertex* vq, const GsVertex* const* w, const s32* wx, const
   s32 ym = std::clamp(ceil16(wy[1]), ya, yb);
   if (ya < ym) es.start(wx[0], wy[0], wx[1], wy[1], static_cast<s64>(ya) * 16);
   int n = 0;
-  // The rows from the left edge l and the right edge r (the long edge and
-  // the short one, as the triangle lies), up to row ye; a triangle of
-  // fewer rows than a batch needs no test for a batch's end.
-  auto walk = [&](auto left_long, auto whole, s32 y, s32 ye) __attribute__((always_inline)) {
-    EdgeStep& l = left_long ? el : es;
-    EdgeStep& r = left_long ? es : el;
+  // The left edge and the right one (the long edge and the short one, as
+  // the triangle lies) stepped together, a 32-bit lane each: lane 0 the
+  // left, lane 1 the right. (Every value fits: d = 16 h is below 2^21, r
+  // and s_r below d, and x and s_q, pixels inside the edge's extent and a
+  // step across it, below 2^18.)
+  __m128i X, R, D, SQ, SR;
+  auto lanes = [](s64 l, s64 r) { return _mm_set_epi32(0, 0, static_cast<int>(r), static_cast<int>(l)); };
+  auto pack = [&] {
+    const EdgeStep& l = long_left ? el : es;
+    const EdgeStep& r = long_left ? es : el;
+    X = lanes(l.x, r.x), R = lanes(l.r, r.r), D = lanes(l.d, r.d), SQ = lanes(l.sq, r.sq), SR = lanes(l.sr, r.sr);
+  };
+  // The rows up to row ye; a triangle of fewer rows than a batch needs no
+  // test for a batch's end.
+  auto walk = [&](auto whole, s32 y, s32 ye) __attribute__((always_inline)) {
     for (; y < ye; y++) {
       // (A batch ends after an odd row where it can, so the one-pass stage
       // takes its rows in whole pairs.)
-      s32 xl = static_cast<s32>(l.x), xr = static_cast<s32>(r.x);
-      rows[n].y = y, rows[n].x0 = xl, rows[n].x1 = xr;
-      n += xl < xr;
+      rows[n].y = y;
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(&rows[n].x0), X);
+      n += _mm_cvtsi128_si32(_mm_cmpgt_epi32(_mm_shuffle_epi32(X, 0x55), X)) & 1;
       if (!whole && n >= BATCH - 1 && (n == BATCH || (y & 1))) flush(n), n = 0;
-      el.next(), es.next();
+      // As EdgeStep::next in each lane.
+      __m128i c = _mm_cmpgt_epi32(SR, R);
+      X = _mm_sub_epi32(_mm_add_epi32(X, SQ), c);
+      R = _mm_sub_epi32(_mm_add_epi32(R, _mm_and_si128(c, D)), SR);
     }
   };
-  auto halves = [&](auto left_long, auto whole) __attribute__((always_inline)) {
-    walk(left_long, whole, ya, ym);
-    if (ym < yb) es.start(wx[1], wy[1], wx[2], wy[2], static_cast<s64>(ym) * 16);
-    walk(left_long, whole, ym, yb);
+  auto halves = [&](auto whole) __attribute__((always_inline)) {
+    pack();
+    walk(whole, ya, ym);
+    if (ym < yb) {
+      // The long edge where the walk left it, the short one anew.
+      __m128i lx = long_left ? X : _mm_shuffle_epi32(X, 0x55), lr = long_left ? R : _mm_shuffle_epi32(R, 0x55);
+      el.x = _mm_cvtsi128_si32(lx), el.r = _mm_cvtsi128_si32(lr);
+      es.start(wx[1], wy[1], wx[2], wy[2], static_cast<s64>(ym) * 16);
+      pack();
+    }
+    walk(whole, ym, yb);
   };
-  using Yes = std::true_type;
-  using No = std::false_type;
-  bool whole = yb - ya <= BATCH;
-  if (long_left) whole ? halves(Yes{}, Yes{}) : halves(Yes{}, No{});
-  else whole ? halves(No{}, Yes{}) : halves(No{}, No{});
+  if (yb - ya <= BATCH) halves(std::true_type{});
+  else halves(std::false_type{});
   if (n > 0) flush(n);
 }
 
