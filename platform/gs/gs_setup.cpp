@@ -422,14 +422,16 @@ void gs_draw_triangle(const GsVertex* vq) {
   if (!g_pixels_on) return;
   const GsDraw& d = g_draw;
   // Top first, vertices of one height kept in queue order (a stable sort
-  // of three, with no buffer to take), as references; then their window
-  // coordinates.
+  // of three: exchanges of the first two, the last two and the first two,
+  // each only where the later one lies higher, chosen with no branch), as
+  // references; then their window coordinates.
   const GsVertex* w[3] = {&vq[0], &vq[1], &vq[2]};
-  if (w[1]->y < w[0]->y) std::swap(w[0], w[1]);
-  if (w[2]->y < w[1]->y) {
-    std::swap(w[1], w[2]);
-    if (w[1]->y < w[0]->y) std::swap(w[0], w[1]);
-  }
+  auto order = [&](int a) {
+    bool up = w[a + 1]->y < w[a]->y;
+    const GsVertex *p = w[a], *q = w[a + 1];
+    w[a] = up ? q : p, w[a + 1] = up ? p : q;
+  };
+  order(0), order(1), order(0);
   s32 wx[3], wy[3];
   for (int i = 0; i < 3; i++) wx[i] = w[i]->x - d.ofx, wy[i] = w[i]->y - d.ofy;
   s64 cross = static_cast<s64>(wx[1] - wx[0]) * (wy[2] - wy[0]) - static_cast<s64>(wx[2] - wx[0]) * (wy[1] - wy[0]);
