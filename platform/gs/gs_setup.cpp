@@ -40,6 +40,29 @@ s64 floor_div(s64 n, s64 d) {
   return r < 0 ? q - 1 : r >= d ? q + 1 : q;
 }
 s64 ceil_div(s64 n, s64 d) { return -floor_div(-n, d); }
+
+// floor() of both lanes of x into the low two 32-bit lanes of *f where
+// both fit in 32 bits (a truncation taken one down where it rounded up);
+// false where either does not (the truncation's 0x80000000, also NaN's).
+bool floor2(__m128d x, __m128i* f) {
+  __m128i t = _mm_cvttpd_epi32(x);
+  if (_mm_movemask_epi8(_mm_cmpeq_epi32(t, _mm_set1_epi32(INT32_MIN))) & 0xFF) return false;
+  *f = _mm_add_epi32(t, _mm_shuffle_epi32(_mm_castpd_si128(_mm_cmpgt_pd(_mm_cvtepi32_pd(t), x)), 0x08));
+  return true;
+}
+
+// floor_div(a, d) and floor_div(b, d) with one packed division.
+__attribute__((always_inline)) inline void floor_div2(s64 a, s64 b, s64 d, s64* qa, s64* qb) {
+  __m128i f;
+  if (!floor2(_mm_div_pd(_mm_set_pd(static_cast<f64>(b), static_cast<f64>(a)), _mm_set1_pd(static_cast<f64>(d))), &f)) {
+    *qa = floor_div(a, d), *qb = floor_div(b, d);
+    return;
+  }
+  s64 fa = _mm_cvtsi128_si32(f), fb = _mm_cvtsi128_si32(_mm_shuffle_epi32(f, 0x55));
+  s64 ra = a - fa * d, rb = b - fb * d;
+  *qa = ra < 0 ? fa - 1 : ra >= d ? fa + 1 : fa;
+  *qb = rb < 0 ? fb - 1 : rb >= d ? fb + 1 : fb;
+}
 // First pixel at or after a 12.4 coordinate.
 s32 ceil16(s32 v) { return (v + 15) >> 4; }
 
@@ -61,10 +84,12 @@ struct EdgeStep {
     s64 h = by - ay;
     d = h * 16;
     s64 n = static_cast<s64>(ax) * h + (ys - ay) * (bx - ax);
-    x = ceil_div(n, d);
-    r = x * d - n;
     s64 step = 16 * static_cast<s64>(bx - ax);
-    sq = floor_div(step, d);
+    // (x = ceil_div(n, d) and s_q = floor_div(step, d) together.)
+    s64 fx;
+    floor_div2(-n, step, d, &fx, &sq);
+    x = -fx;
+    r = x * d - n;
     sr = step - sq * d;
   }
 };
@@ -291,7 +316,9 @@ void tri_rows(const GsVertex* vq, const GsVertex* const* w, const s32* wx, const
     for (int i = 0; i < n; i++) {
       GsTriRow& r = rs[i];
       __m128d vx = _mm_set1_pd(static_cast<f64>(r.x0) - px0), vy = _mm_set1_pd(static_cast<f64>(r.y) - py0);
-      auto at = [&](int k) { return _mm_add_pd(_mm_add_pd(A[k / 2], _mm_mul_pd(DX[k / 2], vx)), _mm_mul_pd(DY[k / 2], vy)); };
+      auto at = [&](int k) {
+        return _mm_add_pd(_mm_add_pd(A[k / 2], _mm_mul_pd(DX[k / 2], vx)), _mm_mul_pd(DY[k / 2], vy));
+      };
       if constexpr (G) _mm_storeu_ps(&r.r, _mm_movelh_ps(_mm_cvtpd_ps(at(P_R)), _mm_cvtpd_ps(at(P_B))));
       else _mm_storeu_ps(&r.r, _mm_setzero_ps());
       __m128d zf = at(P_Z);
@@ -305,14 +332,9 @@ void tri_rows(const GsVertex* vq, const GsVertex* const* w, const s32* wx, const
         // floor(u), floor(v) both at once where they fit in 32 bits (a
         // truncation one down where it rounded up), else one at a time.
         __m128d uv = _mm_mul_pd(at(P_U), _mm_set1_pd(65536.0));
-        __m128i t = _mm_cvttpd_epi32(uv);
-        __m128i up = _mm_shuffle_epi32(_mm_castpd_si128(_mm_cmpgt_pd(_mm_cvtepi32_pd(t), uv)), 0x08);
-        if (_mm_movemask_epi8(_mm_cmpeq_epi32(t, _mm_set1_epi32(INT32_MIN))) & 0xFF) {
-          r.u = floor_s64(_mm_cvtsd_f64(uv)), r.v = floor_s64(_mm_cvtsd_f64(_mm_unpackhi_pd(uv, uv)));
-        } else {
-          t = _mm_add_epi32(t, up);
-          r.u = _mm_cvtsi128_si32(t), r.v = _mm_cvtsi128_si32(_mm_shuffle_epi32(t, 0x55));
-        }
+        __m128i t;
+        if (floor2(uv, &t)) r.u = _mm_cvtsi128_si32(t), r.v = _mm_cvtsi128_si32(_mm_shuffle_epi32(t, 0x55));
+        else r.u = floor_s64(_mm_cvtsd_f64(uv)), r.v = floor_s64(_mm_cvtsd_f64(_mm_unpackhi_pd(uv, uv)));
       } else {
         r.u = r.v = 0;
       }

@@ -115,8 +115,8 @@ TEST(GsGif, ImageDataMayArriveInPieces) {
 
 // Textured Gouraud triangle strips in PACKED tags of the register lists
 // vertices come in (some vertices with ADC), sent whole and cut in three
-// (at every quadword, and two loops on), must draw the same: the GIF keeps its place in a tag
-// between calls whatever loop it is in.
+// (at every quadword, and two loops on), must draw the same: the GIF keeps
+// its place in a tag between calls whatever loop it is in.
 TEST(GsGif, VertexTagsMayArriveInPieces) {
   struct Case {
     const char* name;
@@ -135,8 +135,8 @@ TEST(GsGif, VertexTagsMayArriveInPieces) {
     SCOPED_TRACE(c.name);
     GsTestRng r{c.nreg * 77 + static_cast<u32>(c.regs)};
     GifPacket p;
-    p.tag(loops, true, GIF_FLG_PACKED, c.nreg, c.regs,
-          GS_PRIM_TRISTRIP | gs_val(PRIM_IIP, 1) | gs_val(PRIM_TME, 1) | gs_val(PRIM_FST, (c.regs & 0xF) != GS_ST), true);
+    u64 prim = GS_PRIM_TRISTRIP | gs_val(PRIM_IIP, 1) | gs_val(PRIM_TME, 1) | gs_val(PRIM_FST, (c.regs & 0xF) != GS_ST);
+    p.tag(loops, true, GIF_FLG_PACKED, c.nreg, c.regs, prim, true);
     for (u32 l = 0; l < loops; l++)
       for (u32 k = 0; k < c.nreg; k++) {
         switch ((c.regs >> (4 * k)) & 0xF) {
