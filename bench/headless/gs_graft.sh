@@ -1,0 +1,173 @@
+#!/bin/sh
+# The headless boot and frame loop of an old commit, timed with its own GS
+# and with a newer GS grafted in, in one run, side by side.
+#
+#   bench/headless/gs_graft.sh [OPTIONS] REPO SCRATCH
+#
+# Makes two detached worktrees of the old commit in SCRATCH: "before", as it
+# is, and "graft", with platform/gs replaced by that of the newer commit
+# (and the old tree's own copy of the CSR read, which the newer GS defines,
+# left out). Builds both as release trees with the content the boot needs,
+# checks that both draw the same pictures (a kept picture every FRAMES/6
+# fields, compared byte for byte), then runs them in turn ROUNDS times and
+# prints each one's user processor time, fields per second, the medians and
+# the ratio. Build logs and pictures stay in SCRATCH.
+#
+# Options (--opt=value or --opt value):
+#   --base COMMIT   the old commit (default 81edf31, before the GS work)
+#   --gs COMMIT     whose platform/gs is grafted in (default REPO's HEAD)
+#   --rounds N      timed runs of each tree (default 5)
+#   --frames N      fields a run (default 1200)
+#   --jobs N        build jobs (default 4)
+#   --also BINARY   a further vorlante to time in the same rounds (today's
+#                   whole run, say); its pictures are not compared
+#   --remove        delete both worktrees and their builds at the end
+#   --help, --version
+set -eu
+me=gs_graft.sh
+here=$(cd "$(dirname "$0")" && pwd)
+
+usage() { sed -n '2,/^set -eu/p' "$0" | sed '$d' | sed 's/^# \{0,1\}//'; }
+bad() { echo "$me: $*" >&2; exit 2; }
+whole() { case $2 in '' | *[!0-9]* | 0) bad "$1 is a whole number from 1, not \"$2\"" ;; esac; }
+
+base=81edf31 gs=HEAD rounds=5 frames=1200 jobs=4 also="" remove=0
+set_opt() {
+  case $1 in
+    --base) base=$2 ;;
+    --gs) gs=$2 ;;
+    --rounds) whole "$1" "$2"; rounds=$2 ;;
+    --frames) whole "$1" "$2"; frames=$2 ;;
+    --jobs) whole "$1" "$2"; jobs=$2 ;;
+    --also) also=$2 ;;
+  esac
+}
+npos=0 pos1="" pos2=""
+take() { npos=$((npos + 1)); [ "$npos" -gt 2 ] || eval "pos$npos=\$1"; }
+while [ $# -gt 0 ]; do
+  case $1 in
+    --help) usage; exit 0 ;;
+    --version)
+      sed -n 's/^project(vorlante VERSION \([0-9.]*\).*/\1/p' "$here/../../CMakeLists.txt" |
+        sed "s/^/$me /"
+      exit 0 ;;
+    --remove) remove=1 ;;
+    --base=* | --gs=* | --rounds=* | --frames=* | --jobs=* | --also=*)
+      set_opt "${1%%=*}" "${1#*=}" ;;
+    --base | --gs | --rounds | --frames | --jobs | --also)
+      [ $# -ge 2 ] || bad "$1 needs a value"
+      set_opt "$1" "$2"; shift ;;
+    --) shift; for a in "$@"; do take "$a"; done; break ;;
+    -?*) bad "unknown option \"$1\" (--help lists them)" ;;
+    *) take "$1" ;;
+  esac
+  shift
+done
+[ "$npos" -eq 2 ] || bad "takes REPO and SCRATCH (--help)"
+repo=$(cd "$pos1" 2>/dev/null && pwd) || bad "no folder \"$pos1\""
+git -C "$repo" rev-parse --git-dir >/dev/null 2>&1 || bad "\"$pos1\" is not a git checkout"
+mkdir -p "$pos2" 2>/dev/null || bad "cannot make \"$pos2\""
+scratch=$(cd "$pos2" && pwd)
+base_id=$(git -C "$repo" rev-parse --verify -q "$base^{commit}") || bad "no commit \"$base\" in $repo"
+gs_id=$(git -C "$repo" rev-parse --verify -q "$gs^{commit}") || bad "no commit \"$gs\" in $repo"
+[ -z "$also" ] || [ -x "$also" ] || bad "no program \"$also\""
+short() { git -C "$repo" rev-parse --short "$1"; }
+echo "old loop $(short "$base_id"), its GS (before) and the GS of $(short "$gs_id") (graft), $frames fields a run"
+
+# A detached worktree of the old commit, reset to it (a run again rebuilds
+# only what the graft changed).
+tree() {
+  t=$scratch/$1
+  if [ ! -e "$t/.git" ]; then
+    git -C "$repo" worktree add -q --detach "$t" "$base_id"
+  fi
+  git -C "$t" checkout -q --force --detach "$base_id"
+  git -C "$t" clean -q -fd -e build
+}
+tree before
+tree graft
+
+g=$scratch/graft
+rm -rf "$g/platform/gs"
+git -C "$repo" archive "$gs_id" platform/gs | tar -x -C "$g"
+# The newer GS defines the CSR read (and its FIELD bit) itself; the old
+# tree had them in platform/graph.
+if grep -q '^u64 gs_csr_read();' "$g/platform/gs/gs.h" &&
+   grep -q '^u64 gs_csr_read();' "$g/platform/graph/graph.h"; then
+  sed -i -e '/^constexpr u64 GS_CSR_FIELD = /d' -e '/^u64 gs_csr_read();/d' \
+    -e 's|^#include "platform/types.h"$|&\n#include "platform/gs/gs.h" // gs_csr_read, GS_CSR_FIELD|' \
+    "$g/platform/graph/graph.h"
+  sed -i '/^u64 gs_csr_read() {.*}$/d' "$g/platform/graph/graph_vsync.cpp"
+  if grep -q 'gs_csr_read() {' "$g/platform/graph/graph_vsync.cpp" ||
+     ! grep -q 'platform/gs/gs.h' "$g/platform/graph/graph.h"; then
+    echo "$me: the old tree's CSR read is not where the graft expects it" >&2
+    exit 1
+  fi
+fi
+echo "graft: $(git -C "$g" status --porcelain | wc -l) files changed from $(short "$base_id")"
+
+build() {
+  t=$scratch/$1
+  log=$scratch/$1.build.log
+  echo "building $1 (log $log)"
+  if ! { cmake -S "$t" -B "$t/build/release" -G Ninja -DCMAKE_BUILD_TYPE=Release &&
+         cmake --build "$t/build/release" -j "$jobs" \
+           --target vorlante sound_bank bmfont_sheets songs disc; } >"$log" 2>&1; then
+    tail -n 20 "$log" >&2
+    echo "$me: $1 did not build" >&2
+    exit 1
+  fi
+}
+build before
+build graft
+prog() { echo "$scratch/$1/build/release/host/vorlante"; }
+
+# Both trees draw the same fields: six kept pictures over the run.
+every=$((frames / 6))
+[ "$every" -ge 1 ] || every=1
+for t in before graft; do
+  rm -rf "$scratch/$t.pictures"
+  mkdir -p "$scratch/$t.pictures"
+  "$(prog $t)" --headless --frames "$frames" --shots-every "$every:$scratch/$t.pictures" >/dev/null
+done
+n=$(ls "$scratch/before.pictures" | wc -l)
+[ "$n" -ge 1 ] || { echo "$me: the old tree kept no pictures" >&2; exit 1; }
+if ! diff -r "$scratch/before.pictures" "$scratch/graft.pictures" >/dev/null; then
+  echo "$me: the two trees drew different pictures (see $scratch/*.pictures)" >&2
+  exit 1
+fi
+echo "pictures: $n fields kept by each tree, the same bytes"
+
+times=$scratch/times
+rm -rf "$times"
+mkdir -p "$times"
+run() { # NAME PROGRAM
+  /usr/bin/time -f '%U' -o "$times/$1.last" "$2" --headless --frames "$frames" >/dev/null
+  cat "$times/$1.last" >>"$times/$1"
+}
+i=0
+while [ "$i" -lt "$rounds" ]; do
+  run before "$(prog before)"
+  run graft "$(prog graft)"
+  [ -z "$also" ] || run also "$also"
+  i=$((i + 1))
+done
+
+median() { sort -n "$times/$1" | awk '{ t[NR] = $1 } END { print t[int((NR + 1) / 2)] }'; }
+for t in before graft ${also:+also}; do
+  sort -n "$times/$t" | awk -v name="$t" -v f="$frames" '{ t[NR] = $1; all = all " " $1 }
+    END { m = t[int((NR + 1) / 2)]
+          printf "%s: user s%s; median %.2f s (%.0f fields/s), best %.2f s\n", name, all, m, f / m, t[1] }'
+done
+b=$(median before) a=$(median graft)
+echo "$b $a" | awk '{ printf "graft is %.2f times as fast as before (medians)\n", $1 / $2 }'
+if [ -n "$also" ]; then
+  c=$(median also)
+  echo "$b $c" | awk '{ printf "also is %.2f times as fast as before (medians)\n", $1 / $2 }'
+fi
+
+if [ "$remove" = 1 ]; then
+  git -C "$repo" worktree remove --force "$scratch/before"
+  git -C "$repo" worktree remove --force "$scratch/graft"
+  git -C "$repo" worktree prune
+fi
