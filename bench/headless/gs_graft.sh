@@ -8,10 +8,11 @@
 # is, and "graft", with platform/gs replaced by that of the newer commit
 # (and the old tree's own copy of the CSR read, which the newer GS defines,
 # left out). Builds both as release trees with the content the boot needs,
-# checks that both draw the same pictures (a kept picture every FRAMES/6
-# fields, compared byte for byte), then runs them in turn ROUNDS times and
-# prints each one's user processor time, fields per second, the medians and
-# the ratio. Build logs and pictures stay in SCRATCH.
+# checks that both draw the same (a kept picture every FRAMES/6 fields and,
+# with gdb, local memory at the end, compared byte for byte), then runs
+# them in turn ROUNDS times and prints each one's user processor time,
+# fields per second, the medians and the ratio. Build logs and pictures
+# stay in SCRATCH; a second run with the same commits builds nothing again.
 #
 # Options (--opt=value or --opt value):
 #   --base COMMIT   the old commit (default 81edf31, before the GS work)
@@ -84,25 +85,30 @@ tree() {
   git -C "$t" checkout -q --force --detach "$base_id"
   git -C "$t" clean -q -fd -e build
 }
-tree before
-tree graft
-
 g=$scratch/graft
-rm -rf "$g/platform/gs"
-git -C "$repo" archive "$gs_id" platform/gs | tar -x -C "$g"
-# The newer GS defines the CSR read (and its FIELD bit) itself; the old
-# tree had them in platform/graph.
-if grep -q '^u64 gs_csr_read();' "$g/platform/gs/gs.h" &&
-   grep -q '^u64 gs_csr_read();' "$g/platform/graph/graph.h"; then
-  sed -i -e '/^constexpr u64 GS_CSR_FIELD = /d' -e '/^u64 gs_csr_read();/d' \
-    -e 's|^#include "platform/types.h"$|&\n#include "platform/gs/gs.h" // gs_csr_read, GS_CSR_FIELD|' \
-    "$g/platform/graph/graph.h"
-  sed -i '/^u64 gs_csr_read() {.*}$/d' "$g/platform/graph/graph_vsync.cpp"
-  if grep -q 'gs_csr_read() {' "$g/platform/graph/graph_vsync.cpp" ||
-     ! grep -q 'platform/gs/gs.h' "$g/platform/graph/graph.h"; then
-    echo "$me: the old tree's CSR read is not where the graft expects it" >&2
-    exit 1
+stamp=$scratch/graft.commits
+gs_tree=$(git -C "$repo" rev-parse "$gs_id:platform/gs")
+tree before
+if [ ! -e "$g/.git" ] || [ "$(cat "$stamp" 2>/dev/null)" != "$base_id $gs_tree" ]; then
+  rm -f "$stamp"
+  tree graft
+  rm -rf "$g/platform/gs"
+  git -C "$repo" archive "$gs_id" platform/gs | tar -x -C "$g"
+  # The newer GS defines the CSR read (and its FIELD bit) itself; the old
+  # tree had them in platform/graph.
+  if grep -q '^u64 gs_csr_read();' "$g/platform/gs/gs.h" &&
+     grep -q '^u64 gs_csr_read();' "$g/platform/graph/graph.h"; then
+    sed -i -e '/^constexpr u64 GS_CSR_FIELD = /d' -e '/^u64 gs_csr_read();/d' \
+      -e 's|^#include "platform/types.h"$|&\n#include "platform/gs/gs.h" // gs_csr_read, GS_CSR_FIELD|' \
+      "$g/platform/graph/graph.h"
+    sed -i '/^u64 gs_csr_read() {.*}$/d' "$g/platform/graph/graph_vsync.cpp"
+    if grep -q 'gs_csr_read() {' "$g/platform/graph/graph_vsync.cpp" ||
+       ! grep -q 'platform/gs/gs.h' "$g/platform/graph/graph.h"; then
+      echo "$me: the old tree's CSR read is not where the graft expects it" >&2
+      exit 1
+    fi
   fi
+  echo "$base_id $gs_tree" >"$stamp"
 fi
 echo "graft: $(git -C "$g" status --porcelain | wc -l) files changed from $(short "$base_id")"
 
@@ -122,13 +128,25 @@ build before
 build graft
 prog() { echo "$scratch/$1/build/release/host/vorlante"; }
 
-# Both trees draw the same fields: six kept pictures over the run.
+# Both trees draw the same fields: six kept pictures over the run and, where
+# gdb is there, all of local memory as the run ends (the old boot's fields
+# are black; its memory holds what it uploaded).
 every=$((frames / 6))
 [ "$every" -ge 1 ] || every=1
+command -v gdb >/dev/null 2>&1 && memory=1 || memory=0
 for t in before graft; do
-  rm -rf "$scratch/$t.pictures"
+  rm -rf "$scratch/$t.pictures" "$scratch/$t.memory"
   mkdir -p "$scratch/$t.pictures"
-  "$(prog $t)" --headless --frames "$frames" --shots-every "$every:$scratch/$t.pictures" >/dev/null
+  set -- --headless --frames "$frames" --shots-every "$every:$scratch/$t.pictures"
+  if [ "$memory" = 1 ]; then
+    gdb -q -batch -ex 'set pagination off' -ex 'set breakpoint pending on' -ex 'break exit' \
+      -ex "run $* >/dev/null 2>&1" \
+      -ex 'set $p = ((unsigned char *(*)(void)) host_gs_vram)()' \
+      -ex "dump binary memory $scratch/$t.memory \$p \$p+4194304" "$(prog $t)" >/dev/null 2>&1
+    [ -s "$scratch/$t.memory" ] || { echo "$me: no local memory from $t's run under gdb" >&2; exit 1; }
+  else
+    "$(prog $t)" "$@" >/dev/null 2>&1
+  fi
 done
 n=$(ls "$scratch/before.pictures" | wc -l)
 [ "$n" -ge 1 ] || { echo "$me: the old tree kept no pictures" >&2; exit 1; }
@@ -137,12 +155,21 @@ if ! diff -r "$scratch/before.pictures" "$scratch/graft.pictures" >/dev/null; th
   exit 1
 fi
 echo "pictures: $n fields kept by each tree, the same bytes"
+if [ "$memory" = 1 ]; then
+  if ! cmp -s "$scratch/before.memory" "$scratch/graft.memory"; then
+    echo "$me: the two trees end with different local memory (see $scratch/*.memory)" >&2
+    exit 1
+  fi
+  echo "local memory at the end: the same bytes in both, md5 $(md5sum <"$scratch/graft.memory" | cut -c1-32)"
+else
+  echo "local memory not compared (no gdb)"
+fi
 
 times=$scratch/times
 rm -rf "$times"
 mkdir -p "$times"
 run() { # NAME PROGRAM
-  /usr/bin/time -f '%U' -o "$times/$1.last" "$2" --headless --frames "$frames" >/dev/null
+  /usr/bin/time -f '%U' -o "$times/$1.last" "$2" --headless --frames "$frames" >/dev/null 2>&1
   cat "$times/$1.last" >>"$times/$1"
 }
 i=0
