@@ -168,9 +168,22 @@ fi
 times=$scratch/times
 rm -rf "$times"
 mkdir -p "$times"
+# User processor time of one headless run in seconds, to the microsecond
+# (the run's own resource use, as the kernel counts it).
 run() { # NAME PROGRAM
-  /usr/bin/time -f '%U' -o "$times/$1.last" "$2" --headless --frames "$frames" >/dev/null 2>&1
-  cat "$times/$1.last" >>"$times/$1"
+  python3 - "$2" --headless --frames "$frames" >>"$times/$1" <<'EOF'
+import os, sys
+pid = os.fork()
+if pid == 0:
+    null = os.open(os.devnull, os.O_WRONLY)
+    os.dup2(null, 1)
+    os.dup2(null, 2)
+    os.execv(sys.argv[1], sys.argv[1:])
+_, status, use = os.wait4(pid, 0)
+if status != 0:
+    sys.exit(f"gs_graft.sh: {sys.argv[1]} failed ({status})")
+print(f"{use.ru_utime:.3f}")
+EOF
 }
 i=0
 while [ "$i" -lt "$rounds" ]; do
@@ -184,7 +197,7 @@ median() { sort -n "$times/$1" | awk '{ t[NR] = $1 } END { print t[int((NR + 1) 
 for t in before graft ${also:+also}; do
   sort -n "$times/$t" | awk -v name="$t" -v f="$frames" '{ t[NR] = $1; all = all " " $1 }
     END { m = t[int((NR + 1) / 2)]
-          printf "%s: user s%s; median %.2f s (%.0f fields/s), best %.2f s\n", name, all, m, f / m, t[1] }'
+          printf "%s: user s%s; median %.3f s (%.0f fields/s), best %.3f s\n", name, all, m, f / m, t[1] }'
 done
 b=$(median before) a=$(median graft)
 echo "$b $a" | awk '{ printf "graft is %.2f times as fast as before (medians)\n", $1 / $2 }'
