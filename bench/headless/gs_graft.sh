@@ -72,6 +72,7 @@ scratch=$(cd "$pos2" && pwd)
 base_id=$(git -C "$repo" rev-parse --verify -q "$base^{commit}") || bad "no commit \"$base\" in $repo"
 gs_id=$(git -C "$repo" rev-parse --verify -q "$gs^{commit}") || bad "no commit \"$gs\" in $repo"
 [ -z "$also" ] || [ -x "$also" ] || bad "no program \"$also\""
+command -v python3 >/dev/null 2>&1 || { echo "$me: needs python3 (to read a run's user time)" >&2; exit 1; }
 short() { git -C "$repo" rev-parse --short "$1"; }
 echo "old loop $(short "$base_id"), its GS (before) and the GS of $(short "$gs_id") (graft), $frames fields a run"
 
@@ -203,7 +204,7 @@ b=$(median before) a=$(median graft)
 echo "$b $a" | awk '{ printf "graft is %.2f times as fast as before (medians)\n", $1 / $2 }'
 if [ -n "$also" ]; then
   c=$(median also)
-  echo "$b $c" | awk '{ printf "also is %.2f times as fast as before (medians)\n", $1 / $2 }'
+  echo "$b $c" | awk -v p="$also" '{ printf "also (%s) is %.2f times as fast as before (medians)\n", p, $1 / $2 }'
 fi
 
 if [ "$remove" = 1 ]; then
