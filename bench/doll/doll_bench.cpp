@@ -4,6 +4,11 @@
 // a frame, and the GS's rate for small textured, depth-tested Gouraud
 // triangles like the dancers'. The two frame figures together are the cost
 // of the dancers in a frame.
+//
+// `doll_bench --digest=N` prints, in place of the figures, a digest of the
+// packets of N frames in each style (toon with floors, the same with the
+// shaded overlay on every dancer, plain, wire-frame),
+// so that a speed change on the game side can show its packets unchanged.
 #include "platform/ee/ee.h"
 #include "platform/gs/gs.h"
 #include "platform/kernel/host_kernel.h" // host_kernel_run
@@ -19,6 +24,8 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib> // strtol
+#include <cstring> // strncmp
 #include <string>
 #include <vector>
 
@@ -123,10 +130,33 @@ void BM_SmallTexturedTriangles(benchmark::State& state) {
 }
 BENCHMARK(BM_SmallTexturedTriangles)->Unit(benchmark::kMicrosecond);
 
+// FNV-1a over the frame's channel 0 data, N frames of each style after
+// the recorded frame; the dancers' state runs on from the recording.
+u64 packets_digest(int frames) {
+  u64 h = 14695981039346656037ull;
+  DANCER_CTRL_W_& c = *doll_ctrl();
+  // toon, effect, and the dancer count the shading reads (below three,
+  // every dancer gets the overlay)
+  const s8 k_styles[4][3] = {{1, 0, 3}, {1, 0, 2}, {0, 0, 3}, {0, 1, 3}};
+  for (const auto& st : k_styles) {
+    c.toon = st[0];
+    c.effect = st[1];
+    c.chr_num = st[2];
+    for (int f = 0; f < frames; f++) {
+      u32 qwc = game_frame();
+      const u8* p = ee_ptr(gs_pkt_chan_get(0)->base, qwc * 16);
+      for (u32 i = 0; i < qwc * 16; i++) h = (h ^ p[i]) * 1099511628211ull;
+      h = (h ^ qwc) * 1099511628211ull;
+    }
+  }
+  return h;
+}
+
 struct Args {
   int argc;
   char** argv;
   int status;
+  int digest_frames; // --digest=N: the digest in place of the figures
 };
 
 void bench_main(void* arg) {
@@ -137,16 +167,70 @@ void bench_main(void* arg) {
     return;
   }
   frame_record();
-  benchmark::Initialize(&a.argc, a.argv);
+  if (a.digest_frames > 0) {
+    std::printf("packets of %d frames a style: %016llx\n", a.digest_frames,
+                static_cast<unsigned long long>(packets_digest(a.digest_frames)));
+    host_kernel_request_exit(0);
+    return;
+  }
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   host_kernel_request_exit(0);
 }
 
+const char* k_usage =
+    "Usage: doll_bench [--digest=N] [benchmark options]\n"
+    "Times the 3D dancers' path on one core: the game side of a frame of three\n"
+    "toon dancers with floors, the GS drawing its packets, small textured triangles.\n"
+    "  --digest N   print a digest of the packets of N frames (1 to 100000) of\n"
+    "               each style in place of the figures\n"
+    "  --help       this text\n"
+    "  --version    the version\n"
+    "The benchmark library's options (--benchmark_filter=RE,\n"
+    "--benchmark_repetitions=N, ...) pass through.\n";
+
 } // namespace
 
 int main(int argc, char** argv) {
-  Args a{argc, argv, 0};
+  Args a{argc, argv, 0, 0};
+  // This program's own options are taken out before the benchmark library
+  // reads the rest; whatever it does not know is refused.
+  for (int i = 1; i < a.argc; i++) {
+    if (std::strcmp(argv[i], "--help") == 0) {
+      std::fputs(k_usage, stdout);
+      return 0;
+    }
+    if (std::strcmp(argv[i], "--version") == 0) {
+      std::printf("doll_bench (vorlante) %s\n", DOLL_BENCH_VERSION);
+      return 0;
+    }
+    const char* v = nullptr;
+    int used = 1;
+    if (std::strncmp(argv[i], "--digest=", 9) == 0) v = argv[i] + 9;
+    else if (std::strcmp(argv[i], "--digest") == 0) {
+      if (i + 1 >= a.argc) {
+        std::fprintf(stderr, "doll_bench: --digest needs a frame count\n");
+        return 2;
+      }
+      v = argv[i + 1], used = 2;
+    }
+    if (!v) continue;
+    char* end = nullptr;
+    long n = std::strtol(v, &end, 10);
+    if (end == v || *end || n < 1 || n > 100000) {
+      std::fprintf(stderr, "doll_bench: --digest takes a frame count from 1 to 100000, not '%s'\n", v);
+      return 2;
+    }
+    a.digest_frames = static_cast<int>(n);
+    for (int k = i; k + used < a.argc; k++) argv[k] = argv[k + used];
+    a.argc -= used;
+    i--;
+  }
+  benchmark::Initialize(&a.argc, argv);
+  if (a.argc > 1) {
+    std::fprintf(stderr, "doll_bench: unknown option %s (doll_bench --help)\n", argv[1]);
+    return 2;
+  }
   HostKernelConfig config;
   config.clock = HOST_CLOCK_VIRTUAL;
   return host_kernel_run(config, bench_main, &a);

@@ -12,6 +12,7 @@
 
 #include "platform/gs/gs_int.h"
 
+#include <cstddef>     // offsetof
 #include <immintrin.h> // SSE2, AVX2
 
 namespace {
@@ -155,6 +156,76 @@ struct Lanes {
     }
     gather_both(p, i, j, a, b);
   }
+  // The columns and rows a tile's filtered texels lie in (columns x0 and
+  // x1, rows y0 and y1 of each lane): the lowest and highest of each.
+  struct TexSpan {
+    u32 xlo, xhi, ylo, yhi;
+  };
+  // (Columns and rows are below 1024: each word holds the highest and 1023
+  // less the lowest, and one reduction of signed halfwords serves both.)
+  __attribute__((always_inline)) static TexSpan tex_span(V x0, V x1, V y0, V y1) {
+    V top = _mm256_set1_epi32(1023);
+    V px = _mm256_or_si256(_mm256_slli_epi32(_mm256_max_epi32(x0, x1), 16), _mm256_sub_epi32(top, _mm256_min_epi32(x0, x1)));
+    V py = _mm256_or_si256(_mm256_slli_epi32(_mm256_max_epi32(y0, y1), 16), _mm256_sub_epi32(top, _mm256_min_epi32(y0, y1)));
+    V m = _mm256_max_epi16(_mm256_permute2x128_si256(px, py, 0x20), _mm256_permute2x128_si256(px, py, 0x31));
+    m = _mm256_max_epi16(m, _mm256_shuffle_epi32(m, 0x4E));
+    m = _mm256_max_epi16(m, _mm256_shuffle_epi32(m, 0xB1));
+    u32 rx = static_cast<u32>(_mm256_cvtsi256_si32(m)), ry = static_cast<u32>(_mm256_extract_epi32(m, 4));
+    return {1023 - (rx & 0xFFFF), rx >> 16, 1023 - (ry & 0xFFFF), ry >> 16};
+  }
+  // The four texels of each lane of a tile: columns x0 and x1 of rows y0
+  // and y1 of p (rows of 1 << tw words, made), which lie in the span s.
+  // Where the columns lie within eight and each lane's second row is the
+  // one below its first (so rows s.ylo to s.yhi, at most three), each
+  // row's eight words from s.xlo are read once and every lane picks its
+  // own from them (a window may run up to seven words past the last row,
+  // which the texel cache holds); otherwise lane by lane.
+  __attribute__((always_inline)) static void tile_texels(const u32* p, u32 tw, V x0, V x1, V y0, V y1, const TexSpan& s,
+                                                         V* t00, V* t10, V* t01, V* t11) {
+    V one = _mm256_set1_epi32(1);
+    if (s.xhi - s.xlo < 8 && s.yhi - s.ylo < 3 && mask(_mm256_cmpeq_epi32(_mm256_sub_epi32(y1, y0), one)) == 0xFF) {
+      // (Each lane's rows are the window's first and second or its second
+      // and third; without a third, its second stands in.)
+      const u32* ra = p + (s.ylo << tw) + s.xlo;
+      V a = load(ra), b = load(ra + (1u << tw)), c = load(p + (s.yhi << tw) + s.xlo);
+      V xl = _mm256_set1_epi32(static_cast<int>(s.xlo));
+      V c0 = _mm256_sub_epi32(x0, xl), c1 = _mm256_sub_epi32(x1, xl);
+      __m256 low = _mm256_castsi256_ps(_mm256_cmpgt_epi32(y0, _mm256_set1_epi32(static_cast<int>(s.ylo))));
+      auto pick = [&](V c, V d) {
+        return _mm256_castps_si256(_mm256_blendv_ps(_mm256_castsi256_ps(c), _mm256_castsi256_ps(d), low));
+      };
+      V pa = _mm256_permutevar8x32_epi32(a, c0), pb = _mm256_permutevar8x32_epi32(b, c0);
+      V pc = _mm256_permutevar8x32_epi32(c, c0);
+      *t00 = pick(pa, pb), *t01 = pick(pb, pc);
+      V qa = _mm256_permutevar8x32_epi32(a, c1), qb = _mm256_permutevar8x32_epi32(b, c1);
+      V qc = _mm256_permutevar8x32_epi32(c, c1);
+      *t10 = pick(qa, qb), *t11 = pick(qb, qc);
+      return;
+    }
+    V i0 = sll32(y0, tw), i1 = sll32(y1, tw);
+    gather_both(p, _mm256_add_epi32(i0, x0), _mm256_add_epi32(i0, x1), t00, t10);
+    gather_both(p, _mm256_add_epi32(i1, x0), _mm256_add_epi32(i1, x1), t01, t11);
+  }
+  // The bilinear blend of texels t00, t10 (the next column), t01 (the next
+  // row) and t11 with fractions fu and fv (0 to 15) per lane, per channel:
+  // ((16 - fv) ((16 - fu) t00 + fu t10) + fv ((16 - fu) t01 + fu t11)) >> 8,
+  // the sum of the four texels weighed by products of the fractions (every
+  // partial sum fits 16 bits). Each row's pair is weighed with one
+  // multiply-add of bytes, the rows in 16-bit lanes.
+  __attribute__((always_inline)) static V bilerp(V t00, V t10, V t01, V t11, V fu, V fv) {
+    V wu = _mm256_or_si256(_mm256_sub_epi32(_mm256_set1_epi32(16), fu), _mm256_slli_epi32(fu, 8));
+    wu = _mm256_or_si256(wu, _mm256_slli_epi32(wu, 16));
+    V wlo = _mm256_unpacklo_epi32(wu, wu), whi = _mm256_unpackhi_epi32(wu, wu);
+    V alo = _mm256_maddubs_epi16(_mm256_unpacklo_epi8(t00, t10), wlo);
+    V ahi = _mm256_maddubs_epi16(_mm256_unpackhi_epi8(t00, t10), whi);
+    V blo = _mm256_maddubs_epi16(_mm256_unpacklo_epi8(t01, t11), wlo);
+    V bhi = _mm256_maddubs_epi16(_mm256_unpackhi_epi8(t01, t11), whi);
+    V f = _mm256_or_si256(fv, _mm256_slli_epi32(fv, 16));
+    // (16 - fv) a + fv b as 16 a + fv (b - a), modulo 2^16 (the sum fits).
+    V lo = _mm256_add_epi16(_mm256_slli_epi16(alo, 4), _mm256_mullo_epi16(_mm256_sub_epi16(blo, alo), lo32(f)));
+    V hi = _mm256_add_epi16(_mm256_slli_epi16(ahi, 4), _mm256_mullo_epi16(_mm256_sub_epi16(bhi, ahi), hi32(f)));
+    return _mm256_packus_epi16(_mm256_srli_epi16(lo, 8), _mm256_srli_epi16(hi, 8));
+  }
   static V sub32(V a, V b) { return _mm256_sub_epi32(a, b); }
 
   static V min32(V a, V b) { return _mm256_min_epi32(a, b); }
@@ -210,14 +281,49 @@ struct Lanes {
   static F fcvt(V a) { return _mm256_cvtepi32_ps(a); }
   static F fsel(V m, F a, F b) { return _mm256_blendv_ps(b, a, _mm256_castsi256_ps(m)); } // m ? a : b
   // zclamp's words for doubles z + dz * k[i] of a tile, z being za in the
-  // lanes of its first row and zb in the second's.
+  // lanes of its first row and zb in the second's: the starts and step
+  // made once a row pair (ztile), the words per tile.
+  struct ZTile {
+    __m256d z0, dz;
+    f64 zmax;
+  };
+  static ZTile ztile(f64 za, f64 zb, f64 dz, f64 zmax) { return {_mm256_setr_pd(za, za, zb, zb), _mm256_set1_pd(dz), zmax}; }
   template <bool BIG = true>
-  static V zclamp_tile(f64 za, f64 zb, f64 dz, V k, f64 zmax) {
-    __m256d vd = _mm256_set1_pd(dz), z0 = _mm256_setr_pd(za, za, zb, zb);
+  __attribute__((always_inline)) static V zclamp_tile(const ZTile& z, V k) {
     __m256d k0 = _mm256_cvtepi32_pd(_mm256_castsi256_si128(k)), k1 = _mm256_cvtepi32_pd(_mm256_extracti128_si256(k, 1));
-    __m128i a = dz_words<BIG>(_mm256_add_pd(z0, _mm256_mul_pd(vd, k0)), zmax);
-    __m128i b = dz_words<BIG>(_mm256_add_pd(z0, _mm256_mul_pd(vd, k1)), zmax);
+    __m128i a = dz_words<BIG>(_mm256_add_pd(z.z0, _mm256_mul_pd(z.dz, k0)), z.zmax);
+    __m128i b = dz_words<BIG>(_mm256_add_pd(z.z0, _mm256_mul_pd(z.dz, k1)), z.zmax);
     return _mm256_inserti128_si256(_mm256_castsi128_si256(a), b, 1);
+  }
+  // The eight floats from a (an even row's) and from b (the row below's)
+  // as tile lanes: out[i] holds a[i] in the lanes of the tile's first row
+  // and b[i] in the second's.
+  __attribute__((always_inline)) static void tile_floats(const f32* a, const f32* b, F* out) {
+    __m256 va = _mm256_loadu_ps(a), vb = _mm256_loadu_ps(b);
+    // (lo: a0 b0 a1 b1 | a4 b4 a5 b5; hi: a2 b2 a3 b3 | a6 b6 a7 b7; each
+    // half then in both halves, and each pair spread over two lanes a row.)
+    __m256 lo = _mm256_unpacklo_ps(va, vb), hi = _mm256_unpackhi_ps(va, vb);
+    __m256 l0 = _mm256_permute2f128_ps(lo, lo, 0x00), h0 = _mm256_permute2f128_ps(hi, hi, 0x00);
+    __m256 l1 = _mm256_permute2f128_ps(lo, lo, 0x11), h1 = _mm256_permute2f128_ps(hi, hi, 0x11);
+    out[0] = _mm256_permute_ps(l0, 0x50), out[1] = _mm256_permute_ps(l0, 0xFA);
+    out[2] = _mm256_permute_ps(h0, 0x50), out[3] = _mm256_permute_ps(h0, 0xFA);
+    out[4] = _mm256_permute_ps(l1, 0x50), out[5] = _mm256_permute_ps(l1, 0xFA);
+    out[6] = _mm256_permute_ps(h1, 0x50), out[7] = _mm256_permute_ps(h1, 0xFA);
+  }
+  // The lanes of a tile with p in its first row's and q in its second's.
+  static V tile_words(u32 p, u32 q) { return _mm256_blend_epi32(set1(p), set1(q), 0xCC); }
+  // fclamp255 of each of r, g, b and a as the bytes of one word a lane.
+  // (min gives its second operand for a NaN, which truncates to 0x80000000;
+  // that and every value below 0 saturate to 0 in the packs, as fclamp255
+  // gives them.)
+  __attribute__((always_inline)) static V rgba_clamped(F r, F g, F b, F a) {
+    __m256 top = _mm256_set1_ps(255.0f);
+    auto cut = [&](F v) { return _mm256_cvttps_epi32(_mm256_min_ps(top, v)); };
+    V rg = _mm256_packus_epi32(cut(r), cut(g)), ba = _mm256_packus_epi32(cut(b), cut(a));
+    // (Bytes r0-3 g0-3 b0-3 a0-3 in each half, to pixels.)
+    return _mm256_shuffle_epi8(_mm256_packus_epi16(rg, ba),
+                               _mm256_setr_epi8(0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15, 0, 4, 8, 12, 1,
+                                                5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15));
   }
   static F fadd(F a, F b) { return _mm256_add_ps(a, b); }
   static F fmul(F a, F b) { return _mm256_mul_ps(a, b); }
@@ -239,21 +345,31 @@ struct Lanes {
   // (f64)num * (q != 0 ? 1.0 / (f64)q : 0.0) * scale per lane, cut to
   // [-2^30, 2^30] and truncated (NaN gives 0x80000000, as a conversion
   // does), for two numerators over one q (S and T): one division.
+  // The scales are powers of two and every quotient and product of these
+  // operands lies far inside the doubles' normal range, where scaling by a
+  // power of two is exact and commutes with rounding: so num * (1 / q) *
+  // scale is num * (su / q) for S, and T's reciprocal is S's times sv / su.
   __attribute__((always_inline)) static void stq_fixed2(F s, F t, F q, f64 su, f64 sv, V* u, V* v) {
-    __m256d i0 = inv4(_mm256_cvtps_pd(_mm256_castps256_ps128(q))), i1 = inv4(_mm256_cvtps_pd(_mm256_extractf128_ps(q, 1)));
-    auto both = [&](F num, f64 scale) {
-      __m128i a = fixed4i(_mm256_cvtps_pd(_mm256_castps256_ps128(num)), i0, scale);
-      __m128i b = fixed4i(_mm256_cvtps_pd(_mm256_extractf128_ps(num, 1)), i1, scale);
+    __m256d i0 = inv4(_mm256_cvtps_pd(_mm256_castps256_ps128(q)), su);
+    __m256d i1 = inv4(_mm256_cvtps_pd(_mm256_extractf128_ps(q, 1)), su);
+    auto both = [&](F num, __m256d j0, __m256d j1) {
+      __m128i a = fixed4i(_mm256_cvtps_pd(_mm256_castps256_ps128(num)), j0);
+      __m128i b = fixed4i(_mm256_cvtps_pd(_mm256_extractf128_ps(num, 1)), j1);
       return _mm256_inserti128_si256(_mm256_castsi128_si256(a), b, 1);
     };
-    *u = both(s, su), *v = both(t, sv);
+    *u = both(s, i0, i1);
+    if (su != sv) {
+      __m256d r = _mm256_set1_pd(sv / su);
+      i0 = _mm256_mul_pd(i0, r), i1 = _mm256_mul_pd(i1, r);
+    }
+    *v = both(t, i0, i1);
   }
-  static __m256d inv4(__m256d q) {
+  static __m256d inv4(__m256d q, f64 scale) {
     __m256d nz = _mm256_cmp_pd(q, _mm256_setzero_pd(), _CMP_NEQ_UQ);
-    return _mm256_and_pd(_mm256_div_pd(_mm256_set1_pd(1.0), q), nz);
+    return _mm256_and_pd(_mm256_div_pd(_mm256_set1_pd(scale), q), nz);
   }
-  static __m128i fixed4i(__m256d num, __m256d iq, f64 scale) {
-    __m256d x = _mm256_mul_pd(_mm256_mul_pd(num, iq), _mm256_set1_pd(scale));
+  static __m128i fixed4i(__m256d num, __m256d iq) {
+    __m256d x = _mm256_mul_pd(num, iq);
     // (min and max give their second operand for a NaN, so a NaN stays.)
     x = _mm256_max_pd(_mm256_set1_pd(-1073741824.0), _mm256_min_pd(_mm256_set1_pd(1073741824.0), x));
     return _mm256_cvttpd_epi32(x);
@@ -341,6 +457,32 @@ struct Lanes {
     __m128 lo = _mm_castsi128_ps(two(0)), hi = _mm_castsi128_ps(two(2));
     *a = _mm_castps_si128(_mm_shuffle_ps(lo, hi, 0x88)), *b = _mm_castps_si128(_mm_shuffle_ps(lo, hi, 0xDD));
   }
+  // As in AVX2; only the rows are needed here (x of the span is left 0).
+  struct TexSpan {
+    u32 xlo, xhi, ylo, yhi;
+  };
+  static TexSpan tex_span(V, V, V y0, V y1) {
+    V py = _mm_or_si128(_mm_slli_epi32(max32(y0, y1), 16), _mm_sub_epi32(_mm_set1_epi32(1023), min32(y0, y1)));
+    u32 ry = hmax16(py);
+    return {0, 0, 1023 - (ry & 0xFFFF), ry >> 16};
+  }
+  // Lane by lane, a texel pair at a time where x1 is x0 + 1.
+  static void tile_texels(const u32* p, u32 tw, V x0, V x1, V y0, V y1, const TexSpan&, V* t00, V* t10, V* t01,
+                          V* t11) {
+    V i0 = sll32(y0, tw), i1 = sll32(y1, tw);
+    gather_pair(p, 0, _mm_add_epi32(i0, x0), _mm_add_epi32(i0, x1), t00, t10);
+    gather_pair(p, 0, _mm_add_epi32(i1, x0), _mm_add_epi32(i1, x1), t01, t11);
+  }
+  // As in AVX2, with each row's pair weighed as 16 a + fu (b - a) in
+  // 16-bit lanes (modulo 2^16: the sum fits).
+  static V bilerp(V t00, V t10, V t01, V t11, V fu, V fv) {
+    V u = _mm_or_si128(fu, _mm_slli_epi32(fu, 16)), v = _mm_or_si128(fv, _mm_slli_epi32(fv, 16));
+    auto lerp = [](V a, V b, V f) { return _mm_add_epi16(_mm_slli_epi16(a, 4), _mm_mullo_epi16(_mm_sub_epi16(b, a), f)); };
+    V ulo = lo32(u), uhi = hi32(u);
+    V lo = lerp(lerp(lo8(t00), lo8(t10), ulo), lerp(lo8(t01), lo8(t11), ulo), lo32(v));
+    V hi = lerp(lerp(hi8(t00), hi8(t10), uhi), lerp(hi8(t01), hi8(t11), uhi), hi32(v));
+    return _mm_packus_epi16(_mm_srli_epi16(lo, 8), _mm_srli_epi16(hi, 8));
+  }
   static V sub32(V a, V b) { return _mm_sub_epi32(a, b); }
   static V min32(V a, V b) {
     V gt = _mm_cmpgt_epi32(a, b);
@@ -394,13 +536,31 @@ struct Lanes {
     __m128 mf = _mm_castsi128_ps(m);
     return _mm_or_ps(_mm_and_ps(mf, a), _mm_andnot_ps(mf, b));
   }
+  struct ZTile {
+    __m128d za, zb, dz;
+    f64 zmax;
+  };
+  static ZTile ztile(f64 za, f64 zb, f64 dz, f64 zmax) { return {_mm_set1_pd(za), _mm_set1_pd(zb), _mm_set1_pd(dz), zmax}; }
   template <bool BIG = true>
-  static V zclamp_tile(f64 za, f64 zb, f64 dz, V k, f64 zmax) {
-    __m128d vd = _mm_set1_pd(dz);
-    __m128i lo = dz_words<BIG>(_mm_add_pd(_mm_set1_pd(za), _mm_mul_pd(vd, _mm_cvtepi32_pd(k))), zmax);
-    __m128i hi =
-        dz_words<BIG>(_mm_add_pd(_mm_set1_pd(zb), _mm_mul_pd(vd, _mm_cvtepi32_pd(_mm_shuffle_epi32(k, 0xEE)))), zmax);
+  static V zclamp_tile(const ZTile& z, V k) {
+    __m128i lo = dz_words<BIG>(_mm_add_pd(z.za, _mm_mul_pd(z.dz, _mm_cvtepi32_pd(k))), z.zmax);
+    __m128i hi = dz_words<BIG>(_mm_add_pd(z.zb, _mm_mul_pd(z.dz, _mm_cvtepi32_pd(_mm_shuffle_epi32(k, 0xEE)))), z.zmax);
     return _mm_unpacklo_epi64(lo, hi);
+  }
+  static void tile_floats(const f32* a, const f32* b, F* out) {
+    for (int h = 0; h < 2; h++) {
+      __m128 va = _mm_loadu_ps(a + 4 * h), vb = _mm_loadu_ps(b + 4 * h);
+      __m128 lo = _mm_unpacklo_ps(va, vb), hi = _mm_unpackhi_ps(va, vb); // a0 b0 a1 b1, a2 b2 a3 b3
+      out[4 * h] = _mm_shuffle_ps(lo, lo, 0x50), out[4 * h + 1] = _mm_shuffle_ps(lo, lo, 0xFA);
+      out[4 * h + 2] = _mm_shuffle_ps(hi, hi, 0x50), out[4 * h + 3] = _mm_shuffle_ps(hi, hi, 0xFA);
+    }
+  }
+  static V tile_words(u32 p, u32 q) { return _mm_unpacklo_epi64(set1(p), set1(q)); }
+  static V rgba_clamped(F r, F g, F b, F a) {
+    V c = fclamp255(r);
+    c = _mm_or_si128(c, _mm_slli_epi32(fclamp255(g), 8));
+    c = _mm_or_si128(c, _mm_slli_epi32(fclamp255(b), 16));
+    return _mm_or_si128(c, _mm_slli_epi32(fclamp255(a), 24));
   }
   static F fadd(F a, F b) { return _mm_add_ps(a, b); }
   static F fmul(F a, F b) { return _mm_mul_ps(a, b); }
@@ -416,19 +576,24 @@ struct Lanes {
     __m128i hi = dz_words<BIG>(_mm_add_pd(vz, _mm_mul_pd(vd, b)), zmax);
     return _mm_unpacklo_epi64(lo, hi);
   }
+  // As in AVX2.
   __attribute__((always_inline)) static void stq_fixed2(F s, F t, F q, f64 su, f64 sv, V* u, V* v) {
-    __m128d i0 = inv2(_mm_cvtps_pd(q)), i1 = inv2(_mm_cvtps_pd(_mm_movehl_ps(q, q)));
-    auto both = [&](F num, f64 scale) {
-      return _mm_unpacklo_epi64(fixed2i(_mm_cvtps_pd(num), i0, scale),
-                                fixed2i(_mm_cvtps_pd(_mm_movehl_ps(num, num)), i1, scale));
+    __m128d i0 = inv2(_mm_cvtps_pd(q), su), i1 = inv2(_mm_cvtps_pd(_mm_movehl_ps(q, q)), su);
+    auto both = [&](F num, __m128d j0, __m128d j1) {
+      return _mm_unpacklo_epi64(fixed2i(_mm_cvtps_pd(num), j0), fixed2i(_mm_cvtps_pd(_mm_movehl_ps(num, num)), j1));
     };
-    *u = both(s, su), *v = both(t, sv);
+    *u = both(s, i0, i1);
+    if (su != sv) {
+      __m128d r = _mm_set1_pd(sv / su);
+      i0 = _mm_mul_pd(i0, r), i1 = _mm_mul_pd(i1, r);
+    }
+    *v = both(t, i0, i1);
   }
-  static __m128d inv2(__m128d q) {
-    return _mm_and_pd(_mm_div_pd(_mm_set1_pd(1.0), q), _mm_cmpneq_pd(q, _mm_setzero_pd()));
+  static __m128d inv2(__m128d q, f64 scale) {
+    return _mm_and_pd(_mm_div_pd(_mm_set1_pd(scale), q), _mm_cmpneq_pd(q, _mm_setzero_pd()));
   }
-  static __m128i fixed2i(__m128d num, __m128d iq, f64 scale) {
-    __m128d x = _mm_mul_pd(_mm_mul_pd(num, iq), _mm_set1_pd(scale));
+  static __m128i fixed2i(__m128d num, __m128d iq) {
+    __m128d x = _mm_mul_pd(num, iq);
     x = _mm_max_pd(_mm_set1_pd(-1073741824.0), _mm_min_pd(_mm_set1_pd(1073741824.0), x));
     return _mm_cvttpd_epi32(x);
   }

@@ -1,24 +1,16 @@
-// The vector unit's macro operations in single precision on the host. Each
-// operation works on local copies so that outputs may alias inputs.
+// The vector unit's macro operations in single precision on the host (the
+// small per-vertex ones are inline in vu0.h). Each operation works on local
+// copies so that outputs may alias inputs.
 #include "platform/vu0/vu0.h"
 
-#include <cmath>   // std::sqrt, std::sin, std::cos, std::isnan, std::ldexp
-#include <cstring> // memcpy
-
-s32 libvu0_ftoi(float f) {
-  if (std::isnan(f)) return 0;
-  if (f >= 2147483648.0f) return INT32_MAX;
-  if (f <= -2147483648.0f) return INT32_MIN;
-  return static_cast<s32>(f);
-}
+#include <cmath>   // std::sin, std::cos, std::ldexp
+#include <cstring> // memmove
 
 s32 libvu0_ftoi_fixed(float f, int frac_bits) { return libvu0_ftoi(std::ldexp(f, frac_bits)); }
 
 void libvu0_ftoi_vector(libvu0_ivector out, const libvu0_fvector v, int frac_bits) {
   for (int i = 0; i < 4; i++) out[i] = libvu0_ftoi_fixed(v[i], frac_bits);
 }
-
-void libvu0_copy_vector(libvu0_fvector out, const libvu0_fvector v) { std::memmove(out, v, sizeof(libvu0_fvector)); }
 
 void libvu0_add_vector(libvu0_fvector out, const libvu0_fvector a, const libvu0_fvector b) {
   for (int i = 0; i < 4; i++) out[i] = a[i] + b[i];
@@ -32,23 +24,10 @@ void libvu0_scale_vector(libvu0_fvector out, const libvu0_fvector v, float s) {
   for (int i = 0; i < 4; i++) out[i] = v[i] * s;
 }
 
-float libvu0_inner_product(const libvu0_fvector a, const libvu0_fvector b) {
-  return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
-}
-
 void libvu0_outer_product(libvu0_fvector out, const libvu0_fvector a, const libvu0_fvector b) {
   float x = a[1] * b[2] - a[2] * b[1];
   float y = a[2] * b[0] - a[0] * b[2];
   float z = a[0] * b[1] - a[1] * b[0];
-  out[0] = x;
-  out[1] = y;
-  out[2] = z;
-  out[3] = 0.0f;
-}
-
-void libvu0_normalize(libvu0_fvector out, const libvu0_fvector v) {
-  float inv = 1.0f / std::sqrt(libvu0_inner_product(v, v));
-  float x = v[0] * inv, y = v[1] * inv, z = v[2] * inv;
   out[0] = x;
   out[1] = y;
   out[2] = z;
@@ -101,12 +80,6 @@ void libvu0_mul_matrix(libvu0_fmatrix out, const libvu0_fmatrix a, const libvu0_
     for (int i = 0; i < 4; i++)
       t[k][i] = b[k][0] * a[0][i] + b[k][1] * a[1][i] + b[k][2] * a[2][i] + b[k][3] * a[3][i];
   libvu0_copy_matrix(out, t);
-}
-
-void libvu0_apply_matrix(libvu0_fvector out, const libvu0_fmatrix m, const libvu0_fvector v) {
-  libvu0_fvector t;
-  for (int i = 0; i < 4; i++) t[i] = v[0] * m[0][i] + v[1] * m[1][i] + v[2] * m[2][i] + v[3] * m[3][i];
-  libvu0_copy_vector(out, t);
 }
 
 void libvu0_camera_matrix(libvu0_fmatrix m, const libvu0_fvector p, const libvu0_fvector zd,

@@ -5,7 +5,7 @@
 #include "render/render.h" // gsInit3d
 
 #include <cmath>   // std::sqrt, std::trunc
-#include <cstring> // memset
+#include <cstring> // memcmp, memcpy, memset
 
 Gs3dWork gs3dwork;
 Gs3dWork* gs3d = &gs3dwork;
@@ -27,11 +27,59 @@ void rot_xyz(libvu0_fmatrix r, const libvu0_fvector rot) {
   libvu0_rot_matrix_z(r, r, rot[2]);
 }
 
+// The matrices that depend only on the camera, the projection and the
+// light directions, kept with the inputs they were made from: the dancers
+// set a model matrix for every object of a frame under one camera, and a
+// result is reused only when its inputs are the same to the bit.
+struct CameraCache {
+  bool valid;
+  libvu0_fvector cam_p, eye_p, cam_yd, cam_rot; // inputs
+  libvu0_fmatrix view_screen;
+  libvu0_fvector cam_zd; // results
+  libvu0_fmatrix world_view, world_screen;
+};
+struct LightCache {
+  bool valid;
+  libvu0_fvector lgt_vec[3]; // input
+  libvu0_fmatrix normal_light; // result
+};
+CameraCache g_camera;
+LightCache g_light;
+
+bool same(const void* a, const void* b, size_t n) { return std::memcmp(a, b, n) == 0; }
+
 void light_matrices(const libvu0_fmatrix local_world) {
   Gs3dWork& w = *gs3d;
   libvu0_light_color_matrix(w.light_color, w.lgt_col[0], w.lgt_col[1], w.lgt_col[2], w.lgt_amb);
-  libvu0_normal_light_matrix(w.normal_light, w.lgt_vec[0], w.lgt_vec[1], w.lgt_vec[2]);
+  LightCache& c = g_light;
+  if (!c.valid || !same(c.lgt_vec, w.lgt_vec, sizeof c.lgt_vec)) {
+    std::memcpy(c.lgt_vec, w.lgt_vec, sizeof c.lgt_vec);
+    libvu0_normal_light_matrix(c.normal_light, w.lgt_vec[0], w.lgt_vec[1], w.lgt_vec[2]);
+    c.valid = true;
+  }
+  libvu0_copy_matrix(w.normal_light, c.normal_light);
   libvu0_mul_matrix(w.local_light, w.normal_light, local_world);
+}
+
+// The camera's direction, world_view, and the world-to-screen matrix.
+const CameraCache& camera_matrices() {
+  Gs3dWork& w = *gs3d;
+  CameraCache& c = g_camera;
+  if (c.valid && same(c.cam_p, w.cam_p, sizeof c.cam_p) && same(c.eye_p, w.eye_p, sizeof c.eye_p) &&
+      same(c.cam_yd, w.cam_yd, sizeof c.cam_yd) && same(c.cam_rot, w.cam_rot, sizeof c.cam_rot) &&
+      same(c.view_screen, w.view_screen, sizeof c.view_screen))
+    return c;
+  libvu0_copy_vector(c.cam_p, w.cam_p);
+  libvu0_copy_vector(c.eye_p, w.eye_p);
+  libvu0_copy_vector(c.cam_yd, w.cam_yd);
+  libvu0_copy_vector(c.cam_rot, w.cam_rot);
+  libvu0_copy_matrix(c.view_screen, w.view_screen);
+  libvu0_sub_vector(c.cam_zd, w.eye_p, w.cam_p);
+  libvu0_normalize(c.cam_zd, c.cam_zd);
+  sceVu0RotCameraMatrix(c.world_view, w.cam_p, c.cam_zd, w.cam_yd, w.cam_rot);
+  libvu0_mul_matrix(c.world_screen, w.view_screen, c.world_view);
+  c.valid = true;
+  return c;
 }
 
 } // namespace
@@ -64,12 +112,10 @@ void sceVu0RotCameraMatrix(libvu0_fmatrix m, const libvu0_fvector p, const libvu
 void gs3dSetRenderMatrix(const libvu0_fmatrix local_world) {
   Gs3dWork& w = *gs3d;
   light_matrices(local_world);
-  libvu0_sub_vector(w.cam_zd, w.eye_p, w.cam_p);
-  libvu0_normalize(w.cam_zd, w.cam_zd);
-  sceVu0RotCameraMatrix(w.world_view, w.cam_p, w.cam_zd, w.cam_yd, w.cam_rot);
-  libvu0_fmatrix world_screen;
-  libvu0_mul_matrix(world_screen, w.view_screen, w.world_view);
-  libvu0_mul_matrix(w.local_screen, world_screen, local_world);
+  const CameraCache& c = camera_matrices();
+  libvu0_copy_vector(w.cam_zd, c.cam_zd);
+  libvu0_copy_matrix(w.world_view, c.world_view);
+  libvu0_mul_matrix(w.local_screen, c.world_screen, local_world);
 }
 
 void gs3dSetRenderUnitMatrix() {

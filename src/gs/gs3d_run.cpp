@@ -15,7 +15,7 @@
 #include <cstddef> // ptrdiff_t
 #include <cstdio>  // fprintf
 #include <cstdlib> // abort
-#include <cstring> // memcpy
+#include <emmintrin.h> // SSE2
 
 namespace {
 
@@ -48,15 +48,6 @@ float* step(float** p) {
   return at;
 }
 
-float clamp255(float v) { return v < 0.0f ? 0.0f : (v > 255.0f ? 255.0f : v); }
-
-u64 u32pair(float a, float b) {
-  u32 x, y;
-  std::memcpy(&x, &a, 4);
-  std::memcpy(&y, &b, 4);
-  return x | static_cast<u64>(y) << 32;
-}
-
 // The lit colour of a record for the lit layout: the normal's three light
 // intensities (none below 0) through the colour matrix, times the colour.
 void light(const float* normal, const float* colour, libvu0_fvector out) {
@@ -71,25 +62,38 @@ void light(const float* normal, const float* colour, libvu0_fvector out) {
   for (int i = 0; i < 4; i++) out[i] = c[i] * colour[i];
 }
 
+__m128 lanes(int a, int b, int c, int d) { return _mm_castsi128_ps(_mm_setr_epi32(a, b, c, d)); }
+
 // Projects the run's records into q: per vertex ST (textured layouts),
-// RGBAQ and XYZ2.
+// RGBAQ and XYZ2. Each vertex runs on SSE2 lanes with the unit's
+// operations in its order: P = x row0 + y row1 + z row2 + row3,
+// Q = 1 / P.w, X, Y, Z = P.x Q, P.y Q, P.z Q.
 void project(gs_qword* q) {
   const Gs3dWork& w = *gs3d;
   const Layout& lay = k_layouts[w.vnct];
+  const host_vu0_rows m = host_vu0_rows_of(w.local_screen);
+  const __m128 xyz = lanes(-1, -1, -1, 0), xy = lanes(-1, -1, 0, 0), rgb = xyz;
+  const __m128 one_w = _mm_setr_ps(0, 0, 0, 1.0f), one_z = _mm_setr_ps(0, 0, 1.0f, 0);
+  const __m128 zero = _mm_setzero_ps(), top = _mm_set1_ps(255.0f), sixteen = _mm_set1_ps(16.0f);
+  // Out when X <= 0, Y <= 0, P.w <= 1, X >= 4,096 or Y >= 4,096 (a NaN
+  // bound never compares).
+  const float nan = NAN;
+  const __m128 low = _mm_setr_ps(0.0f, 0.0f, nan, 1.0f), high = _mm_setr_ps(4096.0f, 4096.0f, nan, nan);
   u32 history = 0;
   for (int i = 0; i < w.pnum; i++) {
     const float* rec = g_scratch[i * w.vsize];
-    const libvu0_fvector pos = {rec[0], rec[1], rec[2], 1.0f};
-    libvu0_fvector p;
-    libvu0_apply_matrix(p, w.local_screen, pos);
-    float qv = 1.0f / p[3];
-    float x = p[0] * qv, y = p[1] * qv, z = p[2] * qv;
-    bool out = x <= 0.0f || x >= 4096.0f || y <= 0.0f || y >= 4096.0f || p[3] <= 1.0f;
+    __m128 p = host_vu0_apply_point(m, _mm_loadu_ps(rec));
+    float pw = _mm_cvtss_f32(_mm_shuffle_ps(p, p, 0xFF));
+    __m128 qv = _mm_set1_ps(1.0f / pw);
+    // (X, Y, Z, P.w): P times (Q, Q, Q, 1).
+    __m128 d = _mm_mul_ps(p, _mm_or_ps(_mm_and_ps(qv, xyz), one_w));
+    bool out = (_mm_movemask_ps(_mm_or_ps(_mm_cmple_ps(d, low), _mm_cmpge_ps(d, high))) & 0xB) != 0;
     history = ((history << 1) | (out ? 1u : 0u)) & 7u;
 
     if (lay.texture >= 0) {
-      const float* t = rec + lay.texture * 4;
-      *q++ = {u32pair(t[0] * qv, t[1] * qv), u32pair(qv, 0.0f)};
+      // (u Q, v Q, Q, 0).
+      __m128 t = _mm_or_ps(_mm_and_ps(_mm_loadu_ps(rec + lay.texture * 4), xy), one_z);
+      _mm_storeu_ps(reinterpret_cast<float*>(q++), _mm_and_ps(_mm_mul_ps(t, qv), xyz));
     }
     libvu0_fvector col;
     const float* c = rec + lay.colour * 4;
@@ -97,10 +101,16 @@ void project(gs_qword* q) {
       light(rec + lay.normal * 4, c, col);
     else
       libvu0_copy_vector(col, c);
-    *q++ = gs_qword_ints(libvu0_ftoi(clamp255(col[0])), libvu0_ftoi(clamp255(col[1])),
-                         libvu0_ftoi(clamp255(col[2])), libvu0_ftoi(col[3]));
-    s32 w4 = history ? 0x8000 : libvu0_ftoi(16.0f * p[3]);
-    *q++ = gs_qword_ints(libvu0_ftoi(16.0f * x), libvu0_ftoi(16.0f * y), libvu0_ftoi(16.0f * z), w4);
+    // r, g, b limited to [0, 255] (a NaN passes), a as it is.
+    __m128 cv = _mm_loadu_ps(col);
+    __m128 below = _mm_and_ps(_mm_cmplt_ps(cv, zero), rgb), above = _mm_and_ps(_mm_cmpgt_ps(cv, top), rgb);
+    cv = _mm_andnot_ps(below, cv);
+    cv = _mm_or_ps(_mm_andnot_ps(above, cv), _mm_and_ps(above, top));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(q++), host_vu0_ftoi4(cv));
+    __m128i xyz2 = host_vu0_ftoi4(_mm_mul_ps(sixteen, d));
+    if (history)
+      xyz2 = _mm_or_si128(_mm_and_si128(xyz2, _mm_setr_epi32(-1, -1, -1, 0)), _mm_setr_epi32(0, 0, 0, 0x8000));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(q++), xyz2);
   }
 }
 

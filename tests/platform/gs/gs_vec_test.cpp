@@ -387,3 +387,62 @@ TEST(GsVec, TextureChangesBetweenPrimitivesMatchGeneralStage) {
 }
 
 } // namespace
+
+namespace {
+
+// Perspective coordinates at the edges of their range: Q tiny, huge, zero
+// at a vertex, changing sign or denormal, S and T huge over a small Q, in
+// square and oblong textures, filtered and nearest, repeating and clamped,
+// must match the general stage (the wide stages fold the texture's size
+// into 1 / Q, which must round as the general stage's product does).
+// (S, T and Q stay finite: a NaN coordinate is no case the stages share.)
+TEST(GsVec, StqExtremesMatchGeneralStage) {
+  struct Case {
+    const char* name;
+    float q[3], st;
+  };
+  static const Case k_cases[] = {
+      {"tiny Q", {1e-30f, 2e-30f, 1e-29f}, 1.0f},
+      {"huge Q", {1e30f, 3e29f, 1e31f}, 1.0f},
+      {"Q zero at a vertex", {0.0f, 1.0f, 2.0f}, 1.0f},
+      {"Q changing sign", {-1.0f, 0.5f, 2.0f}, 1.5f},
+      {"denormal Q", {1e-40f, 1e-39f, 1e-38f}, 1.0f},
+      {"huge S and T over a small Q", {1e-20f, 1e-20f, 2e-20f}, 1e30f},
+  };
+  auto run = [](const Case& c, u32 seed, bool fast, bool avx2) {
+    const u64 z_geq = gs_val(TEST_ZTE, 1) | gs_val(TEST_ZTST, GS_ZTST_GEQUAL);
+    State st = {GS_PSMCT32, 0,          GS_PSMZ16S,  false, z_geq, 0, true, false, false, GS_PSMCT32, 1, 0,
+                seed & 2 ? GS_WM_CLAMP : GS_WM_REPEAT, GS_WM_REPEAT, (seed & 1) != 0, gs_val(PRIM_TME, 1) | gs_val(PRIM_IIP, 1)};
+    draw_state_only(st, seed, fast, avx2);
+    // An oblong texture in half the rounds: 64 by 32 texels.
+    if (seed & 4) gs_reg_write(GS_TEX0_1, (texture_tex0(st, TEX_BLOCK) & ~gs_val(TEX0_TH, 15)) | gs_val(TEX0_TH, 5));
+    Rng r{seed * 31u + 7u};
+    GifPacket p;
+    for (int t = 0; t < 6; t++) {
+      float cx = 30 + r.unit() * 240, cy = 30 + r.unit() * 150, size = t < 3 ? 12.0f : 60.0f;
+      p.tag(3, true, GIF_FLG_PACKED, 3, GS_ST | GS_RGBAQ << 4 | GS_XYZF2 << 8, GS_PRIM_TRI | st.attrs, true);
+      for (int k = 0; k < 3; k++) {
+        float q = c.q[(k + t) % 3];
+        p.st((r.unit() - 0.25f) * c.st * q, (r.unit() - 0.25f) * c.st * q, q);
+        p.rgba(r.below(256), r.below(256), r.below(256), r.below(256));
+        u32 x = fx(cx + (r.unit() - 0.5f) * size), y = fx(cy + (r.unit() - 0.5f) * size);
+        p.qword(x | static_cast<u64>(y) << 32, static_cast<u64>(r.below(1u << 24)) << 4);
+      }
+    }
+    p.send();
+    host_gs_set_fast_path(true);
+    host_gs_set_avx2(true);
+    return gs_test_vram();
+  };
+  for (const Case& c : k_cases) {
+    SCOPED_TRACE(c.name);
+    for (u32 round = 0; round < 8; round++) {
+      SCOPED_TRACE(round);
+      std::vector<u8> general = run(c, round, false, false);
+      EXPECT_EQ(gs_test_first_difference(general, run(c, round, true, false)), general.size()) << "SSE2";
+      EXPECT_EQ(gs_test_first_difference(general, run(c, round, true, true)), general.size()) << "AVX2";
+    }
+  }
+}
+
+} // namespace

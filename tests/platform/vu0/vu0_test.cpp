@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>  // NAN, INFINITY
+#include <cmath>  // NAN, INFINITY, ldexp
 #include <limits> // numeric_limits
 
 namespace {
@@ -36,6 +36,13 @@ TEST(Vu0, ConversionsTruncateAndSaturate) {
   for (const Case& c : k_cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(libvu0_ftoi_fixed(c.f, c.frac), c.want);
+    // The host's four-lane form, the case in one lane among others.
+    alignas(16) s32 lanes[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(lanes),
+                    host_vu0_ftoi4(_mm_setr_ps(1.5f, std::ldexp(c.f, c.frac), -7.9f, 0.0f)));
+    EXPECT_EQ(lanes[1], c.want);
+    EXPECT_EQ(lanes[0], 1);
+    EXPECT_EQ(lanes[2], -7);
   }
 }
 

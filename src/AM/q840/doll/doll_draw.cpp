@@ -22,7 +22,9 @@
 #include "render/tex.h"      // tex_use_now
 #include "src/gs/gs3d.h"     // the camera, matrices and lights
 
-#include <cstring> // memcpy, memset
+#include <emmintrin.h>  // SSE2
+#include <cstring>      // memcpy, memset
+#include <type_traits>  // integral_constant
 
 namespace {
 
@@ -43,9 +45,6 @@ libvu0_ivector g_sharen[DOLL_SCRATCH];
 libvu0_fvector g_tmp[256];
 libvu0_ivector* g_sharewk = g_sharev;
 libvu0_ivector* g_sharenk = g_sharen;
-// Faces and texels of the region being drawn, unpacked for the writers.
-u16 g_faces[3 * 4096];
-u8 g_texels[6 * 4096];
 
 struct NmdRegion {
   u32 type, vert_top, n_vert, n_calcv, n_sharev, normal_top, n_normal, n_calcn, n_sharen, primitive_top, preset_top,
@@ -111,34 +110,81 @@ u32 preset_object(dancer_obj& o, u32 addr) {
 }
 
 // ---- the writers ----
+//
+// A projected entry (x, y, z, w as s32) is already its XYZ2 quadword and a
+// lighting result its RGBAQ, so the writers move whole 16-byte entries on
+// SSE2 lanes, changing only Z (+ dz) and the third corner's fourth word.
 
-// The corners of face f, positions and colours, with the third corner's
-// fourth word merged and the culling applied; false when the corners are
-// out of the writer's room.
+__m128i load(const s32* e) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(e)); }
+void store(gs_qword* q, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(q), v); }
+
+// The fourth word of a quadword.
+__m128i w_lane() { return _mm_setr_epi32(0, 0, 0, -1); }
+
+// A writer's loop made once per culling kind (1 and 2 the two windings,
+// anything else none), so that the kind is settled outside the loop.
+template <typename Loop>
+u32 by_cull(int cull, Loop&& loop) {
+  if (cull == 1) return loop(std::integral_constant<int, 1>{});
+  if (cull == 2) return loop(std::integral_constant<int, 2>{});
+  return loop(std::integral_constant<int, 0>{});
+}
+
+// One face as it goes out: its corners' vertex indices and XYZ2
+// quadwords, Z raised by the pass's dz (a wrapping add, as the unit's),
+// the third corner's fourth word carrying the face's merged ADC and the
+// culling mark. Inlined into every writer's loop so the corners stay in
+// registers.
 struct Face {
-  libvu0_ivector p[3];
-  const s32* c[3];
+  u32 v[3];
+  __m128i xyz[3];
 };
 
-Face face_of(const doll_region_view& r, u32 f, int cull) {
+template <int cull>
+[[gnu::always_inline]] inline Face face_of(const u16* corners, u32 corner_step, const libvu0_ivector* wk, s32 dz) {
   Face out;
+  const s32* p[3];
   for (int k = 0; k < 3; k++) {
-    u32 v = r.faces[3 * f + k];
-    std::memcpy(out.p[k], r.wk[v], sizeof out.p[k]);
-    out.c[k] = r.lw ? r.lw[v] : nullptr;
+    u16 v;
+    std::memcpy(&v, corners + k * corner_step, 2);
+    out.v[k] = v;
+    p[k] = wk[v];
   }
-  out.p[2][3] = out.p[0][3] | out.p[1][3] | out.p[2][3];
-  if (cull == 1 || cull == 2) {
-    s32 t = doll_winding(out.p[0], out.p[1], out.p[2]);
-    if (cull == 2) t = -t;
-    if (t >= 0) out.p[2][3] |= 0x8000;
+  s32 mark = 0;
+  if constexpr (cull == 1 || cull == 2) {
+    s32 t = doll_winding(p[0], p[1], p[2]);
+    if constexpr (cull == 2) t = -t;
+    if (t >= 0) mark = 0x8000;
   }
+  const __m128i add = _mm_setr_epi32(0, 0, dz, 0);
+  __m128i a = load(p[0]), b = load(p[1]), c = load(p[2]);
+  __m128i w = _mm_and_si128(_mm_or_si128(a, b), w_lane());
+  out.xyz[0] = _mm_add_epi32(a, add);
+  out.xyz[1] = _mm_add_epi32(b, add);
+  out.xyz[2] = _mm_or_si128(_mm_add_epi32(_mm_or_si128(c, w), add), _mm_setr_epi32(0, 0, 0, mark));
   return out;
 }
 
-gs_qword xyz(const libvu0_ivector p, s32 dz) { return gs_qword_ints(p[0], p[1], p[2] + dz, p[3]); }
-gs_qword rgba(const s32* c) { return gs_qword_ints(c[0], c[1], c[2], c[3]); }
-gs_qword uv(const u8* t, int k) { return gs_qword_ints(16 * t[2 * k], 16 * t[2 * k + 1], 0, 0); }
+// A face's three UV quadwords (16 u, 16 v, 0, 0) from its corners' texel
+// pairs, `step` bytes apart.
+struct FaceUv {
+  __m128i q[3];
+};
+
+[[gnu::always_inline]] inline FaceUv uv_of(const u8* t, u32 step) {
+  u16 c[3];
+  for (int k = 0; k < 3; k++) std::memcpy(&c[k], t + k * step, 2);
+  u64 pairs = c[0] | static_cast<u64>(c[1]) << 16 | static_cast<u64>(c[2]) << 32;
+  const __m128i zero = _mm_setzero_si128();
+  // Bytes to halfwords: u0 v0 u1 v1 u2 v2 0 0; then to words, times 16.
+  __m128i h = _mm_unpacklo_epi8(_mm_cvtsi64_si128(static_cast<s64>(pairs)), zero);
+  __m128i c01 = _mm_slli_epi32(_mm_unpacklo_epi16(h, zero), 4);
+  FaceUv out;
+  out.q[0] = _mm_unpacklo_epi64(c01, zero);
+  out.q[1] = _mm_unpackhi_epi64(c01, zero);
+  out.q[2] = _mm_slli_epi32(_mm_unpackhi_epi16(h, zero), 4);
+  return out;
+}
 
 // Room for a region's packets: false (the full channel reported) when the
 // most they can take does not fit.
@@ -149,36 +195,53 @@ u32 commit(u32 n) {
   return n;
 }
 
-u32 attr_of(const doll_region_view& r, u32 f, u32 prmask) {
-  const u8* t = r.texels + 6 * f;
-  u32 idx = 4 * (t[1] / 64) + t[0] / 64;
-  return prmask & (g_prim_tbl ? g_prim_tbl[idx] : 0x80);
-}
+// Without a character's table every quarter of the texture has the
+// antialiased word.
+const u32 k_plain_tbl[16] = {0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80,
+                             0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80};
 
-// The textured faces in batches of one attribute each: per corner UV,
-// then RGBAQ when lit, then XYZ2.
-u32 textured_batches(gs_qword* q, const doll_region_view& r, int cull, u32 prmask, bool lit) {
-  u32 nreg = lit ? 3 : 2;
-  u64 regs = lit ? gs_gif_regs({GS_UV, GS_RGBAQ, GS_XYZ2}) : gs_gif_regs({GS_UV, GS_XYZ2});
-  u32 at = 0, tag = 0, corners = 0, attr = 0;
-  for (u32 f = 0; f < r.n_face; f++) {
-    u32 a = attr_of(r, f, prmask);
-    if (f == 0 || a != attr) {
-      if (f != 0) q[tag] = {gs_gif_tag(corners, 1, 1, attr | 0x11B, GIF_FLG_PACKED, nreg), regs};
-      tag = at++;
-      corners = 0;
-      attr = a;
+// The textured faces in batches of one attribute each (the attribute word
+// of the texture quarter of the face's first corner): per corner UV, then
+// RGBAQ when lit, then XYZ2.
+template <bool lit>
+u32 textured_batches(gs_qword* q, const doll_region_view& r, int cull, u32 prmask) {
+  constexpr u32 nreg = lit ? 3 : 2;
+  const u64 regs = lit ? gs_gif_regs({GS_UV, GS_RGBAQ, GS_XYZ2}) : gs_gif_regs({GS_UV, GS_XYZ2});
+  const u32* tbl = g_prim_tbl ? g_prim_tbl : k_plain_tbl;
+  // The view's fields in locals: the packet stores could alias them.
+  const u16* faces = r.faces;
+  const u8* texels = r.texels;
+  const libvu0_ivector *wk = r.wk, *lw = r.lw;
+  const u32 n = r.n_face, fs = r.face_step, cs = r.corner_step, tfs = r.texel_face_step, tcs = r.texel_corner_step;
+  // A table of one word (as every character's is) makes the region one
+  // batch: only the first face's quarter is looked up.
+  bool one_word = true;
+  for (int k = 1; k < 16; k++) one_word = one_word && tbl[k] == tbl[0];
+  return by_cull(cull, [&](auto kind) {
+    u32 at = 0, tag = 0, corners = 0, attr = 0;
+    for (u32 f = 0; f < n; f++) {
+      const u8* t = texels + f * tfs;
+      if (f == 0 || !one_word) {
+        u32 a = prmask & tbl[4 * (t[1] / 64) + t[0] / 64];
+        if (f == 0 || a != attr) {
+          if (f != 0) q[tag] = {gs_gif_tag(corners, 1, 1, attr | 0x11B, GIF_FLG_PACKED, nreg), regs};
+          tag = at++;
+          corners = 0;
+          attr = a;
+        }
+      }
+      Face fc = face_of<decltype(kind)::value>(faces + f * fs, cs, wk, lit ? 2 : 0);
+      FaceUv fu = uv_of(t, tcs);
+      for (int k = 0; k < 3; k++) {
+        store(&q[at++], fu.q[k]);
+        if (lit) store(&q[at++], load(lw[fc.v[k]]));
+        store(&q[at++], fc.xyz[k]);
+      }
+      corners += 3;
     }
-    Face fc = face_of(r, f, cull);
-    for (int k = 0; k < 3; k++) {
-      q[at++] = uv(r.texels + 6 * f, k);
-      if (lit) q[at++] = rgba(fc.c[k]);
-      q[at++] = xyz(fc.p[k], lit ? 2 : 0);
-    }
-    corners += 3;
-  }
-  if (r.n_face) q[tag] = {gs_gif_tag(corners, 1, 1, attr | 0x11B, GIF_FLG_PACKED, nreg), regs};
-  return at;
+    if (n) q[tag] = {gs_gif_tag(corners, 1, 1, attr | 0x11B, GIF_FLG_PACKED, nreg), regs};
+    return at;
+  });
 }
 
 gs_qword colour_tag(u32 prim, int cr, int cg, int cb, gs_qword* q) {
@@ -192,13 +255,13 @@ u32 drawGT3(const doll_region_view& r, int cull, u32 prmask, int c) {
   gs_qword* q = room(2 + r.n_face * 7);
   if (!q) return 0;
   q[0] = colour_tag(3, c, c, c, q);
-  return commit(2 + textured_batches(q + 2, r, cull, prmask, false));
+  return commit(2 + textured_batches<false>(q + 2, r, cull, prmask));
 }
 
 u32 drawGT3L(const doll_region_view& r, int cull, u32 prmask) {
   gs_qword* q = room(r.n_face * 10);
   if (!q) return 0;
-  return commit(textured_batches(q, r, cull, prmask, true));
+  return commit(textured_batches<true>(q, r, cull, prmask));
 }
 
 u32 drawG3core(const doll_region_view& r, int cull, int cr, int cg, int cb, u32 prmask) {
@@ -206,27 +269,37 @@ u32 drawG3core(const doll_region_view& r, int cull, int cr, int cg, int cb, u32 
   if (!q) return 0;
   q[0] = colour_tag(3 | (prmask & 0x8B), cr, cg, cb, q);
   q[2] = {gs_gif_tag(3 * r.n_face, 1, 1, prmask & 0x8B, GIF_FLG_PACKED, 1), gs_gif_regs({GS_XYZ2})};
-  u32 at = 3;
-  for (u32 f = 0; f < r.n_face; f++) {
-    Face fc = face_of(r, f, cull);
-    for (int k = 0; k < 3; k++) q[at++] = xyz(fc.p[k], 0);
-  }
-  return commit(at);
+  const u16* faces = r.faces;
+  const libvu0_ivector* wk = r.wk;
+  const u32 n = r.n_face, fs = r.face_step, cs = r.corner_step;
+  return commit(by_cull(cull, [&](auto kind) {
+    u32 at = 3;
+    for (u32 f = 0; f < n; f++) {
+      Face fc = face_of<decltype(kind)::value>(faces + f * fs, cs, wk, 0);
+      for (int k = 0; k < 3; k++) store(&q[at++], fc.xyz[k]);
+    }
+    return at;
+  }));
 }
 
 u32 drawG3L(const doll_region_view& r, int cull, u32 prmask) {
   gs_qword* q = room(1 + 6 * r.n_face);
   if (!q) return 0;
   q[0] = {gs_gif_tag(3 * r.n_face, 1, 1, prmask & 0x8B, GIF_FLG_PACKED, 2), gs_gif_regs({GS_RGBAQ, GS_XYZ2})};
-  u32 at = 1;
-  for (u32 f = 0; f < r.n_face; f++) {
-    Face fc = face_of(r, f, cull);
-    for (int k = 0; k < 3; k++) {
-      q[at++] = rgba(fc.c[k]);
-      q[at++] = xyz(fc.p[k], 2);
+  const u16* faces = r.faces;
+  const libvu0_ivector *wk = r.wk, *lw = r.lw;
+  const u32 n = r.n_face, fs = r.face_step, cs = r.corner_step;
+  return commit(by_cull(cull, [&](auto kind) {
+    u32 at = 1;
+    for (u32 f = 0; f < n; f++) {
+      Face fc = face_of<decltype(kind)::value>(faces + f * fs, cs, wk, 2);
+      for (int k = 0; k < 3; k++) {
+        store(&q[at++], load(lw[fc.v[k]]));
+        store(&q[at++], fc.xyz[k]);
+      }
     }
-  }
-  return commit(at);
+    return at;
+  }));
 }
 
 u32 drawLcore(const doll_region_view& r, int cr, int cg, int cb, u32 prmask) {
@@ -236,15 +309,14 @@ u32 drawLcore(const doll_region_view& r, int cr, int cg, int cb, u32 prmask) {
   q[2] = {gs_gif_tag(6 * r.n_face, 1, 1, prmask & 0x89, GIF_FLG_PACKED, 1), gs_gif_regs({GS_XYZ2})};
   u32 at = 3;
   static const int k_line[6] = {0, 1, 1, 2, 2, 0};
-  for (u32 f = 0; f < r.n_face; f++) {
-    Face fc = face_of(r, f, 0);
-    s32 w = fc.p[2][3];
-    for (int k : k_line) {
-      libvu0_ivector p;
-      std::memcpy(p, fc.p[k], sizeof p);
-      p[3] = w;
-      q[at++] = xyz(p, 0);
-    }
+  const u16* faces = r.faces;
+  const libvu0_ivector* wk = r.wk;
+  const u32 n = r.n_face, fs = r.face_step, cs = r.corner_step;
+  for (u32 f = 0; f < n; f++) {
+    Face fc = face_of<0>(faces + f * fs, cs, wk, 0);
+    // Every line of the face carries the face's merged fourth word.
+    __m128i w = _mm_and_si128(fc.xyz[2], w_lane());
+    for (int k : k_line) store(&q[at++], _mm_or_si128(_mm_andnot_si128(w_lane(), fc.xyz[k]), w));
   }
   return commit(at);
 }
@@ -329,34 +401,37 @@ namespace {
 // The drawing of one object: the slot, the part and the pass.
 struct Pass {
   dancer_model_w* md;
-  u32 hp; // the model header
+  u8* hp; // the model header, checked once for the dancer
 };
 
-// The region's faces and texels unpacked for the writers.
-doll_region_view region_view(const NmdRegion& r, u32 tmpl) {
-  doll_region_view v{g_faces, nullptr, r.n_primitive, g_wk, g_lw};
+u32 get32(const u8* p) {
+  u32 v;
+  std::memcpy(&v, p, 4);
+  return v;
+}
+void put32(u8* p, u32 v) { std::memcpy(p, &v, 4); }
+
+// The writers' view of a region: its face records in the model and, for
+// a pass that draws textures, the first of each face's two template
+// records, read in place. Each face's corners are the records' halfwords
+// 1, 3 and 5; the template's (u, v) pairs lie at bytes 12, 24 and 36.
+doll_region_view region_view(const NmdRegion& r, u32 tmpl, bool textures) {
   u32 n = r.n_primitive < 4096 ? r.n_primitive : 4096;
-  v.n_face = n;
-  const u8* faces = n ? ee_ptr(r.primitive_top, NMD_FACE * n) : nullptr;
-  // Each face's corners are its halfwords 1, 3 and 5.
-  static_assert(NMD_FACE == 12);
-  for (u32 f = 0; f < 3 * n; f++) std::memcpy(&g_faces[f], faces + 4 * f + 2, 2);
-  if ((r.type & 0xFF) == NMD_TEXTURED) {
-    // (Each face's first of its two records.)
-    const u8* recs = n ? ee_ptr(tmpl + 8, 2 * NMD_GT3_PACKET * (n - 1) + NMD_GT3_PACKET) : nullptr;
-    for (u32 f = 0; f < n; f++) {
-      const u8* rec = recs + 2 * NMD_GT3_PACKET * f;
-      u8* t = g_texels + 6 * f;
-      t[0] = rec[12], t[1] = rec[13], t[2] = rec[24], t[3] = rec[25], t[4] = rec[36], t[5] = rec[37];
-    }
-    v.texels = g_texels;
+  static_assert(NMD_FACE == 12 && NMD_GT3_PACKET == 40);
+  doll_region_view v{nullptr, nullptr, n, g_wk, g_lw};
+  if (!n) return v;
+  v.faces = reinterpret_cast<const u16*>(ee_ptr(r.primitive_top, NMD_FACE * n) + 2);
+  v.face_step = NMD_FACE / 2, v.corner_step = 2;
+  if (textures && (r.type & 0xFF) == NMD_TEXTURED) {
+    v.texels = ee_ptr(tmpl + 8, 2 * NMD_GT3_PACKET * (n - 1) + NMD_GT3_PACKET) + 12;
+    v.texel_face_step = 2 * NMD_GT3_PACKET, v.texel_corner_step = 12;
   }
   return v;
 }
 
 // Copies of shared entries and the publishing of this region's first ones.
 void share(libvu0_ivector* out, libvu0_ivector* shared, u32 list, u32 n_calc, u32 n, u32 n_share, u32 idx_field,
-           u32 hp) {
+           u8* hp) {
   u32 end = n < DOLL_SCRATCH ? n : DOLL_SCRATCH;
   const u8* list_at = entries(list, n_calc, end);
   for (u32 i = n_calc; i < end; i++) {
@@ -365,18 +440,23 @@ void share(libvu0_ivector* out, libvu0_ivector* shared, u32 list, u32 n_calc, u3
     u32 at = static_cast<u16>(e[3]);
     if (at < DOLL_SCRATCH) std::memcpy(out[i], shared[at], sizeof out[i]);
   }
-  u32 idx = rd32(hp + idx_field);
+  u32 idx = get32(hp + idx_field);
   for (u32 k = 0; k < n_share && idx + k < DOLL_SCRATCH; k++) std::memcpy(shared[idx + k], out[k], sizeof out[k]);
-  wr32(hp + idx_field, idx + n_share);
+  put32(hp + idx_field, idx + n_share);
 }
 
-void VertCulcU(u32 hp, const NmdRegion& r, float sx, float sy, float sz) {
+void VertCulcU(u8* hp, const NmdRegion& r, float sx, float sy, float sz) {
   u32 n = r.n_calcv < DOLL_SCRATCH ? r.n_calcv : DOLL_SCRATCH;
   const u8* list_at = entries(r.vert_top, 0, n);
+  // (vx sx, vy sy, vz sz, 1) on SSE2 lanes: the s16 widened to floats
+  // exactly, one product a lane, 1.0 put in the fourth.
+  const __m128 scale = _mm_setr_ps(sx, sy, sz, 0.0f);
+  const __m128 xyz_lanes = _mm_castsi128_ps(_mm_setr_epi32(-1, -1, -1, 0));
+  const __m128 one_w = _mm_setr_ps(0.0f, 0.0f, 0.0f, 1.0f);
   for (u32 i = 0; i < n; i++) {
-    s16 e[4];
-    std::memcpy(e, list_at + 8 * i, 8);
-    g_tmp[i][0] = e[0] * sx, g_tmp[i][1] = e[1] * sy, g_tmp[i][2] = e[2] * sz, g_tmp[i][3] = 1.0f;
+    __m128i e = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(list_at + 8 * i));
+    __m128 f = _mm_cvtepi32_ps(_mm_srai_epi32(_mm_unpacklo_epi16(e, e), 16));
+    _mm_storeu_ps(g_tmp[i], _mm_or_ps(_mm_and_ps(_mm_mul_ps(f, scale), xyz_lanes), one_w));
   }
   if (n) xyz_make(g_wk, gs3d->local_screen, g_tmp, static_cast<int>(n));
   share(g_wk, g_sharewk, r.vert_top, r.n_calcv, r.n_vert, r.n_sharev, 16, hp);
@@ -394,7 +474,7 @@ void normals_into_tmp(const NmdRegion& r, u32 first, u32 n) {
 
 const u8* region_colour(const NmdRegion& r) { return ee_ptr(r.preset_top, 3); }
 
-void NormCulcG3U(u32 hp, const NmdRegion& r) {
+void NormCulcG3U(u8* hp, const NmdRegion& r) {
   u32 n = r.n_calcn < DOLL_SCRATCH ? r.n_calcn : DOLL_SCRATCH;
   if (n) {
     if ((r.type & 0xFF) == NMD_FLAT) {
@@ -410,7 +490,7 @@ void NormCulcG3U(u32 hp, const NmdRegion& r) {
   share(g_lw, g_sharenk, r.normal_top, r.n_calcn, r.n_normal, r.n_sharen, 20, hp);
 }
 
-void NormCulcG3US(u32 hp, const NmdRegion& r) {
+void NormCulcG3US(u8* hp, const NmdRegion& r) {
   u32 n = r.n_calcn < DOLL_SCRATCH ? r.n_calcn : DOLL_SCRATCH;
   if (n) {
     normals_into_tmp(r, 0, n);
@@ -437,7 +517,8 @@ void NMDSortObject5(const Pass& ps, const dancer_obj& o, int id, int render) {
     u32 kind = r.type & 0xFF;
     int cull = (r.type & NMD_TWO_SIDED) ? 0 : 1;
     float s = md.scale;
-    doll_region_view v = region_view(r, tmpl);
+    // The outline and wire-frame passes draw no textures.
+    doll_region_view v = region_view(r, tmpl, render != 1 && render != 4);
     if (render == 1) {
       float g = s * md.sscale;
       VertCulcU(ps.hp, r, g * md.einf.x, g * md.einf.y, g * md.einf.z);
@@ -494,11 +575,11 @@ void nmd_model_disp(const Pass& ps, const dancer_obj& o, int id, int render) {
     NMDSortObject5(ps, o, id, 4);
   } else if (render) {
     gs3dSetRenderMatrix(md.m[id]);
-    u32 sv = rd32(ps.hp + 16), sn = rd32(ps.hp + 20);
+    u32 sv = get32(ps.hp + 16), sn = get32(ps.hp + 20);
     g_sharewk = g_share_outline;
     NMDSortObject5(ps, o, id, 1);
-    wr32(ps.hp + 16, sv);
-    wr32(ps.hp + 20, sn);
+    put32(ps.hp + 16, sv);
+    put32(ps.hp + 20, sn);
     g_sharewk = g_sharev, g_sharenk = g_sharen;
     NMDSortObject5(ps, o, id, 2);
   } else {
@@ -535,7 +616,7 @@ void draw_dancer_model(int pid, int toon) {
   gs_set_reg(0x20, GS_TEX1_1, GS_TARGET_CH0);
   gs_set_reg(5, GS_CLAMP_1, GS_TARGET_CH0);
   const u8* change = doll_plan(pid)->model_change;
-  Pass ps{&md, md.header};
+  Pass ps{&md, ee_ptr(md.header, NMD_HEADER)};
   for (int p = 0; p < 16; p++) {
     md.id = static_cast<u8>(p);
     const float* e = get_edge_info(md.chara, p);

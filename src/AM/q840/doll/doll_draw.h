@@ -58,8 +58,17 @@ void rgb_make(libvu0_ivector* out, const libvu0_fmatrix m, const libvu0_fvector*
 void a_make(libvu0_ivector* out, const libvu0_fmatrix m, const libvu0_fvector* in, const libvu0_fmatrix light,
             const libvu0_fvector* color, int n);
 // The winding of three projected corners: negative for the faces a culling
-// pass of kind 1 draws.
-s32 doll_winding(const libvu0_ivector a, const libvu0_ivector b, const libvu0_ivector c);
+// pass of kind 1 draws. The differences wrap in 32 bits, as the unit's
+// integer registers do (a corner far off the area has saturated
+// coordinates, and its face is left out through ADC whatever the winding);
+// their products are taken in 64. (Inline: the writers test every face.)
+inline s32 doll_winding(const libvu0_ivector a, const libvu0_ivector b, const libvu0_ivector c) {
+  auto diff = [](s32 p, s32 q) {
+    return static_cast<s64>(static_cast<s32>(static_cast<u32>(p) - static_cast<u32>(q)));
+  };
+  s64 t = diff(c[0], b[0]) * diff(b[1], a[1]) - diff(c[1], b[1]) * diff(b[0], a[0]);
+  return t < 0 ? -1 : (t > 0 ? 1 : 0);
+}
 
 // doll_draw.cpp: the model.
 void NMDMapModelingData(u32 p);
@@ -67,15 +76,20 @@ void dancer_model_setup(int pid, int chara);
 void pre_draw_dancer_model(int pid);
 void draw_dancer_model(int pid, int toon);
 
-// The writers' view of one region: its faces (v0, v1, v2 each), its
-// textured faces' texel coordinates (u0, v0, u1, v1, u2, v2) or null, the
-// projected corners and their colours.
+// The writers' view of one region: its faces' corners (vertex indices),
+// its textured faces' texel coordinates (u, v a corner) or null, the
+// projected corners and their colours. The steps say where each face and
+// corner lies, so that the writers read the model's face records and
+// templates in place; the defaults are packed lists (v0, v1, v2 and
+// u0, v0, u1, v1, u2, v2 a face).
 struct doll_region_view {
-  const u16* faces;   // 3 per face
-  const u8* texels;   // 6 per face, or null
+  const u16* faces;  // face f's corner k: faces[f * face_step + k * corner_step]
+  const u8* texels;  // its (u, v): texels + f * texel_face_step + k * texel_corner_step
   u32 n_face;
   const libvu0_ivector* wk;
   const libvu0_ivector* lw;
+  u32 face_step = 3, corner_step = 1;
+  u32 texel_face_step = 6, texel_corner_step = 2;
 };
 // The five writers; each writes at channel 0 and gives the quadwords written.
 u32 drawGT3(const doll_region_view& r, int cull, u32 prmask, int c);

@@ -3,62 +3,133 @@
 // behind the camera), the plain style's three-light colours and the toon
 // overlay's alpha from light 0. Floats in, integers out, every conversion
 // truncating as the unit's ftoi does.
+//
+// The kernels run on SSE2 lanes (the projection four vertices a step, the
+// lightings one): the same products and sums in the same order as the
+// unit's scalar definition (libvu0), so their integers match that
+// definition to the bit.
 #include "src/AM/q840/doll/doll_draw.h"
+
+#include <emmintrin.h> // SSE2
+#include <xmmintrin.h> // _MM_TRANSPOSE4_PS
 
 namespace {
 
-s32 clamp_byte(float v) {
-  s32 i = libvu0_ftoi(v);
-  return i < 0 ? 0 : (i > 255 ? 255 : i);
+// Four vertices a step, one in each lane: P.x, P.y, P.z and P.w of each
+// vertex are x m[0][k] + y m[1][k] + z m[2][k] + m[3][k], then X, Y, Z the
+// divisions by P.w, each in the unit's order. Gives the vertices done.
+int xyz_make4(libvu0_ivector* out, const libvu0_fmatrix m, const libvu0_fvector* in, int n) {
+  __m128 c[4][4]; // c[j][k]: m[j][k] in every lane
+  for (int j = 0; j < 4; j++)
+    for (int k = 0; k < 4; k++) c[j][k] = _mm_set1_ps(m[j][k]);
+  const __m128 sixteen = _mm_set1_ps(16.0f), zero = _mm_setzero_ps(), one = _mm_set1_ps(1.0f),
+               edge = _mm_set1_ps(4096.0f);
+  const __m128i adc = _mm_set1_epi32(0x8000);
+  int i = 0;
+  for (; i + 4 <= n; i += 4) {
+    __m128 x = _mm_loadu_ps(in[i]), y = _mm_loadu_ps(in[i + 1]), z = _mm_loadu_ps(in[i + 2]),
+           w = _mm_loadu_ps(in[i + 3]);
+    _MM_TRANSPOSE4_PS(x, y, z, w); // x, y, z of the four vertices (w not read)
+    __m128 p[4];
+    for (int k = 0; k < 4; k++) {
+      __m128 v = _mm_add_ps(_mm_mul_ps(x, c[0][k]), _mm_mul_ps(y, c[1][k]));
+      p[k] = _mm_add_ps(_mm_add_ps(v, _mm_mul_ps(z, c[2][k])), c[3][k]);
+    }
+    __m128 sx = _mm_div_ps(p[0], p[3]), sy = _mm_div_ps(p[1], p[3]), sz = _mm_div_ps(p[2], p[3]);
+    __m128 off = _mm_or_ps(_mm_or_ps(_mm_cmple_ps(sx, zero), _mm_cmpge_ps(sx, edge)),
+                           _mm_or_ps(_mm_or_ps(_mm_cmple_ps(sy, zero), _mm_cmpge_ps(sy, edge)), _mm_cmple_ps(p[3], one)));
+    __m128i q3 = host_vu0_ftoi4(_mm_mul_ps(sixteen, p[3]));
+    q3 = _mm_or_si128(_mm_andnot_si128(_mm_castps_si128(off), q3), _mm_and_si128(_mm_castps_si128(off), adc));
+    __m128 q0 = _mm_castsi128_ps(host_vu0_ftoi4(_mm_mul_ps(sixteen, sx)));
+    __m128 q1 = _mm_castsi128_ps(host_vu0_ftoi4(_mm_mul_ps(sixteen, sy)));
+    __m128 q2 = _mm_castsi128_ps(host_vu0_ftoi4(_mm_mul_ps(sixteen, sz)));
+    __m128 q = _mm_castsi128_ps(q3);
+    _MM_TRANSPOSE4_PS(q0, q1, q2, q); // back to one vertex a quadword (bits moved, not changed)
+    _mm_storeu_ps(reinterpret_cast<float*>(out[i]), q0);
+    _mm_storeu_ps(reinterpret_cast<float*>(out[i + 1]), q1);
+    _mm_storeu_ps(reinterpret_cast<float*>(out[i + 2]), q2);
+    _mm_storeu_ps(reinterpret_cast<float*>(out[i + 3]), q);
+  }
+  return i;
 }
 
 } // namespace
 
 void xyz_make(libvu0_ivector* out, const libvu0_fmatrix m, const libvu0_fvector* in, int n) {
-  for (int i = 0; i < n; i++) {
-    const libvu0_fvector v = {in[i][0], in[i][1], in[i][2], 1.0f};
-    libvu0_fvector p;
-    libvu0_apply_matrix(p, m, v);
-    float x = p[0] / p[3], y = p[1] / p[3], z = p[2] / p[3];
-    out[i][0] = libvu0_ftoi(16.0f * x);
-    out[i][1] = libvu0_ftoi(16.0f * y);
-    out[i][2] = libvu0_ftoi(16.0f * z);
-    bool off = x <= 0.0f || x >= 4096.0f || y <= 0.0f || y >= 4096.0f || p[3] <= 1.0f;
-    out[i][3] = off ? 0x8000 : libvu0_ftoi(16.0f * p[3]);
+  int done = xyz_make4(out, m, in, n);
+  // The last vertices, one a step: P in the lanes, then divided by
+  // (P.w, P.w, P.w, 1).
+  const host_vu0_rows rows = host_vu0_rows_of(m);
+  const __m128 sixteen = _mm_set1_ps(16.0f);
+  const __m128 xyz_lanes = _mm_castsi128_ps(_mm_setr_epi32(-1, -1, -1, 0));
+  const __m128 one_w = _mm_setr_ps(0.0f, 0.0f, 0.0f, 1.0f);
+  // Off when X <= 0, Y <= 0 or P.w <= 1, or X >= 4,096 or Y >= 4,096; a NaN
+  // bound never compares, so Z takes no part.
+  const float nan = NAN;
+  const __m128 low = _mm_setr_ps(0.0f, 0.0f, nan, 1.0f), high = _mm_setr_ps(4096.0f, 4096.0f, nan, nan);
+  const __m128i w_lane = _mm_setr_epi32(0, 0, 0, -1), adc = _mm_setr_epi32(0, 0, 0, 0x8000);
+  for (int i = done; i < n; i++) {
+    __m128 p = host_vu0_apply_point(rows, _mm_loadu_ps(in[i]));
+    __m128 w = _mm_shuffle_ps(p, p, 0xFF);
+    __m128 d = _mm_div_ps(p, _mm_or_ps(_mm_and_ps(w, xyz_lanes), one_w));
+    __m128i q = host_vu0_ftoi4(_mm_mul_ps(sixteen, d));
+    __m128i off = _mm_castps_si128(_mm_or_ps(_mm_cmple_ps(d, low), _mm_cmpge_ps(d, high)));
+    // Any lane off: all lanes off.
+    off = _mm_or_si128(off, _mm_shuffle_epi32(off, 0x4E));
+    off = _mm_or_si128(off, _mm_shuffle_epi32(off, 0xB1));
+    off = _mm_and_si128(off, w_lane);
+    q = _mm_or_si128(_mm_andnot_si128(off, q), _mm_and_si128(off, adc));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out[i]), q);
   }
 }
 
+namespace {
+
+// The three light intensities of a normal, none below 0 (a NaN passes, as
+// the unit's compare lets it): lane k = n.x L[0][k] + n.y L[1][k] + n.z L[2][k].
+__m128 intensities(const float* nv, const host_vu0_rows& light) {
+  __m128 v = _mm_loadu_ps(nv);
+  __m128 d = _mm_mul_ps(_mm_shuffle_ps(v, v, 0x00), light.r[0]);
+  d = _mm_add_ps(d, _mm_mul_ps(_mm_shuffle_ps(v, v, 0x55), light.r[1]));
+  d = _mm_add_ps(d, _mm_mul_ps(_mm_shuffle_ps(v, v, 0xAA), light.r[2]));
+  return _mm_andnot_ps(_mm_cmplt_ps(d, _mm_setzero_ps()), d);
+}
+
+// A colour's integers: r, g, b truncated and limited to 0-255, a truncated.
+__m128i colour_ints(__m128 c) {
+  __m128i i = host_vu0_ftoi4(c);
+  const __m128i rgb = _mm_setr_epi32(-1, -1, -1, 0), top = _mm_set1_epi32(255);
+  i = _mm_andnot_si128(_mm_and_si128(_mm_cmplt_epi32(i, _mm_setzero_si128()), rgb), i);
+  __m128i above = _mm_and_si128(_mm_cmpgt_epi32(i, top), rgb);
+  return _mm_or_si128(_mm_andnot_si128(above, i), _mm_and_si128(above, top));
+}
+
+} // namespace
+
+// Per vertex: c = (d0 C0 + d1 C1 + d2 C2 + C3) times the material, lane by
+// lane in the unit's order.
 void rgb_make(libvu0_ivector* out, const libvu0_fmatrix, const libvu0_fvector* in, const libvu0_fmatrix light,
               const libvu0_fmatrix color, int n) {
-  const float* mat = in[0];
+  const host_vu0_rows l = host_vu0_rows_of(light), c = host_vu0_rows_of(color);
+  const __m128 mat = _mm_loadu_ps(in[0]);
   for (int i = 0; i < n; i++) {
-    const float* nv = in[1 + i];
-    float d[3];
-    for (int k = 0; k < 3; k++) {
-      d[k] = nv[0] * light[0][k] + nv[1] * light[1][k] + nv[2] * light[2][k];
-      if (d[k] < 0.0f) d[k] = 0.0f;
-    }
-    float c[4];
-    for (int k = 0; k < 4; k++) c[k] = (d[0] * color[0][k] + d[1] * color[1][k] + d[2] * color[2][k] + color[3][k]) * mat[k];
-    for (int k = 0; k < 3; k++) out[i][k] = clamp_byte(c[k]);
-    out[i][3] = libvu0_ftoi(c[3]);
+    __m128 d = intensities(in[1 + i], l);
+    __m128 v = _mm_mul_ps(_mm_shuffle_ps(d, d, 0x00), c.r[0]);
+    v = _mm_add_ps(v, _mm_mul_ps(_mm_shuffle_ps(d, d, 0x55), c.r[1]));
+    v = _mm_add_ps(v, _mm_mul_ps(_mm_shuffle_ps(d, d, 0xAA), c.r[2]));
+    v = _mm_mul_ps(_mm_add_ps(v, c.r[3]), mat);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out[i]), colour_ints(v));
   }
 }
 
+// Per vertex: c = d0 C[0] + C[1], d0 the intensity of light 0.
 void a_make(libvu0_ivector* out, const libvu0_fmatrix, const libvu0_fvector* in, const libvu0_fmatrix light,
             const libvu0_fvector* color, int n) {
+  const host_vu0_rows l = host_vu0_rows_of(light);
+  const __m128 c0 = _mm_loadu_ps(color[0]), c1 = _mm_loadu_ps(color[1]);
   for (int i = 0; i < n; i++) {
-    const float* nv = in[i];
-    float d = nv[0] * light[0][0] + nv[1] * light[1][0] + nv[2] * light[2][0];
-    if (d < 0.0f) d = 0.0f;
-    float c[4];
-    for (int k = 0; k < 4; k++) c[k] = d * color[0][k] + color[1][k];
-    for (int k = 0; k < 3; k++) out[i][k] = clamp_byte(c[k]);
-    out[i][3] = libvu0_ftoi(c[3]);
+    __m128 d = intensities(in[i], l);
+    __m128 v = _mm_add_ps(_mm_mul_ps(_mm_shuffle_ps(d, d, 0x00), c0), c1);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out[i]), colour_ints(v));
   }
-}
-
-s32 doll_winding(const libvu0_ivector a, const libvu0_ivector b, const libvu0_ivector c) {
-  s64 t = static_cast<s64>(c[0] - b[0]) * (b[1] - a[1]) - static_cast<s64>(c[1] - b[1]) * (b[0] - a[0]);
-  return t < 0 ? -1 : (t > 0 ? 1 : 0);
 }

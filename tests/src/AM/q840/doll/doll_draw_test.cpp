@@ -16,7 +16,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>   // INFINITY, NAN
 #include <cstring>
+#include <iterator> // size
+#include <random>
 #include <vector>
 
 namespace {
@@ -88,6 +91,118 @@ TEST_F(DollDraw, KernelsGiveTheHandWorkedValues) {
   const s32 want[3][4] = {{255, 0, 60, 63}, {255, 0, 60, 0}, {255, 0, 60, 0}};
   for (int i = 0; i < 3; i++)
     for (int k = 0; k < 4; k++) EXPECT_EQ(out[i][k], want[i][k]) << i << " " << k;
+}
+
+// The projection as the unit defines it, one vertex at a time.
+void xyz_reference(s32 out[4], const libvu0_fmatrix m, const float* in) {
+  const libvu0_fvector v = {in[0], in[1], in[2], 1.0f};
+  libvu0_fvector p;
+  libvu0_apply_matrix(p, m, v);
+  float x = p[0] / p[3], y = p[1] / p[3], z = p[2] / p[3];
+  out[0] = libvu0_ftoi(16.0f * x);
+  out[1] = libvu0_ftoi(16.0f * y);
+  out[2] = libvu0_ftoi(16.0f * z);
+  bool off = x <= 0.0f || x >= 4096.0f || y <= 0.0f || y >= 4096.0f || p[3] <= 1.0f;
+  out[3] = off ? 0x8000 : libvu0_ftoi(16.0f * p[3]);
+}
+
+// The two lightings as the unit defines them, one vertex at a time: the
+// intensities through the light matrix (none below 0), then the colour
+// rows, the byte limits on r, g, b.
+s32 byte_of(float v) {
+  s32 i = libvu0_ftoi(v);
+  return i < 0 ? 0 : (i > 255 ? 255 : i);
+}
+
+void rgb_reference(s32 out[4], const float* mat, const float* nv, const libvu0_fmatrix light,
+                   const libvu0_fmatrix color) {
+  float d[3], c[4];
+  for (int k = 0; k < 3; k++) {
+    d[k] = nv[0] * light[0][k] + nv[1] * light[1][k] + nv[2] * light[2][k];
+    if (d[k] < 0.0f) d[k] = 0.0f;
+  }
+  for (int k = 0; k < 4; k++)
+    c[k] = (d[0] * color[0][k] + d[1] * color[1][k] + d[2] * color[2][k] + color[3][k]) * mat[k];
+  for (int k = 0; k < 3; k++) out[k] = byte_of(c[k]);
+  out[3] = libvu0_ftoi(c[3]);
+}
+
+void a_reference(s32 out[4], const float* nv, const libvu0_fmatrix light, const libvu0_fvector* rows) {
+  float d = nv[0] * light[0][0] + nv[1] * light[1][0] + nv[2] * light[2][0];
+  if (d < 0.0f) d = 0.0f;
+  for (int k = 0; k < 4; k++) {
+    float c = d * rows[0][k] + rows[1][k];
+    out[k] = k < 3 ? byte_of(c) : libvu0_ftoi(c);
+  }
+}
+
+TEST_F(DollDraw, TheLightingsMatchTheUnitsDefinitionToTheBit) {
+  std::mt19937 rng(113);
+  std::uniform_real_distribution<float> unit(-1.0f, 1.0f), big(-400.0f, 400.0f);
+  libvu0_fmatrix light, color;
+  for (auto& row : light)
+    for (float& e : row) e = unit(rng);
+  for (auto& row : color)
+    for (float& e : row) e = big(rng);
+  const libvu0_fvector rows[2] = {{big(rng), big(rng), big(rng), big(rng)}, {big(rng), big(rng), big(rng), big(rng)}};
+  // Entry 0 the material, then the normals; a NaN normal among them.
+  std::vector<libvu0_fvector> in(1 + 500);
+  in[0][0] = 200, in[0][1] = 128, in[0][2] = 64, in[0][3] = 127;
+  for (size_t i = 1; i < in.size(); i++) in[i][0] = unit(rng), in[i][1] = unit(rng), in[i][2] = unit(rng), in[i][3] = 0;
+  in[7][1] = NAN;
+  const int n = static_cast<int>(in.size()) - 1;
+  std::vector<libvu0_ivector> rgb(n), alpha(n);
+  rgb_make(rgb.data(), light, in.data(), light, color, n);
+  a_make(alpha.data(), light, in.data() + 1, light, rows, n);
+  for (int i = 0; i < n; i++) {
+    s32 want_rgb[4], want_a[4];
+    rgb_reference(want_rgb, in[0], in[1 + i], light, color);
+    a_reference(want_a, in[1 + i], light, rows);
+    for (int k = 0; k < 4; k++) {
+      ASSERT_EQ(rgb[i][k], want_rgb[k]) << "vertex " << i << " word " << k;
+      ASSERT_EQ(alpha[i][k], want_a[k]) << "vertex " << i << " word " << k;
+    }
+  }
+}
+
+TEST_F(DollDraw, TheProjectionMatchesTheUnitsDefinitionToTheBit) {
+  // P = (x, y, 0, z): the edges, w at 1 and 0, non-numbers and saturation.
+  const libvu0_fmatrix plain = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 0, 1}, {0, 0, 0, 0}};
+  const float inf = INFINITY, nan = NAN;
+  const libvu0_fvector k_edges[] = {
+      {0, 5, 2, 1},     {8192, 5, 2, 1},  {5, 0, 2, 1},     {5, 8192, 2, 1},   {8191.9f, 8191.9f, 2, 1},
+      {5, 5, 1, 1},     {5, 5, 1.0001f, 1}, {5, 5, 0, 1},   {0, 0, 0, 1},      {5, 5, -2, 1},
+      {nan, 5, 2, 1},   {5, nan, 2, 1},   {5, 5, nan, 1},   {inf, 5, 2, 1},    {-inf, 5, 2, 1},
+      {1e30f, 5, 2, 1}, {5, -1e30f, 2, 1}, {5, 5, 1e30f, 1}, {5, 5, -1e-30f, 1}, {268435456.0f, 5, 2, 1},
+  };
+  // A camera-like projection over vertices in front of, beside and behind it.
+  const libvu0_fmatrix camera = {{1400.0f, 3.5f, 0.25f, 0.002f},
+                                 {-2.0f, 1316.0f, 0.5f, -0.001f},
+                                 {2048.0f, 2032.0f, 12.0f, 1.0f},
+                                 {61440.0f, 60960.0f, 65520.0f, 30.0f}};
+  std::vector<libvu0_fvector> sweep(2003); // four a step, and three left over
+  std::mt19937 rng(33);
+  std::uniform_real_distribution<float> xy(-100.0f, 100.0f), z(-60.0f, 60.0f);
+  for (auto& v : sweep) v[0] = xy(rng), v[1] = xy(rng), v[2] = z(rng), v[3] = 1;
+  struct Case {
+    const char* name;
+    const float (*m)[4];
+    const libvu0_fvector* in;
+    size_t n;
+  };
+  const Case k_cases[] = {{"edges", plain, k_edges, std::size(k_edges)},
+                          {"edges one at a time", plain, k_edges + 17, 3},
+                          {"sweep", camera, sweep.data(), sweep.size()}};
+  for (const Case& c : k_cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<libvu0_ivector> out(c.n);
+    xyz_make(out.data(), c.m, c.in, static_cast<int>(c.n));
+    for (size_t i = 0; i < c.n; i++) {
+      s32 want[4];
+      xyz_reference(want, c.m, c.in[i]);
+      for (int k = 0; k < 4; k++) ASSERT_EQ(out[i][k], want[k]) << "vertex " << i << " word " << k;
+    }
+  }
 }
 
 // Four corners: A, B, C wind as a culling pass of kind 1 draws; D lies on
