@@ -23,6 +23,8 @@
 
 #include <immintrin.h> // AVX2
 
+#include <algorithm> // max
+
 #define GS_AVX2 __attribute__((target("avx2")))
 
 namespace {
@@ -40,21 +42,26 @@ struct FieldPlan {
   s32 size;       // texels across the texture
   bool repeat;
   bool half;      // fu and every fv are 8: each pixel is the mean of four
+  bool flat;      // every line's address is its row's first word plus the column part
   FieldRow* rows; // rows[y - y0]
 };
 
 struct FieldWork {
   FieldRow rows[2048];
   const GsLayout* checked[4]; // layouts known to keep a column row in one line
+  bool apart[4];              // ... and whose column and row parts share no bit
 };
 FieldWork g_field;
 
 // True when every column row of layout l is one 64-byte line with the
 // first row's eight pixels in words 0, 1, 4, 5, 8, 9, 12 and 13 and the
 // second row's two words after each pair.
-bool line_layout(const GsLayout* l) {
-  for (const GsLayout* c : g_field.checked)
-    if (c == l) return true;
+bool line_layout(const GsLayout* l, bool* apart) {
+  for (int i = 0; i < 4; i++)
+    if (g_field.checked[i] == l) {
+      *apart = g_field.apart[i];
+      return true;
+    }
   static const u32 k_word[8] = {0, 1, 4, 5, 8, 9, 12, 13};
   for (u32 y = 0; y < (1u << l->ph_log); y++) {
     if ((y & 1) && l->ipy[y] != (l->ipy[y - 1] ^ 2)) return false;
@@ -65,9 +72,14 @@ bool line_layout(const GsLayout* l) {
         if ((l->ipx[x + i] ^ l->ipy[y]) != a + k_word[i]) return false;
     }
   }
-  for (const GsLayout*& c : g_field.checked)
-    if (!c) {
-      c = l;
+  // With no bit in common, the in-page offset ipx ^ ipy is ipx + ipy.
+  u32 xs = 0, ys = 0;
+  for (u32 x = 0; x < (1u << l->pw_log); x++) xs |= l->ipx[x];
+  for (u32 y = 0; y < (1u << l->ph_log); y++) ys |= l->ipy[y];
+  *apart = (xs & ys) == 0;
+  for (int i = 0; i < 4; i++)
+    if (!g_field.checked[i]) {
+      g_field.checked[i] = l, g_field.apart[i] = *apart;
       break;
     }
   return true;
@@ -137,19 +149,23 @@ struct Lane {
   u32 abase, ayx, cbase, cyx;
   bool aodd, codd; // the row is the second of its column row
   __m256i wa, wc;
+  const u32a *pa, *pc; // a flat plan's lines: the rows' first words
 };
 GS_AVX2 inline Lane lane(const FieldRow& r) {
-  return {r.abase, r.ayx & ~15u, r.cbase, r.cyx & ~15u, (r.ayx & 2) != 0, (r.cyx & 2) != 0,
-          _mm256_set1_epi16(static_cast<short>(r.wa)), _mm256_set1_epi16(static_cast<short>(r.wc))};
+  u32 ayx = r.ayx & ~15u, cyx = r.cyx & ~15u;
+  return {r.abase, ayx, r.cbase, cyx, (r.ayx & 2) != 0, (r.cyx & 2) != 0,
+          _mm256_set1_epi16(static_cast<short>(r.wa)), _mm256_set1_epi16(static_cast<short>(r.wc)),
+          gs_vram32() + r.abase + ayx, gs_vram32() + r.cbase + cyx};
 }
 
 // The eight texels at the line of word address a, the column row's first
 // row or its second, in the order 0 1 4 5 2 3 6 7.
-GS_AVX2 inline __m256i load_group(u32 a, bool odd) {
-  const __m256i* q = reinterpret_cast<const __m256i*>(gs_vram32() + a);
+GS_AVX2 inline __m256i load_group(const u32a* p, bool odd) {
+  const __m256i* q = reinterpret_cast<const __m256i*>(p);
   __m256i l0 = _mm256_load_si256(q), l1 = _mm256_load_si256(q + 1);
   return odd ? _mm256_unpackhi_epi64(l0, l1) : _mm256_unpacklo_epi64(l0, l1);
 }
+GS_AVX2 inline __m256i load_group(u32 a, bool odd) { return load_group(gs_vram32() + a, odd); }
 
 // The blend of lane l's texel group whose first texel's column part is txg.
 template <bool HALF>
@@ -174,6 +190,7 @@ struct PairLoop {
   __m256i last[2];      // each row's blend of the texel before the first group
   __m256i wl, wr, keep, set;
   u32 fbase, fyx;       // the first frame row
+  u32a* fp;             // its first word (a flat plan)
 };
 
 // How a pair's four texel rows lie in lines: anyhow, each frame row's two
@@ -195,7 +212,9 @@ GS_AVX2 inline void store_line(__m256i* q, __m256i a, __m256i b) {
   _mm256_store_si256(q + 1, _mm256_unpackhi_epi64(a, b));
 }
 
-template <int SHAPE, bool HALF, bool PLAIN>
+// FLAT: the plan's lines lie at their rows' first words plus the column
+// part, with no wrap at the end of memory.
+template <int SHAPE, bool HALF, bool PLAIN, bool FLAT>
 GS_AVX2 void pair_groups(const PairLoop& pl) {
   const GsDraw& d = g_draw;
   u32a* v32 = gs_vram32();
@@ -206,28 +225,32 @@ GS_AVX2 void pair_groups(const PairLoop& pl) {
   const Lane l0 = pl.l[0], l1 = pl.l[1];
   const __m256i wl = pl.wl, wr = pl.wr, keep = pl.keep, set = pl.set;
   const u32 fbase = pl.fbase, fyx = pl.fyx;
+  u32a* const fp = pl.fp;
   const s32 xb = pl.xb, gmask = pl.gmask;
   __m256i last0 = pl.last[0], last1 = pl.last[1];
   s32 g = pl.g;
+  // The lines of a lane's first and second texel rows at column part txg.
+  auto line_a = [&](const Lane& l, u32 txg) { return FLAT ? l.pa + txg : v32 + ((l.abase + (txg ^ l.ayx)) & tmask); };
+  auto line_c = [&](const Lane& l, u32 txg) { return FLAT ? l.pc + txg : v32 + ((l.cbase + (txg ^ l.cyx)) & tmask); };
   for (s32 x = pl.xa; x < xb; x += 8, g = (g + 8) & gmask) {
     u32 txg = txt[g], fxx = fxt[x & 2047];
     __m256i o0, o1;
     Blend b0, b1;
     if constexpr (SHAPE == SHAPE_COPY) {
-      o0 = load_group((l0.abase + (txg ^ l0.ayx)) & tmask, l0.aodd);
-      o1 = load_group((l1.abase + (txg ^ l1.ayx)) & tmask, l1.aodd);
+      o0 = load_group(line_a(l0, txg), l0.aodd);
+      o1 = load_group(line_a(l1, txg), l1.aodd);
     } else if constexpr (SHAPE == SHAPE_ANY) {
       b0 = lane_blend<HALF>(l0, txg, tmask), b1 = lane_blend<HALF>(l1, txg, tmask);
     } else if constexpr (SHAPE == SHAPE_ROWS) {
       __m256i a0, c0, a1, c1;
-      load_line(v32 + ((l0.abase + (txg ^ l0.ayx)) & tmask), &a0, &c0);
-      load_line(v32 + ((l1.abase + (txg ^ l1.ayx)) & tmask), &a1, &c1);
+      load_line(line_a(l0, txg), &a0, &c0);
+      load_line(line_a(l1, txg), &a1, &c1);
       b0 = column_blend<HALF>(a0, c0, l0.wa, l0.wc), b1 = column_blend<HALF>(a1, c1, l1.wa, l1.wc);
     } else {
       __m256i pe, a0, c0, a1, c1, ro;
-      load_line(v32 + ((l0.abase + (txg ^ l0.ayx)) & tmask), &pe, &a0);
-      load_line(v32 + ((l0.cbase + (txg ^ l0.cyx)) & tmask), &c0, &a1);
-      load_line(v32 + ((l1.cbase + (txg ^ l1.cyx)) & tmask), &c1, &ro);
+      load_line(line_a(l0, txg), &pe, &a0);
+      load_line(line_c(l0, txg), &c0, &a1);
+      load_line(line_c(l1, txg), &c1, &ro);
       b0 = column_blend<HALF>(a0, c0, l0.wa, l0.wc), b1 = column_blend<HALF>(a1, c1, l1.wa, l1.wc);
     }
     if constexpr (SHAPE != SHAPE_COPY) {
@@ -238,8 +261,14 @@ GS_AVX2 void pair_groups(const PairLoop& pl) {
       o0 = _mm256_or_si256(_mm256_and_si256(o0, keep), set);
       o1 = _mm256_or_si256(_mm256_and_si256(o1, keep), set);
     }
-    store_line(reinterpret_cast<__m256i*>(v32 + ((fbase + (fxx ^ fyx)) & fmask)), o0, o1);
+    store_line(reinterpret_cast<__m256i*>(FLAT ? fp + fxx : v32 + ((fbase + (fxx ^ fyx)) & fmask)), o0, o1);
   }
+}
+
+template <int SHAPE, bool HALF>
+GS_AVX2 void pair_run(const PairLoop& pl, bool plain, bool flat) {
+  if (flat) plain ? pair_groups<SHAPE, HALF, true, true>(pl) : pair_groups<SHAPE, HALF, false, true>(pl);
+  else plain ? pair_groups<SHAPE, HALF, true, false>(pl) : pair_groups<SHAPE, HALF, false, false>(pl);
 }
 
 // Frame rows y and y + 1 (y even; each written when inside [y0, y1)),
@@ -278,13 +307,13 @@ GS_AVX2 void field_pair(const FieldPlan& p, s32 y) {
   if (has[0] && has[1] && !row[0]->known && !row[1]->known) {
     PairLoop pl;
     pl.xa = xa, pl.xb = xb, pl.g = g, pl.gmask = gmask;
-    pl.fbase = fbase, pl.fyx = fyx[0];
+    pl.fbase = fbase, pl.fyx = fyx[0], pl.fp = v32 + fbase + fyx[0];
     pl.l[0] = lane(*row[0]), pl.l[1] = lane(*row[1]);
     pl.wl = wl, pl.wr = wr, pl.keep = keep, pl.set = set;
     bool plain = fc.keep == ~0u && fc.set == 0;
     if (NEAREST) {
       pl.last[0] = pl.last[1] = _mm256_setzero_si256();
-      plain ? pair_groups<SHAPE_COPY, false, true>(pl) : pair_groups<SHAPE_COPY, false, false>(pl);
+      pair_run<SHAPE_COPY, false>(pl, plain, p.flat);
       pixels(xb, fc.x1);
       return;
     }
@@ -297,9 +326,9 @@ GS_AVX2 void field_pair(const FieldPlan& p, s32 y) {
     bool rows = same(l0.abase, l0.ayx, l0.cbase, l0.cyx) && same(l1.abase, l1.ayx, l1.cbase, l1.cyx) && !l0.aodd &&
                 l0.codd && !l1.aodd && l1.codd;
     bool shared = same(l0.cbase, l0.cyx, l1.abase, l1.ayx) && l0.aodd && !l0.codd && l1.aodd && !l1.codd;
-    if (rows) plain ? pair_groups<SHAPE_ROWS, HALF, true>(pl) : pair_groups<SHAPE_ROWS, HALF, false>(pl);
-    else if (shared) plain ? pair_groups<SHAPE_SHARED, HALF, true>(pl) : pair_groups<SHAPE_SHARED, HALF, false>(pl);
-    else plain ? pair_groups<SHAPE_ANY, HALF, true>(pl) : pair_groups<SHAPE_ANY, HALF, false>(pl);
+    if (rows) pair_run<SHAPE_ROWS, HALF>(pl, plain, p.flat);
+    else if (shared) pair_run<SHAPE_SHARED, HALF>(pl, plain, p.flat);
+    else pair_run<SHAPE_ANY, HALF>(pl, plain, false);
   } else if (has[0] && has[1] && row[0]->known && row[1]->known) {
     // Both rows' texel rows hold one word each (a frame nothing drew on
     // there): every line of the pair is the same two stores.
@@ -343,8 +372,13 @@ bool cpu_avx2_chosen() { return g_gs_vec == &k_gs_vec_avx2; }
 bool gs_field_copy(const GsFieldCopy& fc) {
   const GsDraw& d = g_draw;
   if (!cpu_avx2_chosen() || d.tw < 3 || ((fc.t0 + (fc.filter ? 1 : 0) - fc.x0) & 7) != 0) return false;
-  if (fc.y1 - fc.y0 > 2048 || !line_layout(d.trows.l) || !line_layout(d.frows.l)) return false;
-  FieldPlan p{&fc, 1 << d.tw, d.wms == GS_WM_REPEAT, fc.filter && fc.fu == 8, g_field.rows};
+  bool tapart, fapart;
+  if (fc.y1 - fc.y0 > 2048 || !line_layout(d.trows.l, &tapart) || !line_layout(d.frows.l, &fapart)) return false;
+  FieldPlan p{&fc, 1 << d.tw, d.wms == GS_WM_REPEAT, fc.filter && fc.fu == 8, false, g_field.rows};
+  // The highest column parts the row pairs' groups read and write.
+  u32 txmax = 0, fxmax = 0, tlast = 0, flast = 0;
+  for (s32 t = 0; t < p.size; t++) txmax = std::max(txmax, d.trows.xt[t]);
+  for (s32 x = fc.x0; x < fc.x1; x++) fxmax = std::max(fxmax, d.frows.xt[x & 2047]);
   for (s32 y = fc.y0; y < fc.y1; y++) {
     FieldRow& r = p.rows[y - fc.y0];
     s32 v = static_cast<s32>(gs_sprite_v(fc.v0, fc.dv, y - fc.y0)) - (fc.filter ? 0x8000 : 0);
@@ -355,7 +389,18 @@ bool gs_field_copy(const GsFieldCopy& fc) {
     r.wa = 16 - fv, r.wc = fv;
     r.known = gs_mem_known_word(d.trows, fc.clo, std::min(ra, rc), fc.chi + 1, std::max(ra, rc) + 1, &r.word);
     if (fv != 8) p.half = false;
+    tlast = std::max({tlast, r.abase + (r.ayx & ~15u), r.cbase + (r.cyx & ~15u)});
+    if ((y & 1) == 0 || y == fc.y0) {
+      u32 fbase, fyx;
+      gs_row(&d.frows, static_cast<u32>(y & ~1), &fbase, &fyx);
+      flast = std::max(flast, fbase + fyx);
+    }
   }
+  // Where the column and row parts share no bit and no line runs past the
+  // end of memory, a line's address is its row's first word plus the
+  // column part, without the wrap.
+  p.flat = tapart && fapart && u64{tlast} + txmax + 16 <= u64{d.trows.mask} + 1 &&
+           u64{flast} + fxmax + 16 <= u64{d.frows.mask} + 1;
   // Bands of frame rows a page high whose every row reads texels of one
   // word (the black around a picture) are fills, which leave out the pages
   // that already hold their word (those the same fill wrote a field

@@ -390,6 +390,24 @@ struct Lanes {
     __m256i b = _mm256_permutevar8x32_epi32(_mm256_castpd_si256(big), _mm256_setr_epi32(0, 2, 4, 6, 1, 3, 5, 7));
     return _mm_or_si128(t, _mm_slli_epi32(_mm256_castsi256_si128(b), 31));
   }
+
+  // write stage
+  // The low halfword of each lane of a and the high one of b.
+  static V blend_halves(V a, V b) { return _mm256_blend_epi16(a, b, 0xAA); }
+  // m ? a : b per byte, every byte of m all ones or zeros.
+  static V pick_lanes(V m, V a, V b) { return _mm256_blendv_epi8(b, a, m); }
+  // alpha16(lo8(c)) and alpha16(hi8(c)): each pixel's alpha in the four
+  // halfwords of its channels, one byte shuffle each.
+  static V alpha16_lo(V c) {
+    const V k = _mm256_setr_epi8(3, -1, 3, -1, 3, -1, 3, -1, 7, -1, 7, -1, 7, -1, 7, -1, 3, -1, 3, -1, 3, -1, 3, -1, 7,
+                                 -1, 7, -1, 7, -1, 7, -1);
+    return _mm256_shuffle_epi8(c, k);
+  }
+  static V alpha16_hi(V c) {
+    const V k = _mm256_setr_epi8(11, -1, 11, -1, 11, -1, 11, -1, 15, -1, 15, -1, 15, -1, 15, -1, 11, -1, 11, -1, 11,
+                                 -1, 11, -1, 15, -1, 15, -1, 15, -1, 15, -1);
+    return _mm256_shuffle_epi8(c, k);
+  }
 };
 
 #else
@@ -609,6 +627,15 @@ struct Lanes {
     __m128i b = _mm_shuffle_epi32(_mm_castpd_si128(big), 0x08);
     return _mm_or_si128(t, _mm_slli_epi32(b, 31));
   }
+
+  // write stage
+  static V blend_halves(V a, V b) {
+    V lo = _mm_set1_epi32(0xFFFF);
+    return _mm_or_si128(_mm_and_si128(a, lo), _mm_andnot_si128(lo, b));
+  }
+  static V pick_lanes(V m, V a, V b) { return _mm_or_si128(_mm_and_si128(m, a), _mm_andnot_si128(m, b)); }
+  static V alpha16_lo(V c) { return alpha16(lo8(c)); }
+  static V alpha16_hi(V c) { return alpha16(hi8(c)); }
 };
 
 #endif

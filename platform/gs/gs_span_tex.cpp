@@ -62,14 +62,20 @@ __attribute__((target("avx2"))) void groups4_avx2(u32 base, u32 yx, s32 t, int g
   const __m256i kw = _mm256_setr_epi32(0, 1, 4, 5, 8, 9, 12, 13), nib = _mm256_set1_epi32(0xF);
   const __m256i pal_lo = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d.pal));
   const __m256i pal_hi = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d.pal + 8));
-  for (int k = 0; k < g; k++, t += 8) {
+  for (int k = 0; k < g;) {
     u32 a = (base + (xt[t] ^ yx)) & d.trows.mask;
     u32 w0 = a >> 3;
     const __m256i* line = reinterpret_cast<const __m256i*>(v32 + (w0 & ~15u));
     __m256i words = pick16(_mm256_load_si256(line), _mm256_load_si256(line + 1),
                            _mm256_xor_si256(kw, _mm256_set1_epi32(static_cast<int>(w0 & 15))));
-    __m256i index = _mm256_and_si256(_mm256_srl_epi32(words, _mm_cvtsi32_si128(static_cast<int>((a & 7) << 2))), nib);
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 8 * k), pick16(pal_lo, pal_hi, index));
+    // The 32 texels of a column row from a multiple of 32 lie in the same
+    // eight words, each group of eight a byte above the one before.
+    int m = (t & 31) == 0 && g - k >= 4 ? 4 : 1;
+    for (int j = 0; j < m; j++, k++, t += 8) {
+      __m256i index =
+          _mm256_and_si256(_mm256_srl_epi32(words, _mm_cvtsi32_si128(static_cast<int>(((a & 7) << 2) + 8 * j))), nib);
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 8 * k), pick16(pal_lo, pal_hi, index));
+    }
   }
 }
 

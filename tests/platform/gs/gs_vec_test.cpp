@@ -149,14 +149,17 @@ TEST(GsVec, RandomPrimitivesMatchGeneralStage) {
 namespace {
 
 // Sprites are drawn an even row and the row below at a time: first rows
-// odd and even, single rows, one pixel across and edges inside a tile, in
-// random states and scissors, must match the general stage.
+// odd and even, single rows, one pixel across, edges inside a tile and a
+// depth of zero (which no stored depth is below), in random states and
+// scissors, must match the general stage.
 TEST(GsVec, SpriteRowPairsMatchGeneralStage) {
   struct Case {
     float x0, y0, x1, y1;
+    bool zero_depth;
   };
   static const Case k_cases[] = {{10, 11, 70, 12},  {10, 10, 70, 11},      {3, 11, 9, 14},    {5, 20, 6, 40},
-                                 {37, 8, 41, 9.5f}, {1.5f, 2.25f, 250.75f, 180.5f}, {290, 3, 2, 61}};
+                                 {37, 8, 41, 9.5f}, {1.5f, 2.25f, 250.75f, 180.5f}, {290, 3, 2, 61},
+                                 {7, 150, 120, 190, true}};
   auto run = [](u32 seed, bool fast, bool avx2, int threads = 1) {
     Rng r{seed ^ 0x5B17u};
     State st = random_state(r);
@@ -171,9 +174,11 @@ TEST(GsVec, SpriteRowPairsMatchGeneralStage) {
     st.attrs = gs_val(PRIM_TME, seed % 4 != 3) | gs_val(PRIM_FST, 1) | gs_val(PRIM_ABE, r.below(2)) |
                gs_val(PRIM_FGE, seed % 5 == 0);
     draw_state_only(st, seed, fast, avx2, threads);
-    for (const Case& c : k_cases)
-      gs_test_sprite(st.attrs, c.x0, c.y0, c.x1, c.y1, r.next(), r.below(1u << 16), r.below(64 * 16),
+    for (const Case& c : k_cases) {
+      u32 rgba = r.next(), z = r.below(1u << 16);
+      gs_test_sprite(st.attrs, c.x0, c.y0, c.x1, c.y1, rgba, c.zero_depth ? 0 : z, r.below(64 * 16),
                      r.below(64 * 16), r.below(64 * 16), r.below(64 * 16));
+    }
     host_gs_set_fast_path(true);
     host_gs_set_avx2(true);
     host_gs_set_threads(1);
