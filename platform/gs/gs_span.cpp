@@ -18,6 +18,8 @@
 #include "platform/gs/gs_int.h"
 
 #include <algorithm> // min, max
+#include <cmath>     // isnan
+#include <cstdint>   // INT32_MIN
 
 namespace {
 
@@ -29,10 +31,18 @@ struct Coords {
 };
 
 inline s32 clamp_fixed(f64 x) {
+  // A NaN (from a NaN or infinite S, T or Q) gives the word the wide
+  // stages' conversion gives it.
+  if (std::isnan(x)) return INT32_MIN;
   if (x > 1073741824.0) return 1073741824;
   if (x < -1073741824.0) return -1073741824;
   return static_cast<s32>(x);
 }
+
+// A filtered coordinate taken back by half a texel to the texel above and
+// to the left, wrapping as the wide stages' lanes do (the lowest word
+// comes from a NaN coordinate).
+inline s32 centre(s32 c) { return static_cast<s32>(static_cast<u32>(c) - 0x8000u); }
 
 void coords(const GsSpan& sp, int k0, int n, Coords* c) {
   if (sp.stq && gs_fast_enabled()) {
@@ -116,7 +126,7 @@ void fetch_bilinear(const Coords& c, int n, u32* out) {
   const GsDraw& d = g_draw;
   if (c.flat_v) {
     // One pair of rows for the whole span.
-    s32 v = c.v[0] - 0x8000;
+    s32 v = centre(c.v[0]);
     u32 fv = (static_cast<u32>(v) >> 12) & 15;
     s32 v0 = gs_wrap(v >> 16, d.wmt, d.th, d.minv, d.maxv), v1 = gs_wrap((v >> 16) + 1, d.wmt, d.th, d.minv, d.maxv);
     u32 base0, yx0, base1, yx1;
@@ -125,7 +135,7 @@ void fetch_bilinear(const Coords& c, int n, u32* out) {
     const u32* xt = d.trows.xt;
     u32 mask = d.trows.mask;
     for (int i = 0; i < n; i++) {
-      s32 u = c.u[i] - 0x8000;
+      s32 u = centre(c.u[i]);
       u32 fu = (static_cast<u32>(u) >> 12) & 15;
       u32 x0 = xt[gs_wrap(u >> 16, d.wms, d.tw, d.minu, d.maxu) & 2047];
       u32 t00 = gs_texel_at<F>((base0 + (x0 ^ yx0)) & mask);
@@ -143,7 +153,7 @@ void fetch_bilinear(const Coords& c, int n, u32* out) {
     return;
   }
   for (int i = 0; i < n; i++) {
-    s32 u = c.u[i] - 0x8000, v = c.v[i] - 0x8000;
+    s32 u = centre(c.u[i]), v = centre(c.v[i]);
     u32 fu = (static_cast<u32>(u) >> 12) & 15, fv = (static_cast<u32>(v) >> 12) & 15;
     s32 u0 = gs_wrap(u >> 16, d.wms, d.tw, d.minu, d.maxu), u1 = gs_wrap((u >> 16) + 1, d.wms, d.tw, d.minu, d.maxu);
     s32 v0 = gs_wrap(v >> 16, d.wmt, d.th, d.minv, d.maxv), v1 = gs_wrap((v >> 16) + 1, d.wmt, d.th, d.minv, d.maxv);
@@ -179,13 +189,13 @@ void fetch_rc(const Coords& c, int n, u32* out) {
   }
   if (c.flat_v) {
     // One pair of rows for the whole span.
-    s32 v = c.v[0] - 0x8000;
+    s32 v = centre(c.v[0]);
     u32 fv = (static_cast<u32>(v) >> 12) & 15;
     u32 v0 = static_cast<u32>(wrap(v >> 16, RV, vm)), v1 = static_cast<u32>(wrap((v >> 16) + 1, RV, vm));
     u32 r0 = b0 + (((v0 >> ph) * ppr) << psh), y0 = l->ipy[v0 & phm];
     u32 r1 = b0 + (((v1 >> ph) * ppr) << psh), y1 = l->ipy[v1 & phm];
     for (int i = 0; i < n; i++) {
-      s32 u = c.u[i] - 0x8000;
+      s32 u = centre(c.u[i]);
       u32 fu = (static_cast<u32>(u) >> 12) & 15;
       u32 x0 = xt[wrap(u >> 16, RU, um)], x1 = xt[wrap((u >> 16) + 1, RU, um)];
       out[i] = mix4(gs_texel_at<F>((r0 + (x0 ^ y0)) & mask), gs_texel_at<F>((r0 + (x1 ^ y0)) & mask),
@@ -194,7 +204,7 @@ void fetch_rc(const Coords& c, int n, u32* out) {
     return;
   }
   for (int i = 0; i < n; i++) {
-    s32 u = c.u[i] - 0x8000, v = c.v[i] - 0x8000;
+    s32 u = centre(c.u[i]), v = centre(c.v[i]);
     u32 fu = (static_cast<u32>(u) >> 12) & 15, fv = (static_cast<u32>(v) >> 12) & 15;
     u32 x0 = xt[wrap(u >> 16, RU, um)], x1 = xt[wrap((u >> 16) + 1, RU, um)];
     u32 v0 = static_cast<u32>(wrap(v >> 16, RV, vm)), v1 = static_cast<u32>(wrap((v >> 16) + 1, RV, vm));
@@ -224,7 +234,7 @@ void fetch_lin(const Coords& c, int n, u32* out) {
     return;
   }
   for (int i = 0; i < n; i++) {
-    s32 u = c.u[i] - 0x8000, v = c.v[i] - 0x8000;
+    s32 u = centre(c.u[i]), v = centre(c.v[i]);
     u32 fu = (static_cast<u32>(u) >> 12) & 15, fv = (static_cast<u32>(v) >> 12) & 15;
     s32 x0 = wrap(u >> 16, RU, um), x1 = wrap((u >> 16) + 1, RU, um);
     const u32 *r0 = row(wrap(v >> 16, RV, vm)), *r1 = row(wrap((v >> 16) + 1, RV, vm));
@@ -244,7 +254,7 @@ void lin_prepare(Coords& c, int n) {
   bool repeat = d.wmt == GS_WM_REPEAT;
   auto wrap = [&](s32 x) { return repeat ? x & vm : std::min(std::max(x, 0), vm); };
   for (int i = 0; i < n; i++) {
-    s32 v = (c.v[i] - 0x8000) >> 16;
+    s32 v = centre(c.v[i]) >> 16;
     gs_texcache_row(t, static_cast<u32>(wrap(v)));
     gs_texcache_row(t, static_cast<u32>(wrap(v + 1)));
   }

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -419,6 +420,8 @@ TEST(GsVec, StqExtremesMatchGeneralStage) {
       {"Q changing sign", {-1.0f, 0.5f, 2.0f}, 1.5f},
       {"denormal Q", {1e-40f, 1e-39f, 1e-38f}, 1.0f},
       {"huge S and T over a small Q", {1e-20f, 1e-20f, 2e-20f}, 1e30f},
+      {"NaN Q at a vertex", {std::numeric_limits<float>::quiet_NaN(), 1.0f, 2.0f}, 1.0f},
+      {"infinite Q at a vertex", {std::numeric_limits<float>::infinity(), 1.0f, 2.0f}, 1.0f},
   };
   auto run = [](const Case& c, u32 seed, bool fast, bool avx2) {
     const u64 z_geq = gs_val(TEST_ZTE, 1) | gs_val(TEST_ZTST, GS_ZTST_GEQUAL);
