@@ -106,13 +106,20 @@ void BM_DancersGsSide(benchmark::State& state) {
 }
 BENCHMARK(BM_DancersGsSide)->Unit(benchmark::kMillisecond);
 
-// Small triangles: legs of 6 pixels, textured from a 256 x 256 picture,
-// Gouraud-shaded, depth-tested, in one PACKED run, 40 x 28 of them over
-// the screen.
+// Small triangles: legs of 6 pixels, textured from a 256 x 256 picture
+// (32-bit, in local memory apart from the frame and depth buffer, filtered
+// and clamped as the dancers' are), Gouraud-shaded, depth-tested, in one
+// PACKED run, 40 x 28 of them over the screen.
 void BM_SmallTexturedTriangles(benchmark::State& state) {
   frame_setup();
   std::vector<gs_qword> q;
   const int cols = 40, rows = 28, n = cols * rows;
+  const u64 tex0 = gs_val(TEX0_TBP0, 9728) | gs_val(TEX0_TBW, 4) | gs_val(TEX0_PSM, GS_PSMCT32) | gs_val(TEX0_TW, 8) |
+                   gs_val(TEX0_TH, 8) | gs_val(TEX0_TCC, 1);
+  q.push_back({gs_gif_tag(3, 0, 0, 0, GIF_FLG_PACKED, 1), GIF_REG_AD});
+  q.push_back({tex0, GS_TEX0_1});
+  q.push_back({gs_val(TEX1_MMAG, 1), GS_TEX1_1});
+  q.push_back({gs_val(CLAMP_WMS, GS_WM_CLAMP) | gs_val(CLAMP_WMT, GS_WM_CLAMP), GS_CLAMP_1});
   u32 prim = GS_PRIM_TRI | gs_val(PRIM_IIP, 1) | gs_val(PRIM_TME, 1) | gs_val(PRIM_FST, 1);
   q.push_back({gs_gif_tag(3 * n, 1, 1, prim, GIF_FLG_PACKED, 3), gs_gif_regs({GS_UV, GS_RGBAQ, GS_XYZ2})});
   for (int r = 0; r < rows; r++)

@@ -8,6 +8,7 @@
 #include "platform/gs/gs_int.h"
 
 #include <algorithm> // min, max
+#include <cstdint>   // INT32_MAX
 
 GsDraw g_draw;
 
@@ -28,6 +29,17 @@ struct BoundsKeep {
   bool lin;           // the texel cache handed out an entry for this state
   u64 changes;        // gs_texcache_changes() after the last touch
   u32 flo, fhi, zlo, zhi; // bytes touched since
+  // The last primitive's outcome where it lay apart inside the buffers'
+  // width, for the next of this state inside the same frame and depth
+  // pages (rx0 .. ry1: its rectangle grown to the pages'): while the
+  // texel cache counts no change and the fast stages and threads are as
+  // they were, any rectangle inside touches nothing new and lies apart as
+  // that one did, with the same texel cache entry.
+  bool hit;
+  s32 rx0, ry0, rx1, ry1;
+  bool fast;
+  int threads;
+  const GsTexLin* lin_hit;
 };
 BoundsKeep g_keep;
 
@@ -118,7 +130,7 @@ void gs_draw_prepare(u64 prim) {
   if (!g_gs.state_dirty && prim == g_last_prim) return;
   g_gs.state_dirty = false;
   g_last_prim = prim;
-  g_keep.tex = g_keep.lin = false;
+  g_keep.tex = g_keep.lin = g_keep.hit = false;
   GsDraw& d = g_draw;
   d.prim = gs_get(prim, PRIM_PRIM);
   d.iip = gs_get(prim, PRIM_IIP);
@@ -164,6 +176,13 @@ void gs_draw_bounds(s32 x0, s32 y0, s32 x1, s32 y1) {
   d.apart = d.bands = false;
   d.lin = nullptr;
   if (x0 >= x1 || y0 >= y1) return;
+  BoundsKeep& k = g_keep;
+  if (k.hit && x0 >= k.rx0 && y0 >= k.ry0 && x1 <= k.rx1 && y1 <= k.ry1 && k.changes == gs_texcache_changes() &&
+      k.fast == gs_fast_enabled() && k.threads == gs_band_threads()) {
+    d.apart = d.bands = true, d.lin = k.lin_hit;
+    return;
+  }
+  k.hit = false;
   u32 flo, fhi, zlo = 0, zhi = 0;
   // The primitive may write the frame and depth pages of its rectangle.
   bool fin = gs_rows_bytes(&d.frows, x0, y0, x1, y1, &flo, &fhi);
@@ -172,7 +191,6 @@ void gs_draw_bounds(s32 x0, s32 y0, s32 x1, s32 y1) {
     gs_mem_touch_all();
     return;
   }
-  BoundsKeep& k = g_keep;
   if (k.changes != gs_texcache_changes()) k.flo = k.fhi = k.zlo = k.zhi = 0;
   touch(flo, fhi, &k.flo, &k.fhi);
   if (d.zon) touch(zlo, zhi, &k.zlo, &k.zhi);
@@ -197,4 +215,19 @@ void gs_draw_bounds(s32 x0, s32 y0, s32 x1, s32 y1) {
   d.apart = fz && tf;
   d.bands = d.apart && gs_rows_inside(&d.frows, x1) && (!d.zon || gs_rows_inside(&d.zrows, x1));
   if (d.tme && d.apart) d.lin = texels(tlo, thi);
+  // (Where the lookup began a texel cache entry the count moved: the next
+  // primitive touches its bytes again.)
+  if (!d.bands || k.changes != gs_texcache_changes()) return;
+  // The rectangle of pixels in the same frame pages and depth pages.
+  k.rx0 = k.ry0 = 0, k.rx1 = k.ry1 = INT32_MAX;
+  auto pages = [&](const GsRows& r) {
+    s32 pw = r.l->pw_log, ph = r.l->ph_log;
+    k.rx0 = std::max(k.rx0, (x0 >> pw) << pw), k.ry0 = std::max(k.ry0, (y0 >> ph) << ph);
+    k.rx1 = std::min(k.rx1, (((x1 - 1) >> pw) + 1) << pw), k.ry1 = std::min(k.ry1, (((y1 - 1) >> ph) + 1) << ph);
+  };
+  pages(d.frows);
+  if (d.zon) pages(d.zrows);
+  k.fast = gs_fast_enabled(), k.threads = gs_band_threads();
+  k.lin_hit = d.lin;
+  k.hit = true;
 }

@@ -141,17 +141,42 @@ void gs_gif_write(const u8* data, u32 qwc) {
       // The tag's quadwords in a row, its place kept in locals (no
       // register write reaches the GIF), up to the tag's end, the end of
       // the data or the last four of a one-register tag (which may be a
-      // rectangle's fan, above).
+      // rectangle's fan, above): their count taken first, so that the
+      // loop tests nothing else.
       u32 reg_i = g_gif.reg_i, nreg = g_gif.nreg, loops = g_gif.loops;
       u64 regs = g_gif.regs;
-      do {
+      u64 n = nreg == 1 && loops > 4 ? loops - 4 : static_cast<u64>(loops) * nreg - reg_i;
+      if (n > qwc - i) n = qwc - i;
+      u64 done = reg_i + n;
+      const u8 *q = data + 16 * static_cast<size_t>(i), *end = q + 16 * n;
+      auto at = [&](u32 desc, const u8* p) __attribute__((always_inline)) {
         u64 lo, hi;
-        std::memcpy(&lo, data + 16 * static_cast<size_t>(i), 8);
-        std::memcpy(&hi, data + 16 * static_cast<size_t>(i) + 8, 8);
-        i++;
-        packed(static_cast<u32>(regs >> (4 * reg_i)) & 0xF, lo, hi);
-        if (++reg_i == nreg) reg_i = 0, loops--;
-      } while (i < qwc && loops != 0 && !(reg_i == 0 && nreg == 1 && loops == 4));
+        std::memcpy(&lo, p, 8);
+        std::memcpy(&hi, p + 8, 8);
+        packed(desc, lo, hi);
+      };
+      // (Whole loops of the registers vertices come in most, XYZ2 alone, UV
+      // then XYZ2, and UV or ST, RGBAQ, XYZ2, each with its registers known
+      // here.)
+      u32 d0 = static_cast<u32>(regs) & 0xF, d1 = static_cast<u32>(regs >> 4) & 0xF;
+      u32 d2 = static_cast<u32>(regs >> 8) & 0xF;
+      bool whole = reg_i == 0 && n % nreg == 0;
+      if (whole && nreg == 1 && d0 == GS_XYZ2) {
+        for (; q != end; q += 16) at(GS_XYZ2, q);
+      } else if (whole && nreg == 2 && d0 == GS_UV && d1 == GS_XYZ2) {
+        for (; q != end; q += 32) at(GS_UV, q), at(GS_XYZ2, q + 16);
+      } else if (whole && nreg == 3 && d0 == GS_UV && d1 == GS_RGBAQ && d2 == GS_XYZ2) {
+        for (; q != end; q += 48) at(GS_UV, q), at(GS_RGBAQ, q + 16), at(GS_XYZ2, q + 32);
+      } else if (whole && nreg == 3 && d0 == GS_ST && d1 == GS_RGBAQ && d2 == GS_XYZ2) {
+        for (; q != end; q += 48) at(GS_ST, q), at(GS_RGBAQ, q + 16), at(GS_XYZ2, q + 32);
+      } else {
+        for (; q != end; q += 16) {
+          at(static_cast<u32>(regs >> (4 * reg_i)) & 0xF, q);
+          if (++reg_i == nreg) reg_i = 0;
+        }
+      }
+      i += static_cast<u32>(n);
+      loops -= static_cast<u32>(done / nreg);
       g_gif.reg_i = reg_i, g_gif.loops = loops;
       g_gif.active = loops != 0;
       continue;

@@ -19,6 +19,7 @@
 #include <cmath>     // floor, isfinite
 #include <cstdint>   // INT64_MIN
 #include <emmintrin.h> // SSE2: packed doubles for the planes
+#include <type_traits> // true_type
 
 namespace {
 
@@ -27,7 +28,7 @@ namespace {
 // s64 and NaN give the truncation's 0x8000000000000000 either way).
 s64 floor_s64(f64 x) {
   s64 i = static_cast<s64>(x);
-  return static_cast<f64>(i) > x && i != INT64_MIN ? i - 1 : i;
+  return i - (static_cast<f64>(i) > x && i != INT64_MIN);
 }
 
 // floor(n / d) for d > 0 (|n| and d below 2^52, as edges' are): the
@@ -39,6 +40,29 @@ s64 floor_div(s64 n, s64 d) {
   return r < 0 ? q - 1 : r >= d ? q + 1 : q;
 }
 s64 ceil_div(s64 n, s64 d) { return -floor_div(-n, d); }
+
+// floor() of both lanes of x into the low two 32-bit lanes of *f where
+// both fit in 32 bits (a truncation taken one down where it rounded up);
+// false where either does not (the truncation's 0x80000000, also NaN's).
+bool floor2(__m128d x, __m128i* f) {
+  __m128i t = _mm_cvttpd_epi32(x);
+  if (_mm_movemask_epi8(_mm_cmpeq_epi32(t, _mm_set1_epi32(INT32_MIN))) & 0xFF) return false;
+  *f = _mm_add_epi32(t, _mm_shuffle_epi32(_mm_castpd_si128(_mm_cmpgt_pd(_mm_cvtepi32_pd(t), x)), 0x08));
+  return true;
+}
+
+// floor_div(a, d) and floor_div(b, d) with one packed division.
+__attribute__((always_inline)) inline void floor_div2(s64 a, s64 b, s64 d, s64* qa, s64* qb) {
+  __m128i f;
+  if (!floor2(_mm_div_pd(_mm_set_pd(static_cast<f64>(b), static_cast<f64>(a)), _mm_set1_pd(static_cast<f64>(d))), &f)) {
+    *qa = floor_div(a, d), *qb = floor_div(b, d);
+    return;
+  }
+  s64 fa = _mm_cvtsi128_si32(f), fb = _mm_cvtsi128_si32(_mm_shuffle_epi32(f, 0x55));
+  s64 ra = a - fa * d, rb = b - fb * d;
+  *qa = ra < 0 ? fa - 1 : ra >= d ? fa + 1 : fa;
+  *qb = rb < 0 ? fb - 1 : rb >= d ? fb + 1 : fb;
+}
 // First pixel at or after a 12.4 coordinate.
 s32 ceil16(s32 v) { return (v + 15) >> 4; }
 
@@ -52,23 +76,21 @@ struct WinVertex {
 // An edge's first pixel at or after it on each row in turn:
 // x = ceil(n / d) with n = ax h + (ys - ay)(bx - ax) and d = 16 h, kept as
 // x and the remainder r = x d - n in [0, d); a row down adds 16 (bx - ax)
-// to n, which is s_q d + s_r with s_r in [0, d).
+// to n, which is s_q d + s_r with s_r in [0, d): x moves on by s_q, and
+// by one more where s_r > r, when r takes r + d - s_r (r - s_r otherwise).
 struct EdgeStep {
   s64 x, r, d, sq, sr;
-  void start(s32 ax, s32 ay, s32 bx, s32 by, s64 ys) {
+  __attribute__((always_inline)) void start(s32 ax, s32 ay, s32 bx, s32 by, s64 ys) {
     s64 h = by - ay;
     d = h * 16;
     s64 n = static_cast<s64>(ax) * h + (ys - ay) * (bx - ax);
-    x = ceil_div(n, d);
-    r = x * d - n;
     s64 step = 16 * static_cast<s64>(bx - ax);
-    sq = floor_div(step, d);
+    // (x = ceil_div(n, d) and s_q = floor_div(step, d) together.)
+    s64 fx;
+    floor_div2(-n, step, d, &fx, &sq);
+    x = -fx;
+    r = x * d - n;
     sr = step - sq * d;
-  }
-  void next() {
-    x += sq;
-    if (sr > r) x++, r += d;
-    r -= sr;
   }
 };
 
@@ -281,14 +303,48 @@ void tri_rows(const GsVertex* vq, const GsVertex* const* w, const s32* wx, const
   s32 bx0 = std::min({wx[0], wx[1], wx[2]}) >> 4, bx1 = (std::max({wx[0], wx[1], wx[2]}) >> 4) + 2;
   gs_draw_bounds(bx0, ya, bx1, yb);
   s64 pixels = (static_cast<s64>(bx1 - bx0) * (yb - ya)) / 2;
+  // The start values of rows[0 ..] (y and x0 set): only the attributes
+  // the pixel stages read, a0 + dx (x0 - x0 of the plane) + dy (y - y0);
+  // the others zero. (The planes are taken into registers first: the
+  // rows' stores could otherwise be the planes' for all the compiler
+  // knows.)
+  auto values = [&](GsTriRow* rs, int n) __attribute__((always_inline)) {
+    __m128d A[P_COUNT / 2], DX[P_COUNT / 2], DY[P_COUNT / 2];
+    for (int k = 0; k < P_COUNT / 2; k++)
+      A[k] = _mm_load_pd(pa0 + 2 * k), DX[k] = _mm_load_pd(pdx + 2 * k), DY[k] = _mm_load_pd(pdy + 2 * k);
+    const f64 px0 = x0, py0 = y0;
+    for (int i = 0; i < n; i++) {
+      GsTriRow& r = rs[i];
+      __m128d vx = _mm_set1_pd(static_cast<f64>(r.x0) - px0), vy = _mm_set1_pd(static_cast<f64>(r.y) - py0);
+      auto at = [&](int k) {
+        return _mm_add_pd(_mm_add_pd(A[k / 2], _mm_mul_pd(DX[k / 2], vx)), _mm_mul_pd(DY[k / 2], vy));
+      };
+      if constexpr (G) _mm_storeu_ps(&r.r, _mm_movelh_ps(_mm_cvtpd_ps(at(P_R)), _mm_cvtpd_ps(at(P_B))));
+      else _mm_storeu_ps(&r.r, _mm_setzero_ps());
+      __m128d zf = at(P_Z);
+      _mm_storel_pd(&r.z, zf);
+      // s, t, q and f in one store.
+      __m128 stqf = _mm_setzero_ps();
+      if constexpr (TX == 1) stqf = _mm_movelh_ps(_mm_cvtpd_ps(at(P_S)), _mm_cvtpd_ps(at(P_Q)));
+      _mm_storeu_ps(&r.s, stqf);
+      if constexpr (F) r.f = static_cast<f32>(_mm_cvtsd_f64(_mm_unpackhi_pd(zf, zf)));
+      if constexpr (TX == 2) {
+        // floor(u), floor(v) both at once where they fit in 32 bits (a
+        // truncation one down where it rounded up), else one at a time.
+        __m128d uv = _mm_mul_pd(at(P_U), _mm_set1_pd(65536.0));
+        __m128i t;
+        if (floor2(uv, &t)) r.u = _mm_cvtsi128_si32(t), r.v = _mm_cvtsi128_si32(_mm_shuffle_epi32(t, 0x55));
+        else r.u = floor_s64(_mm_cvtsd_f64(uv)), r.v = floor_s64(_mm_cvtsd_f64(_mm_unpackhi_pd(uv, uv)));
+      } else {
+        r.u = r.v = 0;
+      }
+    }
+  };
   // On one thread, where the one-pass stage takes the state, the rows go
   // to it a batch at a time (its set-up made once a batch, the steps and
   // flags taken from proto); otherwise each as a span of its own.
   bool split = gs_rows_split(pixels, d.bands);
   bool batch = !split && gs_vec_write_ok();
-  constexpr int BATCH = 32;
-  GsTriRow rows[BATCH];
-  int nrows = 0;
   auto span_of = [&](const GsTriRow& r) {
     GsSpan sp = proto;
     sp.y = r.y, sp.x0 = r.x0, sp.x1 = r.x1;
@@ -297,50 +353,6 @@ void tri_rows(const GsVertex* vq, const GsVertex* const* w, const s32* wx, const
     sp.s = r.s, sp.t = r.t, sp.q = r.q;
     sp.u = r.u, sp.v = r.v;
     return sp;
-  };
-  auto flush = [&] {
-    if (nrows > 0 && !g_gs_vec->spans(proto, rows, nrows)) {
-      batch = false;
-      for (int i = 0; i < nrows; i++) gs_span_draw(span_of(rows[i]));
-    }
-    nrows = 0;
-  };
-  // Row y into r: the next of the batch, or, where the rows are not
-  // batched, any row of the caller's (a span drawn at once).
-  auto row = [&](GsTriRow& r, s32 y, s32 xl, s32 xs) __attribute__((always_inline)) {
-    s32 xr = xs;
-    if (!long_left) std::swap(xl, xr);
-    if (xl >= xr) return;
-    r.y = y, r.x0 = xl, r.x1 = xr;
-    // Only the attributes the pixel stages read, a0 + dx (x - x0) + dy
-    // (y - y0); the others zero.
-    __m128d vx = _mm_set1_pd(static_cast<f64>(xl) - x0), vy = _mm_set1_pd(static_cast<f64>(y) - y0);
-    auto at = [&](int k) {
-      return _mm_add_pd(_mm_add_pd(_mm_load_pd(pa0 + k), _mm_mul_pd(_mm_load_pd(pdx + k), vx)),
-                        _mm_mul_pd(_mm_load_pd(pdy + k), vy));
-    };
-    if constexpr (G) _mm_storeu_ps(&r.r, _mm_movelh_ps(_mm_cvtpd_ps(at(P_R)), _mm_cvtpd_ps(at(P_B))));
-    else _mm_storeu_ps(&r.r, _mm_setzero_ps());
-    __m128d zf = at(P_Z);
-    r.z = _mm_cvtsd_f64(zf);
-    r.f = F ? static_cast<f32>(_mm_cvtsd_f64(_mm_unpackhi_pd(zf, zf))) : 0.0f;
-    if constexpr (TX == 1) {
-      _mm_storel_pi(reinterpret_cast<__m64*>(&r.s), _mm_cvtpd_ps(at(P_S)));
-      r.q = static_cast<f32>(_mm_cvtsd_f64(at(P_Q)));
-    } else {
-      r.s = r.t = r.q = 0;
-    }
-    if constexpr (TX == 2) {
-      alignas(16) f64 uv[2];
-      _mm_store_pd(uv, _mm_mul_pd(at(P_U), _mm_set1_pd(65536.0)));
-      r.u = floor_s64(uv[0]), r.v = floor_s64(uv[1]);
-    } else {
-      r.u = r.v = 0;
-    }
-    // (A batch ends after an odd row where it can, so the one-pass stage
-    // takes its rows in whole pairs.)
-    if (!batch) gs_span_draw(span_of(r));
-    else if (++nrows == BATCH || (nrows >= BATCH - 1 && (y & 1))) flush();
   };
   if (split) {
     // x of edge (a, b) at row coordinate ys as the first pixel at or after it.
@@ -351,30 +363,79 @@ void tri_rows(const GsVertex* vq, const GsVertex* const* w, const s32* wx, const
     // (Band threads each draw their rows from a row of their own.)
     gs_rows_each(ya, yb, pixels, d.bands, [&](s32 y) {
       s64 ys = static_cast<s64>(y) * 16;
+      s32 xl = edge(0, 2, ys), xr = ys < wy[1] ? edge(0, 1, ys) : edge(1, 2, ys);
+      if (!long_left) std::swap(xl, xr);
+      if (xl >= xr) return;
       GsTriRow own;
-      row(own, y, edge(0, 2, ys), ys < wy[1] ? edge(0, 1, ys) : edge(1, 2, ys));
+      own.y = y, own.x0 = xl, own.x1 = xr;
+      values(&own, 1);
+      gs_span_draw(span_of(own));
     });
     return;
   }
   if (ya >= yb) return;
   // On one thread the rows come in order: each edge steps from row to row
   // with the same integers as the division (EdgeStep), the short edges
-  // one half each: the rows above the middle vertex, then the others. (A
-  // row drawn at once, not batched, leaves nrows at 0.)
+  // one half each: the rows above the middle vertex, then the others. The
+  // rows with pixels are gathered a batch at a time, then their start
+  // values made in one loop and the batch drawn (by the one-pass stage,
+  // or each row as a span where it does not take the state).
+  constexpr int BATCH = 32;
+  GsTriRow rows[BATCH];
+  auto flush = [&](int n) {
+    values(rows, n);
+    if (batch && !g_gs_vec->spans(proto, rows, n)) batch = false;
+    if (!batch)
+      for (int i = 0; i < n; i++) gs_span_draw(span_of(rows[i]));
+  };
   EdgeStep el{}, es{};
   el.start(wx[0], wy[0], wx[2], wy[2], static_cast<s64>(ya) * 16);
   s32 ym = std::clamp(ceil16(wy[1]), ya, yb);
   if (ya < ym) es.start(wx[0], wy[0], wx[1], wy[1], static_cast<s64>(ya) * 16);
-  for (s32 y = ya; y < ym; y++) {
-    row(rows[nrows], y, el.x, es.x);
-    el.next(), es.next();
-  }
-  if (ym < yb) es.start(wx[1], wy[1], wx[2], wy[2], static_cast<s64>(ym) * 16);
-  for (s32 y = ym; y < yb; y++) {
-    row(rows[nrows], y, el.x, es.x);
-    el.next(), es.next();
-  }
-  flush();
+  int n = 0;
+  // The left edge and the right one (the long edge and the short one, as
+  // the triangle lies) stepped together, a 32-bit lane each: lane 0 the
+  // left, lane 1 the right. (Every value fits: d = 16 h is below 2^21, r
+  // and s_r below d, and x and s_q, pixels inside the edge's extent and a
+  // step across it, below 2^18.)
+  __m128i X, R, D, SQ, SR;
+  auto lanes = [](s64 l, s64 r) { return _mm_set_epi32(0, 0, static_cast<int>(r), static_cast<int>(l)); };
+  auto pack = [&] {
+    const EdgeStep& l = long_left ? el : es;
+    const EdgeStep& r = long_left ? es : el;
+    X = lanes(l.x, r.x), R = lanes(l.r, r.r), D = lanes(l.d, r.d), SQ = lanes(l.sq, r.sq), SR = lanes(l.sr, r.sr);
+  };
+  // The rows up to row ye; a triangle of fewer rows than a batch needs no
+  // test for a batch's end.
+  auto walk = [&](auto whole, s32 y, s32 ye) __attribute__((always_inline)) {
+    for (; y < ye; y++) {
+      // (A batch ends after an odd row where it can, so the one-pass stage
+      // takes its rows in whole pairs.)
+      rows[n].y = y;
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(&rows[n].x0), X);
+      n += _mm_cvtsi128_si32(_mm_cmpgt_epi32(_mm_shuffle_epi32(X, 0x55), X)) & 1;
+      if (!whole && n >= BATCH - 1 && (n == BATCH || (y & 1))) flush(n), n = 0;
+      // As EdgeStep::next in each lane.
+      __m128i c = _mm_cmpgt_epi32(SR, R);
+      X = _mm_sub_epi32(_mm_add_epi32(X, SQ), c);
+      R = _mm_sub_epi32(_mm_add_epi32(R, _mm_and_si128(c, D)), SR);
+    }
+  };
+  auto halves = [&](auto whole) __attribute__((always_inline)) {
+    pack();
+    walk(whole, ya, ym);
+    if (ym < yb) {
+      // The long edge where the walk left it, the short one anew.
+      __m128i lx = long_left ? X : _mm_shuffle_epi32(X, 0x55), lr = long_left ? R : _mm_shuffle_epi32(R, 0x55);
+      el.x = _mm_cvtsi128_si32(lx), el.r = _mm_cvtsi128_si32(lr);
+      es.start(wx[1], wy[1], wx[2], wy[2], static_cast<s64>(ym) * 16);
+      pack();
+    }
+    walk(whole, ym, yb);
+  };
+  if (yb - ya <= BATCH) halves(std::true_type{});
+  else halves(std::false_type{});
+  if (n > 0) flush(n);
 }
 
 } // namespace
@@ -383,19 +444,26 @@ void gs_draw_triangle(const GsVertex* vq) {
   if (!g_pixels_on) return;
   const GsDraw& d = g_draw;
   // Top first, vertices of one height kept in queue order (a stable sort
-  // of three, with no buffer to take), as references; then their window
-  // coordinates.
+  // of three: exchanges of the first two, the last two and the first two,
+  // each only where the later one lies higher, chosen with no branch), as
+  // references; then their window coordinates.
   const GsVertex* w[3] = {&vq[0], &vq[1], &vq[2]};
-  if (w[1]->y < w[0]->y) std::swap(w[0], w[1]);
-  if (w[2]->y < w[1]->y) {
-    std::swap(w[1], w[2]);
-    if (w[1]->y < w[0]->y) std::swap(w[0], w[1]);
-  }
+  auto order = [&](int a) {
+    bool up = w[a + 1]->y < w[a]->y;
+    const GsVertex *p = w[a], *q = w[a + 1];
+    w[a] = up ? q : p, w[a + 1] = up ? p : q;
+  };
+  order(0), order(1), order(0);
   s32 wx[3], wy[3];
   for (int i = 0; i < 3; i++) wx[i] = w[i]->x - d.ofx, wy[i] = w[i]->y - d.ofy;
   s64 cross = static_cast<s64>(wx[1] - wx[0]) * (wy[2] - wy[0]) - static_cast<s64>(wx[2] - wx[0]) * (wy[1] - wy[0]);
   if (cross == 0) return;
   int tx = d.tme ? (d.fst ? 2 : 1) : 0;
+  // A Gouraud triangle whose vertices share one colour is drawn flat by
+  // the fast stages: its colours step by zero, so that every pixel takes
+  // that colour, as in the general stage (a base that is a whole number
+  // plus a step of zero is the base).
+  bool g = d.iip && !(gs_fast_enabled() && vq[0].rgba == vq[1].rgba && vq[1].rgba == vq[2].rgba);
   using Fn = void (*)(const GsVertex*, const GsVertex* const*, const s32*, const s32*, s64);
   static constexpr Fn k_rows[2][3][2] = {
       {{tri_rows<false, 0, false>, tri_rows<false, 0, true>},
@@ -404,5 +472,5 @@ void gs_draw_triangle(const GsVertex* vq) {
       {{tri_rows<true, 0, false>, tri_rows<true, 0, true>},
        {tri_rows<true, 1, false>, tri_rows<true, 1, true>},
        {tri_rows<true, 2, false>, tri_rows<true, 2, true>}}};
-  k_rows[d.iip][tx][d.fge](vq, w, wx, wy, cross);
+  k_rows[g][tx][d.fge](vq, w, wx, wy, cross);
 }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -110,6 +111,69 @@ TEST(GsGif, ImageDataMayArriveInPieces) {
   p.ad(GS_TEXA, 0x42);
   p.send();
   EXPECT_EQ(gs_reg_read(GS_TEXA), 0x42u);
+}
+
+// Textured Gouraud triangle strips in PACKED tags of the register lists
+// vertices come in (some vertices with ADC), sent whole and cut in three
+// (at every quadword, and two loops on), must draw the same: the GIF keeps
+// its place in a tag between calls whatever loop it is in.
+TEST(GsGif, VertexTagsMayArriveInPieces) {
+  struct Case {
+    const char* name;
+    u32 nreg;
+    u64 regs;
+  };
+  static const Case k_cases[] = {
+      {"XYZ2", 1, GS_XYZ2},
+      {"UV, XYZ2", 2, GS_UV | GS_XYZ2 << 4},
+      {"UV, RGBAQ, XYZ2", 3, GS_UV | GS_RGBAQ << 4 | GS_XYZ2 << 8},
+      {"ST, RGBAQ, XYZ2", 3, GS_ST | GS_RGBAQ << 4 | GS_XYZ2 << 8},
+      {"RGBAQ, UV, XYZF2", 3, GS_RGBAQ | GS_UV << 4 | GS_XYZF2 << 8},
+  };
+  const u32 loops = 9;
+  for (const Case& c : k_cases) {
+    SCOPED_TRACE(c.name);
+    GsTestRng r{c.nreg * 77 + static_cast<u32>(c.regs)};
+    GifPacket p;
+    u64 prim = GS_PRIM_TRISTRIP | gs_val(PRIM_IIP, 1) | gs_val(PRIM_TME, 1) | gs_val(PRIM_FST, (c.regs & 0xF) != GS_ST);
+    p.tag(loops, true, GIF_FLG_PACKED, c.nreg, c.regs, prim, true);
+    for (u32 l = 0; l < loops; l++)
+      for (u32 k = 0; k < c.nreg; k++) {
+        switch ((c.regs >> (4 * k)) & 0xF) {
+        case GS_UV: p.uv(r.below(64 * 16), r.below(64 * 16)); break;
+        case GS_ST: p.st(r.unit(), r.unit(), 1.0f); break;
+        case GS_RGBAQ: p.rgba(r.below(256), r.below(256), r.below(256), 128); break;
+        default: p.xyz(fx(40 + 12 * l + r.unit() * 8), fx(l % 2 ? 60 : 30), r.below(1u << 16), l == 5); break;
+        }
+      }
+    // A 64 by 64 texture of noise, and a colour for the layouts without.
+    auto setup = [] {
+      gs_test_setup();
+      gs_reg_write(GS_RGBAQ, 0x80808080u);
+      gs_reg_write(GS_UV, 20 * 16 | 30 * 16 << 16);
+      gs_reg_write(GS_TEX0_1, gs_val(TEX0_TBP0, 9728) | gs_val(TEX0_TBW, 1) | gs_val(TEX0_TW, 6) | gs_val(TEX0_TH, 6));
+      GsTestRng t{7};
+      for (u32 i = 0; i < 64 * 64 * 4; i++) host_gs_vram()[9728 * 256 + i] = static_cast<u8>(t.next());
+    };
+    const u8* q = reinterpret_cast<const u8*>(p.q.data());
+    const u32 n = static_cast<u32>(p.q.size() / 2);
+    // Cut at `cut`, and again two loops later where they fit.
+    auto draw = [&](u32 cut) {
+      setup();
+      u32 cut2 = std::min(n, cut + 2 * c.nreg);
+      if (cut > 0) gs_gif_write(q, cut);
+      gs_gif_write(q + 16 * cut, cut2 - cut);
+      gs_gif_write(q + 16 * cut2, n - cut2);
+      return gs_test_vram();
+    };
+    std::vector<u8> whole = draw(0);
+    setup();
+    EXPECT_NE(gs_test_first_difference(whole, gs_test_vram()), whole.size()) << "the strip draws";
+    for (u32 cut = 1; cut < n; cut++) {
+      SCOPED_TRACE(cut);
+      EXPECT_EQ(gs_test_first_difference(whole, draw(cut)), whole.size());
+    }
+  }
 }
 
 TEST(GsGif, PrmodeAttributesWhenPrmodecontSaysSo) {

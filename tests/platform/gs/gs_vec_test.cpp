@@ -1,6 +1,7 @@
 // Random triangles and sprites in random drawing states through the wide
 // stages, in SSE2 and in AVX2, must leave local memory byte for byte as
-// the general stage does: flat and Gouraud colours, UV and STQ textures of
+// the general stage does: flat and Gouraud colours (also Gouraud with one
+// colour at every vertex), UV and STQ textures of
 // every format with both filters and every texture function, fog, the
 // alpha test's relations and failure modes, every depth format and test,
 // the blend selections with and without clamping, PABE, FBA, frame masks,
@@ -67,11 +68,16 @@ void send_primitives(Rng& r, u64 attrs) {
     u32 prim = (t % 6 == 5 ? GS_PRIM_SPRITE : GS_PRIM_TRI) | attrs;
     int nv = (prim & 7) == GS_PRIM_SPRITE ? 2 : 3;
     p.tag(static_cast<u32>(nv), true, GIF_FLG_PACKED, 4, GS_ST | GS_UV << 4 | GS_RGBAQ << 8 | GS_XYZF2 << 12, prim, true);
+    // (Every fourth primitive has one colour at all its vertices.)
+    u32 c0[4] = {};
     for (int k = 0; k < nv; k++) {
       float q = 0.25f + r.unit() * 2;
       p.st(r.unit() * 1.5f * q, r.unit() * 1.5f * q, q);
       p.uv(r.below(96 * 16), r.below(96 * 16));
-      p.rgba(r.below(256), r.below(256), r.below(256), r.below(256));
+      u32 c[4] = {r.below(256), r.below(256), r.below(256), r.below(256)};
+      for (int i = 0; i < 4; i++)
+        if (k == 0 || t % 4 != 1) c0[i] = c[i];
+      p.rgba(c0[0], c0[1], c0[2], c0[3]);
       u32 x = fx(cx + (r.unit() - 0.5f) * size), y = fx(cy + (r.unit() - 0.5f) * size);
       // XYZF2 packed: Z in bits 4-27 of the high half, F in 36-43.
       p.qword(x | static_cast<u64>(y) << 32, static_cast<u64>(r.below(1u << 24)) << 4 | static_cast<u64>(r.below(256)) << 36);
