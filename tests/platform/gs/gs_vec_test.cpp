@@ -174,6 +174,8 @@ TEST(GsVec, SpriteRowPairsMatchGeneralStage) {
     if (seed % 3 != 0) {
       st.fpsm = GS_PSMCT32, st.pabe = false, st.colclamp = true;
       st.zpsm = seed & 8 ? GS_PSMZ32 : GS_PSMZ16S;
+      // Depth written in half of these rounds, kept in the other half.
+      st.zmsk = (seed & 4) != 0;
       st.test = gs_val(TEST_ATE, r.below(2)) | gs_val(TEST_ATST, r.below(8)) | gs_val(TEST_AREF, r.below(256)) |
                 gs_val(TEST_ZTE, 1) | gs_val(TEST_ZTST, 1 + r.below(3));
       st.alpha = gs_val(ALPHA_B, 1) | gs_val(ALPHA_C, r.below(2) * 2) | gs_val(ALPHA_D, 1) | gs_val(ALPHA_FIX, 0x58);
