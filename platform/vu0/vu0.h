@@ -105,13 +105,17 @@ struct host_vu0_rows {
 inline host_vu0_rows host_vu0_rows_of(const libvu0_fmatrix m) {
   return {{_mm_loadu_ps(m[0]), _mm_loadu_ps(m[1]), _mm_loadu_ps(m[2]), _mm_loadu_ps(m[3])}};
 }
+// The first three terms of libvu0_apply_matrix: v.x row 0 + v.y row 1 +
+// v.z row 2, summed in that order; v.w is not read.
+inline __m128 host_vu0_apply_dir(const host_vu0_rows& m, __m128 v) {
+  __m128 p = _mm_mul_ps(_mm_shuffle_ps(v, v, 0x00), m.r[0]);
+  p = _mm_add_ps(p, _mm_mul_ps(_mm_shuffle_ps(v, v, 0x55), m.r[1]));
+  return _mm_add_ps(p, _mm_mul_ps(_mm_shuffle_ps(v, v, 0xAA), m.r[2]));
+}
 // libvu0_apply_matrix of the point (v.x, v.y, v.z, 1): its 1.0 times row 3
 // is row 3 itself; v.w is not read.
 inline __m128 host_vu0_apply_point(const host_vu0_rows& m, __m128 v) {
-  __m128 p = _mm_mul_ps(_mm_shuffle_ps(v, v, 0x00), m.r[0]);
-  p = _mm_add_ps(p, _mm_mul_ps(_mm_shuffle_ps(v, v, 0x55), m.r[1]));
-  p = _mm_add_ps(p, _mm_mul_ps(_mm_shuffle_ps(v, v, 0xAA), m.r[2]));
-  return _mm_add_ps(p, m.r[3]);
+  return _mm_add_ps(host_vu0_apply_dir(m, v), m.r[3]);
 }
 // libvu0_ftoi on four lanes. The conversion gives INT32_MIN for NaN and for
 // anything out of range; a lane at or above 2^31 flips that to INT32_MAX

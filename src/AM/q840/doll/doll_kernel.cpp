@@ -57,30 +57,15 @@ int xyz_make4(libvu0_ivector* out, const libvu0_fmatrix m, const libvu0_fvector*
 
 void xyz_make(libvu0_ivector* out, const libvu0_fmatrix m, const libvu0_fvector* in, int n) {
   int done = xyz_make4(out, m, in, n);
-  // The last vertices, one a step: P in the lanes, then divided by
-  // (P.w, P.w, P.w, 1).
-  const host_vu0_rows rows = host_vu0_rows_of(m);
-  const __m128 sixteen = _mm_set1_ps(16.0f);
-  const __m128 xyz_lanes = _mm_castsi128_ps(_mm_setr_epi32(-1, -1, -1, 0));
-  const __m128 one_w = _mm_setr_ps(0.0f, 0.0f, 0.0f, 1.0f);
-  // Off when X <= 0, Y <= 0 or P.w <= 1, or X >= 4,096 or Y >= 4,096; a NaN
-  // bound never compares, so Z takes no part.
-  const float nan = NAN;
-  const __m128 low = _mm_setr_ps(0.0f, 0.0f, nan, 1.0f), high = _mm_setr_ps(4096.0f, 4096.0f, nan, nan);
-  const __m128i w_lane = _mm_setr_epi32(0, 0, 0, -1), adc = _mm_setr_epi32(0, 0, 0, 0x8000);
-  for (int i = done; i < n; i++) {
-    __m128 p = host_vu0_apply_point(rows, _mm_loadu_ps(in[i]));
-    __m128 w = _mm_shuffle_ps(p, p, 0xFF);
-    __m128 d = _mm_div_ps(p, _mm_or_ps(_mm_and_ps(w, xyz_lanes), one_w));
-    __m128i q = host_vu0_ftoi4(_mm_mul_ps(sixteen, d));
-    __m128i off = _mm_castps_si128(_mm_or_ps(_mm_cmple_ps(d, low), _mm_cmpge_ps(d, high)));
-    // Any lane off: all lanes off.
-    off = _mm_or_si128(off, _mm_shuffle_epi32(off, 0x4E));
-    off = _mm_or_si128(off, _mm_shuffle_epi32(off, 0xB1));
-    off = _mm_and_si128(off, w_lane);
-    q = _mm_or_si128(_mm_andnot_si128(off, q), _mm_and_si128(off, adc));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out[i]), q);
-  }
+  if (done == n) return;
+  // The last one to three vertices take the same step from a block of four
+  // padded with zeros; only theirs are kept.
+  libvu0_fvector pad_in[4] = {};
+  libvu0_ivector pad_out[4];
+  for (int i = done; i < n; i++) libvu0_copy_vector(pad_in[i - done], in[i]);
+  xyz_make4(pad_out, m, pad_in, 4);
+  for (int i = done; i < n; i++)
+    for (int k = 0; k < 4; k++) out[i][k] = pad_out[i - done][k];
 }
 
 namespace {
@@ -88,10 +73,7 @@ namespace {
 // The three light intensities of a normal, none below 0 (a NaN passes, as
 // the unit's compare lets it): lane k = n.x L[0][k] + n.y L[1][k] + n.z L[2][k].
 __m128 intensities(const float* nv, const host_vu0_rows& light) {
-  __m128 v = _mm_loadu_ps(nv);
-  __m128 d = _mm_mul_ps(_mm_shuffle_ps(v, v, 0x00), light.r[0]);
-  d = _mm_add_ps(d, _mm_mul_ps(_mm_shuffle_ps(v, v, 0x55), light.r[1]));
-  d = _mm_add_ps(d, _mm_mul_ps(_mm_shuffle_ps(v, v, 0xAA), light.r[2]));
+  __m128 d = host_vu0_apply_dir(light, _mm_loadu_ps(nv));
   return _mm_andnot_ps(_mm_cmplt_ps(d, _mm_setzero_ps()), d);
 }
 
@@ -113,11 +95,7 @@ void rgb_make(libvu0_ivector* out, const libvu0_fmatrix, const libvu0_fvector* i
   const host_vu0_rows l = host_vu0_rows_of(light), c = host_vu0_rows_of(color);
   const __m128 mat = _mm_loadu_ps(in[0]);
   for (int i = 0; i < n; i++) {
-    __m128 d = intensities(in[1 + i], l);
-    __m128 v = _mm_mul_ps(_mm_shuffle_ps(d, d, 0x00), c.r[0]);
-    v = _mm_add_ps(v, _mm_mul_ps(_mm_shuffle_ps(d, d, 0x55), c.r[1]));
-    v = _mm_add_ps(v, _mm_mul_ps(_mm_shuffle_ps(d, d, 0xAA), c.r[2]));
-    v = _mm_mul_ps(_mm_add_ps(v, c.r[3]), mat);
+    __m128 v = _mm_mul_ps(host_vu0_apply_point(c, intensities(in[1 + i], l)), mat);
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out[i]), colour_ints(v));
   }
 }
