@@ -206,6 +206,53 @@ struct Lanes {
     gather_both(p, _mm256_add_epi32(i0, x0), _mm256_add_epi32(i0, x1), t00, t10);
     gather_both(p, _mm256_add_epi32(i1, x0), _mm256_add_epi32(i1, x1), t01, t11);
   }
+  // A tile's texel window at lane 0's first texel: columns x to x + 7 of
+  // rows y to y + 2. Each lane's columns less x (c0, c1) and, where its
+  // rows are the window's second and third rather than its first and
+  // second, low.
+  struct TexWin {
+    u32 x, y;
+    V c0, c1, low;
+  };
+  // Whether every lane of a tile reads its texels from the window at lane
+  // 0's (its columns within eight from there, its first row there or the
+  // one below, its second row the one below its first). Lane 0's columns
+  // and rows are where the window's loads begin without waiting for a
+  // look at all the lanes, as a reduction over them would make them.
+  // (Columns and rows are below 1024, so every difference below is far
+  // from wrapping: the test is that none has a bit above the third.)
+  __attribute__((always_inline)) static bool tex_window(V x0, V x1, V y0, V y1, TexWin* w) {
+    V one = _mm256_set1_epi32(1);
+    V xb = _mm256_broadcastd_epi32(_mm256_castsi256_si128(x0)), yb = _mm256_broadcastd_epi32(_mm256_castsi256_si128(y0));
+    w->x = static_cast<u32>(_mm256_cvtsi256_si32(x0)), w->y = static_cast<u32>(_mm256_cvtsi256_si32(y0));
+    w->c0 = _mm256_sub_epi32(x0, xb), w->c1 = _mm256_sub_epi32(x1, xb);
+    V r = _mm256_sub_epi32(y0, yb);
+    w->low = _mm256_cmpeq_epi32(r, one);
+    // (r is 0 or 1 and y1 - y0 is 1: r | ((y1 - y0) ^ 1) << 1 is at most 1.)
+    V rows = _mm256_or_si256(r, _mm256_slli_epi32(_mm256_xor_si256(_mm256_sub_epi32(y1, y0), one), 1));
+    V all = _mm256_or_si256(_mm256_or_si256(w->c0, w->c1), _mm256_slli_epi32(rows, 2));
+    return _mm256_testz_si256(all, _mm256_set1_epi32(~7));
+  }
+  // The four texels of each lane of a tile (as tile_texels) from its
+  // window w in p (rows of 1 << tw words, `size` words, the window's rows
+  // made). (Where no lane reads the third row, it may lie past the last:
+  // the second is read for it.)
+  __attribute__((always_inline)) static void window_texels(const u32* p, u32 tw, u32 size, const TexWin& w, V* t00,
+                                                           V* t10, V* t01, V* t11) {
+    u32 row = 1u << tw, ya = w.y << tw, yc = ya + 2 * row;
+    yc = yc < size ? yc : yc - row;
+    V a = load(p + ya + w.x), b = load(p + ya + row + w.x), c = load(p + yc + w.x);
+    __m256 low = _mm256_castsi256_ps(w.low);
+    auto pick = [&](V c, V d) {
+      return _mm256_castps_si256(_mm256_blendv_ps(_mm256_castsi256_ps(c), _mm256_castsi256_ps(d), low));
+    };
+    V pa = _mm256_permutevar8x32_epi32(a, w.c0), pb = _mm256_permutevar8x32_epi32(b, w.c0);
+    V pc = _mm256_permutevar8x32_epi32(c, w.c0);
+    *t00 = pick(pa, pb), *t01 = pick(pb, pc);
+    V qa = _mm256_permutevar8x32_epi32(a, w.c1), qb = _mm256_permutevar8x32_epi32(b, w.c1);
+    V qc = _mm256_permutevar8x32_epi32(c, w.c1);
+    *t10 = pick(qa, qb), *t11 = pick(qb, qc);
+  }
   // The bilinear blend of texels t00, t10 (the next column), t01 (the next
   // row) and t11 with fractions fu and fv (0 to 15) per lane, per channel:
   // ((16 - fv) ((16 - fu) t00 + fu t10) + fv ((16 - fu) t01 + fu t11)) >> 8,
@@ -491,6 +538,13 @@ struct Lanes {
     gather_pair(p, 0, _mm_add_epi32(i0, x0), _mm_add_epi32(i0, x1), t00, t10);
     gather_pair(p, 0, _mm_add_epi32(i1, x0), _mm_add_epi32(i1, x1), t01, t11);
   }
+  // (No window here: the texels are read lane by lane.)
+  struct TexWin {
+    u32 x, y;
+    V c0, c1, low;
+  };
+  static bool tex_window(V, V, V, V, TexWin*) { return false; }
+  static void window_texels(const u32*, u32, u32, const TexWin&, V*, V*, V*, V*) {}
   // As in AVX2, with each row's pair weighed as 16 a + fu (b - a) in
   // 16-bit lanes (modulo 2^16: the sum fits).
   static V bilerp(V t00, V t10, V t01, V t11, V fu, V fv) {

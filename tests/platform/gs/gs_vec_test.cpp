@@ -5,7 +5,8 @@
 // every format with both filters and every texture function, fog, the
 // alpha test's relations and failure modes, every depth format and test,
 // the blend selections with and without clamping, PABE, FBA, frame masks,
-// the destination alpha test and 24-bit frames; and on three band threads.
+// the destination alpha test and 24-bit frames; and on three band threads;
+// filtered textures read about a texel a pixel at their edges.
 #include "platform/gs/gs.h"
 #include "tests/platform/gs/gs_packet.h"
 
@@ -139,6 +140,30 @@ std::vector<u8> draw_state(const State& st, u32 seed, bool fast, bool avx2, int 
 std::vector<u8> draw(u32 seed, bool fast, bool avx2, int threads = 1) {
   Rng r{seed ^ 0x5EEDu};
   return draw_state(random_state(r), seed, fast, avx2, threads);
+}
+
+// Each case of `cases` in `rounds` rounds: local memory after
+// run(case, round, fast, avx2) through the wide stages in SSE2 and in AVX2
+// must match the general stage's.
+template <typename Cases, typename Run>
+void expect_cases_match(const Cases& cases, u32 rounds, Run run) {
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (u32 round = 0; round < rounds; round++) {
+      SCOPED_TRACE(round);
+      std::vector<u8> general = run(c, round, false, false);
+      EXPECT_EQ(gs_test_first_difference(general, run(c, round, true, false)), general.size()) << "SSE2";
+      EXPECT_EQ(gs_test_first_difference(general, run(c, round, true, true)), general.size()) << "AVX2";
+    }
+  }
+}
+
+// Packet p sent, then local memory after.
+std::vector<u8> sent_vram(GifPacket& p) {
+  p.send();
+  host_gs_set_fast_path(true);
+  host_gs_set_avx2(true);
+  return gs_test_vram();
 }
 
 TEST(GsVec, RandomPrimitivesMatchGeneralStage) {
@@ -389,15 +414,7 @@ TEST(GsVec, TextureChangesBetweenPrimitivesMatchGeneralStage) {
     host_gs_set_avx2(true);
     return gs_test_vram();
   };
-  for (const Case& c : k_cases) {
-    SCOPED_TRACE(c.name);
-    for (u32 round = 0; round < 3; round++) {
-      SCOPED_TRACE(round);
-      std::vector<u8> general = run(c, round, false, false);
-      EXPECT_EQ(gs_test_first_difference(general, run(c, round, true, false)), general.size()) << "SSE2";
-      EXPECT_EQ(gs_test_first_difference(general, run(c, round, true, true)), general.size()) << "AVX2";
-    }
-  }
+  expect_cases_match(k_cases, 3, run);
 }
 
 } // namespace
@@ -445,20 +462,57 @@ TEST(GsVec, StqExtremesMatchGeneralStage) {
         p.qword(x | static_cast<u64>(y) << 32, static_cast<u64>(r.below(1u << 24)) << 4);
       }
     }
-    p.send();
-    host_gs_set_fast_path(true);
-    host_gs_set_avx2(true);
-    return gs_test_vram();
+    return sent_vram(p);
   };
-  for (const Case& c : k_cases) {
-    SCOPED_TRACE(c.name);
-    for (u32 round = 0; round < 8; round++) {
-      SCOPED_TRACE(round);
-      std::vector<u8> general = run(c, round, false, false);
-      EXPECT_EQ(gs_test_first_difference(general, run(c, round, true, false)), general.size()) << "SSE2";
-      EXPECT_EQ(gs_test_first_difference(general, run(c, round, true, true)), general.size()) << "AVX2";
+  expect_cases_match(k_cases, 8, run);
+}
+
+} // namespace
+
+namespace {
+
+// Filtered triangles whose texels a tile reads lie close together (the
+// texture mapped about one texel a pixel, straight, mirrored, turned,
+// magnified or a little minified) across a texture's first and last rows
+// and columns, repeating and clamped: local memory must match the general
+// stage.
+TEST(GsVec, FilteredCloseTexelsMatchGeneralStage) {
+  struct Case {
+    const char* name;
+    float m[2][2]; // texels a pixel across and down, of u and of v
+  };
+  static const Case k_cases[] = {
+      {"one texel a pixel", {{1.0f, 0.0f}, {0.0f, 1.0f}}},
+      {"mirrored across", {{-1.0f, 0.0f}, {0.0f, 1.0f}}},
+      {"mirrored down", {{1.0f, 0.0f}, {0.0f, -1.0f}}},
+      {"turned a quarter", {{0.0f, 1.0f}, {1.0f, 0.0f}}},
+      {"magnified", {{0.4f, 0.1f}, {-0.05f, 0.45f}}},
+      {"a little minified and sheared", {{1.6f, 0.3f}, {-0.2f, 1.3f}}},
+  };
+  auto run = [](const Case& c, u32 seed, bool fast, bool avx2) {
+    const u64 z_geq = gs_val(TEST_ZTE, 1) | gs_val(TEST_ZTST, GS_ZTST_GEQUAL);
+    u32 wms = seed & 1 ? GS_WM_CLAMP : GS_WM_REPEAT, wmt = seed & 2 ? GS_WM_CLAMP : GS_WM_REPEAT;
+    State st = {GS_PSMCT32, 0,   GS_PSMZ16S, false, z_geq, 0,    true, false, false, GS_PSMCT32, 1, 0, wms, wmt,
+                true,       gs_val(PRIM_TME, 1) | gs_val(PRIM_FST, 1) | gs_val(PRIM_IIP, 1)};
+    draw_state_only(st, seed, fast, avx2);
+    Rng r{seed * 53u + 11u};
+    GifPacket p;
+    for (int t = 0; t < 16; t++) {
+      // (Texel origins near the texture's edges: 64 by 64 texels.)
+      float cx = 30 + r.unit() * 240, cy = 30 + r.unit() * 150, size = t < 8 ? 14.0f : 50.0f;
+      float u0 = (t & 1 ? 60.0f : 4.0f) + r.unit() * 8, v0 = (t & 2 ? 60.0f : 4.0f) + r.unit() * 8;
+      p.tag(3, true, GIF_FLG_PACKED, 3, GS_UV | GS_RGBAQ << 4 | GS_XYZF2 << 8, GS_PRIM_TRI | st.attrs, true);
+      for (int k = 0; k < 3; k++) {
+        float dx = (r.unit() - 0.5f) * size, dy = (r.unit() - 0.5f) * size;
+        float u = u0 + c.m[0][0] * dx + c.m[0][1] * dy, v = v0 + c.m[1][0] * dx + c.m[1][1] * dy;
+        p.uv(fx(u < 0 ? 0 : u), fx(v < 0 ? 0 : v));
+        p.rgba(r.below(256), r.below(256), r.below(256), r.below(256));
+        p.qword(fx(cx + dx) | static_cast<u64>(fx(cy + dy)) << 32, static_cast<u64>(r.below(1u << 24)) << 4);
+      }
     }
-  }
+    return sent_vram(p);
+  };
+  expect_cases_match(k_cases, 8, run);
 }
 
 } // namespace
