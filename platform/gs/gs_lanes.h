@@ -227,11 +227,11 @@ struct Lanes {
     w->x = static_cast<u32>(_mm256_cvtsi256_si32(x0)), w->y = static_cast<u32>(_mm256_cvtsi256_si32(y0));
     w->c0 = _mm256_sub_epi32(x0, xb), w->c1 = _mm256_sub_epi32(x1, xb);
     V r = _mm256_sub_epi32(y0, yb);
-    w->low = _mm256_cmpeq_epi32(r, one);
+    w->low = _mm256_cmpgt_epi32(y0, yb);
     // (r is 0 or 1 and y1 - y0 is 1: r | ((y1 - y0) ^ 1) << 1 is at most 1.)
     V rows = _mm256_or_si256(r, _mm256_slli_epi32(_mm256_xor_si256(_mm256_sub_epi32(y1, y0), one), 1));
-    V all = _mm256_or_si256(_mm256_or_si256(w->c0, w->c1), _mm256_slli_epi32(rows, 2));
-    return _mm256_testz_si256(all, _mm256_set1_epi32(~7));
+    V high = _mm256_srli_epi32(_mm256_or_si256(_mm256_or_si256(w->c0, w->c1), _mm256_slli_epi32(rows, 2)), 3);
+    return _mm256_testz_si256(high, high);
   }
   // The four texels of each lane of a tile (as tile_texels) from its
   // window w in p (rows of 1 << tw words, `size` words, the window's rows
