@@ -181,6 +181,10 @@ struct GsDraw {
 extern GsDraw g_draw;
 // Brings g_draw up to date with the registers for a primitive of `prim`.
 void gs_draw_prepare(u64 prim);
+// How many times gs_draw_prepare has derived g_draw anew: while it holds,
+// every field but apart, bands and lin is as it was (stages may keep
+// constants made from them).
+extern u64 g_draw_changes;
 // Sets g_draw.apart for a primitive covering pixels [x0, x1) of rows
 // [y0, y1) (cut to the scissor here).
 void gs_draw_bounds(s32 x0, s32 y0, s32 x1, s32 y1);
