@@ -287,7 +287,17 @@ void tri_rows(const GsVertex* vq, const GsVertex* const* w, const s32* wx, const
     pa0[P_PAD] = pdx[P_PAD] = pdy[P_PAD] = 0;
   }
 
-  GsSpan proto{};
+  // (Every field set one by one: the compiler's zeroing of the whole span
+  // first is a string store, slow to start. The row's own values are
+  // zero here.)
+  static_assert(sizeof(GsSpan) == 136, "a field of GsSpan left unset below");
+  GsSpan proto;
+  proto.y = proto.x0 = proto.x1 = 0;
+  proto.r = proto.g = proto.b = proto.a = 0;
+  proto.z = 0;
+  proto.s = proto.t = proto.q = proto.f = 0;
+  proto.u = proto.v = 0;
+  proto.fstep = false;
   proto.gouraud = G;
   proto.rgba = vq[2].rgba;
   proto.stq = !d.fst;
