@@ -17,6 +17,7 @@
 
 #include <algorithm> // min, max, swap, clamp
 #include <cmath>     // floor, isfinite
+#include <cstddef>   // offsetof
 #include <cstdint>   // INT64_MIN
 #include <emmintrin.h> // SSE2: packed doubles for the planes
 #include <type_traits> // true_type
@@ -262,10 +263,21 @@ void tri_rows(const GsVertex* vq, const GsVertex* const* w, const s32* wx, const
   for (int i = 0; i < 3; i++) {
     const GsVertex& v = *w[i];
     f64* a = va[i];
-    if constexpr (G) a[P_R] = v.rgba & 0xFF, a[P_G] = (v.rgba >> 8) & 0xFF, a[P_B] = (v.rgba >> 16) & 0xFF, a[P_A] = v.rgba >> 24;
+    // (The colour's bytes, and u and v, below 2^31, are converted two at a
+    // time: the same doubles.)
+    if constexpr (G) {
+      __m128i z = _mm_setzero_si128();
+      __m128i c = _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(v.rgba)), z), z);
+      _mm_store_pd(a + P_R, _mm_cvtepi32_pd(c));
+      _mm_store_pd(a + P_B, _mm_cvtepi32_pd(_mm_shuffle_epi32(c, 0xEE)));
+    }
     a[P_Z] = v.z, a[P_F] = v.f;
     if constexpr (TX == 1) a[P_S] = v.s, a[P_T] = v.t, a[P_Q] = v.q, a[P_PAD] = 0;
-    if constexpr (TX == 2) a[P_U] = v.u / 16.0, a[P_V] = v.v / 16.0;
+    if constexpr (TX == 2) {
+      static_assert(offsetof(GsVertex, v) == offsetof(GsVertex, u) + 4, "u, v in a vertex");
+      __m128i uv = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&v.u));
+      _mm_store_pd(a + P_U, _mm_div_pd(_mm_cvtepi32_pd(uv), _mm_set1_pd(16.0)));
+    }
   }
   alignas(16) f64 pa0[P_COUNT], pdx[P_COUNT], pdy[P_COUNT];
   {
@@ -319,9 +331,11 @@ void tri_rows(const GsVertex* vq, const GsVertex* const* w, const s32* wx, const
   // rows' stores could otherwise be the planes' for all the compiler
   // knows.)
   auto values = [&](GsTriRow* rs, int n) __attribute__((always_inline)) {
+    // (Only the pairs the rows read: the others would be copied for none.)
     __m128d A[P_COUNT / 2], DX[P_COUNT / 2], DY[P_COUNT / 2];
     for (int k = 0; k < P_COUNT / 2; k++)
-      A[k] = _mm_load_pd(pa0 + 2 * k), DX[k] = _mm_load_pd(pdx + 2 * k), DY[k] = _mm_load_pd(pdy + 2 * k);
+      if (on[2 * k] || on[2 * k + 1])
+        A[k] = _mm_load_pd(pa0 + 2 * k), DX[k] = _mm_load_pd(pdx + 2 * k), DY[k] = _mm_load_pd(pdy + 2 * k);
     const f64 px0 = x0, py0 = y0;
     for (int i = 0; i < n; i++) {
       GsTriRow& r = rs[i];
