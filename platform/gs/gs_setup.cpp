@@ -258,8 +258,11 @@ void tri_rows(const GsVertex* vq, const GsVertex* const* w, const s32* wx, const
   f64 ex2 = (wx[2] - wx[0]) / 16.0, ey2 = (wy[2] - wy[0]) / 16.0;
   f64 det = ex1 * ey2 - ex2 * ey1;
   // Only the attributes the pixel stages read (the others stay zero).
-  constexpr bool on[P_COUNT] = {G, G, G, G, true, F, TX == 1, TX == 1, TX == 1, false, TX == 2, TX == 2};
+  // (The loops over them are unrolled, so that the attributes left out
+  // cost nothing.)
+  static constexpr bool on[P_COUNT] = {G, G, G, G, true, F, TX == 1, TX == 1, TX == 1, false, TX == 2, TX == 2};
   alignas(16) f64 va[3][P_COUNT];
+#pragma GCC unroll 3
   for (int i = 0; i < 3; i++) {
     const GsVertex& v = *w[i];
     f64* a = va[i];
@@ -283,6 +286,7 @@ void tri_rows(const GsVertex* vq, const GsVertex* const* w, const s32* wx, const
   {
     __m128d vey1 = _mm_set1_pd(ey1), vey2 = _mm_set1_pd(ey2), vex1 = _mm_set1_pd(ex1), vex2 = _mm_set1_pd(ex2);
     __m128d vdet = _mm_set1_pd(det);
+#pragma GCC unroll 6
     for (int k = 0; k < P_COUNT; k += 2) {
       if (!on[k] && !on[k + 1]) {
         _mm_store_pd(pa0 + k, _mm_setzero_pd()), _mm_store_pd(pdx + k, _mm_setzero_pd());
@@ -333,6 +337,7 @@ void tri_rows(const GsVertex* vq, const GsVertex* const* w, const s32* wx, const
   auto values = [&](GsTriRow* rs, int n) __attribute__((always_inline)) {
     // (Only the pairs the rows read: the others would be copied for none.)
     __m128d A[P_COUNT / 2], DX[P_COUNT / 2], DY[P_COUNT / 2];
+#pragma GCC unroll 6
     for (int k = 0; k < P_COUNT / 2; k++)
       if (on[2 * k] || on[2 * k + 1])
         A[k] = _mm_load_pd(pa0 + 2 * k), DX[k] = _mm_load_pd(pdx + 2 * k), DY[k] = _mm_load_pd(pdy + 2 * k);
