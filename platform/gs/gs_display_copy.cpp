@@ -49,8 +49,16 @@ struct FieldPlan {
   FieldRow* rows; // rows[y - y0]
 };
 
+// The highest column part of a run of columns of a layout's table.
+struct ColumnMax {
+  const u32* xt;
+  s32 x0, x1;
+  u32 max;
+};
+
 struct FieldWork {
   FieldRow rows[2048];
+  ColumnMax maxes[2]; // the texture's and the frame's, of the last copy
   const GsLayout* checked[4]; // layouts known to keep a column row in one line
   bool apart[4];              // ... and whose column and row parts share no bit
 };
@@ -459,6 +467,17 @@ GS_AVX2 void field_band(const FieldPlan& p, s32 q0, s32 q1, const bool* filled) 
   if (n) draw();
 }
 
+// The highest of columns xt[x & 2047] for x in [x0, x1), kept in slot
+// `slot` for the next frame's copy, which asks for the same.
+u32 column_max(const u32* xt, s32 x0, s32 x1, int slot) {
+  ColumnMax& m = g_field.maxes[slot];
+  if (m.xt != xt || m.x0 != x0 || m.x1 != x1) {
+    m = {xt, x0, x1, 0};
+    for (s32 x = x0; x < x1; x++) m.max = std::max(m.max, xt[x & 2047]);
+  }
+  return m.max;
+}
+
 bool cpu_avx2_chosen() { return g_gs_vec == &k_gs_vec_avx2; }
 
 } // namespace
@@ -470,9 +489,8 @@ bool gs_field_copy(const GsFieldCopy& fc) {
   if (fc.y1 - fc.y0 > 2048 || !line_layout(d.trows.l, &tapart) || !line_layout(d.frows.l, &fapart)) return false;
   FieldPlan p{&fc, 1 << d.tw, d.wms == GS_WM_REPEAT, fc.filter && fc.fu == 8, false, g_field.rows};
   // The highest column parts the row pairs' groups read and write.
-  u32 txmax = 0, fxmax = 0, tlast = 0, flast = 0;
-  for (s32 t = 0; t < p.size; t++) txmax = std::max(txmax, d.trows.xt[t]);
-  for (s32 x = fc.x0; x < fc.x1; x++) fxmax = std::max(fxmax, d.frows.xt[x & 2047]);
+  u32 tlast = 0, flast = 0;
+  u32 txmax = column_max(d.trows.xt, 0, p.size, 0), fxmax = column_max(d.frows.xt, fc.x0, fc.x1, 1);
   for (s32 y = fc.y0; y < fc.y1; y++) {
     FieldRow& r = p.rows[y - fc.y0];
     s32 v = static_cast<s32>(gs_sprite_v(fc.v0, fc.dv, y - fc.y0)) - (fc.filter ? 0x8000 : 0);

@@ -4,16 +4,28 @@
 // the depth buffer. Local memory keeps a block of a 32- or 16-bit buffer
 // (8 by 8 or 16 by 8 pixels) as 256 contiguous bytes, so the blocks that
 // the rectangle covers whole are filled as bytes in SSE2 and only the
-// pixels of its ragged edges are written one at a time.
+// pixels of its ragged edges are written one at a time; whole pages are
+// one run of stores.
 //
 // Needs: the drawing state and local memory.
 // Leaves out: every other sprite, and frame and depth buffers that share
 // memory in the rectangle (the general stage writes those pixel by pixel).
 #include "platform/gs/gs_int.h"
 
-#include <emmintrin.h> // SSE2
+#include <immintrin.h> // SSE2, AVX2
 
 namespace {
+
+// An 8 KiB page of word v in 32-byte stores, two to a line, which the
+// cores of today fill faster than a string store.
+__attribute__((target("avx2"))) void fill_page_avx2(u8* page, u32 v) {
+  __m256i w = _mm256_set1_epi32(static_cast<int>(v));
+  __m256i* p = reinterpret_cast<__m256i*>(page);
+  for (int i = 0; i < 256; i += 4) {
+    _mm256_store_si256(p + i, w), _mm256_store_si256(p + i + 1, w);
+    _mm256_store_si256(p + i + 2, w), _mm256_store_si256(p + i + 3, w);
+  }
+}
 
 void fill_rect(const GsRows& r, s32 x0, s32 y0, s32 x1, s32 y1, u32 v) {
   bool half = r.l->unit_log == 1;
@@ -32,8 +44,9 @@ void fill_rect(const GsRows& r, s32 x0, s32 y0, s32 x1, s32 y1, u32 v) {
     page = ((base + r.xt[x0 & 2047]) & r.mask) << (2 - r.l->unit_log);
   }
   if (page + 8192 <= GS_VRAM_SIZE) {
+    if (g_gs_vec == &k_gs_vec_avx2) return fill_page_avx2(g_gs_vram + page, v);
     // A string store writes whole lines without reading them first, which
-    // halves the memory traffic of a clear against vector stores.
+    // halves the memory traffic of a clear against 16-byte stores.
     void* p = g_gs_vram + page;
     size_t n = 1024;
     u64 w = v * 0x100000001ull;
@@ -77,10 +90,17 @@ void gs_fill_rows(const GsRows& r, s32 x0, s32 y0, s32 x1, s32 y1, u32 v) {
   // frame nothing drew on since its last clear).
   const GsLayout* l = r.l;
   s32 pw = 1 << l->pw_log, ph = 1 << l->ph_log;
+  // Where the pages are one span of memory (whole rows of pages, or one
+  // row), the texture cache forgets it at once rather than page by page.
+  u32 lo, hi;
+  bool span = (((x0 >> l->pw_log) == 0 && static_cast<u32>((x1 - 1) >> l->pw_log) + 1 == r.ppr) ||
+               (y0 >> l->ph_log) == ((y1 - 1) >> l->ph_log)) &&
+              (r.bp & 31) == 0 && gs_rows_inside(&r, x1) && gs_rows_bytes(&r, x0, y0, x1, y1, &lo, &hi);
+  if (span) gs_texcache_forget(lo, hi);
   for (s32 py = y0 & -ph; py < y1; py += ph)
     for (s32 px = x0 & -pw; px < x1; px += pw) {
       s32 ax = std::max(x0, px), ay = std::max(y0, py), bx = std::min(x1, px + pw), by = std::min(y1, py + ph);
-      if (!gs_mem_fill_known(r, ax, ay, bx, by, v)) fill_rect(r, ax, ay, bx, by, v);
+      if (!gs_mem_fill_known(r, ax, ay, bx, by, v, span)) fill_rect(r, ax, ay, bx, by, v);
     }
 }
 
