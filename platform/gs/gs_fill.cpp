@@ -16,12 +16,12 @@
 
 namespace {
 
-// An 8 KiB page of word v in 32-byte stores, two to a line, which the
-// cores of today fill faster than a string store.
-__attribute__((target("avx2"))) void fill_page_avx2(u8* page, u32 v) {
+// n bytes (a multiple of 128) of word v at p in 32-byte stores, two to a
+// line, which the cores of today fill faster than a string store.
+__attribute__((target("avx2"))) void fill_avx2(u8* bytes, u32 n, u32 v) {
   __m256i w = _mm256_set1_epi32(static_cast<int>(v));
-  __m256i* p = reinterpret_cast<__m256i*>(page);
-  for (int i = 0; i < 256; i += 4) {
+  __m256i* p = reinterpret_cast<__m256i*>(bytes);
+  for (u32 i = 0; i < n / 32; i += 4) {
     _mm256_store_si256(p + i, w), _mm256_store_si256(p + i + 1, w);
     _mm256_store_si256(p + i + 2, w), _mm256_store_si256(p + i + 3, w);
   }
@@ -37,6 +37,7 @@ void fill_rect(const GsRows& r, s32 x0, s32 y0, s32 x1, s32 y1, u32 v) {
   u16a* v16 = gs_vram16();
   // A whole page is 8 KiB in a row (unless it runs past the end of memory).
   s32 pw = 1 << r.l->pw_log, ph = 1 << r.l->ph_log;
+  bool wide = g_gs_vec == &k_gs_vec_avx2;
   u32 page = GS_VRAM_SIZE; // the first byte of a page the rectangle covers whole
   if ((x0 & (pw - 1)) == 0 && x1 == x0 + pw && (y0 & (ph - 1)) == 0 && y1 == y0 + ph) {
     u32 base, yx;
@@ -44,7 +45,7 @@ void fill_rect(const GsRows& r, s32 x0, s32 y0, s32 x1, s32 y1, u32 v) {
     page = ((base + r.xt[x0 & 2047]) & r.mask) << (2 - r.l->unit_log);
   }
   if (page + 8192 <= GS_VRAM_SIZE) {
-    if (g_gs_vec == &k_gs_vec_avx2) return fill_page_avx2(g_gs_vram + page, v);
+    if (wide) return fill_avx2(g_gs_vram + page, 8192, v);
     // A string store writes whole lines without reading them first, which
     // halves the memory traffic of a clear against 16-byte stores.
     void* p = g_gs_vram + page;
@@ -77,7 +78,12 @@ void fill_rect(const GsRows& r, s32 x0, s32 y0, s32 x1, s32 y1, u32 v) {
     for (s32 x = bx0; x < bx1; x += bw) {
       // The first pixel of a block is its first unit.
       u32 a = (base + (r.xt[x & 2047] ^ yx)) & r.mask;
-      __m128i* p = reinterpret_cast<__m128i*>(g_gs_vram + (a << (2 - r.l->unit_log)));
+      u8* b = g_gs_vram + (a << (2 - r.l->unit_log));
+      if (wide) {
+        fill_avx2(b, 256, v);
+        continue;
+      }
+      __m128i* p = reinterpret_cast<__m128i*>(b);
       for (int i = 0; i < 16; i++) _mm_store_si128(p + i, w);
     }
   }
