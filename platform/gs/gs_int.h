@@ -78,7 +78,8 @@ void gs_mem_touch_all();
 // word `v` (its unit repeated): true when every page it touches already
 // holds v, so the fill may be left out; otherwise records the pages it
 // covers whole as holding v and forgets the others it touches that do not.
-bool gs_mem_fill_known(const GsRows& r, s32 x0, s32 y0, s32 x1, s32 y1, u32 v);
+// `forgotten`: the texture cache already forgot the pages' bytes.
+bool gs_mem_fill_known(const GsRows& r, s32 x0, s32 y0, s32 x1, s32 y1, u32 v, bool forgotten = false);
 // True when every page that pixels [x0, x1) of rows [y0, y1) of a buffer
 // lie in is known to hold one and the same word, given in *v.
 bool gs_mem_known_word(const GsRows& r, s32 x0, s32 y0, s32 x1, s32 y1, u32* v);
