@@ -11,9 +11,12 @@
 // written with two stores, and each texel row's eight texels are taken
 // from its line with two loads and an unpack, in the order (0 1 4 5 2 3 6
 // 7) in which the frame line wants them back; the filter is made in 16-bit
-// lanes, which keep every sum exact, so the pixels are those of the
-// general stage whatever the order of the sums. Groups at the texture's
-// edges and ragged ends of rows take the same sums a pixel at a time.
+// lanes, which keep every sum exact, or, where each pixel is the mean of
+// four texels, in bytes with the bits the halvings drop kept aside, so the
+// pixels are those of the general stage whatever the order of the sums.
+// Groups at the texture's edges and ragged ends of rows take the same sums
+// a pixel at a time. Eight row pairs (a page of texel rows) are drawn a
+// group column at a time, which reads memory block after block.
 //
 // Needs: the drawing state (gs_copy_fast checked it), local memory, the
 // band threads.
@@ -46,8 +49,16 @@ struct FieldPlan {
   FieldRow* rows; // rows[y - y0]
 };
 
+// The highest column part of a run of columns of a layout's table.
+struct ColumnMax {
+  const u32* xt;
+  s32 x0, x1;
+  u32 max;
+};
+
 struct FieldWork {
   FieldRow rows[2048];
+  ColumnMax maxes[2]; // the texture's and the frame's, of the last copy
   const GsLayout* checked[4]; // layouts known to keep a column row in one line
   bool apart[4];              // ... and whose column and row parts share no bit
 };
@@ -183,11 +194,52 @@ GS_AVX2 inline __m256i lane_before(const FieldPlan& p, const Lane& l, s32 g) {
   return lane_blend<HALF>(l, xt[(g - 8) & (p.size - 1)]).hi;
 }
 
+// Where every pixel is the mean of four texels, the sums are made in
+// bytes: floor((a0 + c0 + a1 + c1) / 4) is floor((v0 + v1 + (l0 & l1)) / 2)
+// for the column means v = floor((a + c) / 2) and the bits l = (a + c) & 1
+// that they drop, and an unsigned average rounds up, so the pixel is the
+// average of v0 and v1 less one where it rounded up an odd sum that
+// l0 & l1 does not make even.
+struct Half {
+  __m256i v, l;
+};
+GS_AVX2 inline Half half_cols(__m256i a, __m256i c) {
+  __m256i l = _mm256_and_si256(_mm256_xor_si256(a, c), _mm256_set1_epi8(1));
+  return {_mm256_sub_epi8(_mm256_avg_epu8(a, c), l), l};
+}
+
+// The pixels 0 1 4 5 2 3 6 7 of a group (line order) moved to the place of
+// the pixel after each, pixel 7 to the first place.
+GS_AVX2 inline __m256i to_next(__m256i x) { return _mm256_permutevar8x32_epi32(x, _mm256_setr_epi32(7, 0, 5, 2, 1, 4, 3, 6)); }
+
+// A frame row's group from its column means h, in line order; `before`
+// holds the means of the texel before the group in its first place and
+// leaves with the group's last.
+GS_AVX2 inline __m256i half_row(const Half& h, Half* before) {
+  __m256i nv = to_next(h.v), nl = to_next(h.l);
+  __m256i v0 = _mm256_blend_epi32(nv, before->v, 1), l0 = _mm256_blend_epi32(nl, before->l, 1);
+  before->v = nv, before->l = nl;
+  __m256i up = _mm256_andnot_si256(_mm256_and_si256(l0, h.l), _mm256_and_si256(_mm256_xor_si256(v0, h.v), _mm256_set1_epi8(1)));
+  return _mm256_sub_epi8(_mm256_avg_epu8(v0, h.v), up);
+}
+
+// The column means of lane l's texel before group g, in the first place.
+GS_AVX2 inline Half half_before(const FieldPlan& p, const Lane& l, s32 g) {
+  const u32* xt = g_draw.trows.xt;
+  u32 m = g_draw.trows.mask;
+  bool first = g == 0 && !p.repeat; // clamped, the texel before the first is the first
+  u32 txg = xt[first ? 0 : (g - 8) & (p.size - 1)];
+  Half h = half_cols(load_group((l.abase + (txg ^ l.ayx)) & m, l.aodd), load_group((l.cbase + (txg ^ l.cyx)) & m, l.codd));
+  if (first) return {_mm256_permutevar8x32_epi32(h.v, _mm256_setzero_si256()), _mm256_permutevar8x32_epi32(h.l, _mm256_setzero_si256())};
+  return {to_next(h.v), to_next(h.l)};
+}
+
 // A pair of frame rows' run of groups whose texels lie inside the texture.
 struct PairLoop {
   s32 xa, xb, g, gmask; // frame columns, the first group's first texel, its wrap
   Lane l[2];
   __m256i last[2];      // each row's blend of the texel before the first group
+  Half hb[2];           // ... or its column means (pixel 0), when every mean is of four
   __m256i wl, wr, keep, set;
   u32 fbase, fyx;       // the first frame row
   u32a* fp;             // its first word (a flat plan)
@@ -212,69 +264,85 @@ GS_AVX2 inline void store_line(__m256i* q, __m256i a, __m256i b) {
   _mm256_store_si256(q + 1, _mm256_unpackhi_epi64(a, b));
 }
 
+// Pairs of frame rows pls[0 .. n) (one below the other, with the same run
+// of groups) drawn a group column at a time, so that each column's lines
+// are read while their neighbours in memory are: a page's blocks one after
+// the other, each line of a row pair's shared rows read once from afar.
 // FLAT: the plan's lines lie at their rows' first words plus the column
 // part, with no wrap at the end of memory.
 template <int SHAPE, bool HALF, bool PLAIN, bool FLAT>
-GS_AVX2 void pair_groups(const PairLoop& pl) {
+GS_AVX2 void pair_groups(PairLoop* pls, int n) {
   const GsDraw& d = g_draw;
   u32a* v32 = gs_vram32();
   const u32* fxt = d.frows.xt;
   const u32* txt = d.trows.xt;
   u32 fmask = d.frows.mask, tmask = d.trows.mask;
-  // Copies the loop's stores cannot reach, so they stay in registers.
-  const Lane l0 = pl.l[0], l1 = pl.l[1];
-  const __m256i wl = pl.wl, wr = pl.wr, keep = pl.keep, set = pl.set;
-  const u32 fbase = pl.fbase, fyx = pl.fyx;
-  u32a* const fp = pl.fp;
-  const s32 xb = pl.xb, gmask = pl.gmask;
-  __m256i last0 = pl.last[0], last1 = pl.last[1];
-  s32 g = pl.g;
+  const PairLoop& pf = pls[0];
+  const __m256i wl = pf.wl, wr = pf.wr, keep = pf.keep, set = pf.set;
+  const s32 xb = pf.xb, gmask = pf.gmask;
+  s32 g = pf.g;
   // The lines of a lane's first and second texel rows at column part txg.
   auto line_a = [&](const Lane& l, u32 txg) { return FLAT ? l.pa + txg : v32 + ((l.abase + (txg ^ l.ayx)) & tmask); };
   auto line_c = [&](const Lane& l, u32 txg) { return FLAT ? l.pc + txg : v32 + ((l.cbase + (txg ^ l.cyx)) & tmask); };
-  for (s32 x = pl.xa; x < xb; x += 8, g = (g + 8) & gmask) {
+  for (s32 x = pf.xa; x < xb; x += 8, g = (g + 8) & gmask) {
     u32 txg = txt[g], fxx = fxt[x & 2047];
-    __m256i o0, o1;
-    Blend b0, b1;
-    if constexpr (SHAPE == SHAPE_COPY) {
-      o0 = load_group(line_a(l0, txg), l0.aodd);
-      o1 = load_group(line_a(l1, txg), l1.aodd);
-    } else if constexpr (SHAPE == SHAPE_ANY) {
-      b0 = lane_blend<HALF>(l0, txg, tmask), b1 = lane_blend<HALF>(l1, txg, tmask);
-    } else if constexpr (SHAPE == SHAPE_ROWS) {
-      __m256i a0, c0, a1, c1;
-      load_line(line_a(l0, txg), &a0, &c0);
-      load_line(line_a(l1, txg), &a1, &c1);
-      b0 = column_blend<HALF>(a0, c0, l0.wa, l0.wc), b1 = column_blend<HALF>(a1, c1, l1.wa, l1.wc);
-    } else {
-      __m256i pe, a0, c0, a1, c1, ro;
-      load_line(line_a(l0, txg), &pe, &a0);
-      load_line(line_c(l0, txg), &c0, &a1);
-      load_line(line_c(l1, txg), &c1, &ro);
-      b0 = column_blend<HALF>(a0, c0, l0.wa, l0.wc), b1 = column_blend<HALF>(a1, c1, l1.wa, l1.wc);
+    for (int k = 0; k < n; k++) {
+      PairLoop& pl = pls[k];
+      const Lane &l0 = pl.l[0], &l1 = pl.l[1];
+      __m256i o0, o1;
+      if constexpr (SHAPE == SHAPE_COPY) {
+        o0 = load_group(line_a(l0, txg), l0.aodd);
+        o1 = load_group(line_a(l1, txg), l1.aodd);
+      } else {
+        // Each frame row's texel groups of its two texel rows.
+        __m256i a0, c0, a1, c1;
+        if constexpr (SHAPE == SHAPE_ANY) {
+          a0 = load_group(line_a(l0, txg), l0.aodd), c0 = load_group(line_c(l0, txg), l0.codd);
+          a1 = load_group(line_a(l1, txg), l1.aodd), c1 = load_group(line_c(l1, txg), l1.codd);
+        } else if constexpr (SHAPE == SHAPE_ROWS) {
+          load_line(line_a(l0, txg), &a0, &c0);
+          load_line(line_a(l1, txg), &a1, &c1);
+        } else {
+          __m256i pe, ro;
+          load_line(line_a(l0, txg), &pe, &a0);
+          load_line(line_c(l0, txg), &c0, &a1);
+          load_line(line_c(l1, txg), &c1, &ro);
+        }
+        if constexpr (HALF) {
+          o0 = half_row(half_cols(a0, c0), &pl.hb[0]), o1 = half_row(half_cols(a1, c1), &pl.hb[1]);
+        } else {
+          Blend b0 = column_blend<false>(a0, c0, l0.wa, l0.wc), b1 = column_blend<false>(a1, c1, l1.wa, l1.wc);
+          o0 = row_filter<false>(b0, pl.last[0], wl, wr), o1 = row_filter<false>(b1, pl.last[1], wl, wr);
+          pl.last[0] = b0.hi, pl.last[1] = b1.hi;
+        }
+      }
+      if constexpr (!PLAIN) {
+        o0 = _mm256_or_si256(_mm256_and_si256(o0, keep), set);
+        o1 = _mm256_or_si256(_mm256_and_si256(o1, keep), set);
+      }
+      store_line(reinterpret_cast<__m256i*>(FLAT ? pl.fp + fxx : v32 + ((pl.fbase + (fxx ^ pl.fyx)) & fmask)), o0, o1);
     }
-    if constexpr (SHAPE != SHAPE_COPY) {
-      o0 = row_filter<HALF>(b0, last0, wl, wr), o1 = row_filter<HALF>(b1, last1, wl, wr);
-      last0 = b0.hi, last1 = b1.hi;
-    }
-    if constexpr (!PLAIN) {
-      o0 = _mm256_or_si256(_mm256_and_si256(o0, keep), set);
-      o1 = _mm256_or_si256(_mm256_and_si256(o1, keep), set);
-    }
-    store_line(reinterpret_cast<__m256i*>(FLAT ? fp + fxx : v32 + ((fbase + (fxx ^ fyx)) & fmask)), o0, o1);
   }
 }
 
 template <int SHAPE, bool HALF>
-GS_AVX2 void pair_run(const PairLoop& pl, bool plain, bool flat) {
-  if (flat) plain ? pair_groups<SHAPE, HALF, true, true>(pl) : pair_groups<SHAPE, HALF, false, true>(pl);
-  else plain ? pair_groups<SHAPE, HALF, true, false>(pl) : pair_groups<SHAPE, HALF, false, false>(pl);
+GS_AVX2 void pair_run(PairLoop* pls, int n, bool plain, bool flat) {
+  if (flat) plain ? pair_groups<SHAPE, HALF, true, true>(pls, n) : pair_groups<SHAPE, HALF, false, true>(pls, n);
+  else plain ? pair_groups<SHAPE, HALF, true, false>(pls, n) : pair_groups<SHAPE, HALF, false, false>(pls, n);
 }
 
+// The kind of a pair's run of groups: the loop that draws it.
+struct RunKind {
+  int shape;
+  bool plain, flat;
+  bool operator==(const RunKind& o) const { return shape == o.shape && plain == o.plain && flat == o.flat; }
+};
+
 // Frame rows y and y + 1 (y even; each written when inside [y0, y1)),
-// filtered or (NEAREST) not.
+// filtered or (NEAREST) not. True when the run of groups between the
+// pair's ragged ends is left in *run, of kind *kind, for its band to draw.
 template <bool HALF, bool NEAREST>
-GS_AVX2 void field_pair(const FieldPlan& p, s32 y) {
+GS_AVX2 bool field_pair(const FieldPlan& p, s32 y, PairLoop* run, RunKind* kind) {
   const GsFieldCopy& fc = *p.fc;
   const GsDraw& d = g_draw;
   bool has[2] = {y >= fc.y0, y + 1 < fc.y1};
@@ -305,19 +373,22 @@ GS_AVX2 void field_pair(const FieldPlan& p, s32 y) {
   __m256i wl = _mm256_set1_epi16(static_cast<short>(16 - fc.fu)), wr = _mm256_set1_epi16(static_cast<short>(fc.fu));
   __m256i keep = _mm256_set1_epi32(static_cast<int>(fc.keep)), set = _mm256_set1_epi32(static_cast<int>(fc.set));
   if (has[0] && has[1] && !row[0]->known && !row[1]->known) {
-    PairLoop pl;
+    PairLoop& pl = *run;
     pl.xa = xa, pl.xb = xb, pl.g = g, pl.gmask = gmask;
     pl.fbase = fbase, pl.fyx = fyx[0], pl.fp = v32 + fbase + fyx[0];
     pl.l[0] = lane(*row[0]), pl.l[1] = lane(*row[1]);
     pl.wl = wl, pl.wr = wr, pl.keep = keep, pl.set = set;
     bool plain = fc.keep == ~0u && fc.set == 0;
+    kind->plain = plain, kind->flat = p.flat;
+    pl.last[0] = pl.last[1] = _mm256_setzero_si256();
+    pixels(xb, fc.x1);
     if (NEAREST) {
-      pl.last[0] = pl.last[1] = _mm256_setzero_si256();
-      pair_run<SHAPE_COPY, false>(pl, plain, p.flat);
-      pixels(xb, fc.x1);
-      return;
+      kind->shape = SHAPE_COPY;
+      return true;
     }
-    pl.last[0] = lane_before<HALF>(p, pl.l[0], g), pl.last[1] = lane_before<HALF>(p, pl.l[1], g);
+    pl.hb[0] = pl.hb[1] = {pl.last[0], pl.last[0]};
+    if (HALF) pl.hb[0] = half_before(p, pl.l[0], g), pl.hb[1] = half_before(p, pl.l[1], g);
+    else pl.last[0] = lane_before<HALF>(p, pl.l[0], g), pl.last[1] = lane_before<HALF>(p, pl.l[1], g);
     // Which texel rows share lines: the odd field's rows are each one
     // column row; in the even field a pair's second row starts in the line
     // its first row ends in.
@@ -326,9 +397,9 @@ GS_AVX2 void field_pair(const FieldPlan& p, s32 y) {
     bool rows = same(l0.abase, l0.ayx, l0.cbase, l0.cyx) && same(l1.abase, l1.ayx, l1.cbase, l1.cyx) && !l0.aodd &&
                 l0.codd && !l1.aodd && l1.codd;
     bool shared = same(l0.cbase, l0.cyx, l1.abase, l1.ayx) && l0.aodd && !l0.codd && l1.aodd && !l1.codd;
-    if (rows) pair_run<SHAPE_ROWS, HALF>(pl, plain, p.flat);
-    else if (shared) pair_run<SHAPE_SHARED, HALF>(pl, plain, p.flat);
-    else pair_run<SHAPE_ANY, HALF>(pl, plain, false);
+    kind->shape = rows ? SHAPE_ROWS : shared ? SHAPE_SHARED : SHAPE_ANY;
+    if (!rows && !shared) kind->flat = false;
+    return true;
   } else if (has[0] && has[1] && row[0]->known && row[1]->known) {
     // Both rows' texel rows hold one word each (a frame nothing drew on
     // there): every line of the pair is the same two stores.
@@ -363,6 +434,48 @@ GS_AVX2 void field_pair(const FieldPlan& p, s32 y) {
     }
   }
   pixels(xb, fc.x1);
+  return false;
+}
+
+// Pairs a band draws together: eight are the 32 texel rows of a page.
+constexpr s32 BAND_PAIRS = 8;
+
+// The pairs [q0, q1) of a band, each pair's run of groups drawn with the
+// pairs next to it of the same kind.
+template <bool HALF, bool NEAREST>
+GS_AVX2 void field_band(const FieldPlan& p, s32 q0, s32 q1, const bool* filled) {
+  PairLoop runs[BAND_PAIRS];
+  RunKind kind{}, next{};
+  int n = 0;
+  s32 ph_log = static_cast<s32>(g_draw.frows.l->ph_log);
+  auto draw = [&]() {
+    switch (kind.shape) {
+    case SHAPE_COPY: pair_run<SHAPE_COPY, false>(runs, n, kind.plain, kind.flat); break;
+    case SHAPE_ROWS: pair_run<SHAPE_ROWS, HALF>(runs, n, kind.plain, kind.flat); break;
+    case SHAPE_SHARED: pair_run<SHAPE_SHARED, HALF>(runs, n, kind.plain, kind.flat); break;
+    default: pair_run<SHAPE_ANY, HALF>(runs, n, kind.plain, false); break;
+    }
+  };
+  for (s32 q = q0; q < q1; q++) {
+    if (filled[(q * 2) >> ph_log] || !field_pair<HALF, NEAREST>(p, q * 2, &runs[n], &next)) continue;
+    if (n && !(next == kind)) {
+      draw();
+      runs[0] = runs[n], n = 0;
+    }
+    kind = next, n++;
+  }
+  if (n) draw();
+}
+
+// The highest of columns xt[x & 2047] for x in [x0, x1), kept in slot
+// `slot` for the next frame's copy, which asks for the same.
+u32 column_max(const u32* xt, s32 x0, s32 x1, int slot) {
+  ColumnMax& m = g_field.maxes[slot];
+  if (m.xt != xt || m.x0 != x0 || m.x1 != x1) {
+    m = {xt, x0, x1, 0};
+    for (s32 x = x0; x < x1; x++) m.max = std::max(m.max, xt[x & 2047]);
+  }
+  return m.max;
 }
 
 bool cpu_avx2_chosen() { return g_gs_vec == &k_gs_vec_avx2; }
@@ -376,9 +489,8 @@ bool gs_field_copy(const GsFieldCopy& fc) {
   if (fc.y1 - fc.y0 > 2048 || !line_layout(d.trows.l, &tapart) || !line_layout(d.frows.l, &fapart)) return false;
   FieldPlan p{&fc, 1 << d.tw, d.wms == GS_WM_REPEAT, fc.filter && fc.fu == 8, false, g_field.rows};
   // The highest column parts the row pairs' groups read and write.
-  u32 txmax = 0, fxmax = 0, tlast = 0, flast = 0;
-  for (s32 t = 0; t < p.size; t++) txmax = std::max(txmax, d.trows.xt[t]);
-  for (s32 x = fc.x0; x < fc.x1; x++) fxmax = std::max(fxmax, d.frows.xt[x & 2047]);
+  u32 tlast = 0, flast = 0;
+  u32 txmax = column_max(d.trows.xt, 0, p.size, 0), fxmax = column_max(d.frows.xt, fc.x0, fc.x1, 1);
   for (s32 y = fc.y0; y < fc.y1; y++) {
     FieldRow& r = p.rows[y - fc.y0];
     s32 v = static_cast<s32>(gs_sprite_v(fc.v0, fc.dv, y - fc.y0)) - (fc.filter ? 0x8000 : 0);
@@ -420,12 +532,16 @@ bool gs_field_copy(const GsFieldCopy& fc) {
     if (gs_rows_bytes(&d.frows, fc.x0, ya, fc.x1, yb, &lo, &hi)) gs_mem_touch(lo, hi);
     else gs_mem_touch_all();
   }
+  // Bands of pairs, each band the unit of eight rows the band threads
+  // deal out (a band is drawn at its first row).
   s32 p0 = fc.y0 >> 1, p1 = (fc.y1 + 1) >> 1;
-  gs_rows_each(p0, p1, static_cast<s64>(fc.x1 - fc.x0) * (fc.y1 - fc.y0), fc.split, [&](s32 pair) {
-    if (filled[(pair * 2) >> ph_log]) return;
-    if (!fc.filter) field_pair<false, true>(p, pair * 2);
-    else if (p.half) field_pair<true, false>(p, pair * 2);
-    else field_pair<false, false>(p, pair * 2);
+  s32 b0 = p0 / BAND_PAIRS, b1 = (p1 + BAND_PAIRS - 1) / BAND_PAIRS;
+  gs_rows_each(b0 * 8, b1 * 8, static_cast<s64>(fc.x1 - fc.x0) * (fc.y1 - fc.y0), fc.split, [&](s32 y) {
+    if (y & 7) return;
+    s32 q0 = std::max(p0, (y >> 3) * BAND_PAIRS), q1 = std::min(p1, ((y >> 3) + 1) * BAND_PAIRS);
+    if (!fc.filter) field_band<false, true>(p, q0, q1, filled);
+    else if (p.half) field_band<true, false>(p, q0, q1, filled);
+    else field_band<false, false>(p, q0, q1, filled);
   });
   return true;
 }

@@ -11,6 +11,7 @@
 #include <cstdint>   // INT32_MAX
 
 GsDraw g_draw;
+u64 g_draw_changes;
 
 namespace {
 
@@ -130,6 +131,7 @@ void gs_draw_prepare(u64 prim) {
   if (!g_gs.state_dirty && prim == g_last_prim) return;
   g_gs.state_dirty = false;
   g_last_prim = prim;
+  g_draw_changes++;
   g_keep.tex = g_keep.lin = g_keep.hit = false;
   GsDraw& d = g_draw;
   d.prim = gs_get(prim, PRIM_PRIM);

@@ -3,17 +3,29 @@
 // the one colour) writes one colour word into the frame and one depth into
 // the depth buffer. Local memory keeps a block of a 32- or 16-bit buffer
 // (8 by 8 or 16 by 8 pixels) as 256 contiguous bytes, so the blocks that
-// the rectangle covers whole are filled as bytes in SSE2 and only the
-// pixels of its ragged edges are written one at a time.
+// the rectangle covers whole are filled as bytes (in AVX2 stores where
+// the AVX2 stages are chosen, in SSE2 or a string store otherwise) and
+// only the pixels of its ragged edges are written one at a time.
 //
 // Needs: the drawing state and local memory.
 // Leaves out: every other sprite, and frame and depth buffers that share
 // memory in the rectangle (the general stage writes those pixel by pixel).
 #include "platform/gs/gs_int.h"
 
-#include <emmintrin.h> // SSE2
+#include <immintrin.h> // SSE2, AVX2
 
 namespace {
+
+// n bytes (a multiple of 128) of word v at p in 32-byte stores, two to a
+// line, which the cores of today fill faster than a string store.
+__attribute__((target("avx2"))) void fill_avx2(u8* bytes, u32 n, u32 v) {
+  __m256i w = _mm256_set1_epi32(static_cast<int>(v));
+  __m256i* p = reinterpret_cast<__m256i*>(bytes);
+  for (u32 i = 0; i < n / 32; i += 4) {
+    _mm256_store_si256(p + i, w), _mm256_store_si256(p + i + 1, w);
+    _mm256_store_si256(p + i + 2, w), _mm256_store_si256(p + i + 3, w);
+  }
+}
 
 void fill_rect(const GsRows& r, s32 x0, s32 y0, s32 x1, s32 y1, u32 v) {
   bool half = r.l->unit_log == 1;
@@ -25,6 +37,7 @@ void fill_rect(const GsRows& r, s32 x0, s32 y0, s32 x1, s32 y1, u32 v) {
   u16a* v16 = gs_vram16();
   // A whole page is 8 KiB in a row (unless it runs past the end of memory).
   s32 pw = 1 << r.l->pw_log, ph = 1 << r.l->ph_log;
+  bool wide = g_gs_vec == &k_gs_vec_avx2;
   u32 page = GS_VRAM_SIZE; // the first byte of a page the rectangle covers whole
   if ((x0 & (pw - 1)) == 0 && x1 == x0 + pw && (y0 & (ph - 1)) == 0 && y1 == y0 + ph) {
     u32 base, yx;
@@ -32,8 +45,9 @@ void fill_rect(const GsRows& r, s32 x0, s32 y0, s32 x1, s32 y1, u32 v) {
     page = ((base + r.xt[x0 & 2047]) & r.mask) << (2 - r.l->unit_log);
   }
   if (page + 8192 <= GS_VRAM_SIZE) {
+    if (wide) return fill_avx2(g_gs_vram + page, 8192, v);
     // A string store writes whole lines without reading them first, which
-    // halves the memory traffic of a clear against vector stores.
+    // halves the memory traffic of a clear against 16-byte stores.
     void* p = g_gs_vram + page;
     size_t n = 1024;
     u64 w = v * 0x100000001ull;
@@ -64,7 +78,12 @@ void fill_rect(const GsRows& r, s32 x0, s32 y0, s32 x1, s32 y1, u32 v) {
     for (s32 x = bx0; x < bx1; x += bw) {
       // The first pixel of a block is its first unit.
       u32 a = (base + (r.xt[x & 2047] ^ yx)) & r.mask;
-      __m128i* p = reinterpret_cast<__m128i*>(g_gs_vram + (a << (2 - r.l->unit_log)));
+      u8* b = g_gs_vram + (a << (2 - r.l->unit_log));
+      if (wide) {
+        fill_avx2(b, 256, v);
+        continue;
+      }
+      __m128i* p = reinterpret_cast<__m128i*>(b);
       for (int i = 0; i < 16; i++) _mm_store_si128(p + i, w);
     }
   }
@@ -77,10 +96,17 @@ void gs_fill_rows(const GsRows& r, s32 x0, s32 y0, s32 x1, s32 y1, u32 v) {
   // frame nothing drew on since its last clear).
   const GsLayout* l = r.l;
   s32 pw = 1 << l->pw_log, ph = 1 << l->ph_log;
+  // Where the pages are one span of memory (whole rows of pages, or one
+  // row), the texture cache forgets it at once rather than page by page.
+  u32 lo, hi;
+  bool span = (((x0 >> l->pw_log) == 0 && static_cast<u32>((x1 - 1) >> l->pw_log) + 1 == r.ppr) ||
+               (y0 >> l->ph_log) == ((y1 - 1) >> l->ph_log)) &&
+              (r.bp & 31) == 0 && gs_rows_inside(&r, x1) && gs_rows_bytes(&r, x0, y0, x1, y1, &lo, &hi);
+  if (span) gs_texcache_forget(lo, hi);
   for (s32 py = y0 & -ph; py < y1; py += ph)
     for (s32 px = x0 & -pw; px < x1; px += pw) {
       s32 ax = std::max(x0, px), ay = std::max(y0, py), bx = std::min(x1, px + pw), by = std::min(y1, py + ph);
-      if (!gs_mem_fill_known(r, ax, ay, bx, by, v)) fill_rect(r, ax, ay, bx, by, v);
+      if (!gs_mem_fill_known(r, ax, ay, bx, by, v, span)) fill_rect(r, ax, ay, bx, by, v);
     }
 }
 

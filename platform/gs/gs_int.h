@@ -78,7 +78,8 @@ void gs_mem_touch_all();
 // word `v` (its unit repeated): true when every page it touches already
 // holds v, so the fill may be left out; otherwise records the pages it
 // covers whole as holding v and forgets the others it touches that do not.
-bool gs_mem_fill_known(const GsRows& r, s32 x0, s32 y0, s32 x1, s32 y1, u32 v);
+// `forgotten`: the texture cache already forgot the pages' bytes.
+bool gs_mem_fill_known(const GsRows& r, s32 x0, s32 y0, s32 x1, s32 y1, u32 v, bool forgotten = false);
 // True when every page that pixels [x0, x1) of rows [y0, y1) of a buffer
 // lie in is known to hold one and the same word, given in *v.
 bool gs_mem_known_word(const GsRows& r, s32 x0, s32 y0, s32 x1, s32 y1, u32* v);
@@ -181,6 +182,10 @@ struct GsDraw {
 extern GsDraw g_draw;
 // Brings g_draw up to date with the registers for a primitive of `prim`.
 void gs_draw_prepare(u64 prim);
+// How many times gs_draw_prepare has derived g_draw anew: while it holds,
+// every field but apart, bands and lin is as it was (stages may keep
+// constants made from them).
+extern u64 g_draw_changes;
 // Sets g_draw.apart for a primitive covering pixels [x0, x1) of rows
 // [y0, y1) (cut to the scissor here).
 void gs_draw_bounds(s32 x0, s32 y0, s32 x1, s32 y1);

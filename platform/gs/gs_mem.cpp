@@ -195,7 +195,7 @@ bool gs_mem_known_word(const GsRows& r, s32 x0, s32 y0, s32 x1, s32 y1, u32* v) 
   return true;
 }
 
-bool gs_mem_fill_known(const GsRows& r, s32 x0, s32 y0, s32 x1, s32 y1, u32 v) {
+bool gs_mem_fill_known(const GsRows& r, s32 x0, s32 y0, s32 x1, s32 y1, u32 v, bool forgotten) {
   if (x0 >= x1 || y0 >= y1) return true;
   u32 lo, hi;
   if (!gs_rows_bytes(&r, x0, y0, x1, y1, &lo, &hi)) {
@@ -208,7 +208,7 @@ bool gs_mem_fill_known(const GsRows& r, s32 x0, s32 y0, s32 x1, s32 y1, u32 v) {
     gs_mem_touch(lo, hi);
     return false;
   }
-  gs_texcache_forget(lo, hi);
+  if (!forgotten) gs_texcache_forget(lo, hi);
   const GsLayout* l = r.l;
   s32 pw = 1 << l->pw_log, ph = 1 << l->ph_log;
   s32 px0 = x0 >> l->pw_log, px1 = (x1 - 1) >> l->pw_log, py0 = y0 >> l->ph_log, py1 = (y1 - 1) >> l->ph_log;

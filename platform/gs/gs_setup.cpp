@@ -17,6 +17,7 @@
 
 #include <algorithm> // min, max, swap, clamp
 #include <cmath>     // floor, isfinite
+#include <cstddef>   // offsetof
 #include <cstdint>   // INT64_MIN
 #include <emmintrin.h> // SSE2: packed doubles for the planes
 #include <type_traits> // true_type
@@ -252,25 +253,48 @@ void tri_rows(const GsVertex* vq, const GsVertex* const* w, const s32* wx, const
   // vertex and the steps per pixel across and down, worked two attributes
   // at a time with packed doubles (the same operations, and so the same
   // bits, as one at a time).
-  f64 x0 = wx[0] / 16.0, y0 = wy[0] / 16.0;
-  f64 ex1 = (wx[1] - wx[0]) / 16.0, ey1 = (wy[1] - wy[0]) / 16.0;
-  f64 ex2 = (wx[2] - wx[0]) / 16.0, ey2 = (wy[2] - wy[0]) / 16.0;
-  f64 det = ex1 * ey2 - ex2 * ey1;
+  // (x and y of the first vertex and of the edges to the others, in
+  // pixels, each pair in the lanes of one register: x0 y0, ex1 ey1,
+  // ex2 ey2; det = ex1 ey2 - ex2 ey1.)
+  auto xy = [&](int i) { return _mm_unpacklo_epi32(_mm_cvtsi32_si128(wx[i]), _mm_cvtsi32_si128(wy[i])); };
+  const __m128i w0 = xy(0);
+  const __m128d sixteen = _mm_set1_pd(16.0);
+  const __m128d p0 = _mm_div_pd(_mm_cvtepi32_pd(w0), sixteen);
+  const __m128d e1 = _mm_div_pd(_mm_cvtepi32_pd(_mm_sub_epi32(xy(1), w0)), sixteen);
+  const __m128d e2 = _mm_div_pd(_mm_cvtepi32_pd(_mm_sub_epi32(xy(2), w0)), sixteen);
+  const __m128d cr = _mm_mul_pd(e1, _mm_shuffle_pd(e2, e2, 1));
+  f64 det = _mm_cvtsd_f64(cr) - _mm_cvtsd_f64(_mm_unpackhi_pd(cr, cr));
   // Only the attributes the pixel stages read (the others stay zero).
-  constexpr bool on[P_COUNT] = {G, G, G, G, true, F, TX == 1, TX == 1, TX == 1, false, TX == 2, TX == 2};
+  // (The loops over them are unrolled, so that the attributes left out
+  // cost nothing.)
+  static constexpr bool on[P_COUNT] = {G, G, G, G, true, F, TX == 1, TX == 1, TX == 1, false, TX == 2, TX == 2};
   alignas(16) f64 va[3][P_COUNT];
+#pragma GCC unroll 3
   for (int i = 0; i < 3; i++) {
     const GsVertex& v = *w[i];
     f64* a = va[i];
-    if constexpr (G) a[P_R] = v.rgba & 0xFF, a[P_G] = (v.rgba >> 8) & 0xFF, a[P_B] = (v.rgba >> 16) & 0xFF, a[P_A] = v.rgba >> 24;
+    // (The colour's bytes, and u and v, below 2^31, are converted two at a
+    // time: the same doubles.)
+    if constexpr (G) {
+      __m128i z = _mm_setzero_si128();
+      __m128i c = _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(v.rgba)), z), z);
+      _mm_store_pd(a + P_R, _mm_cvtepi32_pd(c));
+      _mm_store_pd(a + P_B, _mm_cvtepi32_pd(_mm_shuffle_epi32(c, 0xEE)));
+    }
     a[P_Z] = v.z, a[P_F] = v.f;
     if constexpr (TX == 1) a[P_S] = v.s, a[P_T] = v.t, a[P_Q] = v.q, a[P_PAD] = 0;
-    if constexpr (TX == 2) a[P_U] = v.u / 16.0, a[P_V] = v.v / 16.0;
+    if constexpr (TX == 2) {
+      static_assert(offsetof(GsVertex, v) == offsetof(GsVertex, u) + 4, "u, v in a vertex");
+      __m128i uv = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&v.u));
+      _mm_store_pd(a + P_U, _mm_div_pd(_mm_cvtepi32_pd(uv), _mm_set1_pd(16.0)));
+    }
   }
   alignas(16) f64 pa0[P_COUNT], pdx[P_COUNT], pdy[P_COUNT];
   {
-    __m128d vey1 = _mm_set1_pd(ey1), vey2 = _mm_set1_pd(ey2), vex1 = _mm_set1_pd(ex1), vex2 = _mm_set1_pd(ex2);
+    __m128d vey1 = _mm_unpackhi_pd(e1, e1), vey2 = _mm_unpackhi_pd(e2, e2), vex1 = _mm_unpacklo_pd(e1, e1),
+            vex2 = _mm_unpacklo_pd(e2, e2);
     __m128d vdet = _mm_set1_pd(det);
+#pragma GCC unroll 6
     for (int k = 0; k < P_COUNT; k += 2) {
       if (!on[k] && !on[k + 1]) {
         _mm_store_pd(pa0 + k, _mm_setzero_pd()), _mm_store_pd(pdx + k, _mm_setzero_pd());
@@ -287,7 +311,17 @@ void tri_rows(const GsVertex* vq, const GsVertex* const* w, const s32* wx, const
     pa0[P_PAD] = pdx[P_PAD] = pdy[P_PAD] = 0;
   }
 
-  GsSpan proto{};
+  // (Every field set one by one: the compiler's zeroing of the whole span
+  // first is a string store, slow to start. The row's own values are
+  // zero here.)
+  static_assert(sizeof(GsSpan) == 136, "a field of GsSpan left unset below");
+  GsSpan proto;
+  proto.y = proto.x0 = proto.x1 = 0;
+  proto.r = proto.g = proto.b = proto.a = 0;
+  proto.z = 0;
+  proto.s = proto.t = proto.q = proto.f = 0;
+  proto.u = proto.v = 0;
+  proto.fstep = false;
   proto.gouraud = G;
   proto.rgba = vq[2].rgba;
   proto.stq = !d.fst;
@@ -309,13 +343,20 @@ void tri_rows(const GsVertex* vq, const GsVertex* const* w, const s32* wx, const
   // rows' stores could otherwise be the planes' for all the compiler
   // knows.)
   auto values = [&](GsTriRow* rs, int n) __attribute__((always_inline)) {
+    // (Only the pairs the rows read: the others would be copied for none.)
     __m128d A[P_COUNT / 2], DX[P_COUNT / 2], DY[P_COUNT / 2];
+#pragma GCC unroll 6
     for (int k = 0; k < P_COUNT / 2; k++)
-      A[k] = _mm_load_pd(pa0 + 2 * k), DX[k] = _mm_load_pd(pdx + 2 * k), DY[k] = _mm_load_pd(pdy + 2 * k);
-    const f64 px0 = x0, py0 = y0;
+      if (on[2 * k] || on[2 * k + 1])
+        A[k] = _mm_load_pd(pa0 + 2 * k), DX[k] = _mm_load_pd(pdx + 2 * k), DY[k] = _mm_load_pd(pdy + 2 * k);
+    // (y - y0 and x0 - x0 of the plane both at once: y and x0 lie side by
+    // side in a row.)
+    static_assert(offsetof(GsTriRow, x0) == offsetof(GsTriRow, y) + 4, "y, x0 in a row");
+    const __m128d q0 = _mm_shuffle_pd(p0, p0, 1);
     for (int i = 0; i < n; i++) {
       GsTriRow& r = rs[i];
-      __m128d vx = _mm_set1_pd(static_cast<f64>(r.x0) - px0), vy = _mm_set1_pd(static_cast<f64>(r.y) - py0);
+      __m128d yx = _mm_sub_pd(_mm_cvtepi32_pd(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(&r.y))), q0);
+      __m128d vx = _mm_unpackhi_pd(yx, yx), vy = _mm_unpacklo_pd(yx, yx);
       auto at = [&](int k) {
         return _mm_add_pd(_mm_add_pd(A[k / 2], _mm_mul_pd(DX[k / 2], vx)), _mm_mul_pd(DY[k / 2], vy));
       };

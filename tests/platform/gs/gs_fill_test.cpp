@@ -1,7 +1,8 @@
 // Flat, untextured sprites filled block by block and drawn pixel by pixel
 // by the general stage must leave local memory byte for byte the same:
 // edges that cut blocks, the scissor, the alpha test's failure modes, the
-// depth formats and tests, and frame and depth buffers that share pages.
+// depth formats and tests, and frame and depth buffers that share pages,
+// with the AVX2 stores and without.
 // A clear leaves out the pages that already hold its value; every other
 // kind of write into them must make the next clear write them again.
 #include "platform/gs/gs.h"
@@ -22,9 +23,10 @@ struct Case {
   u32 rgba, z;
 };
 
-std::vector<u8> draw(const Case& c, bool fast) {
+std::vector<u8> draw(const Case& c, bool fast, bool avx2 = true) {
   gs_test_setup();
   host_gs_set_fast_path(fast);
+  host_gs_set_avx2(avx2);
   gs_test_noise(99);
   gs_reg_write(GS_FRAME_1, gs_val(FRAME_FBW, 10) | gs_val(FRAME_PSM, GS_PSMCT32) | c.frame_extra);
   gs_reg_write(GS_ZBUF_1, gs_val(ZBUF_ZBP, c.zbp) | gs_val(ZBUF_PSM, c.zpsm & 0xF) | gs_val(ZBUF_ZMSK, c.zmsk));
@@ -33,6 +35,7 @@ std::vector<u8> draw(const Case& c, bool fast) {
   gs_reg_write(GS_SCISSOR_1, gs_val(SCISSOR_SCAX0, 2) | gs_val(SCISSOR_SCAX1, 900) | gs_val(SCISSOR_SCAY1, 447));
   gs_test_sprite(0, c.x0, c.y0, c.x1, c.y1, c.rgba, c.z);
   host_gs_set_fast_path(true);
+  host_gs_set_avx2(true);
   return gs_test_vram();
 }
 
@@ -72,6 +75,7 @@ TEST(GsFill, BlockFillsMatchGeneralStage) {
     SCOPED_TRACE(k.name);
     std::vector<u8> general = draw(k, false);
     EXPECT_EQ(gs_test_first_difference(general, draw(k, true)), general.size());
+    EXPECT_EQ(gs_test_first_difference(general, draw(k, true, false)), general.size()) << "SSE2";
   }
 }
 

@@ -516,3 +516,79 @@ TEST(GsVec, FilteredCloseTexelsMatchGeneralStage) {
 }
 
 } // namespace
+
+namespace {
+
+// The one-pass triangle stage keeps its constants from triangle to
+// triangle while the drawing state holds: every kind of state it reads,
+// changed between two batches of triangles (separate ones and strips of
+// small ones in rows), must leave local memory as the general stage does.
+TEST(GsVec, StateChangesBetweenTrianglesMatchGeneralStage) {
+  struct Case {
+    const char* name;
+    u32 reg;
+    u64 value;
+  };
+  const u64 z_geq = gs_val(TEST_ZTE, 1) | gs_val(TEST_ZTST, GS_ZTST_GEQUAL);
+  const State base = {GS_PSMCT32, 0, GS_PSMZ16S, false, z_geq, gs_val(ALPHA_B, 1) | gs_val(ALPHA_D, 1) | gs_val(ALPHA_C, 2),
+                      true, false, false, GS_PSMCT32, 1, 0, GS_WM_REPEAT, GS_WM_REPEAT, true,
+                      gs_val(PRIM_TME, 1) | gs_val(PRIM_IIP, 1) | gs_val(PRIM_FGE, 1)};
+  const u64 tex0 = texture_tex0(base, TEX_BLOCK);
+  const Case k_cases[] = {
+      {"frame mask", GS_FRAME_1, gs_val(FRAME_FBW, 10) | gs_val(FRAME_FBMSK, 0x00FF00F0u)},
+      {"frame moved", GS_FRAME_1, gs_val(FRAME_FBW, 10) | gs_val(FRAME_FBP, 70)},
+      {"depth buffer moved", GS_ZBUF_1, gs_val(ZBUF_ZBP, 220) | gs_val(ZBUF_PSM, GS_PSMZ16S & 0xF)},
+      {"depth writes off", GS_ZBUF_1, gs_val(ZBUF_ZBP, 140) | gs_val(ZBUF_PSM, GS_PSMZ16S & 0xF) | gs_val(ZBUF_ZMSK, 1)},
+      {"depth test greater", GS_TEST_1, gs_val(TEST_ZTE, 1) | gs_val(TEST_ZTST, GS_ZTST_GREATER)},
+      {"alpha test", GS_TEST_1, z_geq | gs_val(TEST_ATE, 1) | gs_val(TEST_ATST, GS_ATST_GREATER) | gs_val(TEST_AREF, 0x40)},
+      {"blend factor", GS_ALPHA_1, gs_val(ALPHA_B, 1) | gs_val(ALPHA_D, 1) | gs_val(ALPHA_C, 2) | gs_val(ALPHA_FIX, 0x31)},
+      {"FBA", GS_FBA_1, 1},
+      {"fog colour", GS_FOGCOL, 0x3377CC},
+      {"texture function", GS_TEX0_1, (tex0 & ~gs_val(TEX0_TFX, 3)) | gs_val(TEX0_TFX, GS_TFX_HIGHLIGHT)},
+      {"texture alpha off", GS_TEX0_1, tex0 & ~gs_val(TEX0_TCC, 1)},
+      {"texture size", GS_TEX0_1, (tex0 & ~gs_val(TEX0_TW, 15)) | gs_val(TEX0_TW, 5)},
+      {"texture moved", GS_TEX0_1, (tex0 & ~gs_val(TEX0_TBP0, 0x3FFF)) | gs_val(TEX0_TBP0, TEX_BLOCK + 128)},
+      {"clamped", GS_CLAMP_1, gs_val(CLAMP_WMS, GS_WM_CLAMP) | gs_val(CLAMP_WMT, GS_WM_CLAMP)},
+      {"nearest", GS_TEX1_1, 0},
+      {"scissor", GS_SCISSOR_1, gs_val(SCISSOR_SCAX0, 33) | gs_val(SCISSOR_SCAX1, 201) | gs_val(SCISSOR_SCAY0, 17) |
+                                    gs_val(SCISSOR_SCAY1, 150)},
+      {"offset", GS_XYOFFSET_1, gs_val(XYOFFSET_OFX, 16 * 9) | gs_val(XYOFFSET_OFY, 16 * 5)},
+  };
+  // A strip of small Gouraud triangles along a row of quads.
+  auto strip = [](Rng& r, u64 attrs) {
+    GifPacket p;
+    float x0 = r.unit() * 40, y0 = r.unit() * 150, side = 3 + r.unit() * 10;
+    p.tag(24, true, GIF_FLG_PACKED, 3, GS_UV | GS_RGBAQ << 4 | GS_XYZF2 << 8, GS_PRIM_TRISTRIP | attrs, true);
+    for (int k = 0; k < 24; k++) {
+      float x = x0 + static_cast<float>(k / 2) * side, y = y0 + static_cast<float>(k & 1) * side;
+      p.uv(r.below(64 * 16), r.below(64 * 16));
+      p.rgba(r.below(256), r.below(256), r.below(256), r.below(256));
+      p.qword(fx(x) | static_cast<u64>(fx(y)) << 32, static_cast<u64>(r.below(1u << 16)) << 4 | static_cast<u64>(r.below(256)) << 36);
+    }
+    p.send();
+  };
+  auto run = [&](const Case& c, u32 seed, bool fast, bool avx2) {
+    State st = base;
+    st.attrs |= gs_val(PRIM_FST, seed & 1) | gs_val(PRIM_ABE, (seed >> 1) & 1);
+    draw_state_only(st, seed, fast, avx2);
+    Rng r{seed * 53u + 11u};
+    for (int i = 0; i < 2; i++) strip(r, st.attrs);
+    gs_reg_write(c.reg, c.value);
+    send_primitives(r, st.attrs);
+    for (int i = 0; i < 2; i++) strip(r, st.attrs);
+    host_gs_set_fast_path(true);
+    host_gs_set_avx2(true);
+    return gs_test_vram();
+  };
+  for (const Case& c : k_cases) {
+    SCOPED_TRACE(c.name);
+    for (u32 round = 0; round < 4; round++) {
+      SCOPED_TRACE(round);
+      std::vector<u8> general = run(c, round, false, false);
+      EXPECT_EQ(gs_test_first_difference(general, run(c, round, true, false)), general.size()) << "SSE2";
+      EXPECT_EQ(gs_test_first_difference(general, run(c, round, true, true)), general.size()) << "AVX2";
+    }
+  }
+}
+
+} // namespace
