@@ -245,8 +245,6 @@ void staff_enter(s32*, int) {
 int staff_update(s32*) { return csStaffRollStep() != 0 ? 14 : 17; }
 void staff_leave(s32*, int) { csStaffRollFinish(); }
 
-int stay_1(s32*) { return 1; }
-
 void (*const k_mode_enter[18])(s32*, int) = {
     attract_enter,  menu_enter,     game_enter,     workout_enter, training_enter, edit_enter,
     records_enter,  return_enter,   info_enter,     lesson_enter,  endless_enter,  challenge_enter,

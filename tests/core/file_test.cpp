@@ -101,7 +101,7 @@ TEST(DiscTable, ListsTheFiveHundredSixtyFilesOfThePack) {
     SCOPED_TRACE("record " + std::to_string(i) + ", file " + std::to_string(n));
     EXPECT_GE(n, 1u);
     EXPECT_LE(n, DISC_LAST_NUMBER);
-    if (i > 0) EXPECT_GT(n, disc_entry_number(disc_file_table[i - 1]));
+    if (i > 0) { EXPECT_GT(n, disc_entry_number(disc_file_table[i - 1])); }
   }
   for (const Range& r : k_read)
     for (u32 n = r.first; n <= r.last; n++) EXPECT_NE(disc_file(n), nullptr) << "file " << n;

@@ -255,7 +255,7 @@ TEST(EditRes, PicturesLieWithinTheFile) {
     EXPECT_EQ(edit_res_picture_count(), c.taken ? EDIT_RES_PICTURES : 0);
     u32 at = 0, len = 0;
     EXPECT_EQ(edit_res_picture(EDIT_RES_PICTURES - 1, &at, &len), c.taken);
-    if (c.taken) EXPECT_EQ(f[at], parts - 1);
+    if (c.taken) { EXPECT_EQ(f[at], parts - 1); }
   }
   edit_res_forget();
 }

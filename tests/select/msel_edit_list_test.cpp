@@ -126,7 +126,7 @@ TEST_F(MselEditList, EntryOpensTheListOfSongsWithEditsThenTheBanks) {
     EXPECT_EQ(w().wheel_pos, 0);
     EXPECT_EQ(w().move_t, 16);
     EXPECT_EQ(w().edit_names, c.names);
-    if (!c.songs.empty()) EXPECT_EQ(g_game_w.music, c.songs[0]);
+    if (!c.songs.empty()) { EXPECT_EQ(g_game_w.music, c.songs[0]); }
     EXPECT_EQ(g_game_w.lib_sel_num, c.songs.empty() ? 0 : 2);
   }
 }
@@ -221,7 +221,7 @@ TEST_F(MselEditList, BankDecisionRunsThePromptThroughEveryCheckAnswer) {
     EXPECT_EQ(w().card_message, c.message);
     EXPECT_EQ(w().bank_count, c.banks);
     EXPECT_EQ(w().prompt_w, 40.0f) << "the window grows afresh";
-    if (c.state == 4) EXPECT_EQ(w().card_yes, 1);
+    if (c.state == 4) { EXPECT_EQ(w().card_yes, 1); }
     w().card_state = 0;
   }
 }

@@ -215,6 +215,7 @@ void edit_frame() {
     case CMD_SCRIPT: print_rows(); break;
     case CMD_TEST: print_test(); break;
     case CMD_TEMPO: print_tempo(); break;
+    case CMD_SWEEP: break; // ran whole above
     case CMD_PLAY: {
       g_game_w.mip = edit_song_record(edit_get_work()->song_slot);
       g_game_w.music = static_cast<s16>(g_opt.song);

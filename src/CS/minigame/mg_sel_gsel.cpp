@@ -10,7 +10,9 @@
 #include "render/tex.h"            // tex_use_user
 #include "src/eyetoy/eye_system.h" // EYETOYW, eye_sprite
 
-#include <algorithm> // sort
+#include <algorithm> // min
+#include <iterator>  // size
+#include <utility>   // swap
 
 namespace {
 
@@ -29,8 +31,11 @@ const f32 gi_zoom0_w[4] = {-160, 160, -183, 57};
 enum { ST_HIDDEN, ST_INTO_VIEW, ST_OUT_OF_VIEW, ST_LEAVING_FRONT, ST_TO_FRONT, ST_FRONT, ST_SIDE, ST_ZOOM };
 
 _MG_SELECT_W& W() { return *mg_sel_wp; }
-int count() { return W().gicon.g_icon_suu ? W().gicon.g_icon_suu : 1; }
-MgSelGIconOne& icon(int i) { return W().gicon.one[i]; }
+// The icons on the ring, never more than it holds.
+int count() {
+  int n = W().gicon.g_icon_suu;
+  return n < 1 ? 1 : std::min(n, static_cast<int>(std::size(W().gicon.one)));
+}
 
 int icon_tex(int no) {
   if (W().mode) return no < MG_WITH_GAMES ? with_fr_tex_id[no] : -1;
@@ -314,7 +319,10 @@ void MSObj_GiconDisp(MgSelObj*) {
   int order[5], n = 0;
   for (int i = 0; i < count(); i++)
     if (in_view(gi.one[i]) && !(zoom && &gi.one[i] == &front)) order[n++] = i;
-  std::sort(order, order + n, [&](int a, int b) { return icon_depth(gi.one[a]) < icon_depth(gi.one[b]); });
+  // (An insertion sort: five at most, and equal depths keep their order.)
+  for (int k = 1; k < n; k++)
+    for (int j = k; j > 0 && icon_depth(gi.one[order[j]]) < icon_depth(gi.one[order[j - 1]]); j--)
+      std::swap(order[j], order[j - 1]);
   for (int k = 0; k < n; k++) gsel_icon_disp_3d(gi.one[order[k]]);
   if (zoom) gsel_icon_disp_zoom(front, front.timer / ZOOM_FRAMES);
 }

@@ -68,7 +68,7 @@ TEST_F(Clock, TheHostOptionTakesOnlyWholeTimesTheClockHolds) {
     struct tm t = {};
     t.tm_year = 77;
     EXPECT_EQ(host_cdvd_clock_parse(c.text, &t), c.ok);
-    if (!c.ok) EXPECT_EQ(t.tm_year, 77); // left as it was
+    if (!c.ok) { EXPECT_EQ(t.tm_year, 77); } // left as it was
   }
   struct tm bad = {};
   bad.tm_year = 99; // 1999

@@ -177,7 +177,7 @@ TEST_F(EyeEff, TheCoverIsDrawnUnderOrOverTheFrostByItsDepth) {
     int layer[2] = {-1, -1};
     ASSERT_EQ(eye_frost_layers(eye_frost(e), layer), c.n);
     EXPECT_EQ(layer[0], c.first);
-    if (c.n > 1) EXPECT_EQ(layer[1], c.second);
+    if (c.n > 1) { EXPECT_EQ(layer[1], c.second); }
     draw(e);
   }
   const int held = eye_frost(e)->disp_info[1];

@@ -79,7 +79,7 @@ TEST(ModData, APackedPictureUnpacksOnlyIntoItsRoom) {
     SCOPED_TRACE(c.name);
     std::memset(ee_ptr(DST, 9001), 0xEE, 9001);
     EXPECT_EQ(mod_data_unpack(&md, c.n, DST, c.cap), c.want);
-    if (c.want) EXPECT_EQ(std::memcmp(ee_ptr(DST, 5000), pict.data(), 5000), 0);
+    if (c.want) { EXPECT_EQ(std::memcmp(ee_ptr(DST, 5000), pict.data(), 5000), 0); }
     EXPECT_EQ(*ee_ptr(DST + c.cap, 1), 0xEE) << "nothing past the room";
   }
 }

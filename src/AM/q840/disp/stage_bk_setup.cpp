@@ -24,7 +24,7 @@
 #include "src/fft/fft_disp.h"      // FFTDispInit, SetFFTDispWork
 #include "src/sound/fft/sd_fft.h"  // SdFFTInit, SdSetFFTStart, SdSetFFTEnd
 
-#include <cstring> // memset, strncmp, strcpy
+#include <cstring> // memcpy, strncmp, strnlen
 
 bk_clip_table_t bk_clip_table;
 bk_events bk_event_list;
@@ -65,8 +65,9 @@ void slot_clear(bk_clip_slot& s) {
 }
 
 void slot_name(bk_clip_slot& s, const char* name) {
-  std::strncpy(s.name, name, BK_NAME_LEN);
-  s.name[BK_NAME_LEN] = '\0';
+  size_t n = strnlen(name, BK_NAME_LEN);
+  std::memcpy(s.name, name, n);
+  s.name[n] = '\0';
 }
 
 } // namespace

@@ -46,7 +46,7 @@ TEST_F(ChalFile, EveryMessageReadsBack) {
     const char* t = chal_get_message_data_addr(id);
     ASSERT_GE(reinterpret_cast<const u8*>(t), room_.data());
     ASSERT_LT(reinterpret_cast<const u8*>(t) + std::strlen(t), room_.data() + n);
-    if (chal_message_box(id).width > 0) EXPECT_GT(std::strlen(t), 0u);
+    if (chal_message_box(id).width > 0) { EXPECT_GT(std::strlen(t), 0u); }
   }
   // Every task text names its subject's song.
   for (int i = 0; i < CHAL_SUBJECTS; i++) {
@@ -95,7 +95,7 @@ TEST_F(ChalFile, SpecialChartsAreEditCharts) {
     }
     EXPECT_GT(arrows, 100);
     const music_info* song = chal_get_minfo_subject_id(i);
-    if (song != nullptr) EXPECT_EQ(static_cast<s16>(room_[8] | room_[9] << 8), static_cast<s16>(song->verm_num));
+    if (song != nullptr) { EXPECT_EQ(static_cast<s16>(room_[8] | room_[9] << 8), static_cast<s16>(song->verm_num)); }
   }
 }
 

@@ -97,7 +97,7 @@ class ChalRoad : public FlowRunTest {
     host_mc_reset();
     ASSERT_TRUE(module_run_power_on());
     for (int f = 0; f < 3000 && g_game_w.state != SCENE_ATTRACT_PICTURE; f += 2)
-      tap(f % 40 == 0 ? PAD_LEFT : f % 40 == 10 ? PAD_CIRCLE : 0);
+      tap(f % 40 == 0 ? u16{PAD_LEFT} : f % 40 == 10 ? u16{PAD_CIRCLE} : 0);
     ASSERT_EQ(g_game_w.state, SCENE_ATTRACT_PICTURE);
   }
 
@@ -355,7 +355,7 @@ TEST_F(ChalRoad, AllFiftyClearedGivesTheEndingTheRecordsAndTheErase) {
     ASSERT_EQ(w->event_kind, 5);
     ASSERT_TRUE(until([w] { return w->event_step >= 2 && w->endroll_w.timer >= 170; }, 3000));
     shot_when("end_roll", [w] { return w->endroll_w.timer >= 200; }, 100);
-    for (int f = 0; f < 8000 && w->event_kind == 5; f++) frame(f % 30 == 0 ? PAD_CIRCLE : 0);
+    for (int f = 0; f < 8000 && w->event_kind == 5; f++) frame(f % 30 == 0 ? u16{PAD_CIRCLE} : 0);
     ASSERT_EQ(w->event_kind, 0);
     EXPECT_EQ(SaveData.challenge.appear, 2);
     EXPECT_EQ(SaveData.challenge.ending_flag & 1, 1);
@@ -479,7 +479,7 @@ TEST_F(ChalRoad, AVersusSetOfThreeAtEachLevel) {
       // The set result: its music by the set's totals, then the style menu.
       ASSERT_EQ(w->result_state, 7);
       const s32* t = w->vs_total_point;
-      if (level == 0) EXPECT_NE(t[0], t[1]) << "one player stepped";
+      if (level == 0) { EXPECT_NE(t[0], t[1]) << "one player stepped"; }
       const u32 music = t[0] > t[1] ? 0x056E0007 : t[1] > t[0] ? 0x056E0008 : t[0] > 0 ? 0x056E0009 : 0x056E000A;
       if (level == 0) {
         shot_when("set_result", [w] { return w->total_result_cnt >= 20; }, 60);

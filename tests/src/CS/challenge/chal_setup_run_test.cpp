@@ -83,7 +83,7 @@ TEST_F(ChalSetupRun, ReadsTheFileAndMeasuresEverySong) {
       ASSERT_LT(calls, 600);
       EXPECT_EQ(w->loaded_music_num, 4);
       EXPECT_EQ(host_cdvd_reads().empty(), retry == 1);
-      if (retry == 1) EXPECT_EQ(calls, 2);
+      if (retry == 1) { EXPECT_EQ(calls, 2); }
     }
     // Cancelling the style menu fades out and leaves the mode.
     for (int f = 0; f < 20; f++) step_frame();

@@ -87,7 +87,7 @@ TEST_F(OnimodeTest, CourseTableRowsHaveTheirShape) {
         ASSERT_NE(p, nullptr);
         EXPECT_TRUE(songs.insert(m.link_num).second) << "song twice at stage " << k;
         EXPECT_TRUE(has_kind_chart(p, 0, m.seq_kind & 0xF) && has_kind_chart(p, 0, m.seq_kind >> 4));
-        if (p->hide != 0) EXPECT_NE(row->avairable_level, 0);
+        if (p->hide != 0) { EXPECT_NE(row->avairable_level, 0); }
       }
     }
   }
@@ -174,7 +174,7 @@ TEST_F(OnimodeTest, RandomCoursesFollowTheirRules) {
         EXPECT_EQ(m.seq_kind >> 4, kind);
         EXPECT_EQ(oni_work.seqkind_tab[k], m.seq_kind);
         EXPECT_TRUE(has_kind_chart(p, c.dbl ? 1 : 0, kind));
-        if (c.dbl) EXPECT_TRUE(m.seq_transfer == 1 || m.seq_transfer == 3);
+        if (c.dbl) { EXPECT_TRUE(m.seq_transfer == 1 || m.seq_transfer == 3); }
         if (c.id == 6) {
           EXPECT_TRUE(kind == 3 || kind == 6);
           EXPECT_EQ(m.speed, 2u);
@@ -182,13 +182,14 @@ TEST_F(OnimodeTest, RandomCoursesFollowTheirRules) {
           EXPECT_EQ(m.hidden | m.boost | m.dark | m.anime | m.scroll, 0u);
           continue;
         }
-        if (m.hidden == 3) EXPECT_EQ(m.speed, 2u);
+        if (m.hidden == 3) { EXPECT_EQ(m.speed, 2u); }
         if (c.dancers) {
           EXPECT_GE(m.speed, 2u);
           EXPECT_LE(m.boost, 1u);
         }
-        if (k + 1 < n && p->bpm_max != 999 && m.speed > 2)
+        if (k + 1 < n && p->bpm_max != 999 && m.speed > 2) {
           EXPECT_LE(static_cast<long>(m.speed) * p->bpm_max, 2L * (200 + 100 * (static_cast<long>(k) + 1)));
+        }
       }
     }
   }

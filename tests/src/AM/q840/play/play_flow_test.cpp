@@ -264,7 +264,7 @@ TEST_F(PlayFlow, AfterTheResult) {
     EXPECT_EQ(play_result_step(ctx_), c.state);
     EXPECT_EQ(g_game_w.rload_next_step, c.reload_to);
     EXPECT_EQ(g_game_w.mode_quit_flg, c.party);
-    if (c.state == PLAY_ST_FRONT_END) EXPECT_EQ(g_game_w.stage, 1);
+    if (c.state == PLAY_ST_FRONT_END) { EXPECT_EQ(g_game_w.stage, 1); }
   }
 }
 

@@ -182,10 +182,10 @@ TEST_F(CharaSel, PadScripts) {
     else EXPECT_LT(tail, 120);
     // The dancers changed with the cursor: each chosen one stood set up.
     for (int s = 0; s < 3; s++)
-      if (c.dancer[s] < 26) EXPECT_EQ(o.shown[s], c.dancer[s]) << "slot " << s;
+      if (c.dancer[s] < 26) { EXPECT_EQ(o.shown[s], c.dancer[s]) << "slot " << s; }
     // The chosen dancers are no longer new.
     for (u8 d : c.dancer)
-      if (d < 26) EXPECT_EQ(SaveData.HideNewDoll[0] >> d & 1, 0u);
+      if (d < 26) { EXPECT_EQ(SaveData.HideNewDoll[0] >> d & 1, 0u); }
     TearDown();
   }
 }
