@@ -439,6 +439,9 @@ struct Lanes {
   }
 
   // write stage
+  static V srl32(V a, u32 k) { return _mm256_srl_epi32(a, _mm_cvtsi32_si128(static_cast<int>(k))); }
+  // The lanes where a <= b, unsigned.
+  static V le_u32(V a, V b) { return _mm256_cmpeq_epi32(_mm256_max_epu32(a, b), b); }
   // The low halfword of each lane of a and the high one of b.
   static V blend_halves(V a, V b) { return _mm256_blend_epi16(a, b, 0xAA); }
   // m ? a : b per byte, every byte of m all ones or zeros.
@@ -683,6 +686,11 @@ struct Lanes {
   }
 
   // write stage
+  static V srl32(V a, u32 k) { return _mm_srl_epi32(a, _mm_cvtsi32_si128(static_cast<int>(k))); }
+  static V le_u32(V a, V b) {
+    V s = _mm_set1_epi32(static_cast<int>(0x80000000u));
+    return _mm_xor_si128(_mm_cmpgt_epi32(_mm_xor_si128(a, s), _mm_xor_si128(b, s)), _mm_set1_epi32(-1));
+  }
   static V blend_halves(V a, V b) {
     V lo = _mm_set1_epi32(0xFFFF);
     return _mm_or_si128(_mm_and_si128(a, lo), _mm_andnot_si128(lo, b));

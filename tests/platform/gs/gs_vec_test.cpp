@@ -257,6 +257,8 @@ TEST(GsVec, CommonStatesMatchGeneralStage) {
         false, iip | abe}},
       {"textured filtered STQ, depth tested, Gouraud",
        {GS_PSMCT32, 0, GS_PSMZ16S, false, z_geq, 0, true, false, false, GS_PSMCT32, 1, 0, 0, 0, true, tme | iip}},
+      {"textured filtered UV, Gouraud, 16-bit depth greater written",
+       {GS_PSMCT32, 0, GS_PSMZ16, false, z_gt, 0, true, false, false, GS_PSMCT32, 1, 0, 0, 0, true, tme | fst | iip}},
       {"textured filtered UV 4-bit, depth tested, clamped",
        {GS_PSMCT32, 0, GS_PSMZ32, false, z_geq, 0, true, false, false, GS_PSMT4, 1, 0, 1, 1, true, tme | fst | iip}},
       {"textured filtered UV Gouraud modulated without TCC, depth tested",
