@@ -189,9 +189,10 @@ TEST(GsVec, SpriteRowPairsMatchGeneralStage) {
     float x0, y0, x1, y1;
     bool zero_depth;
   };
-  static const Case k_cases[] = {{10, 11, 70, 12},  {10, 10, 70, 11},      {3, 11, 9, 14},    {5, 20, 6, 40},
-                                 {37, 8, 41, 9.5f}, {1.5f, 2.25f, 250.75f, 180.5f}, {290, 3, 2, 61},
-                                 {7, 150, 120, 190, true}};
+  static const Case k_cases[] = {{10, 11, 70, 12, false},        {10, 10, 70, 11, false},
+                                 {3, 11, 9, 14, false},          {5, 20, 6, 40, false},
+                                 {37, 8, 41, 9.5f, false},       {1.5f, 2.25f, 250.75f, 180.5f, false},
+                                 {290, 3, 2, 61, false},         {7, 150, 120, 190, true}};
   auto run = [](u32 seed, bool fast, bool avx2, int threads = 1) {
     Rng r{seed ^ 0x5B17u};
     State st = random_state(r);
