@@ -11,7 +11,7 @@
 #include <cstdint>   // INT32_MAX
 
 GsDraw g_draw;
-u64 g_draw_changes;
+u64 g_draw_changes = 1; // (from 1: a stage's 0 means made for no state)
 
 namespace {
 

@@ -182,7 +182,7 @@ struct GsDraw {
 extern GsDraw g_draw;
 // Brings g_draw up to date with the registers for a primitive of `prim`.
 void gs_draw_prepare(u64 prim);
-// How many times gs_draw_prepare has derived g_draw anew: while it holds,
+// 1 + how many times gs_draw_prepare has derived g_draw anew: while it holds,
 // every field but apart, bands and lin is as it was (stages may keep
 // constants made from them).
 extern u64 g_draw_changes;
