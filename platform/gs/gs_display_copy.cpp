@@ -283,10 +283,11 @@ GS_AVX2 void pair_groups(PairLoop* pls, int n) {
   // The lines of a lane's first and second texel rows at column part txg.
   auto line_a = [&](const Lane& l, u32 txg) { return FLAT ? l.pa + txg : v32 + ((l.abase + (txg ^ l.ayx)) & tmask); };
   auto line_c = [&](const Lane& l, u32 txg) { return FLAT ? l.pc + txg : v32 + ((l.cbase + (txg ^ l.cyx)) & tmask); };
-  // The pair's line at texel column part txg and frame column part fxx;
-  // hb and last carry the texels before it.
-  auto group = [&](const PairLoop& pl, u32 txg, u32 fxx, Half* hb, __m256i* last) GS_AVX2 {
-    const Lane &l0 = pl.l[0], &l1 = pl.l[1];
+  // The line of the pair (its lanes l, its first frame row's words fp, or
+  // fbase and fyx) at texel column part txg and frame column part fxx; hb
+  // and last carry the texels before it.
+  auto group = [&](const Lane* l, u32a* fp, u32 fbase, u32 fyx, u32 txg, u32 fxx, Half* hb, __m256i* last) GS_AVX2 {
+    const Lane &l0 = l[0], &l1 = l[1];
     __m256i o0, o1;
     if constexpr (SHAPE == SHAPE_COPY) {
       o0 = load_group(line_a(l0, txg), l0.aodd);
@@ -318,23 +319,30 @@ GS_AVX2 void pair_groups(PairLoop* pls, int n) {
       o0 = _mm256_or_si256(_mm256_and_si256(o0, keep), set);
       o1 = _mm256_or_si256(_mm256_and_si256(o1, keep), set);
     }
-    store_line(reinterpret_cast<__m256i*>(FLAT ? pl.fp + fxx : v32 + ((pl.fbase + (fxx ^ pl.fyx)) & fmask)), o0, o1);
+    store_line(reinterpret_cast<__m256i*>(FLAT ? fp + fxx : v32 + ((fbase + (fxx ^ fyx)) & fmask)), o0, o1);
   };
   s32 x = pf.xa;
   for (; x + 16 <= xb; x += 16, g = (g + 16) & gmask) {
     u32 txg0 = txt[g], txg1 = txt[(g + 8) & gmask], fxx0 = fxt[x & 2047], fxx1 = fxt[(x + 8) & 2047];
     for (int k = 0; k < n; k++) {
+      // Kept apart from the frame's words, which the stores might alias.
       PairLoop& pl = pls[k];
+      const Lane l[2] = {pl.l[0], pl.l[1]};
+      u32a* fp = pl.fp;
+      u32 fbase = pl.fbase, fyx = pl.fyx;
       Half hb[2] = {pl.hb[0], pl.hb[1]};
       __m256i last[2] = {pl.last[0], pl.last[1]};
-      group(pl, txg0, fxx0, hb, last);
-      group(pl, txg1, fxx1, hb, last);
+      group(l, fp, fbase, fyx, txg0, fxx0, hb, last);
+      group(l, fp, fbase, fyx, txg1, fxx1, hb, last);
       if constexpr (HALF) pl.hb[0] = hb[0], pl.hb[1] = hb[1];
       else if constexpr (SHAPE != SHAPE_COPY) pl.last[0] = last[0], pl.last[1] = last[1];
     }
   }
   if (x < xb)
-    for (int k = 0; k < n; k++) group(pls[k], txt[g], fxt[x & 2047], pls[k].hb, pls[k].last);
+    for (int k = 0; k < n; k++) {
+      PairLoop& pl = pls[k];
+      group(pl.l, pl.fp, pl.fbase, pl.fyx, txt[g], fxt[x & 2047], pl.hb, pl.last);
+    }
 }
 
 template <int SHAPE, bool HALF>
