@@ -36,8 +36,35 @@ namespace {
 struct FieldRow {
   u32 abase, ayx, cbase, cyx;
   u32 wa, wc;    // 16 - fv and fv
-  bool known;    // its texel rows lie in pages that hold one word
+  s32 rlo, rhi;  // its texel rows, the lower and the higher
+  bool known;    // they lie in pages that hold one word
   u32 word;      // the pixel word then
+};
+
+// What a copy's rows depend on but the notes of the texels' pages.
+struct PlanKey {
+  f64 v0, dv;
+  s32 y0, y1;
+  bool filter;
+  u32 wmt, th;
+  GsRows trows, frows;
+  bool operator==(const PlanKey& o) const {
+    auto same = [](const GsRows& a, const GsRows& b) {
+      return a.l == b.l && a.xt == b.xt && a.bp == b.bp && a.ppr == b.ppr && a.mask == b.mask;
+    };
+    return v0 == o.v0 && dv == o.dv && y0 == o.y0 && y1 == o.y1 && filter == o.filter && wmt == o.wmt &&
+           th == o.th && same(trows, o.trows) && same(frows, o.frows);
+  }
+};
+
+// A copy's rows kept for the next frame's copy of the same field (the
+// two fields' copies take turns), which asks for the same rows.
+struct KeptPlan {
+  bool valid;
+  PlanKey key;
+  bool half;          // every row's fv is 8
+  u32 tlast, flast;   // the highest first words of the texel lines and frame lines
+  FieldRow rows[2048];
 };
 
 struct FieldPlan {
@@ -57,10 +84,11 @@ struct ColumnMax {
 };
 
 struct FieldWork {
-  FieldRow rows[2048];
   ColumnMax maxes[2]; // the texture's and the frame's, of the last copy
   const GsLayout* checked[4]; // layouts known to keep a column row in one line
   bool apart[4];              // ... and whose column and row parts share no bit
+  KeptPlan plans[2];
+  int next_plan;              // the one a new plan takes
 };
 FieldWork g_field;
 
@@ -507,9 +535,37 @@ bool gs_field_copy(const GsFieldCopy& fc) {
   if (!cpu_avx2_chosen() || d.tw < 3 || ((fc.t0 + (fc.filter ? 1 : 0) - fc.x0) & 7) != 0) return false;
   bool tapart, fapart;
   if (fc.y1 - fc.y0 > 2048 || !line_layout(d.trows.l, &tapart) || !line_layout(d.frows.l, &fapart)) return false;
-  FieldPlan p{&fc, 1 << d.tw, d.wms == GS_WM_REPEAT, fc.filter && fc.fu == 8, false, g_field.rows};
+  // The rows' texel rows, weights and lines, kept from the last copy of
+  // the same rows when there is one.
+  PlanKey key{fc.v0, fc.dv, fc.y0, fc.y1, fc.filter, d.wmt, d.th, d.trows, d.frows};
+  KeptPlan* kp = nullptr;
+  for (KeptPlan& k : g_field.plans)
+    if (k.valid && k.key == key) kp = &k;
+  if (!kp) {
+    kp = &g_field.plans[g_field.next_plan];
+    g_field.next_plan ^= 1;
+    kp->valid = true, kp->key = key, kp->half = fc.filter, kp->tlast = kp->flast = 0;
+    for (s32 y = fc.y0; y < fc.y1; y++) {
+      FieldRow& r = kp->rows[y - fc.y0];
+      s32 v = static_cast<s32>(gs_sprite_v(fc.v0, fc.dv, y - fc.y0)) - (fc.filter ? 0x8000 : 0);
+      u32 fv = fc.filter ? (static_cast<u32>(v) >> 12) & 15 : 0;
+      s32 ra = gs_wrap(v >> 16, d.wmt, d.th, 0, 0), rc = fv ? gs_wrap((v >> 16) + 1, d.wmt, d.th, 0, 0) : ra;
+      gs_row(&d.trows, static_cast<u32>(ra), &r.abase, &r.ayx);
+      gs_row(&d.trows, static_cast<u32>(rc), &r.cbase, &r.cyx);
+      r.wa = 16 - fv, r.wc = fv;
+      r.rlo = std::min(ra, rc), r.rhi = std::max(ra, rc);
+      if (fv != 8) kp->half = false;
+      kp->tlast = std::max({kp->tlast, r.abase + (r.ayx & ~15u), r.cbase + (r.cyx & ~15u)});
+      if ((y & 1) == 0 || y == fc.y0) {
+        u32 fbase, fyx;
+        gs_row(&d.frows, static_cast<u32>(y & ~1), &fbase, &fyx);
+        kp->flast = std::max(kp->flast, fbase + fyx);
+      }
+    }
+  }
+  FieldPlan p{&fc, 1 << d.tw, d.wms == GS_WM_REPEAT, kp->half && fc.fu == 8, false, kp->rows};
   // The highest column parts the row pairs' groups read and write.
-  u32 tlast = 0, flast = 0;
+  u32 tlast = kp->tlast, flast = kp->flast;
   u32 txmax = column_max(d.trows.xt, 0, p.size, 0), fxmax = column_max(d.frows.xt, fc.x0, fc.x1, 1);
   // Whether the copy's columns of each page row of texel rows hold one
   // word (asked once a page row): a row's texel rows do when every page
@@ -531,22 +587,9 @@ bool gs_field_copy(const GsFieldCopy& fc) {
     }
     return true;
   };
-  for (s32 y = fc.y0; y < fc.y1; y++) {
-    FieldRow& r = p.rows[y - fc.y0];
-    s32 v = static_cast<s32>(gs_sprite_v(fc.v0, fc.dv, y - fc.y0)) - (fc.filter ? 0x8000 : 0);
-    u32 fv = fc.filter ? (static_cast<u32>(v) >> 12) & 15 : 0;
-    s32 ra = gs_wrap(v >> 16, d.wmt, d.th, 0, 0), rc = fv ? gs_wrap((v >> 16) + 1, d.wmt, d.th, 0, 0) : ra;
-    gs_row(&d.trows, static_cast<u32>(ra), &r.abase, &r.ayx);
-    gs_row(&d.trows, static_cast<u32>(rc), &r.cbase, &r.cyx);
-    r.wa = 16 - fv, r.wc = fv;
-    r.known = known_word(std::min(ra, rc), std::max(ra, rc), &r.word);
-    if (fv != 8) p.half = false;
-    tlast = std::max({tlast, r.abase + (r.ayx & ~15u), r.cbase + (r.cyx & ~15u)});
-    if ((y & 1) == 0 || y == fc.y0) {
-      u32 fbase, fyx;
-      gs_row(&d.frows, static_cast<u32>(y & ~1), &fbase, &fyx);
-      flast = std::max(flast, fbase + fyx);
-    }
+  for (s32 i = 0; i < fc.y1 - fc.y0; i++) {
+    FieldRow& r = kp->rows[i];
+    r.known = known_word(r.rlo, r.rhi, &r.word);
   }
   // Where the column and row parts share no bit and no line runs past the
   // end of memory, a line's address is its row's first word plus the
