@@ -18,15 +18,19 @@ namespace {
 
 // n bytes (a multiple of 256: whole blocks) of word v at p in 32-byte
 // stores, two to a line, which the cores of today fill faster than a
-// string store; a block a turn keeps the loop's own instructions few.
+// string store; a block or (where n allows) two a turn keeps the loop's
+// own instructions few.
 __attribute__((target("avx2"))) void fill_avx2(u8* bytes, u32 n, u32 v) {
   __m256i w = _mm256_set1_epi32(static_cast<int>(v));
   __m256i* p = reinterpret_cast<__m256i*>(bytes);
-  for (__m256i* e = p + n / 32; p < e; p += 8) {
-    _mm256_store_si256(p, w), _mm256_store_si256(p + 1, w), _mm256_store_si256(p + 2, w);
-    _mm256_store_si256(p + 3, w), _mm256_store_si256(p + 4, w), _mm256_store_si256(p + 5, w);
-    _mm256_store_si256(p + 6, w), _mm256_store_si256(p + 7, w);
-  }
+  auto block = [w](__m256i* b) __attribute__((target("avx2"))) {
+    _mm256_store_si256(b, w), _mm256_store_si256(b + 1, w), _mm256_store_si256(b + 2, w);
+    _mm256_store_si256(b + 3, w), _mm256_store_si256(b + 4, w), _mm256_store_si256(b + 5, w);
+    _mm256_store_si256(b + 6, w), _mm256_store_si256(b + 7, w);
+  };
+  __m256i* e = p + n / 32;
+  for (; p + 16 <= e; p += 16) block(p), block(p + 8);
+  if (p < e) block(p);
 }
 
 void fill_rect(const GsRows& r, s32 x0, s32 y0, s32 x1, s32 y1, u32 v) {
