@@ -253,32 +253,6 @@ struct Lanes {
     V qc = _mm256_permutevar8x32_epi32(c, w.c1);
     *t10 = pick(qa, qb), *t11 = pick(qb, qc);
   }
-  // A tile's nearest-texel window at lane 0's texel: columns x to x + 7 of
-  // rows y and y + 1. Each lane's column less x (c) and, where its row is
-  // the second, low.
-  struct NearWin {
-    u32 x, y;
-    V c, low;
-  };
-  // Whether every lane of a tile reads its texel (column x, row y) from the
-  // window at lane 0's (columns and rows below 1024: as tex_window).
-  __attribute__((always_inline)) static bool near_window(V x, V y, NearWin* w) {
-    V xb = _mm256_broadcastd_epi32(_mm256_castsi256_si128(x)), yb = _mm256_broadcastd_epi32(_mm256_castsi256_si128(y));
-    w->x = static_cast<u32>(_mm256_cvtsi256_si32(x)), w->y = static_cast<u32>(_mm256_cvtsi256_si32(y));
-    w->c = _mm256_sub_epi32(x, xb);
-    V r = _mm256_sub_epi32(y, yb);
-    w->low = _mm256_slli_epi32(r, 31);
-    V high = _mm256_srli_epi32(_mm256_or_si256(w->c, _mm256_slli_epi32(r, 2)), 3);
-    return _mm256_testz_si256(high, high);
-  }
-  // The texels of a tile from its window w in p (rows of 1 << tw words, the
-  // window's rows made; the second may be the row past the last, as in
-  // window_texels).
-  __attribute__((always_inline)) static V near_texels(const u32* p, u32 tw, const NearWin& w) {
-    const u32* q = p + (static_cast<size_t>(w.y) << tw) + w.x;
-    V a = _mm256_permutevar8x32_epi32(load(q), w.c), b = _mm256_permutevar8x32_epi32(load(q + (size_t{1} << tw)), w.c);
-    return _mm256_castps_si256(_mm256_blendv_ps(_mm256_castsi256_ps(a), _mm256_castsi256_ps(b), _mm256_castsi256_ps(w.low)));
-  }
   // The bilinear blend of texels t00, t10 (the next column), t01 (the next
   // row) and t11 with fractions fu and fv (0 to 15) per lane, per channel:
   // ((16 - fv) ((16 - fu) t00 + fu t10) + fv ((16 - fu) t01 + fu t11)) >> 8,
@@ -574,12 +548,6 @@ struct Lanes {
   };
   static bool tex_window(V, V, V, V, TexWin*) { return false; }
   static void window_texels(const u32*, u32, const TexWin&, V*, V*, V*, V*) {}
-  struct NearWin {
-    u32 x, y;
-    V c, low;
-  };
-  static bool near_window(V, V, NearWin*) { return false; }
-  static V near_texels(const u32*, u32, const NearWin&) { return zero(); }
   // As in AVX2, with each row's pair weighed as 16 a + fu (b - a) in
   // 16-bit lanes (modulo 2^16: the sum fits).
   static V bilerp(V t00, V t10, V t01, V t11, V fu, V fv) {
