@@ -297,10 +297,12 @@ void tri_rows(const GsVertex* vq, const GsVertex* const* w, const s32* wx, const
   // ex2 ey2; det = ex1 ey2 - ex2 ey1.)
   auto xy = [&](int i) { return _mm_unpacklo_epi32(_mm_cvtsi32_si128(wx[i]), _mm_cvtsi32_si128(wy[i])); };
   const __m128i w0 = xy(0);
-  const __m128d sixteen = _mm_set1_pd(16.0);
-  const __m128d p0 = _mm_div_pd(_mm_cvtepi32_pd(w0), sixteen);
-  const __m128d e1 = _mm_div_pd(_mm_cvtepi32_pd(_mm_sub_epi32(xy(1), w0)), sixteen);
-  const __m128d e2 = _mm_div_pd(_mm_cvtepi32_pd(_mm_sub_epi32(xy(2), w0)), sixteen);
+  // (A sixteenth taken as a product: exact, as the quotient is, for these
+  // integers, and several times quicker.)
+  const __m128d sixteenth = _mm_set1_pd(1.0 / 16.0);
+  const __m128d p0 = _mm_mul_pd(_mm_cvtepi32_pd(w0), sixteenth);
+  const __m128d e1 = _mm_mul_pd(_mm_cvtepi32_pd(_mm_sub_epi32(xy(1), w0)), sixteenth);
+  const __m128d e2 = _mm_mul_pd(_mm_cvtepi32_pd(_mm_sub_epi32(xy(2), w0)), sixteenth);
   const __m128d cr = _mm_mul_pd(e1, _mm_shuffle_pd(e2, e2, 1));
   f64 det = _mm_cvtsd_f64(cr) - _mm_cvtsd_f64(_mm_unpackhi_pd(cr, cr));
   // Only the attributes the pixel stages read (the others stay zero).
@@ -325,7 +327,7 @@ void tri_rows(const GsVertex* vq, const GsVertex* const* w, const s32* wx, const
     if constexpr (TX == 2) {
       static_assert(offsetof(GsVertex, v) == offsetof(GsVertex, u) + 4, "u, v in a vertex");
       __m128i uv = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&v.u));
-      _mm_store_pd(a + P_U, _mm_div_pd(_mm_cvtepi32_pd(uv), _mm_set1_pd(16.0)));
+      _mm_store_pd(a + P_U, _mm_mul_pd(_mm_cvtepi32_pd(uv), sixteenth));
     }
   }
   alignas(32) f64 pa0[P_COUNT], pdx[P_COUNT], pdy[P_COUNT];
