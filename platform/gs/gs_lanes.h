@@ -357,8 +357,29 @@ struct Lanes {
     out[4] = _mm256_permute_ps(l1, 0x50), out[5] = _mm256_permute_ps(l1, 0xFA);
     out[6] = _mm256_permute_ps(h1, 0x50), out[7] = _mm256_permute_ps(h1, 0xFA);
   }
+  // out[0 .. 3] of tile_floats (the first four floats of each row).
+  __attribute__((always_inline)) static void tile_floats4(const f32* a, const f32* b, F* out) {
+    __m128 va = _mm_loadu_ps(a), vb = _mm_loadu_ps(b);
+    __m128 lo = _mm_unpacklo_ps(va, vb), hi = _mm_unpackhi_ps(va, vb);
+    __m256 l = _mm256_set_m128(lo, lo), h = _mm256_set_m128(hi, hi);
+    out[0] = _mm256_permute_ps(l, 0x50), out[1] = _mm256_permute_ps(l, 0xFA);
+    out[2] = _mm256_permute_ps(h, 0x50), out[3] = _mm256_permute_ps(h, 0xFA);
+  }
   // The lanes of a tile with p in its first row's and q in its second's.
   static V tile_words(u32 p, u32 q) { return _mm256_blend_epi32(set1(p), set1(q), 0xCC); }
+  // tile_words of the low words of pa[0] + du ka and qa[0] + du kb in *u,
+  // and of pa[1] + dv ka and qa[1] + dv kb in *v (pa, qa: the u and v of
+  // two rows), all four sums at once.
+  __attribute__((always_inline)) static void tile_uv(const s64* pa, const s64* qa, u32 ka, u32 kb, u32 du, u32 dv,
+                                                     V* u, V* v) {
+    __m128 p = _mm_loadu_ps(reinterpret_cast<const float*>(pa)), q = _mm_loadu_ps(reinterpret_cast<const float*>(qa));
+    __m128i uv = _mm_castps_si128(_mm_shuffle_ps(p, q, 0x88)); // pu pv qu qv
+    __m128i k = _mm_setr_epi32(static_cast<int>(ka), static_cast<int>(ka), static_cast<int>(kb), static_cast<int>(kb));
+    __m128i d = _mm_setr_epi32(static_cast<int>(du), static_cast<int>(dv), static_cast<int>(du), static_cast<int>(dv));
+    V t = _mm256_castsi128_si256(_mm_add_epi32(uv, _mm_mullo_epi32(k, d)));
+    *u = _mm256_permutevar8x32_epi32(t, _mm256_setr_epi32(0, 0, 2, 2, 0, 0, 2, 2));
+    *v = _mm256_permutevar8x32_epi32(t, _mm256_setr_epi32(1, 1, 3, 3, 1, 1, 3, 3));
+  }
   // fclamp255 of each of r, g, b and a as the bytes of one word a lane.
   // (min gives its second operand for a NaN, which truncates to 0x80000000;
   // that and every value below 0 saturate to 0 in the packs, as fclamp255
@@ -622,7 +643,7 @@ struct Lanes {
     __m128i hi = dz_words<BIG>(_mm_add_pd(z.zb, _mm_mul_pd(z.dz, _mm_cvtepi32_pd(_mm_shuffle_epi32(k, 0xEE)))), z.zmax);
     return _mm_unpacklo_epi64(lo, hi);
   }
-  static void tile_floats(const f32* a, const f32* b, F* out) {
+  __attribute__((always_inline)) static void tile_floats(const f32* a, const f32* b, F* out) {
     for (int h = 0; h < 2; h++) {
       __m128 va = _mm_loadu_ps(a + 4 * h), vb = _mm_loadu_ps(b + 4 * h);
       __m128 lo = _mm_unpacklo_ps(va, vb), hi = _mm_unpackhi_ps(va, vb); // a0 b0 a1 b1, a2 b2 a3 b3
@@ -630,7 +651,18 @@ struct Lanes {
       out[4 * h + 2] = _mm_shuffle_ps(hi, hi, 0x50), out[4 * h + 3] = _mm_shuffle_ps(hi, hi, 0xFA);
     }
   }
+  __attribute__((always_inline)) static void tile_floats4(const f32* a, const f32* b, F* out) {
+    __m128 va = _mm_loadu_ps(a), vb = _mm_loadu_ps(b);
+    __m128 lo = _mm_unpacklo_ps(va, vb), hi = _mm_unpackhi_ps(va, vb);
+    out[0] = _mm_shuffle_ps(lo, lo, 0x50), out[1] = _mm_shuffle_ps(lo, lo, 0xFA);
+    out[2] = _mm_shuffle_ps(hi, hi, 0x50), out[3] = _mm_shuffle_ps(hi, hi, 0xFA);
+  }
   static V tile_words(u32 p, u32 q) { return _mm_unpacklo_epi64(set1(p), set1(q)); }
+  __attribute__((always_inline)) static void tile_uv(const s64* pa, const s64* qa, u32 ka, u32 kb, u32 du, u32 dv,
+                                                     V* u, V* v) {
+    *u = tile_words(static_cast<u32>(pa[0]) + du * ka, static_cast<u32>(qa[0]) + du * kb);
+    *v = tile_words(static_cast<u32>(pa[1]) + dv * ka, static_cast<u32>(qa[1]) + dv * kb);
+  }
   static V rgba_clamped(F r, F g, F b, F a) {
     V c = fclamp255(r);
     c = _mm_or_si128(c, _mm_slli_epi32(fclamp255(g), 8));

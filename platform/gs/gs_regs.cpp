@@ -112,6 +112,13 @@ void tex0(u32 reg, u64 v) {
 } // namespace
 
 void gs_reg_write(u32 reg, u64 v) {
+  // (A vertex's colour and texture coordinates, most of the writes, are
+  // only stored: taken before the switch.)
+  static_assert(GS_ST == GS_RGBAQ + 1 && GS_UV == GS_RGBAQ + 2, "RGBAQ, ST, UV in a row");
+  if (reg - GS_RGBAQ <= GS_UV - GS_RGBAQ) {
+    g_gs.r[reg] = v;
+    return;
+  }
   if (reg >= GS_REG_COUNT) return;
   switch (reg) {
   case GS_PRIM:
@@ -121,7 +128,7 @@ void gs_reg_write(u32 reg, u64 v) {
   case GS_XYZ2: case GS_XYZF2: case GS_XYZ3: case GS_XYZF3:
     gs_reg_vertex(reg, v);
     return;
-  case GS_RGBAQ: case GS_ST: case GS_UV: case GS_FOG:
+  case GS_FOG:
     g_gs.r[reg] = v;
     return;
   case GS_TEX0_1: case GS_TEX0_2:

@@ -20,6 +20,7 @@
 #include <cstddef>   // offsetof
 #include <cstdint>   // INT64_MIN
 #include <emmintrin.h> // SSE2: packed doubles for the planes
+#include <immintrin.h> // AVX2: four at a time where the processor has it
 #include <type_traits> // true_type
 
 namespace {
@@ -137,8 +138,46 @@ WinVertex lerp(const WinVertex& a, const WinVertex& b, f64 t) {
 
 bool g_pixels_on = true;
 
-// The attributes of a triangle's planes, in pairs for packed doubles.
-enum { P_R, P_G, P_B, P_A, P_Z, P_F, P_S, P_T, P_Q, P_PAD, P_U, P_V, P_COUNT };
+// The attributes of a triangle's planes, in pairs for packed doubles and
+// in fours for the wide ones: colour; depth, fog and UV; STQ.
+enum { P_R, P_G, P_B, P_A, P_Z, P_F, P_U, P_V, P_S, P_T, P_Q, P_PAD, P_COUNT };
+
+// The start values of rows rs[0 ..] (y and x0 set) from the planes a0, dx
+// and dy (origin q0: y0, x0 of the plane), as tri_rows' values() makes
+// them: the same operations on each attribute, four at a time.
+__attribute__((target("avx2"), always_inline)) inline __m256d plane_at(__m256d a, __m256d dx, __m256d dy, __m256d vx,
+                                                                     __m256d vy) {
+  return _mm256_add_pd(_mm256_add_pd(a, _mm256_mul_pd(dx, vx)), _mm256_mul_pd(dy, vy));
+}
+template <bool G, int TX, bool F>
+__attribute__((target("avx2"))) void row_values_avx2(const f64* a0, const f64* dx, const f64* dy, __m128d q0,
+                                                     GsTriRow* rs, int n) {
+  const __m256d A0 = _mm256_load_pd(a0), DX0 = _mm256_load_pd(dx), DY0 = _mm256_load_pd(dy);
+  const __m256d A1 = _mm256_load_pd(a0 + 4), DX1 = _mm256_load_pd(dx + 4), DY1 = _mm256_load_pd(dy + 4);
+  const __m256d A2 = _mm256_load_pd(a0 + 8), DX2 = _mm256_load_pd(dx + 8), DY2 = _mm256_load_pd(dy + 8);
+  for (int i = 0; i < n; i++) {
+    GsTriRow& r = rs[i];
+    __m128d yx = _mm_sub_pd(_mm_cvtepi32_pd(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(&r.y))), q0);
+    __m256d vy = _mm256_broadcastsd_pd(yx), vx = _mm256_broadcastsd_pd(_mm_unpackhi_pd(yx, yx));
+    if constexpr (G) _mm_storeu_ps(&r.r, _mm256_cvtpd_ps(plane_at(A0, DX0, DY0, vx, vy)));
+    else _mm_storeu_ps(&r.r, _mm_setzero_ps());
+    __m256d zfuv = plane_at(A1, DX1, DY1, vx, vy);
+    __m128d zf = _mm256_castpd256_pd128(zfuv);
+    _mm_storel_pd(&r.z, zf);
+    __m128 stqf = _mm_setzero_ps();
+    if constexpr (TX == 1) stqf = _mm256_cvtpd_ps(plane_at(A2, DX2, DY2, vx, vy));
+    _mm_storeu_ps(&r.s, stqf);
+    if constexpr (F) r.f = static_cast<f32>(_mm_cvtsd_f64(_mm_unpackhi_pd(zf, zf)));
+    if constexpr (TX == 2) {
+      __m128d uv = _mm_mul_pd(_mm256_extractf128_pd(zfuv, 1), _mm_set1_pd(65536.0));
+      __m128i t;
+      if (floor2(uv, &t)) r.u = _mm_cvtsi128_si32(t), r.v = _mm_cvtsi128_si32(_mm_shuffle_epi32(t, 0x55));
+      else r.u = floor_s64(_mm_cvtsd_f64(uv)), r.v = floor_s64(_mm_cvtsd_f64(_mm_unpackhi_pd(uv, uv)));
+    } else {
+      r.u = r.v = 0;
+    }
+  }
+}
 
 
 } // namespace
@@ -258,16 +297,18 @@ void tri_rows(const GsVertex* vq, const GsVertex* const* w, const s32* wx, const
   // ex2 ey2; det = ex1 ey2 - ex2 ey1.)
   auto xy = [&](int i) { return _mm_unpacklo_epi32(_mm_cvtsi32_si128(wx[i]), _mm_cvtsi32_si128(wy[i])); };
   const __m128i w0 = xy(0);
-  const __m128d sixteen = _mm_set1_pd(16.0);
-  const __m128d p0 = _mm_div_pd(_mm_cvtepi32_pd(w0), sixteen);
-  const __m128d e1 = _mm_div_pd(_mm_cvtepi32_pd(_mm_sub_epi32(xy(1), w0)), sixteen);
-  const __m128d e2 = _mm_div_pd(_mm_cvtepi32_pd(_mm_sub_epi32(xy(2), w0)), sixteen);
+  // (A sixteenth taken as a product: exact, as the quotient is, for these
+  // integers, and several times quicker.)
+  const __m128d sixteenth = _mm_set1_pd(1.0 / 16.0);
+  const __m128d p0 = _mm_mul_pd(_mm_cvtepi32_pd(w0), sixteenth);
+  const __m128d e1 = _mm_mul_pd(_mm_cvtepi32_pd(_mm_sub_epi32(xy(1), w0)), sixteenth);
+  const __m128d e2 = _mm_mul_pd(_mm_cvtepi32_pd(_mm_sub_epi32(xy(2), w0)), sixteenth);
   const __m128d cr = _mm_mul_pd(e1, _mm_shuffle_pd(e2, e2, 1));
   f64 det = _mm_cvtsd_f64(cr) - _mm_cvtsd_f64(_mm_unpackhi_pd(cr, cr));
   // Only the attributes the pixel stages read (the others stay zero).
   // (The loops over them are unrolled, so that the attributes left out
   // cost nothing.)
-  static constexpr bool on[P_COUNT] = {G, G, G, G, true, F, TX == 1, TX == 1, TX == 1, false, TX == 2, TX == 2};
+  static constexpr bool on[P_COUNT] = {G, G, G, G, true, F, TX == 2, TX == 2, TX == 1, TX == 1, TX == 1, false};
   alignas(16) f64 va[3][P_COUNT];
 #pragma GCC unroll 3
   for (int i = 0; i < 3; i++) {
@@ -286,10 +327,10 @@ void tri_rows(const GsVertex* vq, const GsVertex* const* w, const s32* wx, const
     if constexpr (TX == 2) {
       static_assert(offsetof(GsVertex, v) == offsetof(GsVertex, u) + 4, "u, v in a vertex");
       __m128i uv = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&v.u));
-      _mm_store_pd(a + P_U, _mm_div_pd(_mm_cvtepi32_pd(uv), _mm_set1_pd(16.0)));
+      _mm_store_pd(a + P_U, _mm_mul_pd(_mm_cvtepi32_pd(uv), sixteenth));
     }
   }
-  alignas(16) f64 pa0[P_COUNT], pdx[P_COUNT], pdy[P_COUNT];
+  alignas(32) f64 pa0[P_COUNT], pdx[P_COUNT], pdy[P_COUNT];
   {
     __m128d vey1 = _mm_unpackhi_pd(e1, e1), vey2 = _mm_unpackhi_pd(e2, e2), vex1 = _mm_unpacklo_pd(e1, e1),
             vex2 = _mm_unpacklo_pd(e2, e2);
@@ -343,6 +384,10 @@ void tri_rows(const GsVertex* vq, const GsVertex* const* w, const s32* wx, const
   // rows' stores could otherwise be the planes' for all the compiler
   // knows.)
   auto values = [&](GsTriRow* rs, int n) __attribute__((always_inline)) {
+    if (g_gs_vec == &k_gs_vec_avx2) {
+      row_values_avx2<G, TX, F>(pa0, pdx, pdy, _mm_shuffle_pd(p0, p0, 1), rs, n);
+      return;
+    }
     // (Only the pairs the rows read: the others would be copied for none.)
     __m128d A[P_COUNT / 2], DX[P_COUNT / 2], DY[P_COUNT / 2];
 #pragma GCC unroll 6

@@ -562,18 +562,23 @@ TEST(GsVec, StateChangesBetweenTrianglesMatchGeneralStage) {
                                     gs_val(SCISSOR_SCAY1, 150)},
       {"offset", GS_XYOFFSET_1, gs_val(XYOFFSET_OFX, 16 * 9) | gs_val(XYOFFSET_OFY, 16 * 5)},
   };
-  // A strip of small Gouraud triangles along a row of quads.
+  // A strip of small Gouraud triangles along a row of quads, then another
+  // 64 rows below it (whose row pairs take the same entries of the stage's
+  // kept addresses of row pairs).
   auto strip = [](Rng& r, u64 attrs) {
-    GifPacket p;
     float x0 = r.unit() * 40, y0 = r.unit() * 150, side = 3 + r.unit() * 10;
-    p.tag(24, true, GIF_FLG_PACKED, 3, GS_UV | GS_RGBAQ << 4 | GS_XYZF2 << 8, GS_PRIM_TRISTRIP | attrs, true);
-    for (int k = 0; k < 24; k++) {
-      float x = x0 + static_cast<float>(k / 2) * side, y = y0 + static_cast<float>(k & 1) * side;
-      p.uv(r.below(64 * 16), r.below(64 * 16));
-      p.rgba(r.below(256), r.below(256), r.below(256), r.below(256));
-      p.qword(fx(x) | static_cast<u64>(fx(y)) << 32, static_cast<u64>(r.below(1u << 16)) << 4 | static_cast<u64>(r.below(256)) << 36);
+    for (float dy : {0.0f, 64.0f}) {
+      GifPacket p;
+      p.tag(24, true, GIF_FLG_PACKED, 3, GS_UV | GS_RGBAQ << 4 | GS_XYZF2 << 8, GS_PRIM_TRISTRIP | attrs, true);
+      for (int k = 0; k < 24; k++) {
+        float x = x0 + static_cast<float>(k / 2) * side, y = y0 + dy + static_cast<float>(k & 1) * side;
+        p.uv(r.below(64 * 16), r.below(64 * 16));
+        p.rgba(r.below(256), r.below(256), r.below(256), r.below(256));
+        p.qword(fx(x) | static_cast<u64>(fx(y)) << 32,
+                static_cast<u64>(r.below(1u << 16)) << 4 | static_cast<u64>(r.below(256)) << 36);
+      }
+      p.send();
     }
-    p.send();
   };
   auto run = [&](const Case& c, u32 seed, bool fast, bool avx2) {
     State st = base;
