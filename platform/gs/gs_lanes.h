@@ -444,8 +444,14 @@ struct Lanes {
   static V le_u32(V a, V b) { return _mm256_cmpeq_epi32(_mm256_max_epu32(a, b), b); }
   // The low halfword of each lane of a and the high one of b.
   static V blend_halves(V a, V b) { return _mm256_blend_epi16(a, b, 0xAA); }
-  // m ? a : b per byte, every byte of m all ones or zeros.
-  static V pick_lanes(V m, V a, V b) { return _mm256_blendv_epi8(b, a, m); }
+  // m ? a : b per byte, every byte of m all ones or zeros. (Written as
+  // the instruction: the compiler takes blendv_epi8 as a pick by m < 0 and
+  // makes that mask again with a compare before each pick.)
+  static V pick_lanes(V m, V a, V b) {
+    V r;
+    asm("vpblendvb %3, %2, %1, %0" : "=x"(r) : "x"(b), "x"(a), "x"(m));
+    return r;
+  }
   // alpha16(lo8(c)) and alpha16(hi8(c)): each pixel's alpha in the four
   // halfwords of its channels, one byte shuffle each.
   static V alpha16_lo(V c) {
