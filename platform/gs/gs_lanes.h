@@ -338,8 +338,16 @@ struct Lanes {
   template <bool BIG = true>
   __attribute__((always_inline)) static V zclamp_tile(const ZTile& z, V k) {
     __m256d k0 = _mm256_cvtepi32_pd(_mm256_castsi256_si128(k)), k1 = _mm256_cvtepi32_pd(_mm256_extracti128_si256(k, 1));
-    __m128i a = dz_words<BIG>(_mm256_add_pd(z.z0, _mm256_mul_pd(z.dz, k0)), z.zmax);
-    __m128i b = dz_words<BIG>(_mm256_add_pd(z.z0, _mm256_mul_pd(z.dz, k1)), z.zmax);
+    __m256d v0 = _mm256_add_pd(z.z0, _mm256_mul_pd(z.dz, k0)), v1 = _mm256_add_pd(z.z0, _mm256_mul_pd(z.dz, k1));
+    if constexpr (!BIG) {
+      // (Below 2^31 the bound below may be taken on the words: truncation
+      // takes values below zero to zero or below.)
+      __m256d top = _mm256_set1_pd(z.zmax);
+      V w = _mm256_inserti128_si256(_mm256_castsi128_si256(_mm256_cvttpd_epi32(_mm256_min_pd(top, v0))),
+                                    _mm256_cvttpd_epi32(_mm256_min_pd(top, v1)), 1);
+      return _mm256_max_epi32(w, _mm256_setzero_si256());
+    }
+    __m128i a = dz_words<BIG>(v0, z.zmax), b = dz_words<BIG>(v1, z.zmax);
     return _mm256_inserti128_si256(_mm256_castsi128_si256(a), b, 1);
   }
   // The eight floats from a (an even row's) and from b (the row below's)
@@ -624,9 +632,15 @@ struct Lanes {
   static ZTile ztile(f64 za, f64 zb, f64 dz, f64 zmax) { return {_mm_set1_pd(za), _mm_set1_pd(zb), _mm_set1_pd(dz), zmax}; }
   template <bool BIG = true>
   static V zclamp_tile(const ZTile& z, V k) {
-    __m128i lo = dz_words<BIG>(_mm_add_pd(z.za, _mm_mul_pd(z.dz, _mm_cvtepi32_pd(k))), z.zmax);
-    __m128i hi = dz_words<BIG>(_mm_add_pd(z.zb, _mm_mul_pd(z.dz, _mm_cvtepi32_pd(_mm_shuffle_epi32(k, 0xEE)))), z.zmax);
-    return _mm_unpacklo_epi64(lo, hi);
+    __m128d v0 = _mm_add_pd(z.za, _mm_mul_pd(z.dz, _mm_cvtepi32_pd(k)));
+    __m128d v1 = _mm_add_pd(z.zb, _mm_mul_pd(z.dz, _mm_cvtepi32_pd(_mm_shuffle_epi32(k, 0xEE))));
+    if constexpr (!BIG) {
+      // (As in AVX2; the words below zero made zero by their sign.)
+      __m128d top = _mm_set1_pd(z.zmax);
+      V w = _mm_unpacklo_epi64(_mm_cvttpd_epi32(_mm_min_pd(top, v0)), _mm_cvttpd_epi32(_mm_min_pd(top, v1)));
+      return _mm_andnot_si128(_mm_srai_epi32(w, 31), w);
+    }
+    return _mm_unpacklo_epi64(dz_words<BIG>(v0, z.zmax), dz_words<BIG>(v1, z.zmax));
   }
   static void tile_floats(const f32* a, const f32* b, F* out) {
     for (int h = 0; h < 2; h++) {
