@@ -36,8 +36,35 @@ namespace {
 struct FieldRow {
   u32 abase, ayx, cbase, cyx;
   u32 wa, wc;    // 16 - fv and fv
-  bool known;    // its texel rows lie in pages that hold one word
+  s32 rlo, rhi;  // its texel rows, the lower and the higher
+  bool known;    // they lie in pages that hold one word
   u32 word;      // the pixel word then
+};
+
+// What a copy's rows depend on but the notes of the texels' pages.
+struct PlanKey {
+  f64 v0, dv;
+  s32 y0, y1;
+  bool filter;
+  u32 wmt, th;
+  GsRows trows, frows;
+  bool operator==(const PlanKey& o) const {
+    auto same = [](const GsRows& a, const GsRows& b) {
+      return a.l == b.l && a.xt == b.xt && a.bp == b.bp && a.ppr == b.ppr && a.mask == b.mask;
+    };
+    return v0 == o.v0 && dv == o.dv && y0 == o.y0 && y1 == o.y1 && filter == o.filter && wmt == o.wmt &&
+           th == o.th && same(trows, o.trows) && same(frows, o.frows);
+  }
+};
+
+// A copy's rows kept for the next frame's copy of the same field (the
+// two fields' copies take turns), which asks for the same rows.
+struct KeptPlan {
+  bool valid;
+  PlanKey key;
+  bool half;          // every row's fv is 8
+  u32 tlast, flast;   // the highest first words of the texel lines and frame lines
+  FieldRow rows[2048];
 };
 
 struct FieldPlan {
@@ -57,10 +84,11 @@ struct ColumnMax {
 };
 
 struct FieldWork {
-  FieldRow rows[2048];
   ColumnMax maxes[2]; // the texture's and the frame's, of the last copy
   const GsLayout* checked[4]; // layouts known to keep a column row in one line
   bool apart[4];              // ... and whose column and row parts share no bit
+  KeptPlan plans[2];
+  int next_plan;              // the one a new plan takes
 };
 FieldWork g_field;
 
@@ -195,43 +223,40 @@ GS_AVX2 inline __m256i lane_before(const FieldPlan& p, const Lane& l, s32 g) {
 }
 
 // Where every pixel is the mean of four texels, the sums are made in
-// bytes: floor((a0 + c0 + a1 + c1) / 4) is floor((v0 + v1 + (l0 & l1)) / 2)
-// for the column means v = floor((a + c) / 2) and the bits l = (a + c) & 1
-// that they drop, and an unsigned average rounds up, so the pixel is the
-// average of v0 and v1 less one where it rounded up an odd sum that
-// l0 & l1 does not make even.
+// bytes: for the column sums s = a + c, kept as their rounded-up halves
+// t = avg(a, c) = ceil(s / 2) and the bits l = (a ^ c) & 1 = s & 1,
+// floor((s0 + s1) / 4) is floor((t0 + t1 - (l0 | l1)) / 2), which is
+// avg(t0, t1) less one where l0 | l1 is set or t0 + t1 is odd. Only bit 0
+// of each byte of l counts, so l is kept as a ^ c whole.
 struct Half {
-  __m256i v, l;
+  __m256i t, l;
 };
-GS_AVX2 inline Half half_cols(__m256i a, __m256i c) {
-  __m256i l = _mm256_and_si256(_mm256_xor_si256(a, c), _mm256_set1_epi8(1));
-  return {_mm256_sub_epi8(_mm256_avg_epu8(a, c), l), l};
-}
+GS_AVX2 inline Half half_cols(__m256i a, __m256i c) { return {_mm256_avg_epu8(a, c), _mm256_xor_si256(a, c)}; }
 
 // The pixels 0 1 4 5 2 3 6 7 of a group (line order) moved to the place of
 // the pixel after each, pixel 7 to the first place.
 GS_AVX2 inline __m256i to_next(__m256i x) { return _mm256_permutevar8x32_epi32(x, _mm256_setr_epi32(7, 0, 5, 2, 1, 4, 3, 6)); }
 
-// A frame row's group from its column means h, in line order; `before`
-// holds the means of the texel before the group in its first place and
+// A frame row's group from its column halves h, in line order; `before`
+// holds the halves of the texel before the group in its first place and
 // leaves with the group's last.
 GS_AVX2 inline __m256i half_row(const Half& h, Half* before) {
-  __m256i nv = to_next(h.v), nl = to_next(h.l);
-  __m256i v0 = _mm256_blend_epi32(nv, before->v, 1), l0 = _mm256_blend_epi32(nl, before->l, 1);
-  before->v = nv, before->l = nl;
-  __m256i up = _mm256_andnot_si256(_mm256_and_si256(l0, h.l), _mm256_and_si256(_mm256_xor_si256(v0, h.v), _mm256_set1_epi8(1)));
-  return _mm256_sub_epi8(_mm256_avg_epu8(v0, h.v), up);
+  __m256i nt = to_next(h.t), nl = to_next(h.l);
+  __m256i t0 = _mm256_blend_epi32(nt, before->t, 1), l0 = _mm256_blend_epi32(nl, before->l, 1);
+  before->t = nt, before->l = nl;
+  __m256i odd = _mm256_or_si256(_mm256_or_si256(l0, h.l), _mm256_xor_si256(t0, h.t));
+  return _mm256_sub_epi8(_mm256_avg_epu8(t0, h.t), _mm256_and_si256(odd, _mm256_set1_epi8(1)));
 }
 
-// The column means of lane l's texel before group g, in the first place.
+// The column halves of lane l's texel before group g, in the first place.
 GS_AVX2 inline Half half_before(const FieldPlan& p, const Lane& l, s32 g) {
   const u32* xt = g_draw.trows.xt;
   u32 m = g_draw.trows.mask;
   bool first = g == 0 && !p.repeat; // clamped, the texel before the first is the first
   u32 txg = xt[first ? 0 : (g - 8) & (p.size - 1)];
   Half h = half_cols(load_group((l.abase + (txg ^ l.ayx)) & m, l.aodd), load_group((l.cbase + (txg ^ l.cyx)) & m, l.codd));
-  if (first) return {_mm256_permutevar8x32_epi32(h.v, _mm256_setzero_si256()), _mm256_permutevar8x32_epi32(h.l, _mm256_setzero_si256())};
-  return {to_next(h.v), to_next(h.l)};
+  if (first) return {_mm256_permutevar8x32_epi32(h.t, _mm256_setzero_si256()), _mm256_permutevar8x32_epi32(h.l, _mm256_setzero_si256())};
+  return {to_next(h.t), to_next(h.l)};
 }
 
 // A pair of frame rows' run of groups whose texels lie inside the texture.
@@ -239,7 +264,7 @@ struct PairLoop {
   s32 xa, xb, g, gmask; // frame columns, the first group's first texel, its wrap
   Lane l[2];
   __m256i last[2];      // each row's blend of the texel before the first group
-  Half hb[2];           // ... or its column means (pixel 0), when every mean is of four
+  Half hb[2];           // ... or its column halves (pixel 0), when every pixel is the mean of four
   __m256i wl, wr, keep, set;
   u32 fbase, fyx;       // the first frame row
   u32a* fp;             // its first word (a flat plan)
@@ -265,9 +290,11 @@ GS_AVX2 inline void store_line(__m256i* q, __m256i a, __m256i b) {
 }
 
 // Pairs of frame rows pls[0 .. n) (one below the other, with the same run
-// of groups) drawn a group column at a time, so that each column's lines
-// are read while their neighbours in memory are: a page's blocks one after
-// the other, each line of a row pair's shared rows read once from afar.
+// of groups) drawn two group columns at a time, so that each pair of
+// columns' lines (two blocks next to each other in memory) are read while
+// their neighbours are: a page's blocks one after the other, each line of
+// a row pair's shared rows read once from afar. The texels before the
+// second column's groups stay in registers.
 // FLAT: the plan's lines lie at their rows' first words plus the column
 // part, with no wrap at the end of memory.
 template <int SHAPE, bool HALF, bool PLAIN, bool FLAT>
@@ -284,45 +311,66 @@ GS_AVX2 void pair_groups(PairLoop* pls, int n) {
   // The lines of a lane's first and second texel rows at column part txg.
   auto line_a = [&](const Lane& l, u32 txg) { return FLAT ? l.pa + txg : v32 + ((l.abase + (txg ^ l.ayx)) & tmask); };
   auto line_c = [&](const Lane& l, u32 txg) { return FLAT ? l.pc + txg : v32 + ((l.cbase + (txg ^ l.cyx)) & tmask); };
-  for (s32 x = pf.xa; x < xb; x += 8, g = (g + 8) & gmask) {
-    u32 txg = txt[g], fxx = fxt[x & 2047];
-    for (int k = 0; k < n; k++) {
-      PairLoop& pl = pls[k];
-      const Lane &l0 = pl.l[0], &l1 = pl.l[1];
-      __m256i o0, o1;
-      if constexpr (SHAPE == SHAPE_COPY) {
-        o0 = load_group(line_a(l0, txg), l0.aodd);
-        o1 = load_group(line_a(l1, txg), l1.aodd);
+  // The line of the pair (its lanes l, its first frame row's words fp, or
+  // fbase and fyx) at texel column part txg and frame column part fxx; hb
+  // and last carry the texels before it.
+  auto group = [&](const Lane* l, u32a* fp, u32 fbase, u32 fyx, u32 txg, u32 fxx, Half* hb, __m256i* last) GS_AVX2 {
+    const Lane &l0 = l[0], &l1 = l[1];
+    __m256i o0, o1;
+    if constexpr (SHAPE == SHAPE_COPY) {
+      o0 = load_group(line_a(l0, txg), l0.aodd);
+      o1 = load_group(line_a(l1, txg), l1.aodd);
+    } else {
+      // Each frame row's texel groups of its two texel rows.
+      __m256i a0, c0, a1, c1;
+      if constexpr (SHAPE == SHAPE_ANY) {
+        a0 = load_group(line_a(l0, txg), l0.aodd), c0 = load_group(line_c(l0, txg), l0.codd);
+        a1 = load_group(line_a(l1, txg), l1.aodd), c1 = load_group(line_c(l1, txg), l1.codd);
+      } else if constexpr (SHAPE == SHAPE_ROWS) {
+        load_line(line_a(l0, txg), &a0, &c0);
+        load_line(line_a(l1, txg), &a1, &c1);
       } else {
-        // Each frame row's texel groups of its two texel rows.
-        __m256i a0, c0, a1, c1;
-        if constexpr (SHAPE == SHAPE_ANY) {
-          a0 = load_group(line_a(l0, txg), l0.aodd), c0 = load_group(line_c(l0, txg), l0.codd);
-          a1 = load_group(line_a(l1, txg), l1.aodd), c1 = load_group(line_c(l1, txg), l1.codd);
-        } else if constexpr (SHAPE == SHAPE_ROWS) {
-          load_line(line_a(l0, txg), &a0, &c0);
-          load_line(line_a(l1, txg), &a1, &c1);
-        } else {
-          __m256i pe, ro;
-          load_line(line_a(l0, txg), &pe, &a0);
-          load_line(line_c(l0, txg), &c0, &a1);
-          load_line(line_c(l1, txg), &c1, &ro);
-        }
-        if constexpr (HALF) {
-          o0 = half_row(half_cols(a0, c0), &pl.hb[0]), o1 = half_row(half_cols(a1, c1), &pl.hb[1]);
-        } else {
-          Blend b0 = column_blend<false>(a0, c0, l0.wa, l0.wc), b1 = column_blend<false>(a1, c1, l1.wa, l1.wc);
-          o0 = row_filter<false>(b0, pl.last[0], wl, wr), o1 = row_filter<false>(b1, pl.last[1], wl, wr);
-          pl.last[0] = b0.hi, pl.last[1] = b1.hi;
-        }
+        __m256i pe, ro;
+        load_line(line_a(l0, txg), &pe, &a0);
+        load_line(line_c(l0, txg), &c0, &a1);
+        load_line(line_c(l1, txg), &c1, &ro);
       }
-      if constexpr (!PLAIN) {
-        o0 = _mm256_or_si256(_mm256_and_si256(o0, keep), set);
-        o1 = _mm256_or_si256(_mm256_and_si256(o1, keep), set);
+      if constexpr (HALF) {
+        o0 = half_row(half_cols(a0, c0), &hb[0]), o1 = half_row(half_cols(a1, c1), &hb[1]);
+      } else {
+        Blend b0 = column_blend<false>(a0, c0, l0.wa, l0.wc), b1 = column_blend<false>(a1, c1, l1.wa, l1.wc);
+        o0 = row_filter<false>(b0, last[0], wl, wr), o1 = row_filter<false>(b1, last[1], wl, wr);
+        last[0] = b0.hi, last[1] = b1.hi;
       }
-      store_line(reinterpret_cast<__m256i*>(FLAT ? pl.fp + fxx : v32 + ((pl.fbase + (fxx ^ pl.fyx)) & fmask)), o0, o1);
+    }
+    if constexpr (!PLAIN) {
+      o0 = _mm256_or_si256(_mm256_and_si256(o0, keep), set);
+      o1 = _mm256_or_si256(_mm256_and_si256(o1, keep), set);
+    }
+    store_line(reinterpret_cast<__m256i*>(FLAT ? fp + fxx : v32 + ((fbase + (fxx ^ fyx)) & fmask)), o0, o1);
+  };
+  s32 x = pf.xa;
+  for (; x + 16 <= xb; x += 16, g = (g + 16) & gmask) {
+    u32 txg0 = txt[g], txg1 = txt[(g + 8) & gmask], fxx0 = fxt[x & 2047], fxx1 = fxt[(x + 8) & 2047];
+    for (int k = 0; k < n; k++) {
+      // Kept apart from the frame's words, which the stores might alias.
+      PairLoop& pl = pls[k];
+      const Lane l[2] = {pl.l[0], pl.l[1]};
+      u32a* fp = pl.fp;
+      u32 fbase = pl.fbase, fyx = pl.fyx;
+      Half hb[2] = {pl.hb[0], pl.hb[1]};
+      __m256i last[2] = {pl.last[0], pl.last[1]};
+      group(l, fp, fbase, fyx, txg0, fxx0, hb, last);
+      group(l, fp, fbase, fyx, txg1, fxx1, hb, last);
+      if constexpr (HALF) pl.hb[0] = hb[0], pl.hb[1] = hb[1];
+      else if constexpr (SHAPE != SHAPE_COPY) pl.last[0] = last[0], pl.last[1] = last[1];
     }
   }
+  if (x < xb)
+    for (int k = 0; k < n; k++) {
+      PairLoop& pl = pls[k];
+      group(pl.l, pl.fp, pl.fbase, pl.fyx, txt[g], fxt[x & 2047], pl.hb, pl.last);
+    }
 }
 
 template <int SHAPE, bool HALF>
@@ -487,26 +535,61 @@ bool gs_field_copy(const GsFieldCopy& fc) {
   if (!cpu_avx2_chosen() || d.tw < 3 || ((fc.t0 + (fc.filter ? 1 : 0) - fc.x0) & 7) != 0) return false;
   bool tapart, fapart;
   if (fc.y1 - fc.y0 > 2048 || !line_layout(d.trows.l, &tapart) || !line_layout(d.frows.l, &fapart)) return false;
-  FieldPlan p{&fc, 1 << d.tw, d.wms == GS_WM_REPEAT, fc.filter && fc.fu == 8, false, g_field.rows};
-  // The highest column parts the row pairs' groups read and write.
-  u32 tlast = 0, flast = 0;
-  u32 txmax = column_max(d.trows.xt, 0, p.size, 0), fxmax = column_max(d.frows.xt, fc.x0, fc.x1, 1);
-  for (s32 y = fc.y0; y < fc.y1; y++) {
-    FieldRow& r = p.rows[y - fc.y0];
-    s32 v = static_cast<s32>(gs_sprite_v(fc.v0, fc.dv, y - fc.y0)) - (fc.filter ? 0x8000 : 0);
-    u32 fv = fc.filter ? (static_cast<u32>(v) >> 12) & 15 : 0;
-    s32 ra = gs_wrap(v >> 16, d.wmt, d.th, 0, 0), rc = fv ? gs_wrap((v >> 16) + 1, d.wmt, d.th, 0, 0) : ra;
-    gs_row(&d.trows, static_cast<u32>(ra), &r.abase, &r.ayx);
-    gs_row(&d.trows, static_cast<u32>(rc), &r.cbase, &r.cyx);
-    r.wa = 16 - fv, r.wc = fv;
-    r.known = gs_mem_known_word(d.trows, fc.clo, std::min(ra, rc), fc.chi + 1, std::max(ra, rc) + 1, &r.word);
-    if (fv != 8) p.half = false;
-    tlast = std::max({tlast, r.abase + (r.ayx & ~15u), r.cbase + (r.cyx & ~15u)});
-    if ((y & 1) == 0 || y == fc.y0) {
-      u32 fbase, fyx;
-      gs_row(&d.frows, static_cast<u32>(y & ~1), &fbase, &fyx);
-      flast = std::max(flast, fbase + fyx);
+  // The rows' texel rows, weights and lines, kept from the last copy of
+  // the same rows when there is one.
+  PlanKey key{fc.v0, fc.dv, fc.y0, fc.y1, fc.filter, d.wmt, d.th, d.trows, d.frows};
+  KeptPlan* kp = nullptr;
+  for (KeptPlan& k : g_field.plans)
+    if (k.valid && k.key == key) kp = &k;
+  if (!kp) {
+    kp = &g_field.plans[g_field.next_plan];
+    g_field.next_plan ^= 1;
+    kp->valid = true, kp->key = key, kp->half = fc.filter, kp->tlast = kp->flast = 0;
+    for (s32 y = fc.y0; y < fc.y1; y++) {
+      FieldRow& r = kp->rows[y - fc.y0];
+      s32 v = static_cast<s32>(gs_sprite_v(fc.v0, fc.dv, y - fc.y0)) - (fc.filter ? 0x8000 : 0);
+      u32 fv = fc.filter ? (static_cast<u32>(v) >> 12) & 15 : 0;
+      s32 ra = gs_wrap(v >> 16, d.wmt, d.th, 0, 0), rc = fv ? gs_wrap((v >> 16) + 1, d.wmt, d.th, 0, 0) : ra;
+      gs_row(&d.trows, static_cast<u32>(ra), &r.abase, &r.ayx);
+      gs_row(&d.trows, static_cast<u32>(rc), &r.cbase, &r.cyx);
+      r.wa = 16 - fv, r.wc = fv;
+      r.rlo = std::min(ra, rc), r.rhi = std::max(ra, rc);
+      if (fv != 8) kp->half = false;
+      kp->tlast = std::max({kp->tlast, r.abase + (r.ayx & ~15u), r.cbase + (r.cyx & ~15u)});
+      if ((y & 1) == 0 || y == fc.y0) {
+        u32 fbase, fyx;
+        gs_row(&d.frows, static_cast<u32>(y & ~1), &fbase, &fyx);
+        kp->flast = std::max(kp->flast, fbase + fyx);
+      }
     }
+  }
+  FieldPlan p{&fc, 1 << d.tw, d.wms == GS_WM_REPEAT, kp->half && fc.fu == 8, false, kp->rows};
+  // The highest column parts the row pairs' groups read and write.
+  u32 tlast = kp->tlast, flast = kp->flast;
+  u32 txmax = column_max(d.trows.xt, 0, p.size, 0), fxmax = column_max(d.frows.xt, fc.x0, fc.x1, 1);
+  // Whether the copy's columns of each page row of texel rows hold one
+  // word (asked once a page row): a row's texel rows do when every page
+  // row from the first's to the second's holds the same.
+  s32 tph_log = static_cast<s32>(d.trows.l->ph_log);
+  struct PageRowWord {
+    s8 known; // -1 not asked yet
+    u32 word;
+  } page_rows[(1 << 10) >> 5]; // at most 1024 rows, pages of 32
+  s32 page_row_count = ((1 << d.th) + (1 << tph_log) - 1) >> tph_log;
+  for (s32 i = 0; i < page_row_count; i++) page_rows[i].known = -1;
+  auto known_word = [&](s32 lo, s32 hi, u32* word) {
+    for (s32 pr = lo >> tph_log; pr <= hi >> tph_log; pr++) {
+      PageRowWord& w = page_rows[pr];
+      if (w.known < 0)
+        w.known = gs_mem_known_word(d.trows, fc.clo, pr << tph_log, fc.chi + 1, std::min((pr + 1) << tph_log, 1 << d.th), &w.word);
+      if (!w.known || (pr > lo >> tph_log && w.word != *word)) return false;
+      *word = w.word;
+    }
+    return true;
+  };
+  for (s32 i = 0; i < fc.y1 - fc.y0; i++) {
+    FieldRow& r = kp->rows[i];
+    r.known = known_word(r.rlo, r.rhi, &r.word);
   }
   // Where the column and row parts share no bit and no line runs past the
   // end of memory, a line's address is its row's first word plus the

@@ -16,15 +16,21 @@
 
 namespace {
 
-// n bytes (a multiple of 128) of word v at p in 32-byte stores, two to a
-// line, which the cores of today fill faster than a string store.
+// n bytes (a multiple of 256: whole blocks) of word v at p in 32-byte
+// stores, two to a line, which the cores of today fill faster than a
+// string store; a block or (where n allows) two a turn keeps the loop's
+// own instructions few.
 __attribute__((target("avx2"))) void fill_avx2(u8* bytes, u32 n, u32 v) {
   __m256i w = _mm256_set1_epi32(static_cast<int>(v));
   __m256i* p = reinterpret_cast<__m256i*>(bytes);
-  for (u32 i = 0; i < n / 32; i += 4) {
-    _mm256_store_si256(p + i, w), _mm256_store_si256(p + i + 1, w);
-    _mm256_store_si256(p + i + 2, w), _mm256_store_si256(p + i + 3, w);
-  }
+  auto block = [w](__m256i* b) __attribute__((target("avx2"))) {
+    _mm256_store_si256(b, w), _mm256_store_si256(b + 1, w), _mm256_store_si256(b + 2, w);
+    _mm256_store_si256(b + 3, w), _mm256_store_si256(b + 4, w), _mm256_store_si256(b + 5, w);
+    _mm256_store_si256(b + 6, w), _mm256_store_si256(b + 7, w);
+  };
+  __m256i* e = p + n / 32;
+  for (; p + 16 <= e; p += 16) block(p), block(p + 8);
+  if (p < e) block(p);
 }
 
 void fill_rect(const GsRows& r, s32 x0, s32 y0, s32 x1, s32 y1, u32 v) {
@@ -96,17 +102,28 @@ void gs_fill_rows(const GsRows& r, s32 x0, s32 y0, s32 x1, s32 y1, u32 v) {
   // frame nothing drew on since its last clear).
   const GsLayout* l = r.l;
   s32 pw = 1 << l->pw_log, ph = 1 << l->ph_log;
+  // Where the buffer starts on a page and the rows lie inside its width,
+  // its pages are whole pages of memory, whose notes are read here.
+  u32 lo, hi;
+  bool noted = (r.bp & 31) == 0 && gs_rows_inside(&r, x1) && gs_rows_bytes(&r, x0, y0, x1, y1, &lo, &hi);
   // Where the pages are one span of memory (whole rows of pages, or one
   // row), the texture cache forgets it at once rather than page by page.
-  u32 lo, hi;
-  bool span = (((x0 >> l->pw_log) == 0 && static_cast<u32>((x1 - 1) >> l->pw_log) + 1 == r.ppr) ||
-               (y0 >> l->ph_log) == ((y1 - 1) >> l->ph_log)) &&
-              (r.bp & 31) == 0 && gs_rows_inside(&r, x1) && gs_rows_bytes(&r, x0, y0, x1, y1, &lo, &hi);
+  bool span = noted && (((x0 >> l->pw_log) == 0 && static_cast<u32>((x1 - 1) >> l->pw_log) + 1 == r.ppr) ||
+                        (y0 >> l->ph_log) == ((y1 - 1) >> l->ph_log));
   if (span) gs_texcache_forget(lo, hi);
+  u32 first = r.bp / 32;
   for (s32 py = y0 & -ph; py < y1; py += ph)
     for (s32 px = x0 & -pw; px < x1; px += pw) {
       s32 ax = std::max(x0, px), ay = std::max(y0, py), bx = std::min(x1, px + pw), by = std::min(y1, py + ph);
-      if (!gs_mem_fill_known(r, ax, ay, bx, by, v, span)) fill_rect(r, ax, ay, bx, by, v);
+      if (!noted) {
+        if (!gs_mem_fill_known(r, ax, ay, bx, by, v)) fill_rect(r, ax, ay, bx, by, v);
+        continue;
+      }
+      u32 p = first + static_cast<u32>(py >> l->ph_log) * r.ppr + static_cast<u32>(px >> l->pw_log);
+      if (!span) gs_texcache_forget(p * 8192, p * 8192 + 8192);
+      if (gs_mem_page_holds(p, v)) continue;
+      gs_mem_page_filled(p, v, ax == px && bx == px + pw && ay == py && by == py + ph);
+      fill_rect(r, ax, ay, bx, by, v);
     }
 }
 

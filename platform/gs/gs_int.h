@@ -80,6 +80,10 @@ void gs_mem_touch_all();
 // covers whole as holding v and forgets the others it touches that do not.
 // `forgotten`: the texture cache already forgot the pages' bytes.
 bool gs_mem_fill_known(const GsRows& r, s32 x0, s32 y0, s32 x1, s32 y1, u32 v, bool forgotten = false);
+// The same for page p of memory (of 512) alone: true when it is known to
+// hold v; and the record of its fill with v, whole or a part of it.
+bool gs_mem_page_holds(u32 p, u32 v);
+void gs_mem_page_filled(u32 p, u32 v, bool whole);
 // True when every page that pixels [x0, x1) of rows [y0, y1) of a buffer
 // lie in is known to hold one and the same word, given in *v.
 bool gs_mem_known_word(const GsRows& r, s32 x0, s32 y0, s32 x1, s32 y1, u32* v);

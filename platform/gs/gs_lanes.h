@@ -234,14 +234,14 @@ struct Lanes {
     return _mm256_testz_si256(high, high);
   }
   // The four texels of each lane of a tile (as tile_texels) from its
-  // window w in p (rows of 1 << tw words, `size` words, the window's rows
-  // made). (Where no lane reads the third row, it may lie past the last:
-  // the second is read for it.)
-  __attribute__((always_inline)) static void window_texels(const u32* p, u32 tw, u32 size, const TexWin& w, V* t00,
-                                                           V* t10, V* t01, V* t11) {
-    u32 row = 1u << tw, ya = w.y << tw, yc = ya + 2 * row;
-    yc = yc < size ? yc : yc - row;
-    V a = load(p + ya + w.x), b = load(p + ya + row + w.x), c = load(p + yc + w.x);
+  // window w in p (rows of 1 << tw words, the window's rows made). (Where no
+  // lane reads the third row, it may be the row past the last, which the
+  // texel cache holds.)
+  __attribute__((always_inline)) static void window_texels(const u32* p, u32 tw, const TexWin& w, V* t00, V* t10,
+                                                           V* t01, V* t11) {
+    size_t row = size_t{1} << tw;
+    const u32* q = p + (static_cast<size_t>(w.y) << tw) + w.x;
+    V a = load(q), b = load(q + row), c = load(q + 2 * row);
     __m256 low = _mm256_castsi256_ps(w.low);
     auto pick = [&](V c, V d) {
       return _mm256_castps_si256(_mm256_blendv_ps(_mm256_castsi256_ps(c), _mm256_castsi256_ps(d), low));
@@ -561,7 +561,7 @@ struct Lanes {
     V c0, c1, low;
   };
   static bool tex_window(V, V, V, V, TexWin*) { return false; }
-  static void window_texels(const u32*, u32, u32, const TexWin&, V*, V*, V*, V*) {}
+  static void window_texels(const u32*, u32, const TexWin&, V*, V*, V*, V*) {}
   // As in AVX2, with each row's pair weighed as 16 a + fu (b - a) in
   // 16-bit lanes (modulo 2^16: the sum fits).
   static V bilerp(V t00, V t10, V t01, V t11, V fu, V fv) {

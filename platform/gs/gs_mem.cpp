@@ -195,6 +195,13 @@ bool gs_mem_known_word(const GsRows& r, s32 x0, s32 y0, s32 x1, s32 y1, u32* v) 
   return true;
 }
 
+bool gs_mem_page_holds(u32 p, u32 v) { return g_fills.known[p] && g_fills.word[p] == v; }
+
+void gs_mem_page_filled(u32 p, u32 v, bool whole) {
+  if (whole) g_fills.known[p] = true, g_fills.word[p] = v, g_fills.any = true;
+  else if (g_fills.known[p] && g_fills.word[p] != v) g_fills.known[p] = false;
+}
+
 bool gs_mem_fill_known(const GsRows& r, s32 x0, s32 y0, s32 x1, s32 y1, u32 v, bool forgotten) {
   if (x0 >= x1 || y0 >= y1) return true;
   u32 lo, hi;

@@ -214,8 +214,9 @@ const GsTexLin* gs_texcache_get(u32 lo, u32 hi) {
     c->pw_log = d.trows.l->pw_log, c->ph_log = d.trows.l->ph_log;
     c->ta0 = d.ta0, c->ta1 = d.ta1, c->aem = d.aem, c->npal = npal;
     std::memcpy(c->pal, d.pal, sizeof(u32) * static_cast<size_t>(npal));
-    // (Eight texels past the last row: the wide picks read whole groups.)
-    c->texels.resize((static_cast<size_t>(1) << (d.tw + d.th)) + 8);
+    // (A row and eight texels past the last row: the wide picks read whole
+    // groups, and a tile's texel window the row below its rows.)
+    c->texels.resize((static_cast<size_t>(1) << (d.tw + d.th)) + (static_cast<size_t>(1) << d.tw) + 8);
     // (Eight flags past the last row, never set, so that the wide fetches
     // may read the flags of eight rows as one word.)
     c->row_made.assign((static_cast<size_t>(1) << d.th) + 8, 0);

@@ -103,6 +103,11 @@ const Case k_cases[] = {
     // (The depth is masked where the texture's rows reach its pages.)
     {"field copy, repeat from the texture's left edge", true, GS_WM_REPEAT, SRC_BP, GS_TFX_DECAL, 1, grey, GS_PSMZ16S,
      1, 0, 0, 0, 600, 40, 0, 500 * 16, 600 * 16, 580 * 16, 0},
+    // Runs of groups drawn two columns at a time, with one column left.
+    {"field copy, an odd count of groups", true, GS_WM_CLAMP, SRC_BP, GS_TFX_MODULATE, 1, grey, GS_PSMZ16S, 0, 0, 0,
+     0, 600, 224, 0, 0, 600 * 16, 448 * 16, 0},
+    {"field copy, odd field, repeat across the texture's edge", true, GS_WM_REPEAT, SRC_BP, GS_TFX_DECAL, 1, grey,
+     GS_PSMZ16S, 1, 0, 0, 0, 600, 224, 520 * 16, 16, 1120 * 16, 449 * 16, 0},
     {"field copy, scissor, vertex alpha, alpha bit", true, GS_WM_CLAMP, SRC_BP, GS_TFX_MODULATE, 0, 0x20808080,
      GS_PSMZ16S, 0, 1, 0, 0, 640, 120, 0, 16, 640 * 16, 256 * 16, cut},
 };

@@ -479,12 +479,12 @@ TEST(GsVec, StqExtremesMatchGeneralStage) {
 
 namespace {
 
-// Filtered triangles whose texels a tile reads lie close together (the
-// texture mapped about one texel a pixel, straight, mirrored, turned,
-// magnified or a little minified) across a texture's first and last rows
-// and columns, repeating and clamped: local memory must match the general
-// stage.
-TEST(GsVec, FilteredCloseTexelsMatchGeneralStage) {
+// Triangles whose texels a tile reads lie close together (the texture
+// mapped about one texel a pixel, straight, mirrored, turned, magnified or
+// a little minified) across a texture's first and last rows and columns,
+// repeating and clamped, filtered (the first eight rounds) and nearest:
+// local memory must match the general stage.
+TEST(GsVec, CloseTexelsMatchGeneralStage) {
   struct Case {
     const char* name;
     float m[2][2]; // texels a pixel across and down, of u and of v
@@ -501,7 +501,7 @@ TEST(GsVec, FilteredCloseTexelsMatchGeneralStage) {
     const u64 z_geq = gs_val(TEST_ZTE, 1) | gs_val(TEST_ZTST, GS_ZTST_GEQUAL);
     u32 wms = seed & 1 ? GS_WM_CLAMP : GS_WM_REPEAT, wmt = seed & 2 ? GS_WM_CLAMP : GS_WM_REPEAT;
     State st = {GS_PSMCT32, 0,   GS_PSMZ16S, false, z_geq, 0,    true, false, false, GS_PSMCT32, 1, 0, wms, wmt,
-                true,       gs_val(PRIM_TME, 1) | gs_val(PRIM_FST, 1) | gs_val(PRIM_IIP, 1)};
+                seed < 8,   gs_val(PRIM_TME, 1) | gs_val(PRIM_FST, 1) | gs_val(PRIM_IIP, 1)};
     draw_state_only(st, seed, fast, avx2);
     Rng r{seed * 53u + 11u};
     GifPacket p;
@@ -520,7 +520,7 @@ TEST(GsVec, FilteredCloseTexelsMatchGeneralStage) {
     }
     return sent_vram(p);
   };
-  expect_cases_match(k_cases, 8, run);
+  expect_cases_match(k_cases, 16, run);
 }
 
 } // namespace
