@@ -338,8 +338,16 @@ struct Lanes {
   template <bool BIG = true>
   __attribute__((always_inline)) static V zclamp_tile(const ZTile& z, V k) {
     __m256d k0 = _mm256_cvtepi32_pd(_mm256_castsi256_si128(k)), k1 = _mm256_cvtepi32_pd(_mm256_extracti128_si256(k, 1));
-    __m128i a = dz_words<BIG>(_mm256_add_pd(z.z0, _mm256_mul_pd(z.dz, k0)), z.zmax);
-    __m128i b = dz_words<BIG>(_mm256_add_pd(z.z0, _mm256_mul_pd(z.dz, k1)), z.zmax);
+    __m256d v0 = _mm256_add_pd(z.z0, _mm256_mul_pd(z.dz, k0)), v1 = _mm256_add_pd(z.z0, _mm256_mul_pd(z.dz, k1));
+    if constexpr (!BIG) {
+      // (Below 2^31 the bound below may be taken on the words: truncation
+      // takes values below zero to zero or below.)
+      __m256d top = _mm256_set1_pd(z.zmax);
+      V w = _mm256_inserti128_si256(_mm256_castsi128_si256(_mm256_cvttpd_epi32(_mm256_min_pd(top, v0))),
+                                    _mm256_cvttpd_epi32(_mm256_min_pd(top, v1)), 1);
+      return _mm256_max_epi32(w, _mm256_setzero_si256());
+    }
+    __m128i a = dz_words<BIG>(v0, z.zmax), b = dz_words<BIG>(v1, z.zmax);
     return _mm256_inserti128_si256(_mm256_castsi128_si256(a), b, 1);
   }
   // The eight floats from a (an even row's) and from b (the row below's)
@@ -465,8 +473,14 @@ struct Lanes {
   static V le_u32(V a, V b) { return _mm256_cmpeq_epi32(_mm256_max_epu32(a, b), b); }
   // The low halfword of each lane of a and the high one of b.
   static V blend_halves(V a, V b) { return _mm256_blend_epi16(a, b, 0xAA); }
-  // m ? a : b per byte, every byte of m all ones or zeros.
-  static V pick_lanes(V m, V a, V b) { return _mm256_blendv_epi8(b, a, m); }
+  // m ? a : b per byte, every byte of m all ones or zeros. (Written as
+  // the instruction: the compiler takes blendv_epi8 as a pick by m < 0 and
+  // makes that mask again with a compare before each pick.)
+  static V pick_lanes(V m, V a, V b) {
+    V r;
+    asm("vpblendvb %3, %2, %1, %0" : "=x"(r) : "x"(b), "x"(a), "x"(m));
+    return r;
+  }
   // alpha16(lo8(c)) and alpha16(hi8(c)): each pixel's alpha in the four
   // halfwords of its channels, one byte shuffle each.
   static V alpha16_lo(V c) {
@@ -639,9 +653,15 @@ struct Lanes {
   static ZTile ztile(f64 za, f64 zb, f64 dz, f64 zmax) { return {_mm_set1_pd(za), _mm_set1_pd(zb), _mm_set1_pd(dz), zmax}; }
   template <bool BIG = true>
   static V zclamp_tile(const ZTile& z, V k) {
-    __m128i lo = dz_words<BIG>(_mm_add_pd(z.za, _mm_mul_pd(z.dz, _mm_cvtepi32_pd(k))), z.zmax);
-    __m128i hi = dz_words<BIG>(_mm_add_pd(z.zb, _mm_mul_pd(z.dz, _mm_cvtepi32_pd(_mm_shuffle_epi32(k, 0xEE)))), z.zmax);
-    return _mm_unpacklo_epi64(lo, hi);
+    __m128d v0 = _mm_add_pd(z.za, _mm_mul_pd(z.dz, _mm_cvtepi32_pd(k)));
+    __m128d v1 = _mm_add_pd(z.zb, _mm_mul_pd(z.dz, _mm_cvtepi32_pd(_mm_shuffle_epi32(k, 0xEE))));
+    if constexpr (!BIG) {
+      // (As in AVX2; the words below zero made zero by their sign.)
+      __m128d top = _mm_set1_pd(z.zmax);
+      V w = _mm_unpacklo_epi64(_mm_cvttpd_epi32(_mm_min_pd(top, v0)), _mm_cvttpd_epi32(_mm_min_pd(top, v1)));
+      return _mm_andnot_si128(_mm_srai_epi32(w, 31), w);
+    }
+    return _mm_unpacklo_epi64(dz_words<BIG>(v0, z.zmax), dz_words<BIG>(v1, z.zmax));
   }
   __attribute__((always_inline)) static void tile_floats(const f32* a, const f32* b, F* out) {
     for (int h = 0; h < 2; h++) {

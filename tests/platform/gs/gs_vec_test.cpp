@@ -548,6 +548,7 @@ TEST(GsVec, StateChangesBetweenTrianglesMatchGeneralStage) {
       {"depth buffer moved", GS_ZBUF_1, gs_val(ZBUF_ZBP, 220) | gs_val(ZBUF_PSM, GS_PSMZ16S & 0xF)},
       {"depth writes off", GS_ZBUF_1, gs_val(ZBUF_ZBP, 140) | gs_val(ZBUF_PSM, GS_PSMZ16S & 0xF) | gs_val(ZBUF_ZMSK, 1)},
       {"depth test greater", GS_TEST_1, gs_val(TEST_ZTE, 1) | gs_val(TEST_ZTST, GS_ZTST_GREATER)},
+      {"depth test always", GS_TEST_1, gs_val(TEST_ZTE, 1) | gs_val(TEST_ZTST, GS_ZTST_ALWAYS)},
       {"alpha test", GS_TEST_1, z_geq | gs_val(TEST_ATE, 1) | gs_val(TEST_ATST, GS_ATST_GREATER) | gs_val(TEST_AREF, 0x40)},
       {"blend factor", GS_ALPHA_1, gs_val(ALPHA_B, 1) | gs_val(ALPHA_D, 1) | gs_val(ALPHA_C, 2) | gs_val(ALPHA_FIX, 0x31)},
       {"FBA", GS_FBA_1, 1},
