@@ -416,12 +416,12 @@ struct Lanes {
   // that the cut changes none and no NaN arose, with su in each lane of
   // dsu and sv / su in dr's (1.0 where they are the same: a product by one
   // is exact, so no test is made a tile). False, *u and *v left as they
-  // fell, where a lane lies outside: stq_fixed2 then makes them.
+  // fell, where a lane lies outside: stq_fixed2 then makes them. (A Q of
+  // zero is not taken out: its lanes' S or T over it is infinite or NaN,
+  // which lies outside, and every other lane's product is stq_fixed2's.)
   __attribute__((always_inline)) static bool stq_fixed2_inside(F s, F t, F q, D dsu, D dr, V* u, V* v) {
-    __m256d q0 = _mm256_cvtps_pd(_mm256_castps256_ps128(q)), q1 = _mm256_cvtps_pd(_mm256_extractf128_ps(q, 1));
-    __m256d z = _mm256_setzero_pd();
-    __m256d i0 = _mm256_and_pd(_mm256_div_pd(dsu, q0), _mm256_cmp_pd(q0, z, _CMP_NEQ_UQ));
-    __m256d i1 = _mm256_and_pd(_mm256_div_pd(dsu, q1), _mm256_cmp_pd(q1, z, _CMP_NEQ_UQ));
+    __m256d i0 = _mm256_div_pd(dsu, _mm256_cvtps_pd(_mm256_castps256_ps128(q)));
+    __m256d i1 = _mm256_div_pd(dsu, _mm256_cvtps_pd(_mm256_extractf128_ps(q, 1)));
     auto both = [&](F num, __m256d j0, __m256d j1) {
       __m128i a = _mm256_cvttpd_epi32(_mm256_mul_pd(_mm256_cvtps_pd(_mm256_castps256_ps128(num)), j0));
       __m128i b = _mm256_cvttpd_epi32(_mm256_mul_pd(_mm256_cvtps_pd(_mm256_extractf128_ps(num, 1)), j1));
@@ -692,9 +692,7 @@ struct Lanes {
   }
   // As in AVX2.
   __attribute__((always_inline)) static bool stq_fixed2_inside(F s, F t, F q, D dsu, D dr, V* u, V* v) {
-    __m128d q0 = _mm_cvtps_pd(q), q1 = _mm_cvtps_pd(_mm_movehl_ps(q, q)), z = _mm_setzero_pd();
-    __m128d i0 = _mm_and_pd(_mm_div_pd(dsu, q0), _mm_cmpneq_pd(q0, z));
-    __m128d i1 = _mm_and_pd(_mm_div_pd(dsu, q1), _mm_cmpneq_pd(q1, z));
+    __m128d i0 = _mm_div_pd(dsu, _mm_cvtps_pd(q)), i1 = _mm_div_pd(dsu, _mm_cvtps_pd(_mm_movehl_ps(q, q)));
     auto both = [&](F num, __m128d j0, __m128d j1) {
       return _mm_unpacklo_epi64(_mm_cvttpd_epi32(_mm_mul_pd(_mm_cvtps_pd(num), j0)),
                                 _mm_cvttpd_epi32(_mm_mul_pd(_mm_cvtps_pd(_mm_movehl_ps(num, num)), j1)));
