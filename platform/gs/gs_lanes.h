@@ -322,6 +322,7 @@ struct Lanes {
   // Each pixel's alpha halfword in all four of its halfwords.
   static V alpha16(V a) { return _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(a, 0xFF), 0xFF); }
   static F fset1(f32 v) { return _mm256_set1_ps(v); }
+  static D dset1(f64 v) { return _mm256_set1_pd(v); }
   static F fiota(s32 k0) {
     return _mm256_cvtepi32_ps(_mm256_add_epi32(_mm256_set1_epi32(k0), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7)));
   }
@@ -440,6 +441,29 @@ struct Lanes {
     }
     *v = both(t, i0, i1);
   }
+  // stq_fixed2 where every lane of u and of v lies in [-2^30, 2^30), so
+  // that the cut changes none and no NaN arose, with su in each lane of
+  // dsu and sv / su in dr's (1.0 where they are the same: a product by one
+  // is exact, so no test is made a tile). False, *u and *v left as they
+  // fell, where a lane lies outside: stq_fixed2 then makes them. (A Q of
+  // zero is not taken out: its lanes' S or T over it is infinite or NaN,
+  // which lies outside, and every other lane's product is stq_fixed2's.)
+  __attribute__((always_inline)) static bool stq_fixed2_inside(F s, F t, F q, D dsu, D dr, V* u, V* v) {
+    __m256d i0 = _mm256_div_pd(dsu, _mm256_cvtps_pd(_mm256_castps256_ps128(q)));
+    __m256d i1 = _mm256_div_pd(dsu, _mm256_cvtps_pd(_mm256_extractf128_ps(q, 1)));
+    auto both = [&](F num, __m256d j0, __m256d j1) {
+      __m128i a = _mm256_cvttpd_epi32(_mm256_mul_pd(_mm256_cvtps_pd(_mm256_castps256_ps128(num)), j0));
+      __m128i b = _mm256_cvttpd_epi32(_mm256_mul_pd(_mm256_cvtps_pd(_mm256_extractf128_ps(num, 1)), j1));
+      return _mm256_inserti128_si256(_mm256_castsi128_si256(a), b, 1);
+    };
+    *u = both(s, i0, i1);
+    *v = both(t, _mm256_mul_pd(i0, dr), _mm256_mul_pd(i1, dr));
+    // (A word w lies inside where w + 2^30 has no sign bit: a NaN's and an
+    // overflow's 0x80000000 have it too.)
+    V off = _mm256_set1_epi32(0x40000000);
+    V out = _mm256_or_si256(_mm256_add_epi32(*u, off), _mm256_add_epi32(*v, off));
+    return _mm256_movemask_ps(_mm256_castsi256_ps(out)) == 0;
+  }
   static __m256d inv4(__m256d q, f64 scale) {
     __m256d nz = _mm256_cmp_pd(q, _mm256_setzero_pd(), _CMP_NEQ_UQ);
     return _mm256_and_pd(_mm256_div_pd(_mm256_set1_pd(scale), q), nz);
@@ -501,6 +525,7 @@ struct Lanes {
   static constexpr int N = 4;
   typedef __m128i V;
   typedef __m128 F;
+  typedef __m128d D;
   static V load(const u32* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
   static void store(u32* p, V v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
   // Words 0, 1, 4 and 5 from p: four pixels of a column row.
@@ -640,6 +665,7 @@ struct Lanes {
   template <int K> static V slli16(V a) { return _mm_slli_epi16(a, K); }
   static V alpha16(V a) { return _mm_shufflehi_epi16(_mm_shufflelo_epi16(a, 0xFF), 0xFF); }
   static F fset1(f32 v) { return _mm_set1_ps(v); }
+  static D dset1(f64 v) { return _mm_set1_pd(v); }
   static F fiota(s32 k0) { return _mm_cvtepi32_ps(_mm_add_epi32(_mm_set1_epi32(k0), _mm_setr_epi32(0, 1, 2, 3))); }
   static F fcvt(V a) { return _mm_cvtepi32_ps(a); }
   static F fsel(V m, F a, F b) {
@@ -715,6 +741,19 @@ struct Lanes {
       i0 = _mm_mul_pd(i0, r), i1 = _mm_mul_pd(i1, r);
     }
     *v = both(t, i0, i1);
+  }
+  // As in AVX2.
+  __attribute__((always_inline)) static bool stq_fixed2_inside(F s, F t, F q, D dsu, D dr, V* u, V* v) {
+    __m128d i0 = _mm_div_pd(dsu, _mm_cvtps_pd(q)), i1 = _mm_div_pd(dsu, _mm_cvtps_pd(_mm_movehl_ps(q, q)));
+    auto both = [&](F num, __m128d j0, __m128d j1) {
+      return _mm_unpacklo_epi64(_mm_cvttpd_epi32(_mm_mul_pd(_mm_cvtps_pd(num), j0)),
+                                _mm_cvttpd_epi32(_mm_mul_pd(_mm_cvtps_pd(_mm_movehl_ps(num, num)), j1)));
+    };
+    *u = both(s, i0, i1);
+    *v = both(t, _mm_mul_pd(i0, dr), _mm_mul_pd(i1, dr));
+    V off = _mm_set1_epi32(0x40000000);
+    V out = _mm_or_si128(_mm_add_epi32(*u, off), _mm_add_epi32(*v, off));
+    return _mm_movemask_ps(_mm_castsi128_ps(out)) == 0;
   }
   static __m128d inv2(__m128d q, f64 scale) {
     return _mm_and_pd(_mm_div_pd(_mm_set1_pd(scale), q), _mm_cmpneq_pd(q, _mm_setzero_pd()));

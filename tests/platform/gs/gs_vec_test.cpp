@@ -430,7 +430,8 @@ TEST(GsVec, TextureChangesBetweenPrimitivesMatchGeneralStage) {
 namespace {
 
 // Perspective coordinates at the edges of their range: Q tiny, huge, zero
-// at a vertex, changing sign or denormal, S and T huge over a small Q, in
+// at a vertex, changing sign or denormal, S and T huge over a small Q or
+// about the cut of their fixed-point words, in
 // square and oblong textures, filtered and nearest, repeating and clamped,
 // must match the general stage (the wide stages fold the texture's size
 // into 1 / Q, which must round as the general stage's product does).
@@ -447,6 +448,9 @@ TEST(GsVec, StqExtremesMatchGeneralStage) {
       {"Q changing sign", {-1.0f, 0.5f, 2.0f}, 1.5f},
       {"denormal Q", {1e-40f, 1e-39f, 1e-38f}, 1.0f},
       {"huge S and T over a small Q", {1e-20f, 1e-20f, 2e-20f}, 1e30f},
+      // (S / Q from -256 to 768 texels of 64: u and v about the cut at 2^30
+      // in the lanes of one tile.)
+      {"S and T over Q about the cut", {1.0f, 1.5f, 2.0f}, 1024.0f},
       {"NaN Q at a vertex", {std::numeric_limits<float>::quiet_NaN(), 1.0f, 2.0f}, 1.0f},
       {"infinite Q at a vertex", {std::numeric_limits<float>::infinity(), 1.0f, 2.0f}, 1.0f},
   };
