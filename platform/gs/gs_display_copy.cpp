@@ -526,13 +526,11 @@ u32 column_max(const u32* xt, s32 x0, s32 x1, int slot) {
   return m.max;
 }
 
-bool cpu_avx2_chosen() { return g_gs_vec == &k_gs_vec_avx2; }
-
 } // namespace
 
 bool gs_field_copy(const GsFieldCopy& fc) {
   const GsDraw& d = g_draw;
-  if (!cpu_avx2_chosen() || d.tw < 3 || ((fc.t0 + (fc.filter ? 1 : 0) - fc.x0) & 7) != 0) return false;
+  if (!gs_vec_avx2() || d.tw < 3 || ((fc.t0 + (fc.filter ? 1 : 0) - fc.x0) & 7) != 0) return false;
   bool tapart, fapart;
   if (fc.y1 - fc.y0 > 2048 || !line_layout(d.trows.l, &tapart) || !line_layout(d.frows.l, &fapart)) return false;
   // The rows' texel rows, weights and lines, kept from the last copy of

@@ -43,7 +43,7 @@ void fill_rect(const GsRows& r, s32 x0, s32 y0, s32 x1, s32 y1, u32 v) {
   u16a* v16 = gs_vram16();
   // A whole page is 8 KiB in a row (unless it runs past the end of memory).
   s32 pw = 1 << r.l->pw_log, ph = 1 << r.l->ph_log;
-  bool wide = g_gs_vec == &k_gs_vec_avx2;
+  bool wide = gs_vec_avx2();
   u32 page = GS_VRAM_SIZE; // the first byte of a page the rectangle covers whole
   if ((x0 & (pw - 1)) == 0 && x1 == x0 + pw && (y0 & (ph - 1)) == 0 && y1 == y0 + ph) {
     u32 base, yx;

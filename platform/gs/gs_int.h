@@ -309,6 +309,8 @@ struct GsVecOps {
 extern const GsVecOps k_gs_vec_sse2, k_gs_vec_avx2;
 // The table in force: AVX2 where the processor has it (host_gs_set_avx2).
 extern const GsVecOps* g_gs_vec;
+// Whether the AVX2 table is in force (stages with a wide form of their own ask).
+inline bool gs_vec_avx2() { return g_gs_vec == &k_gs_vec_avx2; }
 // Whether the wide write stage draws the current state: a 32- or 24-bit
 // frame whose primitive's frame, depth and texture lie apart.
 inline bool gs_vec_write_ok() {

@@ -384,7 +384,7 @@ void tri_rows(const GsVertex* vq, const GsVertex* const* w, const s32* wx, const
   // rows' stores could otherwise be the planes' for all the compiler
   // knows.)
   auto values = [&](GsTriRow* rs, int n) __attribute__((always_inline)) {
-    if (g_gs_vec == &k_gs_vec_avx2) {
+    if (gs_vec_avx2()) {
       row_values_avx2<G, TX, F>(pa0, pdx, pdy, _mm_shuffle_pd(p0, p0, 1), rs, n);
       return;
     }

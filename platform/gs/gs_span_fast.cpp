@@ -270,7 +270,7 @@ void host_gs_set_fast_path(bool on) { g_gs_fast_on = on; }
 
 bool host_gs_set_avx2(bool on) {
   g_gs_vec = on && cpu_avx2() ? &k_gs_vec_avx2 : &k_gs_vec_sse2;
-  return g_gs_vec == &k_gs_vec_avx2;
+  return gs_vec_avx2();
 }
 
 namespace {

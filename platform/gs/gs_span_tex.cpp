@@ -98,7 +98,7 @@ void fetch_run(u32 base, u32 yx, s32 t0, s32 step, int n, u32* out) {
     // 8, 9, 12 and 13 from the first.
     bool whole = (word_texels(F) || F == GS_TEX_8 || F == GS_TEX_4) && step == 1 && (t & 7) == 0 && t >= lo && t < hi;
     int g = whole ? std::min(hi + 1 - t, n - i) >> 3 : 0;
-    if (F == GS_TEX_4 && g > 0 && g_gs_vec == &k_gs_vec_avx2) {
+    if (F == GS_TEX_4 && g > 0 && gs_vec_avx2()) {
       groups4_avx2(base, yx, t, g, out + i);
       i += 8 * g, t += 8 * g, g = 0;
       if (repeat) t &= size - 1;
@@ -278,7 +278,7 @@ void texture_function(u32 f, int n, u32* col) {
                                 static_cast<s16>(k[2]), static_cast<s16>(k[3]));
     __m128i zero = _mm_setzero_si128();
     int i = 0;
-    if (g_gs_vec == &k_gs_vec_avx2) i = tfx_avx2(col, 0, groups(n) & ~7, vm, vk);
+    if (gs_vec_avx2()) i = tfx_avx2(col, 0, groups(n) & ~7, vm, vk);
     for (; i < n; i += 4) {
       __m128i* p = reinterpret_cast<__m128i*>(col + i);
       __m128i t = _mm_loadu_si128(p);

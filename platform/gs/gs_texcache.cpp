@@ -233,7 +233,7 @@ void gs_texcache_make(u32 v) {
   TexCache& c = *g_cur;
   int cls = gs_tex_class(c.psm);
   MakeRowFn make = k_make_row[cls];
-  if (cls == GS_TEX_4 && g_gs_vec == &k_gs_vec_avx2 && four_bit_order().holds) make = make_row_4_groups;
+  if (cls == GS_TEX_4 && gs_vec_avx2() && four_bit_order().holds) make = make_row_4_groups;
   u32* out = c.texels.data() + (static_cast<size_t>(v) << c.tw);
   u32 w = 1u << c.tw, pw = 1u << c.pw_log, stale = c.row_stale[v];
   if (stale == 0xFFFF) {
