@@ -298,6 +298,41 @@ TEST(GsVec, CommonStatesMatchGeneralStage) {
 
 namespace {
 
+// The common states' alpha test is one compare against a window of passing
+// alphas: every relation, with references at both ends of the range and
+// inside it, on textured and flat triangles and sprites, blended or not,
+// with a 16- or 32-bit depth buffer, must match the general stage.
+TEST(GsVec, AlphaTestRelationsMatchGeneralStage) {
+  struct Case {
+    const char* name;
+    u32 atst, aref;
+  };
+  static const Case k_cases[] = {
+      {"never", GS_ATST_NEVER, 0x40},        {"less than 0", GS_ATST_LESS, 0},
+      {"less", GS_ATST_LESS, 0x80},          {"less or equal 255", GS_ATST_LEQUAL, 0xFF},
+      {"less or equal", GS_ATST_LEQUAL, 0x33}, {"equal 0", GS_ATST_EQUAL, 0},
+      {"equal", GS_ATST_EQUAL, 0x80},        {"greater or equal 0", GS_ATST_GEQUAL, 0},
+      {"greater or equal", GS_ATST_GEQUAL, 0x81}, {"greater than 255", GS_ATST_GREATER, 0xFF},
+      {"greater 0", GS_ATST_GREATER, 0},     {"not equal 0", GS_ATST_NOTEQUAL, 0},
+      {"not equal 255", GS_ATST_NOTEQUAL, 0xFF}, {"not equal", GS_ATST_NOTEQUAL, 0x7F},
+  };
+  auto run = [](const Case& c, u32 seed, bool fast, bool avx2) {
+    const u64 blend_as = gs_val(ALPHA_B, 1) | gs_val(ALPHA_D, 1);
+    u64 test = gs_val(TEST_ATE, 1) | gs_val(TEST_ATST, c.atst) | gs_val(TEST_AREF, c.aref) | gs_val(TEST_ZTE, 1) |
+               gs_val(TEST_ZTST, GS_ZTST_GEQUAL);
+    u64 attrs = gs_val(PRIM_TME, seed % 3 != 2) | gs_val(PRIM_FST, seed & 1) | gs_val(PRIM_IIP, 1) |
+                gs_val(PRIM_ABE, (seed >> 1) & 1);
+    State st = {GS_PSMCT32, 0, seed & 4 ? GS_PSMZ32 : GS_PSMZ16S, false, test, blend_as, true, false, false,
+                GS_PSMCT32, 1, 0, GS_WM_REPEAT, GS_WM_CLAMP, (seed & 1) == 0, attrs};
+    return draw_state(st, seed, fast, avx2);
+  };
+  expect_cases_match(k_cases, 6, run);
+}
+
+} // namespace
+
+namespace {
+
 // Flat rectangles sent as four-corner triangle fans (as the renderer's
 // rectangles are) are drawn as one rectangle: in random states, corner
 // orders, fractional corners and scissors, with a fan vertex after them
