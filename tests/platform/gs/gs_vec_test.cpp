@@ -585,6 +585,9 @@ TEST(GsVec, StateChangesBetweenTrianglesMatchGeneralStage) {
       {"frame mask", GS_FRAME_1, gs_val(FRAME_FBW, 10) | gs_val(FRAME_FBMSK, 0x00FF00F0u)},
       {"frame moved", GS_FRAME_1, gs_val(FRAME_FBW, 10) | gs_val(FRAME_FBP, 70)},
       {"depth buffer moved", GS_ZBUF_1, gs_val(ZBUF_ZBP, 220) | gs_val(ZBUF_PSM, GS_PSMZ16S & 0xF)},
+      // (Buffers whose rows run past the end of local memory and wrap to its start.)
+      {"frame wrapping past the end", GS_FRAME_1, gs_val(FRAME_FBW, 10) | gs_val(FRAME_FBP, 500)},
+      {"depth buffer wrapping past the end", GS_ZBUF_1, gs_val(ZBUF_ZBP, 505) | gs_val(ZBUF_PSM, GS_PSMZ16S & 0xF)},
       {"depth writes off", GS_ZBUF_1, gs_val(ZBUF_ZBP, 140) | gs_val(ZBUF_PSM, GS_PSMZ16S & 0xF) | gs_val(ZBUF_ZMSK, 1)},
       {"depth test greater", GS_TEST_1, gs_val(TEST_ZTE, 1) | gs_val(TEST_ZTST, GS_ZTST_GREATER)},
       {"depth test always", GS_TEST_1, gs_val(TEST_ZTE, 1) | gs_val(TEST_ZTST, GS_ZTST_ALWAYS)},
