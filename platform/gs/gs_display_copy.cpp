@@ -30,7 +30,8 @@
 
 #include <immintrin.h> // AVX2
 
-#include <algorithm> // max
+#include <algorithm>   // max
+#include <type_traits> // integral_constant
 
 #define GS_AVX2 __attribute__((target("avx2")))
 
@@ -434,8 +435,11 @@ GS_AVX2 inline void line_halves(const Lane& l0, const Lane& l1, u32 txg, Half* h
   *h0 = half_cols(u0, d0), *h1 = half_cols(u1, d1);
 }
 
-// Pairs of frame rows pls[0 .. n) as pair_groups draws them (two group
-// columns at a time, pair after pair), where every pixel is the mean of
+// Group columns a pair draws in turn in line_groups.
+constexpr int LINE_COLS = 4;
+
+// Pairs of frame rows pls[0 .. n) as pair_groups draws them (LINE_COLS
+// group columns at a time, pair after pair), where every pixel is the mean of
 // four texels (SHAPE_ROWS, SHAPE_SHARED) or is its texel
 // (SHAPE_COPY_FIRST, SHAPE_COPY_SECOND), in the frame line's order.
 template <int SHAPE, bool PLAIN, bool FLAT>
@@ -478,9 +482,12 @@ GS_AVX2 void line_groups(PairLoop* pls, int n) {
     _mm256_store_si256(q, o0), _mm256_store_si256(q + 1, o1);
   };
   s32 x = pf.xa, g = pf.g;
-  for (; x + 16 <= xb; x += 16, g = (g + 16) & gmask) {
-    u32 txg0 = txt[g] * SCALE, txg1 = txt[(g + 8) & gmask] * SCALE;
-    u32 fxx0 = fxt[x & 2047] * SCALE, fxx1 = fxt[(x + 8) & 2047] * SCALE;
+  // COLS group columns a pair at a time, then the groups left one by one.
+  auto columns = [&](auto cols) GS_AVX2 {
+    constexpr int COLS = decltype(cols)::value;
+    u32 tc[COLS], fc[COLS];
+#pragma GCC unroll 8
+    for (int j = 0; j < COLS; j++) tc[j] = txt[(g + j * 8) & gmask] * SCALE, fc[j] = fxt[(x + j * 8) & 2047] * SCALE;
     for (int k = 0; k < n; k++) {
       // Kept apart from the frame's words, which the stores might alias.
       PairLoop& pl = pls[k];
@@ -488,16 +495,14 @@ GS_AVX2 void line_groups(PairLoop* pls, int n) {
       u32a* fp = pl.fp;
       u32 fbase = pl.fbase, fyx = pl.fyx;
       Half c = pl.hl;
-      group(l0, l1, fp, fbase, fyx, txg0, fxx0, &c);
-      group(l0, l1, fp, fbase, fyx, txg1, fxx1, &c);
+#pragma GCC unroll 8
+      for (int j = 0; j < COLS; j++) group(l0, l1, fp, fbase, fyx, tc[j], fc[j], &c);
       if constexpr (!COPY) pl.hl = c;
     }
-  }
-  if (x < xb)
-    for (int k = 0; k < n; k++) {
-      PairLoop& pl = pls[k];
-      group(pl.l[0], pl.l[1], pl.fp, pl.fbase, pl.fyx, txt[g] * SCALE, fxt[x & 2047] * SCALE, &pl.hl);
-    }
+    x += COLS * 8, g = (g + COLS * 8) & gmask;
+  };
+  while (x + LINE_COLS * 8 <= xb) columns(std::integral_constant<int, LINE_COLS>{});
+  while (x < xb) columns(std::integral_constant<int, 1>{});
 }
 
 // The column halves of the texel before group g of a pair drawn by
