@@ -79,7 +79,27 @@ struct FieldPlan {
   bool half;      // fu and every fv are 8: each pixel is the mean of four
   bool flat;      // every line's address is its row's first word plus the column part
   FieldRow* rows; // rows[y - y0]
+  const u32 *tcol, *fcol; // the texture's and the frame's column parts of the run's groups (bytes when flat)
 };
+
+// The run of groups between a pair's ragged ends: frame columns [xa, xb)
+// (multiples of 8) whose texels lie inside the texture (every group,
+// repeating), and the first group's first texel g, wrapped by gmask.
+struct GroupRun {
+  s32 xa, xb, g, gmask;
+};
+GroupRun group_run(const FieldPlan& p) {
+  const GsFieldCopy& fc = *p.fc;
+  // A filtered pixel's texels start one before its group's.
+  s32 lead = fc.filter ? 1 : 0;
+  s32 xg0 = fc.x0 - fc.t0 - lead; // where the texel group starts at texel 0
+  s32 xa = std::min((fc.x0 + 7) & ~7, fc.x1), xb = std::max(fc.x1 & ~7, xa);
+  if (!p.repeat) xa = std::max(xa, xg0), xb = std::min(xb, xg0 + p.size);
+  if (xa >= xb) xa = xb = fc.x1;
+  s32 g = fc.t0 + lead + (xa - fc.x0);
+  if (p.repeat) g &= p.size - 1;
+  return {xa, xb, g, p.repeat ? p.size - 1 : -1};
+}
 
 // The highest column part of a run of columns of a layout's table.
 struct ColumnMax {
@@ -94,6 +114,7 @@ struct FieldWork {
   bool apart[4];              // ... and whose column and row parts share no bit
   KeptPlan plans[2];
   int next_plan;              // the one a new plan takes
+  u32 tcol[256], fcol[256];   // the copy's column parts of its run of groups (FieldPlan)
 };
 FieldWork g_field;
 
@@ -280,6 +301,7 @@ struct PairLoop {
   __m256i wl, wr, keep, set;
   u32 fbase, fyx;       // the first frame row
   u32a* fp;             // its first word (a flat plan)
+  const u32 *tcol, *fcol; // the plan's column parts of the groups from xa
 };
 
 // How a pair's four texel rows lie in lines: anyhow, each frame row's two
@@ -447,9 +469,8 @@ GS_AVX2 void line_groups(PairLoop* pls, int n) {
   const auto [v32, fxt, txt, fmask, tmask] = RunTables{};
   const PairLoop& pf = pls[0];
   const __m256i keep = pf.keep, set = pf.set;
-  const s32 xb = pf.xb, gmask = pf.gmask;
+  const s32 xb = pf.xb;
   constexpr bool COPY = SHAPE == SHAPE_COPY_FIRST || SHAPE == SHAPE_COPY_SECOND;
-  constexpr u32 SCALE = FLAT ? 4 : 1; // column parts as byte offsets where the lines are flat
   // The line of a pair (its lanes l0 and l1, its first frame row's words
   // fp, or fbase and fyx) at texel column part txg and frame column part
   // fxx; c carries the halves of the texels before it.
@@ -481,13 +502,14 @@ GS_AVX2 void line_groups(PairLoop* pls, int n) {
                       : reinterpret_cast<__m256i*>(v32 + ((fbase + (fxx ^ fyx)) & fmask));
     _mm256_store_si256(q, o0), _mm256_store_si256(q + 1, o1);
   };
-  s32 x = pf.xa, g = pf.g;
+  s32 x = pf.xa;
+  const u32 *tcol = pf.tcol, *fcol = pf.fcol;
   // COLS group columns a pair at a time, then the groups left one by one.
   auto columns = [&](auto cols) GS_AVX2 {
     constexpr int COLS = decltype(cols)::value;
     u32 tc[COLS], fc[COLS];
 #pragma GCC unroll 8
-    for (int j = 0; j < COLS; j++) tc[j] = txt[(g + j * 8) & gmask] * SCALE, fc[j] = fxt[(x + j * 8) & 2047] * SCALE;
+    for (int j = 0; j < COLS; j++) tc[j] = tcol[j], fc[j] = fcol[j];
     for (int k = 0; k < n; k++) {
       // Kept apart from the frame's words, which the stores might alias.
       PairLoop& pl = pls[k];
@@ -499,7 +521,7 @@ GS_AVX2 void line_groups(PairLoop* pls, int n) {
       for (int j = 0; j < COLS; j++) group(l0, l1, fp, fbase, fyx, tc[j], fc[j], &c);
       if constexpr (!COPY) pl.hl = c;
     }
-    x += COLS * 8, g = (g + COLS * 8) & gmask;
+    x += COLS * 8, tcol += COLS, fcol += COLS;
   };
   while (x + LINE_COLS * 8 <= xb) columns(std::integral_constant<int, LINE_COLS>{});
   while (x < xb) columns(std::integral_constant<int, 1>{});
@@ -562,22 +584,13 @@ GS_AVX2 bool field_pair(const FieldPlan& p, s32 y, PairLoop* run, RunKind* kind)
       if (has[k])
         for (s32 x = xa; x < xb; x++) field_pixel(p, *row[k], x, fbase, fyx[k]);
   };
-  // The groups whose texels lie inside the texture (every group, repeating).
-  // A filtered pixel's texels start one before its group's.
-  s32 lead = NEAREST ? 0 : 1;
-  s32 xg0 = fc.x0 - fc.t0 - lead; // where the texel group starts at texel 0
-  s32 xa = std::min((fc.x0 + 7) & ~7, fc.x1), xb = std::max(fc.x1 & ~7, xa);
-  if (!p.repeat) xa = std::max(xa, xg0), xb = std::min(xb, xg0 + p.size);
-  if (xa >= xb) xa = xb = fc.x1;
+  auto [xa, xb, g, gmask] = group_run(p);
   pixels(fc.x0, xa);
-  s32 g = fc.t0 + lead + (xa - fc.x0);
-  if (p.repeat) g &= p.size - 1;
-  s32 gmask = p.repeat ? p.size - 1 : -1;
   __m256i wl = _mm256_set1_epi16(static_cast<short>(16 - fc.fu)), wr = _mm256_set1_epi16(static_cast<short>(fc.fu));
   __m256i keep = _mm256_set1_epi32(static_cast<int>(fc.keep)), set = _mm256_set1_epi32(static_cast<int>(fc.set));
   if (has[0] && has[1] && !row[0]->known && !row[1]->known) {
     PairLoop& pl = *run;
-    pl.xa = xa, pl.xb = xb, pl.g = g, pl.gmask = gmask;
+    pl.xa = xa, pl.xb = xb, pl.g = g, pl.gmask = gmask, pl.tcol = p.tcol, pl.fcol = p.fcol;
     pl.fbase = fbase, pl.fyx = fyx[0], pl.fp = v32 + fbase + fyx[0];
     pl.l[0] = lane(*row[0]), pl.l[1] = lane(*row[1]);
     pl.wl = wl, pl.wr = wr, pl.keep = keep, pl.set = set;
@@ -720,7 +733,7 @@ bool gs_field_copy(const GsFieldCopy& fc) {
       }
     }
   }
-  FieldPlan p{&fc, 1 << d.tw, d.wms == GS_WM_REPEAT, kp->half && fc.fu == 8, false, kp->rows};
+  FieldPlan p{&fc, 1 << d.tw, d.wms == GS_WM_REPEAT, kp->half && fc.fu == 8, false, kp->rows, nullptr, nullptr};
   // The highest column parts the row pairs' groups read and write.
   u32 tlast = kp->tlast, flast = kp->flast;
   u32 txmax = column_max(d.trows.xt, 0, p.size, 0), fxmax = column_max(d.frows.xt, fc.x0, fc.x1, 1);
@@ -753,6 +766,12 @@ bool gs_field_copy(const GsFieldCopy& fc) {
   // column part, without the wrap.
   p.flat = tapart && fapart && u64{tlast} + txmax + 16 <= u64{d.trows.mask} + 1 &&
            u64{flast} + fxmax + 16 <= u64{d.frows.mask} + 1;
+  // The run's column parts, looked up once for every pair of the copy.
+  GroupRun run = group_run(p);
+  u32 scale = p.flat ? 4 : 1;
+  for (s32 x = run.xa, g = run.g, i = 0; x < run.xb; x += 8, g = (g + 8) & run.gmask, i++)
+    g_field.tcol[i] = d.trows.xt[g] * scale, g_field.fcol[i] = d.frows.xt[x & 2047] * scale;
+  p.tcol = g_field.tcol, p.fcol = g_field.fcol;
   // Bands of frame rows a page high whose every row reads texels of one
   // word (the black around a picture) are fills, which leave out the pages
   // that already hold their word (those the same fill wrote a field
