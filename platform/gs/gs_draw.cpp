@@ -236,8 +236,7 @@ void gs_draw_bounds(s32 x0, s32 y0, s32 x1, s32 y1) {
   x0 = std::max(x0, d.scx0), x1 = std::min(x1, d.scx1 + 1);
   y0 = std::max(y0, d.scy0), y1 = std::min(y1, d.scy1 + 1);
   const BoundsKeep& k = g_keep;
-  // (The kept rectangle is never empty, so inside it x0 < x1 needs a test
-  // of its own.)
+  // (An empty rectangle may lie inside the kept one: it is drawn by none.)
   if (k.hit && x0 >= k.rx0 && y0 >= k.ry0 && x1 <= k.rx1 && y1 <= k.ry1 && x0 < x1 && y0 < y1 &&
       k.changes == gs_texcache_changes() && k.fast == gs_fast_enabled() && k.threads == gs_band_threads()) {
     d.apart = d.bands = true, d.lin = k.lin_hit;
