@@ -14,6 +14,10 @@
 // lanes, which keep every sum exact, or, where each pixel is the mean of
 // four texels, in bytes with the bits the halvings drop kept aside, so the
 // pixels are those of the general stage whatever the order of the sums.
+// Where each pixel is the mean of four texels or is its texel, the sums
+// are made in the frame line's own order instead, each half of a frame
+// line from an unpack of two texel lines' halves, so the stores take the
+// results as they are.
 // Groups at the texture's edges and ragged ends of rows take the same sums
 // a pixel at a time. Eight row pairs (a page of texel rows) are drawn a
 // group column at a time, which reads memory block after block.
@@ -26,7 +30,8 @@
 
 #include <immintrin.h> // AVX2
 
-#include <algorithm> // max
+#include <algorithm>   // max
+#include <type_traits> // integral_constant
 
 #define GS_AVX2 __attribute__((target("avx2")))
 
@@ -74,7 +79,27 @@ struct FieldPlan {
   bool half;      // fu and every fv are 8: each pixel is the mean of four
   bool flat;      // every line's address is its row's first word plus the column part
   FieldRow* rows; // rows[y - y0]
+  const u32 *tcol, *fcol; // the texture's and the frame's column parts of the run's groups (bytes when flat)
 };
+
+// The run of groups between a pair's ragged ends: frame columns [xa, xb)
+// (multiples of 8) whose texels lie inside the texture (every group,
+// repeating), and the first group's first texel g, wrapped by gmask.
+struct GroupRun {
+  s32 xa, xb, g, gmask;
+};
+GroupRun group_run(const FieldPlan& p) {
+  const GsFieldCopy& fc = *p.fc;
+  // A filtered pixel's texels start one before its group's.
+  s32 lead = fc.filter ? 1 : 0;
+  s32 xg0 = fc.x0 - fc.t0 - lead; // where the texel group starts at texel 0
+  s32 xa = std::min((fc.x0 + 7) & ~7, fc.x1), xb = std::max(fc.x1 & ~7, xa);
+  if (!p.repeat) xa = std::max(xa, xg0), xb = std::min(xb, xg0 + p.size);
+  if (xa >= xb) xa = xb = fc.x1;
+  s32 g = fc.t0 + lead + (xa - fc.x0);
+  if (p.repeat) g &= p.size - 1;
+  return {xa, xb, g, p.repeat ? p.size - 1 : -1};
+}
 
 // The highest column part of a run of columns of a layout's table.
 struct ColumnMax {
@@ -89,6 +114,7 @@ struct FieldWork {
   bool apart[4];              // ... and whose column and row parts share no bit
   KeptPlan plans[2];
   int next_plan;              // the one a new plan takes
+  u32 tcol[256], fcol[256];   // the copy's column parts of its run of groups (FieldPlan)
 };
 FieldWork g_field;
 
@@ -237,6 +263,13 @@ GS_AVX2 inline Half half_cols(__m256i a, __m256i c) { return {_mm256_avg_epu8(a,
 // the pixel after each, pixel 7 to the first place.
 GS_AVX2 inline __m256i to_next(__m256i x) { return _mm256_permutevar8x32_epi32(x, _mm256_setr_epi32(7, 0, 5, 2, 1, 4, 3, 6)); }
 
+// The means of four texels from the column halves of each pixel's left
+// texels (t0, l0) and right ones (t1, l1).
+GS_AVX2 inline __m256i mean4(__m256i t0, __m256i l0, __m256i t1, __m256i l1) {
+  __m256i odd = _mm256_or_si256(_mm256_or_si256(l0, l1), _mm256_xor_si256(t0, t1));
+  return _mm256_sub_epi8(_mm256_avg_epu8(t0, t1), _mm256_and_si256(odd, _mm256_set1_epi8(1)));
+}
+
 // A frame row's group from its column halves h, in line order; `before`
 // holds the halves of the texel before the group in its first place and
 // leaves with the group's last.
@@ -244,8 +277,7 @@ GS_AVX2 inline __m256i half_row(const Half& h, Half* before) {
   __m256i nt = to_next(h.t), nl = to_next(h.l);
   __m256i t0 = _mm256_blend_epi32(nt, before->t, 1), l0 = _mm256_blend_epi32(nl, before->l, 1);
   before->t = nt, before->l = nl;
-  __m256i odd = _mm256_or_si256(_mm256_or_si256(l0, h.l), _mm256_xor_si256(t0, h.t));
-  return _mm256_sub_epi8(_mm256_avg_epu8(t0, h.t), _mm256_and_si256(odd, _mm256_set1_epi8(1)));
+  return mean4(t0, l0, h.t, h.l);
 }
 
 // The column halves of lane l's texel before group g, in the first place.
@@ -265,16 +297,19 @@ struct PairLoop {
   Lane l[2];
   __m256i last[2];      // each row's blend of the texel before the first group
   Half hb[2];           // ... or its column halves (pixel 0), when every pixel is the mean of four
+  Half hl;              // ... or both rows' halves in places 0 and 2 (the frame line's order)
   __m256i wl, wr, keep, set;
   u32 fbase, fyx;       // the first frame row
   u32a* fp;             // its first word (a flat plan)
+  const u32 *tcol, *fcol; // the plan's column parts of the groups from xa
 };
 
 // How a pair's four texel rows lie in lines: anyhow, each frame row's two
 // rows in one line, or the first row's second texel row and the second
 // row's first in one line (a row apart); or an unfiltered copy, each frame
-// row's pixels its texel row's, line for line.
-enum { SHAPE_ANY, SHAPE_ROWS, SHAPE_SHARED, SHAPE_COPY };
+// row's pixels its texel row's, line for line, from texel rows that are
+// the first rows of their column rows, the second ones, or either.
+enum { SHAPE_ANY, SHAPE_ROWS, SHAPE_SHARED, SHAPE_COPY, SHAPE_COPY_FIRST, SHAPE_COPY_SECOND };
 
 GS_AVX2 inline void load_line(const u32a* p, __m256i* first, __m256i* second) {
   const __m256i* q = reinterpret_cast<const __m256i*>(p);
@@ -289,6 +324,15 @@ GS_AVX2 inline void store_line(__m256i* q, __m256i a, __m256i b) {
   _mm256_store_si256(q + 1, _mm256_unpackhi_epi64(a, b));
 }
 
+// What a run's loops address memory with: local memory, the frame's and
+// the texture's column parts and masks.
+struct RunTables {
+  u32a* v32 = gs_vram32();
+  const u32* fxt = g_draw.frows.xt;
+  const u32* txt = g_draw.trows.xt;
+  u32 fmask = g_draw.frows.mask, tmask = g_draw.trows.mask;
+};
+
 // Pairs of frame rows pls[0 .. n) (one below the other, with the same run
 // of groups) drawn two group columns at a time, so that each pair of
 // columns' lines (two blocks next to each other in memory) are read while
@@ -299,11 +343,7 @@ GS_AVX2 inline void store_line(__m256i* q, __m256i a, __m256i b) {
 // part, with no wrap at the end of memory.
 template <int SHAPE, bool HALF, bool PLAIN, bool FLAT>
 GS_AVX2 void pair_groups(PairLoop* pls, int n) {
-  const GsDraw& d = g_draw;
-  u32a* v32 = gs_vram32();
-  const u32* fxt = d.frows.xt;
-  const u32* txt = d.trows.xt;
-  u32 fmask = d.frows.mask, tmask = d.trows.mask;
+  const auto [v32, fxt, txt, fmask, tmask] = RunTables{};
   const PairLoop& pf = pls[0];
   const __m256i wl = pf.wl, wr = pf.wr, keep = pf.keep, set = pf.set;
   const s32 xb = pf.xb, gmask = pf.gmask;
@@ -373,10 +413,147 @@ GS_AVX2 void pair_groups(PairLoop* pls, int n) {
     }
 }
 
+// The loops below work in the frame line's own order: each half of a
+// line (four pixels across of both frame rows: pixels 0 and 1 of the
+// first row, 0 and 1 of the second, 2 and 3 of the first, 2 and 3 of the
+// second) is made whole from the halves of the texel lines with one
+// unpack per operand, so nothing is reordered before the stores.
+
+// Each word moved to the place of the pixel after it in its row; the
+// last pixels of the half (places 5 and 7) go to places 0 and 2, where
+// the next half takes them.
+GS_AVX2 inline __m256i to_after(__m256i x) { return _mm256_permutevar8x32_epi32(x, _mm256_setr_epi32(5, 0, 7, 2, 1, 4, 3, 6)); }
+
+// The column halves of both frame rows' texels of a line's two halves
+// (SHAPE_ROWS or SHAPE_SHARED), from the lanes' lines at column part txg:
+// FLAT, txg is the byte offset from each lane's first word, else the
+// column part in words as pair_groups takes it.
+template <int SHAPE, bool FLAT>
+GS_AVX2 inline void line_halves(const Lane& l0, const Lane& l1, u32 txg, Half* h0, Half* h1) {
+  u32a* v32 = gs_vram32();
+  u32 m = g_draw.trows.mask;
+  auto at = [&](const u32a* flat, u32 base, u32 yx) -> const __m256i* {
+    if constexpr (FLAT) return reinterpret_cast<const __m256i*>(reinterpret_cast<const char*>(flat) + txg);
+    return reinterpret_cast<const __m256i*>(v32 + ((base + (txg ^ yx)) & m));
+  };
+  // Upper and lower texel rows of each half, frame rows side by side.
+  __m256i u0, d0, u1, d1;
+  if constexpr (SHAPE == SHAPE_ROWS) {
+    const __m256i *a = at(l0.pa, l0.abase, l0.ayx), *b = at(l1.pa, l1.abase, l1.ayx);
+    __m256i a0 = _mm256_load_si256(a), a1 = _mm256_load_si256(a + 1);
+    __m256i b0 = _mm256_load_si256(b), b1 = _mm256_load_si256(b + 1);
+    u0 = _mm256_unpacklo_epi64(a0, b0), d0 = _mm256_unpackhi_epi64(a0, b0);
+    u1 = _mm256_unpacklo_epi64(a1, b1), d1 = _mm256_unpackhi_epi64(a1, b1);
+  } else {
+    // The first frame row's rows end and start lines p and q, the second's
+    // q and r.
+    const __m256i *p = at(l0.pa, l0.abase, l0.ayx), *q = at(l0.pc, l0.cbase, l0.cyx), *r = at(l1.pc, l1.cbase, l1.cyx);
+    __m256i p0 = _mm256_load_si256(p), p1 = _mm256_load_si256(p + 1);
+    __m256i q0 = _mm256_load_si256(q), q1 = _mm256_load_si256(q + 1);
+    __m256i r0 = _mm256_load_si256(r), r1 = _mm256_load_si256(r + 1);
+    u0 = _mm256_unpackhi_epi64(p0, q0), d0 = _mm256_unpacklo_epi64(q0, r0);
+    u1 = _mm256_unpackhi_epi64(p1, q1), d1 = _mm256_unpacklo_epi64(q1, r1);
+  }
+  *h0 = half_cols(u0, d0), *h1 = half_cols(u1, d1);
+}
+
+// Group columns a pair draws in turn in line_groups.
+constexpr int LINE_COLS = 4;
+
+// Pairs of frame rows pls[0 .. n) as pair_groups draws them (LINE_COLS
+// group columns at a time, pair after pair), where every pixel is the mean of
+// four texels (SHAPE_ROWS, SHAPE_SHARED) or is its texel
+// (SHAPE_COPY_FIRST, SHAPE_COPY_SECOND), in the frame line's order.
+template <int SHAPE, bool PLAIN, bool FLAT>
+GS_AVX2 void line_groups(PairLoop* pls, int n) {
+  const auto [v32, fxt, txt, fmask, tmask] = RunTables{};
+  const PairLoop& pf = pls[0];
+  const __m256i keep = pf.keep, set = pf.set;
+  const s32 xb = pf.xb;
+  constexpr bool COPY = SHAPE == SHAPE_COPY_FIRST || SHAPE == SHAPE_COPY_SECOND;
+  // The line of a pair (its lanes l0 and l1, its first frame row's words
+  // fp, or fbase and fyx) at texel column part txg and frame column part
+  // fxx; c carries the halves of the texels before it.
+  auto group = [&](const Lane& l0, const Lane& l1, u32a* fp, u32 fbase, u32 fyx, u32 txg, u32 fxx, Half* c) GS_AVX2 {
+    __m256i o0, o1;
+    if constexpr (COPY) {
+      auto at = [&](const Lane& l) -> const __m256i* {
+        if constexpr (FLAT) return reinterpret_cast<const __m256i*>(reinterpret_cast<const char*>(l.pa) + txg);
+        return reinterpret_cast<const __m256i*>(v32 + ((l.abase + (txg ^ l.ayx)) & tmask));
+      };
+      const __m256i *a = at(l0), *b = at(l1);
+      __m256i a0 = _mm256_load_si256(a), a1 = _mm256_load_si256(a + 1);
+      __m256i b0 = _mm256_load_si256(b), b1 = _mm256_load_si256(b + 1);
+      if constexpr (SHAPE == SHAPE_COPY_FIRST) o0 = _mm256_unpacklo_epi64(a0, b0), o1 = _mm256_unpacklo_epi64(a1, b1);
+      else o0 = _mm256_unpackhi_epi64(a0, b0), o1 = _mm256_unpackhi_epi64(a1, b1);
+    } else {
+      Half h0, h1;
+      line_halves<SHAPE, FLAT>(l0, l1, txg, &h0, &h1);
+      Half n0 = {to_after(h0.t), to_after(h0.l)}, n1 = {to_after(h1.t), to_after(h1.l)};
+      o0 = mean4(_mm256_blend_epi32(n0.t, c->t, 5), _mm256_blend_epi32(n0.l, c->l, 5), h0.t, h0.l);
+      o1 = mean4(_mm256_blend_epi32(n1.t, n0.t, 5), _mm256_blend_epi32(n1.l, n0.l, 5), h1.t, h1.l);
+      *c = n1;
+    }
+    if constexpr (!PLAIN) {
+      o0 = _mm256_or_si256(_mm256_and_si256(o0, keep), set);
+      o1 = _mm256_or_si256(_mm256_and_si256(o1, keep), set);
+    }
+    __m256i* q = FLAT ? reinterpret_cast<__m256i*>(reinterpret_cast<char*>(fp) + fxx)
+                      : reinterpret_cast<__m256i*>(v32 + ((fbase + (fxx ^ fyx)) & fmask));
+    _mm256_store_si256(q, o0), _mm256_store_si256(q + 1, o1);
+  };
+  s32 x = pf.xa;
+  const u32 *tcol = pf.tcol, *fcol = pf.fcol;
+  // COLS group columns a pair at a time, then the groups left one by one.
+  auto columns = [&](auto cols) GS_AVX2 {
+    constexpr int COLS = decltype(cols)::value;
+    u32 tc[COLS], fc[COLS];
+#pragma GCC unroll 8
+    for (int j = 0; j < COLS; j++) tc[j] = tcol[j], fc[j] = fcol[j];
+    for (int k = 0; k < n; k++) {
+      // Kept apart from the frame's words, which the stores might alias.
+      PairLoop& pl = pls[k];
+      const Lane l0 = pl.l[0], l1 = pl.l[1];
+      u32a* fp = pl.fp;
+      u32 fbase = pl.fbase, fyx = pl.fyx;
+      Half c = pl.hl;
+#pragma GCC unroll 8
+      for (int j = 0; j < COLS; j++) group(l0, l1, fp, fbase, fyx, tc[j], fc[j], &c);
+      if constexpr (!COPY) pl.hl = c;
+    }
+    x += COLS * 8, tcol += COLS, fcol += COLS;
+  };
+  while (x + LINE_COLS * 8 <= xb) columns(std::integral_constant<int, LINE_COLS>{});
+  while (x < xb) columns(std::integral_constant<int, 1>{});
+}
+
+// The column halves of the texel before group g of a pair drawn by
+// line_groups, in places 0 and 2.
+template <int SHAPE>
+GS_AVX2 Half line_before(const FieldPlan& p, const PairLoop& pl, s32 g) {
+  const u32* xt = g_draw.trows.xt;
+  Half h0, h1;
+  // Clamped, the texel before the first is the first.
+  if (g == 0 && !p.repeat) {
+    line_halves<SHAPE, false>(pl.l[0], pl.l[1], xt[0], &h0, &h1);
+    __m256i first = _mm256_setr_epi32(0, 0, 2, 2, 0, 0, 0, 0);
+    return {_mm256_permutevar8x32_epi32(h0.t, first), _mm256_permutevar8x32_epi32(h0.l, first)};
+  }
+  line_halves<SHAPE, false>(pl.l[0], pl.l[1], xt[(g - 8) & (p.size - 1)], &h0, &h1);
+  return {to_after(h1.t), to_after(h1.l)};
+}
+
 template <int SHAPE, bool HALF>
 GS_AVX2 void pair_run(PairLoop* pls, int n, bool plain, bool flat) {
-  if (flat) plain ? pair_groups<SHAPE, HALF, true, true>(pls, n) : pair_groups<SHAPE, HALF, false, true>(pls, n);
-  else plain ? pair_groups<SHAPE, HALF, true, false>(pls, n) : pair_groups<SHAPE, HALF, false, false>(pls, n);
+  constexpr bool LINES = SHAPE == SHAPE_COPY_FIRST || SHAPE == SHAPE_COPY_SECOND ||
+                         (HALF && (SHAPE == SHAPE_ROWS || SHAPE == SHAPE_SHARED));
+  if constexpr (LINES) {
+    if (flat) plain ? line_groups<SHAPE, true, true>(pls, n) : line_groups<SHAPE, false, true>(pls, n);
+    else plain ? line_groups<SHAPE, true, false>(pls, n) : line_groups<SHAPE, false, false>(pls, n);
+  } else {
+    if (flat) plain ? pair_groups<SHAPE, HALF, true, true>(pls, n) : pair_groups<SHAPE, HALF, false, true>(pls, n);
+    else plain ? pair_groups<SHAPE, HALF, true, false>(pls, n) : pair_groups<SHAPE, HALF, false, false>(pls, n);
+  }
 }
 
 // The kind of a pair's run of groups: the loop that draws it.
@@ -407,22 +584,13 @@ GS_AVX2 bool field_pair(const FieldPlan& p, s32 y, PairLoop* run, RunKind* kind)
       if (has[k])
         for (s32 x = xa; x < xb; x++) field_pixel(p, *row[k], x, fbase, fyx[k]);
   };
-  // The groups whose texels lie inside the texture (every group, repeating).
-  // A filtered pixel's texels start one before its group's.
-  s32 lead = NEAREST ? 0 : 1;
-  s32 xg0 = fc.x0 - fc.t0 - lead; // where the texel group starts at texel 0
-  s32 xa = std::min((fc.x0 + 7) & ~7, fc.x1), xb = std::max(fc.x1 & ~7, xa);
-  if (!p.repeat) xa = std::max(xa, xg0), xb = std::min(xb, xg0 + p.size);
-  if (xa >= xb) xa = xb = fc.x1;
+  auto [xa, xb, g, gmask] = group_run(p);
   pixels(fc.x0, xa);
-  s32 g = fc.t0 + lead + (xa - fc.x0);
-  if (p.repeat) g &= p.size - 1;
-  s32 gmask = p.repeat ? p.size - 1 : -1;
   __m256i wl = _mm256_set1_epi16(static_cast<short>(16 - fc.fu)), wr = _mm256_set1_epi16(static_cast<short>(fc.fu));
   __m256i keep = _mm256_set1_epi32(static_cast<int>(fc.keep)), set = _mm256_set1_epi32(static_cast<int>(fc.set));
   if (has[0] && has[1] && !row[0]->known && !row[1]->known) {
     PairLoop& pl = *run;
-    pl.xa = xa, pl.xb = xb, pl.g = g, pl.gmask = gmask;
+    pl.xa = xa, pl.xb = xb, pl.g = g, pl.gmask = gmask, pl.tcol = p.tcol, pl.fcol = p.fcol;
     pl.fbase = fbase, pl.fyx = fyx[0], pl.fp = v32 + fbase + fyx[0];
     pl.l[0] = lane(*row[0]), pl.l[1] = lane(*row[1]);
     pl.wl = wl, pl.wr = wr, pl.keep = keep, pl.set = set;
@@ -430,23 +598,25 @@ GS_AVX2 bool field_pair(const FieldPlan& p, s32 y, PairLoop* run, RunKind* kind)
     kind->plain = plain, kind->flat = p.flat;
     pl.last[0] = pl.last[1] = _mm256_setzero_si256();
     pixels(xb, fc.x1);
+    const Lane &l0 = pl.l[0], &l1 = pl.l[1];
     if (NEAREST) {
-      kind->shape = SHAPE_COPY;
+      kind->shape = l0.aodd != l1.aodd ? SHAPE_COPY : l0.aodd ? SHAPE_COPY_SECOND : SHAPE_COPY_FIRST;
       return true;
     }
-    pl.hb[0] = pl.hb[1] = {pl.last[0], pl.last[0]};
-    if (HALF) pl.hb[0] = half_before(p, pl.l[0], g), pl.hb[1] = half_before(p, pl.l[1], g);
-    else pl.last[0] = lane_before<HALF>(p, pl.l[0], g), pl.last[1] = lane_before<HALF>(p, pl.l[1], g);
     // Which texel rows share lines: the odd field's rows are each one
     // column row; in the even field a pair's second row starts in the line
     // its first row ends in.
     auto same = [](u32 ab, u32 ayx, u32 bb, u32 byx) { return ab == bb && ((ayx ^ byx) & ~15u) == 0; };
-    const Lane &l0 = pl.l[0], &l1 = pl.l[1];
     bool rows = same(l0.abase, l0.ayx, l0.cbase, l0.cyx) && same(l1.abase, l1.ayx, l1.cbase, l1.cyx) && !l0.aodd &&
                 l0.codd && !l1.aodd && l1.codd;
     bool shared = same(l0.cbase, l0.cyx, l1.abase, l1.ayx) && l0.aodd && !l0.codd && l1.aodd && !l1.codd;
     kind->shape = rows ? SHAPE_ROWS : shared ? SHAPE_SHARED : SHAPE_ANY;
     if (!rows && !shared) kind->flat = false;
+    pl.hb[0] = pl.hb[1] = {pl.last[0], pl.last[0]};
+    if (HALF && rows) pl.hl = line_before<SHAPE_ROWS>(p, pl, g);
+    else if (HALF && shared) pl.hl = line_before<SHAPE_SHARED>(p, pl, g);
+    else if (HALF) pl.hb[0] = half_before(p, pl.l[0], g), pl.hb[1] = half_before(p, pl.l[1], g);
+    else pl.last[0] = lane_before<HALF>(p, pl.l[0], g), pl.last[1] = lane_before<HALF>(p, pl.l[1], g);
     return true;
   } else if (has[0] && has[1] && row[0]->known && row[1]->known) {
     // Both rows' texel rows hold one word each (a frame nothing drew on
@@ -499,6 +669,8 @@ GS_AVX2 void field_band(const FieldPlan& p, s32 q0, s32 q1, const bool* filled) 
   auto draw = [&]() {
     switch (kind.shape) {
     case SHAPE_COPY: pair_run<SHAPE_COPY, false>(runs, n, kind.plain, kind.flat); break;
+    case SHAPE_COPY_FIRST: pair_run<SHAPE_COPY_FIRST, false>(runs, n, kind.plain, kind.flat); break;
+    case SHAPE_COPY_SECOND: pair_run<SHAPE_COPY_SECOND, false>(runs, n, kind.plain, kind.flat); break;
     case SHAPE_ROWS: pair_run<SHAPE_ROWS, HALF>(runs, n, kind.plain, kind.flat); break;
     case SHAPE_SHARED: pair_run<SHAPE_SHARED, HALF>(runs, n, kind.plain, kind.flat); break;
     default: pair_run<SHAPE_ANY, HALF>(runs, n, kind.plain, false); break;
@@ -561,7 +733,7 @@ bool gs_field_copy(const GsFieldCopy& fc) {
       }
     }
   }
-  FieldPlan p{&fc, 1 << d.tw, d.wms == GS_WM_REPEAT, kp->half && fc.fu == 8, false, kp->rows};
+  FieldPlan p{&fc, 1 << d.tw, d.wms == GS_WM_REPEAT, kp->half && fc.fu == 8, false, kp->rows, nullptr, nullptr};
   // The highest column parts the row pairs' groups read and write.
   u32 tlast = kp->tlast, flast = kp->flast;
   u32 txmax = column_max(d.trows.xt, 0, p.size, 0), fxmax = column_max(d.frows.xt, fc.x0, fc.x1, 1);
@@ -594,6 +766,12 @@ bool gs_field_copy(const GsFieldCopy& fc) {
   // column part, without the wrap.
   p.flat = tapart && fapart && u64{tlast} + txmax + 16 <= u64{d.trows.mask} + 1 &&
            u64{flast} + fxmax + 16 <= u64{d.frows.mask} + 1;
+  // The run's column parts, looked up once for every pair of the copy.
+  GroupRun run = group_run(p);
+  u32 scale = p.flat ? 4 : 1;
+  for (s32 x = run.xa, g = run.g, i = 0; x < run.xb; x += 8, g = (g + 8) & run.gmask, i++)
+    g_field.tcol[i] = d.trows.xt[g] * scale, g_field.fcol[i] = d.frows.xt[x & 2047] * scale;
+  p.tcol = g_field.tcol, p.fcol = g_field.fcol;
   // Bands of frame rows a page high whose every row reads texels of one
   // word (the black around a picture) are fills, which leave out the pages
   // that already hold their word (those the same fill wrote a field

@@ -169,21 +169,14 @@ const GsTexLin* texels(u32 lo, u32 hi) {
   return t;
 }
 
-} // namespace
-
-void gs_draw_bounds(s32 x0, s32 y0, s32 x1, s32 y1) {
+// gs_draw_bounds for a rectangle cut to the scissor, where the last
+// primitive's outcome does not hold for it.
+__attribute__((noinline)) void bounds_anew(s32 x0, s32 y0, s32 x1, s32 y1) {
   GsDraw& d = g_draw;
-  x0 = std::max(x0, d.scx0), x1 = std::min(x1, d.scx1 + 1);
-  y0 = std::max(y0, d.scy0), y1 = std::min(y1, d.scy1 + 1);
   d.apart = d.bands = false;
   d.lin = nullptr;
   if (x0 >= x1 || y0 >= y1) return;
   BoundsKeep& k = g_keep;
-  if (k.hit && x0 >= k.rx0 && y0 >= k.ry0 && x1 <= k.rx1 && y1 <= k.ry1 && k.changes == gs_texcache_changes() &&
-      k.fast == gs_fast_enabled() && k.threads == gs_band_threads()) {
-    d.apart = d.bands = true, d.lin = k.lin_hit;
-    return;
-  }
   k.hit = false;
   u32 flo, fhi, zlo = 0, zhi = 0;
   // The primitive may write the frame and depth pages of its rectangle.
@@ -232,4 +225,22 @@ void gs_draw_bounds(s32 x0, s32 y0, s32 x1, s32 y1) {
   k.fast = gs_fast_enabled(), k.threads = gs_band_threads();
   k.lin_hit = d.lin;
   k.hit = true;
+}
+
+} // namespace
+
+// (Most primitives of a mesh lie inside the last one's pages: that test
+// comes first, with the rest out of line.)
+void gs_draw_bounds(s32 x0, s32 y0, s32 x1, s32 y1) {
+  GsDraw& d = g_draw;
+  x0 = std::max(x0, d.scx0), x1 = std::min(x1, d.scx1 + 1);
+  y0 = std::max(y0, d.scy0), y1 = std::min(y1, d.scy1 + 1);
+  const BoundsKeep& k = g_keep;
+  // (An empty rectangle may lie inside the kept one: it is drawn by none.)
+  if (k.hit && x0 >= k.rx0 && y0 >= k.ry0 && x1 <= k.rx1 && y1 <= k.ry1 && x0 < x1 && y0 < y1 &&
+      k.changes == gs_texcache_changes() && k.fast == gs_fast_enabled() && k.threads == gs_band_threads()) {
+    d.apart = d.bands = true, d.lin = k.lin_hit;
+    return;
+  }
+  bounds_anew(x0, y0, x1, y1);
 }

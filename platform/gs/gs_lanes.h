@@ -64,10 +64,7 @@ struct Lanes {
   }
   static V tile_row() { return _mm256_setr_epi32(0, 0, -1, -1, 0, 0, -1, -1); }
   // d times tile_dx (wrapping).
-  static V tile_steps(u32 d) {
-    int a = static_cast<int>(d), b = static_cast<int>(2 * d), c = static_cast<int>(3 * d);
-    return _mm256_setr_epi32(0, a, 0, a, b, c, b, c);
-  }
+  static V tile_steps(u32 d) { return _mm256_mullo_epi32(set1(d), tile_dx()); }
   // gather_pair for a tile's indices: the lanes of each row within N of
   // the row's first lane (lanes 0 and 2) make two loads and permutes a
   // row, blended.

@@ -61,7 +61,7 @@ void draw(u64 prim, const GsVertex* q) {
 }
 
 // The vertex a write of `v` to vertex register `reg` queues.
-GsVertex make_vertex(u32 reg, u64 v) {
+__attribute__((always_inline)) inline GsVertex make_vertex(u32 reg, u64 v) {
   bool with_fog = reg == GS_XYZF2 || reg == GS_XYZF3;
   GsVertex x;
   x.x = static_cast<s32>(gs_get(v, XYZ_X));
@@ -80,15 +80,17 @@ GsVertex make_vertex(u32 reg, u64 v) {
 
 // A vertex register write: XYZ2 and XYZF2 may draw, XYZ3 and XYZF3 (and a
 // PACKED vertex with ADC set) only queue the vertex.
+// (The vertex is made in its place in the queue.)
 void vertex(u32 reg, u64 v) {
-  GsVertex x = make_vertex(reg, v);
   u64 prim = effective_prim();
   u32 type = gs_get(prim, PRIM_PRIM);
   const KickRule& rule = k_rules[type];
   if (rule.need == 0) return;
   GsVertex* q = g_gs.queue;
-  q[g_gs.nqueue++] = x;
-  if (g_gs.nqueue < rule.need) return;
+  int n = g_gs.nqueue;
+  q[n] = make_vertex(reg, v);
+  g_gs.nqueue = ++n;
+  if (n < rule.need) return;
   if (reg == GS_XYZ2 || reg == GS_XYZF2) draw(prim, q);
   switch (type) {
   case GS_PRIM_LINESTRIP: q[0] = q[1]; break;

@@ -149,36 +149,64 @@ __attribute__((target("avx2"), always_inline)) inline __m256d plane_at(__m256d a
                                                                      __m256d vy) {
   return _mm256_add_pd(_mm256_add_pd(a, _mm256_mul_pd(dx, vx)), _mm256_mul_pd(dy, vy));
 }
+// Every start value of row r but u and v from the planes P (a0, dx and dy
+// of each four attributes in turn); z, f, u and v returned.
+template <bool G, int TX, bool F>
+__attribute__((target("avx2"), always_inline)) inline __m256d row_avx2(const __m256d* P, __m128d q0, GsTriRow& r) {
+  __m128d yx = _mm_sub_pd(_mm_cvtepi32_pd(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(&r.y))), q0);
+  __m256d vy = _mm256_broadcastsd_pd(yx), vx = _mm256_broadcastsd_pd(_mm_unpackhi_pd(yx, yx));
+  if constexpr (G) _mm_storeu_ps(&r.r, _mm256_cvtpd_ps(plane_at(P[0], P[1], P[2], vx, vy)));
+  else _mm_storeu_ps(&r.r, _mm_setzero_ps());
+  __m256d zfuv = plane_at(P[3], P[4], P[5], vx, vy);
+  __m128d zf = _mm256_castpd256_pd128(zfuv);
+  _mm_storel_pd(&r.z, zf);
+  __m128 stqf = _mm_setzero_ps();
+  if constexpr (TX == 1) stqf = _mm256_cvtpd_ps(plane_at(P[6], P[7], P[8], vx, vy));
+  _mm_storeu_ps(&r.s, stqf);
+  if constexpr (F) r.f = static_cast<f32>(_mm_cvtsd_f64(_mm_unpackhi_pd(zf, zf)));
+  if constexpr (TX != 2) r.u = r.v = 0;
+  return zfuv;
+}
+// u and v of row r from its z, f, u and v.
+__attribute__((target("avx2"), always_inline)) inline void uv_avx2(GsTriRow& r, __m256d zfuv) {
+  __m128d uv = _mm_mul_pd(_mm256_extractf128_pd(zfuv, 1), _mm_set1_pd(65536.0));
+  __m128i t;
+  if (floor2(uv, &t)) r.u = _mm_cvtsi128_si32(t), r.v = _mm_cvtsi128_si32(_mm_shuffle_epi32(t, 0x55));
+  else r.u = floor_s64(_mm_cvtsd_f64(uv)), r.v = floor_s64(_mm_cvtsd_f64(_mm_unpackhi_pd(uv, uv)));
+}
 template <bool G, int TX, bool F>
 __attribute__((target("avx2"))) void row_values_avx2(const f64* a0, const f64* dx, const f64* dy, __m128d q0,
                                                      GsTriRow* rs, int n) {
-  const __m256d A0 = _mm256_load_pd(a0), DX0 = _mm256_load_pd(dx), DY0 = _mm256_load_pd(dy);
-  const __m256d A1 = _mm256_load_pd(a0 + 4), DX1 = _mm256_load_pd(dx + 4), DY1 = _mm256_load_pd(dy + 4);
-  const __m256d A2 = _mm256_load_pd(a0 + 8), DX2 = _mm256_load_pd(dx + 8), DY2 = _mm256_load_pd(dy + 8);
-  for (int i = 0; i < n; i++) {
-    GsTriRow& r = rs[i];
-    __m128d yx = _mm_sub_pd(_mm_cvtepi32_pd(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(&r.y))), q0);
-    __m256d vy = _mm256_broadcastsd_pd(yx), vx = _mm256_broadcastsd_pd(_mm_unpackhi_pd(yx, yx));
-    if constexpr (G) _mm_storeu_ps(&r.r, _mm256_cvtpd_ps(plane_at(A0, DX0, DY0, vx, vy)));
-    else _mm_storeu_ps(&r.r, _mm_setzero_ps());
-    __m256d zfuv = plane_at(A1, DX1, DY1, vx, vy);
-    __m128d zf = _mm256_castpd256_pd128(zfuv);
-    _mm_storel_pd(&r.z, zf);
-    __m128 stqf = _mm_setzero_ps();
-    if constexpr (TX == 1) stqf = _mm256_cvtpd_ps(plane_at(A2, DX2, DY2, vx, vy));
-    _mm_storeu_ps(&r.s, stqf);
-    if constexpr (F) r.f = static_cast<f32>(_mm_cvtsd_f64(_mm_unpackhi_pd(zf, zf)));
-    if constexpr (TX == 2) {
-      __m128d uv = _mm_mul_pd(_mm256_extractf128_pd(zfuv, 1), _mm_set1_pd(65536.0));
-      __m128i t;
-      if (floor2(uv, &t)) r.u = _mm_cvtsi128_si32(t), r.v = _mm_cvtsi128_si32(_mm_shuffle_epi32(t, 0x55));
-      else r.u = floor_s64(_mm_cvtsd_f64(uv)), r.v = floor_s64(_mm_cvtsd_f64(_mm_unpackhi_pd(uv, uv)));
-    } else {
-      r.u = r.v = 0;
+  __m256d P[9];
+  for (int k = 0; k < 3; k++)
+    P[3 * k] = _mm256_load_pd(a0 + 4 * k), P[3 * k + 1] = _mm256_load_pd(dx + 4 * k),
+          P[3 * k + 2] = _mm256_load_pd(dy + 4 * k);
+  int i = 0;
+  if constexpr (TX == 2) {
+    // Two rows at a time: the four floor()s as floor2's, where all fit in
+    // 32 bits, sign-extended in place (u and v lie side by side in a row).
+    static_assert(offsetof(GsTriRow, v) == offsetof(GsTriRow, u) + 8, "u, v in a row");
+    const __m256d k16 = _mm256_set1_pd(65536.0);
+    for (; i + 1 < n; i += 2) {
+      GsTriRow &r0 = rs[i], &r1 = rs[i + 1];
+      __m256d p0 = row_avx2<G, TX, F>(P, q0, r0), p1 = row_avx2<G, TX, F>(P, q0, r1);
+      __m256d uv = _mm256_mul_pd(_mm256_permute2f128_pd(p0, p1, 0x31), k16);
+      __m128i t = _mm256_cvttpd_epi32(uv);
+      if (_mm_movemask_epi8(_mm_cmpeq_epi32(t, _mm_set1_epi32(INT32_MIN)))) {
+        uv_avx2(r0, p0), uv_avx2(r1, p1);
+        continue;
+      }
+      __m256i f = _mm256_add_epi64(_mm256_cvtepi32_epi64(t),
+                                   _mm256_castpd_si256(_mm256_cmp_pd(_mm256_cvtepi32_pd(t), uv, _CMP_GT_OQ)));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(&r0.u), _mm256_castsi256_si128(f));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(&r1.u), _mm256_extracti128_si256(f, 1));
     }
   }
+  for (; i < n; i++) {
+    __m256d p = row_avx2<G, TX, F>(P, q0, rs[i]);
+    if constexpr (TX == 2) uv_avx2(rs[i], p);
+  }
 }
-
 
 } // namespace
 

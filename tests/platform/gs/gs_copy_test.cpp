@@ -75,6 +75,8 @@ const Case k_cases[] = {
      640, 224, 0, 16, 640 * 16, 449 * 16, 0},
     {"field copy, odd field, unfiltered", false, GS_WM_CLAMP, SRC_BP, GS_TFX_MODULATE, 1, grey, GS_PSMZ16S, 0, 0, 0,
      0, 640, 224, 0, 16, 640 * 16, 449 * 16, 0},
+    {"field copy, even field, unfiltered, vertex alpha", false, GS_WM_CLAMP, SRC_BP, GS_TFX_MODULATE, 0, 0x30808080,
+     GS_PSMZ16S, 0, 0, 0, 0, 640, 224, 0, 0, 640 * 16, 448 * 16, 0},
     {"32-bit depth, alpha bit", true, GS_WM_CLAMP, SRC_BP, GS_TFX_MODULATE, 1, grey, GS_PSMZ32, 0, 1, 0, 0, 640, 224,
      0, 0, 640 * 16, 448 * 16, 0},
     {"depth masked, vertex alpha", true, GS_WM_CLAMP, SRC_BP, GS_TFX_MODULATE, 0, 0x30808080, GS_PSMZ16, 1, 0, 0, 0,
