@@ -313,6 +313,7 @@ struct Lanes {
   static V add16(V a, V b) { return _mm256_add_epi16(a, b); }
   static V sub16(V a, V b) { return _mm256_sub_epi16(a, b); }
   static V mullo16(V a, V b) { return _mm256_mullo_epi16(a, b); }
+  static V mullo32(V a, V b) { return _mm256_mullo_epi32(a, b); }
   static V mulhi16(V a, V b) { return _mm256_mulhi_epi16(a, b); }
   template <int K> static V srli16(V a) { return _mm256_srli_epi16(a, K); }
   template <int K> static V slli16(V a) { return _mm256_slli_epi16(a, K); }
@@ -440,12 +441,13 @@ struct Lanes {
   }
   // stq_fixed2 where every lane of u and of v lies in [-2^30, 2^30), so
   // that the cut changes none and no NaN arose, with su in each lane of
-  // dsu and sv / su in dr's (1.0 where they are the same: a product by one
-  // is exact, so no test is made a tile). False, *u and *v left as they
-  // fell, where a lane lies outside: stq_fixed2 then makes them. (A Q of
-  // zero is not taken out: its lanes' S or T over it is infinite or NaN,
-  // which lies outside, and every other lane's product is stq_fixed2's.)
-  __attribute__((always_inline)) static bool stq_fixed2_inside(F s, F t, F q, D dsu, D dr, V* u, V* v) {
+  // dsu, sv / su in dr's (1.0 where they are the same: a product by one
+  // is exact, so no test is made a tile) and 2^30 in off's. False, *u and
+  // *v left as they fell, where a lane lies outside: stq_fixed2 then makes
+  // them. (A Q of zero is not taken out: its lanes' S or T over it is
+  // infinite or NaN, which lies outside, and every other lane's product is
+  // stq_fixed2's.)
+  __attribute__((always_inline)) static bool stq_fixed2_inside(F s, F t, F q, D dsu, D dr, V off, V* u, V* v) {
     __m256d i0 = _mm256_div_pd(dsu, _mm256_cvtps_pd(_mm256_castps256_ps128(q)));
     __m256d i1 = _mm256_div_pd(dsu, _mm256_cvtps_pd(_mm256_extractf128_ps(q, 1)));
     auto both = [&](F num, __m256d j0, __m256d j1) {
@@ -455,9 +457,8 @@ struct Lanes {
     };
     *u = both(s, i0, i1);
     *v = both(t, _mm256_mul_pd(i0, dr), _mm256_mul_pd(i1, dr));
-    // (A word w lies inside where w + 2^30 has no sign bit: a NaN's and an
-    // overflow's 0x80000000 have it too.)
-    V off = _mm256_set1_epi32(0x40000000);
+    // (A word w lies inside where w + 2^30, off's, has no sign bit: a NaN's
+    // and an overflow's 0x80000000 have it too.)
     V out = _mm256_or_si256(_mm256_add_epi32(*u, off), _mm256_add_epi32(*v, off));
     return _mm256_movemask_ps(_mm256_castsi256_ps(out)) == 0;
   }
@@ -657,6 +658,11 @@ struct Lanes {
   static V add16(V a, V b) { return _mm_add_epi16(a, b); }
   static V sub16(V a, V b) { return _mm_sub_epi16(a, b); }
   static V mullo16(V a, V b) { return _mm_mullo_epi16(a, b); }
+  // (Two lanes a product, so the stages step by adds instead.)
+  static V mullo32(V a, V b) {
+    __m128i p02 = _mm_mul_epu32(a, b), p13 = _mm_mul_epu32(_mm_srli_epi64(a, 32), _mm_srli_epi64(b, 32));
+    return _mm_unpacklo_epi32(_mm_shuffle_epi32(p02, 8), _mm_shuffle_epi32(p13, 8));
+  }
   static V mulhi16(V a, V b) { return _mm_mulhi_epi16(a, b); }
   template <int K> static V srli16(V a) { return _mm_srli_epi16(a, K); }
   template <int K> static V slli16(V a) { return _mm_slli_epi16(a, K); }
@@ -740,7 +746,7 @@ struct Lanes {
     *v = both(t, i0, i1);
   }
   // As in AVX2.
-  __attribute__((always_inline)) static bool stq_fixed2_inside(F s, F t, F q, D dsu, D dr, V* u, V* v) {
+  __attribute__((always_inline)) static bool stq_fixed2_inside(F s, F t, F q, D dsu, D dr, V off, V* u, V* v) {
     __m128d i0 = _mm_div_pd(dsu, _mm_cvtps_pd(q)), i1 = _mm_div_pd(dsu, _mm_cvtps_pd(_mm_movehl_ps(q, q)));
     auto both = [&](F num, __m128d j0, __m128d j1) {
       return _mm_unpacklo_epi64(_mm_cvttpd_epi32(_mm_mul_pd(_mm_cvtps_pd(num), j0)),
@@ -748,7 +754,6 @@ struct Lanes {
     };
     *u = both(s, i0, i1);
     *v = both(t, _mm_mul_pd(i0, dr), _mm_mul_pd(i1, dr));
-    V off = _mm_set1_epi32(0x40000000);
     V out = _mm_or_si128(_mm_add_epi32(*u, off), _mm_add_epi32(*v, off));
     return _mm_movemask_ps(_mm_castsi128_ps(out)) == 0;
   }
