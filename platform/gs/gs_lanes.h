@@ -219,26 +219,25 @@ struct Lanes {
   // look at all the lanes, as a reduction over them would make them.
   // (Columns and rows are below 1024, so every difference below is far
   // from wrapping: the test is that none has a bit above the third.)
-  __attribute__((always_inline)) static bool tex_window(V x0, V x1, V y0, V y1, TexWin* w) {
-    V one = _mm256_set1_epi32(1);
+  __attribute__((always_inline)) static bool tex_window(V x0, V x1, V y0, V y1, V one, TexWin* w) {
     V xb = _mm256_broadcastd_epi32(_mm256_castsi256_si128(x0)), yb = _mm256_broadcastd_epi32(_mm256_castsi256_si128(y0));
     w->x = static_cast<u32>(_mm256_cvtsi256_si32(x0)), w->y = static_cast<u32>(_mm256_cvtsi256_si32(y0));
     w->c0 = _mm256_sub_epi32(x0, xb), w->c1 = _mm256_sub_epi32(x1, xb);
     V r = _mm256_sub_epi32(y0, yb);
     w->low = _mm256_cmpgt_epi32(y0, yb);
-    // (r is 0 or 1 and y1 - y0 is 1: r | ((y1 - y0) ^ 1) << 1 is at most 1.)
-    V rows = _mm256_or_si256(r, _mm256_slli_epi32(_mm256_xor_si256(_mm256_sub_epi32(y1, y0), one), 1));
-    V high = _mm256_srli_epi32(_mm256_or_si256(_mm256_or_si256(w->c0, w->c1), _mm256_slli_epi32(rows, 2)), 3);
-    return _mm256_testz_si256(high, high);
+    // (r is 0 or 1, so r << 2 below 8, and y1 - y0 is 1, so its xor with
+    // one shifted by three is zero.)
+    V e = _mm256_xor_si256(_mm256_sub_epi32(y1, y0), one);
+    V all = _mm256_or_si256(_mm256_or_si256(w->c0, w->c1), _mm256_or_si256(_mm256_slli_epi32(r, 2), _mm256_slli_epi32(e, 3)));
+    return _mm256_testz_si256(all, _mm256_set1_epi32(~7));
   }
   // The four texels of each lane of a tile (as tile_texels) from its
-  // window w in p (rows of 1 << tw words, the window's rows made). (Where no
+  // window w in p (rows of `row` words, the window's rows made). (Where no
   // lane reads the third row, it may be the row past the last, which the
   // texel cache holds.)
-  __attribute__((always_inline)) static void window_texels(const u32* p, u32 tw, const TexWin& w, V* t00, V* t10,
+  __attribute__((always_inline)) static void window_texels(const u32* p, size_t row, const TexWin& w, V* t00, V* t10,
                                                            V* t01, V* t11) {
-    size_t row = size_t{1} << tw;
-    const u32* q = p + (static_cast<size_t>(w.y) << tw) + w.x;
+    const u32* q = p + w.y * row + w.x;
     V a = load(q), b = load(q + row), c = load(q + 2 * row);
     __m256 low = _mm256_castsi256_ps(w.low);
     auto pick = [&](V c, V d) {
@@ -621,8 +620,8 @@ struct Lanes {
     u32 x, y;
     V c0, c1, low;
   };
-  static bool tex_window(V, V, V, V, TexWin*) { return false; }
-  static void window_texels(const u32*, u32, const TexWin&, V*, V*, V*, V*) {}
+  static bool tex_window(V, V, V, V, V, TexWin*) { return false; }
+  static void window_texels(const u32*, size_t, const TexWin&, V*, V*, V*, V*) {}
   // As in AVX2, with each row's pair weighed as 16 a + fu (b - a) in
   // 16-bit lanes (modulo 2^16: the sum fits).
   static V bilerp(V t00, V t10, V t01, V t11, V fu, V fv) {
