@@ -259,9 +259,10 @@ struct Lanes {
   // are spread over its pixel's channels by a byte shuffle, as the
   // unpacks spread the texels (the low two pixels of each half, then the
   // high two).
-  __attribute__((always_inline)) static V bilerp(V t00, V t10, V t01, V t11, V fu, V fv) {
+  // (v16: 16 in each lane, held by the caller.)
+  __attribute__((always_inline)) static V bilerp(V t00, V t10, V t01, V t11, V fu, V fv, V v16) {
     // (16 - fu and fu: the low two bytes of each lane; fv: its low byte.)
-    V wu = _mm256_or_si256(_mm256_sub_epi32(_mm256_set1_epi32(16), fu), _mm256_slli_epi32(fu, 8));
+    V wu = _mm256_or_si256(_mm256_sub_epi32(v16, fu), _mm256_slli_epi32(fu, 8));
     const V klo = _mm256_setr_epi8(0, 1, 0, 1, 0, 1, 0, 1, 4, 5, 4, 5, 4, 5, 4, 5, 0, 1, 0, 1, 0, 1, 0, 1, 4, 5, 4, 5, 4,
                                    5, 4, 5);
     const V khi = _mm256_setr_epi8(8, 9, 8, 9, 8, 9, 8, 9, 12, 13, 12, 13, 12, 13, 12, 13, 8, 9, 8, 9, 8, 9, 8, 9, 12,
@@ -624,7 +625,7 @@ struct Lanes {
   static void window_texels(const u32*, size_t, const TexWin&, V*, V*, V*, V*) {}
   // As in AVX2, with each row's pair weighed as 16 a + fu (b - a) in
   // 16-bit lanes (modulo 2^16: the sum fits).
-  static V bilerp(V t00, V t10, V t01, V t11, V fu, V fv) {
+  static V bilerp(V t00, V t10, V t01, V t11, V fu, V fv, V) {
     V u = _mm_or_si128(fu, _mm_slli_epi32(fu, 16)), v = _mm_or_si128(fv, _mm_slli_epi32(fv, 16));
     auto lerp = [](V a, V b, V f) { return _mm_add_epi16(_mm_slli_epi16(a, 4), _mm_mullo_epi16(_mm_sub_epi16(b, a), f)); };
     V ulo = lo32(u), uhi = hi32(u);
