@@ -108,11 +108,16 @@ struct Lanes {
     }
     alignas(32) u32 x[8];
     store(x, i);
+    texel_pairs(p, x, a, b);
+  }
+  // The texels at r + at[l] (*a) and the next (*b) of each lane l: one
+  // 8-byte load a lane, lanes 0, 1, 4, 5 and 2, 3, 6, 7 as texel pairs,
+  // then split.
+  __attribute__((always_inline)) static void texel_pairs(const u32* r, const u32* at, V* a, V* b) {
     auto two = [&](int l) {
-      __m128i q = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + x[l]));
-      return _mm_castpd_si128(_mm_loadh_pd(_mm_castsi128_pd(q), reinterpret_cast<const double*>(p + x[l + 1])));
+      __m128i q = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(r + at[l]));
+      return _mm_castpd_si128(_mm_loadh_pd(_mm_castsi128_pd(q), reinterpret_cast<const double*>(r + at[l + 1])));
     };
-    // Lanes 0, 1, 4, 5 and 2, 3, 6, 7 as texel pairs, then split.
     __m256 lo = _mm256_castsi256_ps(_mm256_inserti128_si256(_mm256_castsi128_si256(two(0)), two(4), 1));
     __m256 hi = _mm256_castsi256_ps(_mm256_inserti128_si256(_mm256_castsi128_si256(two(2)), two(6), 1));
     *a = _mm256_castps_si256(_mm256_shuffle_ps(lo, hi, 0x88));
@@ -153,55 +158,48 @@ struct Lanes {
     }
     gather_both(p, i, j, a, b);
   }
-  // The columns and rows a tile's filtered texels lie in (columns x0 and
-  // x1, rows y0 and y1 of each lane): the lowest and highest of each.
-  struct TexSpan {
-    u32 xlo, xhi, ylo, yhi;
+  // The lowest and highest of the rows of the lanes of a and b (rows are
+  // below 1024: each word holds the highest and 1023 less the lowest, and
+  // one reduction of signed halfwords serves both).
+  struct RowSpan {
+    u32 lo, hi;
   };
-  // (Columns and rows are below 1024: each word holds the highest and 1023
-  // less the lowest, and one reduction of signed halfwords serves both.)
-  __attribute__((always_inline)) static TexSpan tex_span(V x0, V x1, V y0, V y1) {
+  static RowSpan row_span(V a, V b) {
     V top = _mm256_set1_epi32(1023);
-    V px = _mm256_or_si256(_mm256_slli_epi32(_mm256_max_epi32(x0, x1), 16), _mm256_sub_epi32(top, _mm256_min_epi32(x0, x1)));
-    V py = _mm256_or_si256(_mm256_slli_epi32(_mm256_max_epi32(y0, y1), 16), _mm256_sub_epi32(top, _mm256_min_epi32(y0, y1)));
-    V m = _mm256_max_epi16(_mm256_permute2x128_si256(px, py, 0x20), _mm256_permute2x128_si256(px, py, 0x31));
-    m = _mm256_max_epi16(m, _mm256_shuffle_epi32(m, 0x4E));
-    m = _mm256_max_epi16(m, _mm256_shuffle_epi32(m, 0xB1));
-    u32 rx = static_cast<u32>(_mm256_cvtsi256_si32(m)), ry = static_cast<u32>(_mm256_extract_epi32(m, 4));
-    return {1023 - (rx & 0xFFFF), rx >> 16, 1023 - (ry & 0xFFFF), ry >> 16};
+    u32 r = hmax16(_mm256_or_si256(_mm256_slli_epi32(_mm256_max_epi32(a, b), 16), _mm256_sub_epi32(top, _mm256_min_epi32(a, b))));
+    return {1023 - (r & 0xFFFF), r >> 16};
+  }
+  // Whether the rows of every lane of a and b lie in rows lo .. hi (lo <= hi).
+  __attribute__((always_inline)) static bool rows_in(V a, V b, u32 lo, u32 hi) {
+    V l = _mm256_set1_epi32(static_cast<int>(lo)), n = _mm256_set1_epi32(static_cast<int>(hi - lo));
+    V m = _mm256_max_epu32(_mm256_max_epu32(_mm256_sub_epi32(a, l), _mm256_sub_epi32(b, l)), n);
+    return mask(_mm256_cmpeq_epi32(m, n)) == 0xFF;
   }
   // The four texels of each lane of a tile: columns x0 and x1 of rows y0
-  // and y1 of p (rows of 1 << tw words, made), which lie in the span s.
-  // Where the columns lie within eight and each lane's second row is the
-  // one below its first (so rows s.ylo to s.yhi, at most three), each
-  // row's eight words from s.xlo are read once and every lane picks its
-  // own from them (a window may run up to seven words past the last row,
-  // which the texel cache holds); otherwise lane by lane.
-  __attribute__((always_inline)) static void tile_texels(const u32* p, u32 tw, V x0, V x1, V y0, V y1, const TexSpan& s,
-                                                         V* t00, V* t10, V* t01, V* t11) {
+  // and y1 of p (rows of 1 << tw words, made). Where every lane's x1 is
+  // x0 + 1, one 8-byte load a lane and row reads both columns (from one
+  // set of lane offsets where every y1 is also y0 + 1: the second row's
+  // are the first's and a row); otherwise word by word.
+  __attribute__((always_inline)) static void tile_texels(const u32* p, u32 tw, V x0, V x1, V y0, V y1, V* t00, V* t10,
+                                                         V* t01, V* t11) {
     V one = _mm256_set1_epi32(1);
-    if (s.xhi - s.xlo < 8 && s.yhi - s.ylo < 3 && mask(_mm256_cmpeq_epi32(_mm256_sub_epi32(y1, y0), one)) == 0xFF) {
-      // (Each lane's rows are the window's first and second or its second
-      // and third; without a third, its second stands in.)
-      const u32* ra = p + (s.ylo << tw) + s.xlo;
-      V a = load(ra), b = load(ra + (1u << tw)), c = load(p + (s.yhi << tw) + s.xlo);
-      V xl = _mm256_set1_epi32(static_cast<int>(s.xlo));
-      V c0 = _mm256_sub_epi32(x0, xl), c1 = _mm256_sub_epi32(x1, xl);
-      __m256 low = _mm256_castsi256_ps(_mm256_cmpgt_epi32(y0, _mm256_set1_epi32(static_cast<int>(s.ylo))));
-      auto pick = [&](V c, V d) {
-        return _mm256_castps_si256(_mm256_blendv_ps(_mm256_castsi256_ps(c), _mm256_castsi256_ps(d), low));
-      };
-      V pa = _mm256_permutevar8x32_epi32(a, c0), pb = _mm256_permutevar8x32_epi32(b, c0);
-      V pc = _mm256_permutevar8x32_epi32(c, c0);
-      *t00 = pick(pa, pb), *t01 = pick(pb, pc);
-      V qa = _mm256_permutevar8x32_epi32(a, c1), qb = _mm256_permutevar8x32_epi32(b, c1);
-      V qc = _mm256_permutevar8x32_epi32(c, c1);
-      *t10 = pick(qa, qb), *t11 = pick(qb, qc);
+    V i0 = _mm256_add_epi32(sll32(y0, tw), x0);
+    if (mask(_mm256_cmpeq_epi32(x1, _mm256_add_epi32(x0, one))) != 0xFF) {
+      V i1 = _mm256_add_epi32(sll32(y1, tw), x0), d = _mm256_sub_epi32(x1, x0);
+      *t00 = gather(p, i0), *t10 = gather(p, _mm256_add_epi32(i0, d));
+      *t01 = gather(p, i1), *t11 = gather(p, _mm256_add_epi32(i1, d));
       return;
     }
-    V i0 = sll32(y0, tw), i1 = sll32(y1, tw);
-    gather_both(p, _mm256_add_epi32(i0, x0), _mm256_add_epi32(i0, x1), t00, t10);
-    gather_both(p, _mm256_add_epi32(i1, x0), _mm256_add_epi32(i1, x1), t01, t11);
+    alignas(32) u32 a0[8];
+    store(a0, i0);
+    texel_pairs(p, a0, t00, t10);
+    if (mask(_mm256_cmpeq_epi32(y1, _mm256_add_epi32(y0, one))) == 0xFF) {
+      texel_pairs(p + (size_t{1} << tw), a0, t01, t11);
+      return;
+    }
+    alignas(32) u32 a1[8];
+    store(a1, _mm256_add_epi32(sll32(y1, tw), x0));
+    texel_pairs(p, a1, t01, t11);
   }
   // A tile's texel window at lane 0's first texel: columns x to x + 7 of
   // rows y to y + 2. Each lane's columns less x (c0, c1) and, where its
@@ -218,26 +216,25 @@ struct Lanes {
   // look at all the lanes, as a reduction over them would make them.
   // (Columns and rows are below 1024, so every difference below is far
   // from wrapping: the test is that none has a bit above the third.)
-  __attribute__((always_inline)) static bool tex_window(V x0, V x1, V y0, V y1, TexWin* w) {
-    V one = _mm256_set1_epi32(1);
+  __attribute__((always_inline)) static bool tex_window(V x0, V x1, V y0, V y1, V one, TexWin* w) {
     V xb = _mm256_broadcastd_epi32(_mm256_castsi256_si128(x0)), yb = _mm256_broadcastd_epi32(_mm256_castsi256_si128(y0));
     w->x = static_cast<u32>(_mm256_cvtsi256_si32(x0)), w->y = static_cast<u32>(_mm256_cvtsi256_si32(y0));
     w->c0 = _mm256_sub_epi32(x0, xb), w->c1 = _mm256_sub_epi32(x1, xb);
     V r = _mm256_sub_epi32(y0, yb);
     w->low = _mm256_cmpgt_epi32(y0, yb);
-    // (r is 0 or 1 and y1 - y0 is 1: r | ((y1 - y0) ^ 1) << 1 is at most 1.)
-    V rows = _mm256_or_si256(r, _mm256_slli_epi32(_mm256_xor_si256(_mm256_sub_epi32(y1, y0), one), 1));
-    V high = _mm256_srli_epi32(_mm256_or_si256(_mm256_or_si256(w->c0, w->c1), _mm256_slli_epi32(rows, 2)), 3);
-    return _mm256_testz_si256(high, high);
+    // (r is 0 or 1, so r << 2 below 8, and y1 - y0 is 1, so its xor with
+    // one shifted by three is zero.)
+    V e = _mm256_xor_si256(_mm256_sub_epi32(y1, y0), one);
+    V all = _mm256_or_si256(_mm256_or_si256(w->c0, w->c1), _mm256_or_si256(_mm256_slli_epi32(r, 2), _mm256_slli_epi32(e, 3)));
+    return _mm256_testz_si256(all, _mm256_set1_epi32(~7));
   }
   // The four texels of each lane of a tile (as tile_texels) from its
-  // window w in p (rows of 1 << tw words, the window's rows made). (Where no
+  // window w in p (rows of `row` words, the window's rows made). (Where no
   // lane reads the third row, it may be the row past the last, which the
   // texel cache holds.)
-  __attribute__((always_inline)) static void window_texels(const u32* p, u32 tw, const TexWin& w, V* t00, V* t10,
+  __attribute__((always_inline)) static void window_texels(const u32* p, size_t row, const TexWin& w, V* t00, V* t10,
                                                            V* t01, V* t11) {
-    size_t row = size_t{1} << tw;
-    const u32* q = p + (static_cast<size_t>(w.y) << tw) + w.x;
+    const u32* q = p + w.y * row + w.x;
     V a = load(q), b = load(q + row), c = load(q + 2 * row);
     __m256 low = _mm256_castsi256_ps(w.low);
     auto pick = [&](V c, V d) {
@@ -255,19 +252,32 @@ struct Lanes {
   // ((16 - fv) ((16 - fu) t00 + fu t10) + fv ((16 - fu) t01 + fu t11)) >> 8,
   // the sum of the four texels weighed by products of the fractions (every
   // partial sum fits 16 bits). Each row's pair is weighed with one
-  // multiply-add of bytes, the rows in 16-bit lanes.
-  __attribute__((always_inline)) static V bilerp(V t00, V t10, V t01, V t11, V fu, V fv) {
-    V wu = _mm256_or_si256(_mm256_sub_epi32(_mm256_set1_epi32(16), fu), _mm256_slli_epi32(fu, 8));
-    wu = _mm256_or_si256(wu, _mm256_slli_epi32(wu, 16));
-    V wlo = _mm256_unpacklo_epi32(wu, wu), whi = _mm256_unpackhi_epi32(wu, wu);
+  // multiply-add of bytes, the rows in 16-bit lanes; each lane's weights
+  // are spread over its pixel's channels by a byte shuffle, as the
+  // unpacks spread the texels (the low two pixels of each half, then the
+  // high two).
+  // (v16: 16 in each lane, held by the caller.)
+  __attribute__((always_inline)) static V bilerp(V t00, V t10, V t01, V t11, V fu, V fv, V v16) {
+    // (16 - fu and fu: the low two bytes of each lane; fv: its low byte.)
+    V wu = _mm256_or_si256(_mm256_sub_epi32(v16, fu), _mm256_slli_epi32(fu, 8));
+    const V klo = _mm256_setr_epi8(0, 1, 0, 1, 0, 1, 0, 1, 4, 5, 4, 5, 4, 5, 4, 5, 0, 1, 0, 1, 0, 1, 0, 1, 4, 5, 4, 5, 4,
+                                   5, 4, 5);
+    const V khi = _mm256_setr_epi8(8, 9, 8, 9, 8, 9, 8, 9, 12, 13, 12, 13, 12, 13, 12, 13, 8, 9, 8, 9, 8, 9, 8, 9, 12,
+                                   13, 12, 13, 12, 13, 12, 13);
+    const V vlo = _mm256_setr_epi8(0, -1, 0, -1, 0, -1, 0, -1, 4, -1, 4, -1, 4, -1, 4, -1, 0, -1, 0, -1, 0, -1, 0, -1, 4,
+                                   -1, 4, -1, 4, -1, 4, -1);
+    const V vhi = _mm256_setr_epi8(8, -1, 8, -1, 8, -1, 8, -1, 12, -1, 12, -1, 12, -1, 12, -1, 8, -1, 8, -1, 8, -1, 8,
+                                   -1, 12, -1, 12, -1, 12, -1, 12, -1);
+    V wlo = _mm256_shuffle_epi8(wu, klo), whi = _mm256_shuffle_epi8(wu, khi);
     V alo = _mm256_maddubs_epi16(_mm256_unpacklo_epi8(t00, t10), wlo);
     V ahi = _mm256_maddubs_epi16(_mm256_unpackhi_epi8(t00, t10), whi);
     V blo = _mm256_maddubs_epi16(_mm256_unpacklo_epi8(t01, t11), wlo);
     V bhi = _mm256_maddubs_epi16(_mm256_unpackhi_epi8(t01, t11), whi);
-    V f = _mm256_or_si256(fv, _mm256_slli_epi32(fv, 16));
     // (16 - fv) a + fv b as 16 a + fv (b - a), modulo 2^16 (the sum fits).
-    V lo = _mm256_add_epi16(_mm256_slli_epi16(alo, 4), _mm256_mullo_epi16(_mm256_sub_epi16(blo, alo), lo32(f)));
-    V hi = _mm256_add_epi16(_mm256_slli_epi16(ahi, 4), _mm256_mullo_epi16(_mm256_sub_epi16(bhi, ahi), hi32(f)));
+    V lo = _mm256_add_epi16(_mm256_slli_epi16(alo, 4),
+                            _mm256_mullo_epi16(_mm256_sub_epi16(blo, alo), _mm256_shuffle_epi8(fv, vlo)));
+    V hi = _mm256_add_epi16(_mm256_slli_epi16(ahi, 4),
+                            _mm256_mullo_epi16(_mm256_sub_epi16(bhi, ahi), _mm256_shuffle_epi8(fv, vhi)));
     return _mm256_packus_epi16(_mm256_srli_epi16(lo, 8), _mm256_srli_epi16(hi, 8));
   }
   static V sub32(V a, V b) { return _mm256_sub_epi32(a, b); }
@@ -583,18 +593,23 @@ struct Lanes {
     __m128 lo = _mm_castsi128_ps(two(0)), hi = _mm_castsi128_ps(two(2));
     *a = _mm_castps_si128(_mm_shuffle_ps(lo, hi, 0x88)), *b = _mm_castps_si128(_mm_shuffle_ps(lo, hi, 0xDD));
   }
-  // As in AVX2; only the rows are needed here (x of the span is left 0).
-  struct TexSpan {
-    u32 xlo, xhi, ylo, yhi;
+  // As in AVX2.
+  struct RowSpan {
+    u32 lo, hi;
   };
-  static TexSpan tex_span(V, V, V y0, V y1) {
-    V py = _mm_or_si128(_mm_slli_epi32(max32(y0, y1), 16), _mm_sub_epi32(_mm_set1_epi32(1023), min32(y0, y1)));
-    u32 ry = hmax16(py);
-    return {0, 0, 1023 - (ry & 0xFFFF), ry >> 16};
+  static RowSpan row_span(V a, V b) {
+    u32 r = hmax16(_mm_or_si128(_mm_slli_epi32(max32(a, b), 16), _mm_sub_epi32(_mm_set1_epi32(1023), min32(a, b))));
+    return {1023 - (r & 0xFFFF), r >> 16};
+  }
+  // As in AVX2 (rows are below 1024, so signed compares serve).
+  static bool rows_in(V a, V b, u32 lo, u32 hi) {
+    V l = _mm_set1_epi32(static_cast<int>(lo)), h = _mm_set1_epi32(static_cast<int>(hi));
+    V out = _mm_or_si128(_mm_or_si128(_mm_cmpgt_epi32(l, a), _mm_cmpgt_epi32(a, h)),
+                         _mm_or_si128(_mm_cmpgt_epi32(l, b), _mm_cmpgt_epi32(b, h)));
+    return _mm_movemask_epi8(out) == 0;
   }
   // Lane by lane, a texel pair at a time where x1 is x0 + 1.
-  static void tile_texels(const u32* p, u32 tw, V x0, V x1, V y0, V y1, const TexSpan&, V* t00, V* t10, V* t01,
-                          V* t11) {
+  static void tile_texels(const u32* p, u32 tw, V x0, V x1, V y0, V y1, V* t00, V* t10, V* t01, V* t11) {
     V i0 = sll32(y0, tw), i1 = sll32(y1, tw);
     gather_pair(p, 0, _mm_add_epi32(i0, x0), _mm_add_epi32(i0, x1), t00, t10);
     gather_pair(p, 0, _mm_add_epi32(i1, x0), _mm_add_epi32(i1, x1), t01, t11);
@@ -604,11 +619,11 @@ struct Lanes {
     u32 x, y;
     V c0, c1, low;
   };
-  static bool tex_window(V, V, V, V, TexWin*) { return false; }
-  static void window_texels(const u32*, u32, const TexWin&, V*, V*, V*, V*) {}
+  static bool tex_window(V, V, V, V, V, TexWin*) { return false; }
+  static void window_texels(const u32*, size_t, const TexWin&, V*, V*, V*, V*) {}
   // As in AVX2, with each row's pair weighed as 16 a + fu (b - a) in
   // 16-bit lanes (modulo 2^16: the sum fits).
-  static V bilerp(V t00, V t10, V t01, V t11, V fu, V fv) {
+  static V bilerp(V t00, V t10, V t01, V t11, V fu, V fv, V) {
     V u = _mm_or_si128(fu, _mm_slli_epi32(fu, 16)), v = _mm_or_si128(fv, _mm_slli_epi32(fv, 16));
     auto lerp = [](V a, V b, V f) { return _mm_add_epi16(_mm_slli_epi16(a, 4), _mm_mullo_epi16(_mm_sub_epi16(b, a), f)); };
     V ulo = lo32(u), uhi = hi32(u);

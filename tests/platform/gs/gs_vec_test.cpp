@@ -520,10 +520,10 @@ namespace {
 
 // Triangles whose texels a tile reads lie close together (the texture
 // mapped about one texel a pixel, straight, mirrored, turned, magnified or
-// a little minified) or far apart (many texels a pixel) across a texture's
-// first and last rows and columns, repeating and clamped, filtered (the
-// first eight rounds) and nearest: local memory must match the general
-// stage.
+// a little minified) or apart (minified, or many texels a pixel: each
+// lane's texels read on their own) across a texture's first and last rows
+// and columns, repeating and clamped, filtered (the first eight rounds) and
+// nearest: local memory must match the general stage.
 TEST(GsVec, CloseTexelsMatchGeneralStage) {
   struct Case {
     const char* name;
@@ -537,6 +537,7 @@ TEST(GsVec, CloseTexelsMatchGeneralStage) {
       {"magnified", {{0.4f, 0.1f}, {-0.05f, 0.45f}}},
       {"a little minified and sheared", {{1.6f, 0.3f}, {-0.2f, 1.3f}}},
       {"many texels a pixel, mirrored down", {{9.0f, 2.5f}, {1.5f, -7.0f}}},
+      {"minified, no tile within a window", {{3.0f, 0.5f}, {-0.5f, 2.5f}}},
   };
   auto run = [](const Case& c, u32 seed, bool fast, bool avx2) {
     const u64 z_geq = gs_val(TEST_ZTE, 1) | gs_val(TEST_ZTST, GS_ZTST_GEQUAL);
