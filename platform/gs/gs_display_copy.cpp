@@ -324,14 +324,6 @@ GS_AVX2 inline void store_line(__m256i* q, __m256i a, __m256i b) {
   _mm256_store_si256(q + 1, _mm256_unpackhi_epi64(a, b));
 }
 
-// What a run's loops address memory with: local memory, the frame's and
-// the texture's column parts and masks.
-struct RunTables {
-  u32a* v32 = gs_vram32();
-  const u32* fxt = g_draw.frows.xt;
-  const u32* txt = g_draw.trows.xt;
-  u32 fmask = g_draw.frows.mask, tmask = g_draw.trows.mask;
-};
 
 // Pairs of frame rows pls[0 .. n) (one below the other, with the same run
 // of groups) drawn two group columns at a time, so that each pair of
@@ -343,7 +335,11 @@ struct RunTables {
 // part, with no wrap at the end of memory.
 template <int SHAPE, bool HALF, bool PLAIN, bool FLAT>
 GS_AVX2 void pair_groups(PairLoop* pls, int n) {
-  const auto [v32, fxt, txt, fmask, tmask] = RunTables{};
+  // (Local memory, the frame's and the texture's column parts and masks,
+  // as plain locals: the lambdas below capture them.)
+  u32a* const v32 = gs_vram32();
+  const u32 *const fxt = g_draw.frows.xt, *const txt = g_draw.trows.xt;
+  const u32 fmask = g_draw.frows.mask, tmask = g_draw.trows.mask;
   const PairLoop& pf = pls[0];
   const __m256i wl = pf.wl, wr = pf.wr, keep = pf.keep, set = pf.set;
   const s32 xb = pf.xb, gmask = pf.gmask;
@@ -466,7 +462,10 @@ constexpr int LINE_COLS = 4;
 // (SHAPE_COPY_FIRST, SHAPE_COPY_SECOND), in the frame line's order.
 template <int SHAPE, bool PLAIN, bool FLAT>
 GS_AVX2 void line_groups(PairLoop* pls, int n) {
-  const auto [v32, fxt, txt, fmask, tmask] = RunTables{};
+  // (Local memory and the frame's and the texture's masks, as plain
+  // locals: the lambdas below capture them.)
+  u32a* const v32 = gs_vram32();
+  const u32 fmask = g_draw.frows.mask, tmask = g_draw.trows.mask;
   const PairLoop& pf = pls[0];
   const __m256i keep = pf.keep, set = pf.set;
   const s32 xb = pf.xb;
