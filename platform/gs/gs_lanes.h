@@ -63,8 +63,9 @@ struct Lanes {
     *t0 = _mm256_permute2x128_si256(lo, hi, 0x20), *t1 = _mm256_permute2x128_si256(lo, hi, 0x31);
   }
   static V tile_row() { return _mm256_setr_epi32(0, 0, -1, -1, 0, 0, -1, -1); }
-  // d times tile_dx (wrapping).
-  static V tile_steps(u32 d) { return _mm256_mullo_epi32(set1(d), tile_dx()); }
+  // What a tile's u or v takes of a step d a pixel: its lanes multiply
+  // their offset k by it.
+  static V tile_steps(u32 d) { return set1(d); }
   // gather_pair for a tile's indices: the lanes of each row within N of
   // the row's first lane (lanes 0 and 2) make two loads and permutes a
   // row, blended.
@@ -559,6 +560,8 @@ struct Lanes {
   // (the same pixels of the row below): pixels x, x + 1 and x + 2, x + 3.
   static void tiles(V a, V b, V* t0, V* t1) { *t0 = _mm_unpacklo_epi64(a, b), *t1 = _mm_unpackhi_epi64(a, b); }
   static V tile_row() { return _mm_setr_epi32(0, 0, -1, -1); }
+  // What a tile's u or v takes of a step d a pixel: d times tile_dx
+  // (wrapping), as the lanes step from the first tile's values.
   static V tile_steps(u32 d) { return _mm_setr_epi32(0, static_cast<int>(d), 0, static_cast<int>(d)); }
   static void gather_pair_tile(const u32* p, u32, V i, V j, V* a, V* b) { gather_pair(p, 0, i, j, a, b); }
   template <bool TILE>
