@@ -63,9 +63,6 @@ struct Lanes {
     *t0 = _mm256_permute2x128_si256(lo, hi, 0x20), *t1 = _mm256_permute2x128_si256(lo, hi, 0x31);
   }
   static V tile_row() { return _mm256_setr_epi32(0, 0, -1, -1, 0, 0, -1, -1); }
-  // What a tile's u or v takes of a step d a pixel: its lanes multiply
-  // their offset k by it.
-  static V tile_steps(u32 d) { return set1(d); }
   // gather_pair for a tile's indices: the lanes of each row within N of
   // the row's first lane (lanes 0 and 2) make two loads and permutes a
   // row, blended.
@@ -385,18 +382,23 @@ struct Lanes {
   }
   // The lanes of a tile with p in its first row's and q in its second's.
   static V tile_words(u32 p, u32 q) { return _mm256_blend_epi32(set1(p), set1(q), 0xCC); }
-  // tile_words of the low words of pa[0] + du ka and qa[0] + du kb in *u,
-  // and of pa[1] + dv ka and qa[1] + dv kb in *v (pa, qa: the u and v of
-  // two rows), all four sums at once.
-  __attribute__((always_inline)) static void tile_uv(const s64* pa, const s64* qa, u32 ka, u32 kb, u32 du, u32 dv,
-                                                     V* u, V* v) {
-    __m128 p = _mm_loadu_ps(reinterpret_cast<const float*>(pa)), q = _mm_loadu_ps(reinterpret_cast<const float*>(qa));
-    __m128i uv = _mm_castps_si128(_mm_shuffle_ps(p, q, 0x88)); // pu pv qu qv
-    __m128i k = _mm_setr_epi32(static_cast<int>(ka), static_cast<int>(ka), static_cast<int>(kb), static_cast<int>(kb));
-    __m128i d = _mm_setr_epi32(static_cast<int>(du), static_cast<int>(dv), static_cast<int>(du), static_cast<int>(dv));
-    V t = _mm256_castsi128_si256(_mm_add_epi32(uv, _mm_mullo_epi32(k, d)));
-    *u = _mm256_permutevar8x32_epi32(t, _mm256_setr_epi32(0, 0, 2, 2, 0, 0, 2, 2));
-    *v = _mm256_permutevar8x32_epi32(t, _mm256_setr_epi32(1, 1, 3, 3, 1, 1, 3, 3));
+  // The steps of a tile's u and v (uv_rows, uv_tile) for steps du and dv
+  // a pixel: the lanes multiply their offset k by them.
+  struct UVSteps {
+    V du, dv;
+  };
+  static UVSteps uv_steps(u32 du, u32 dv) { return {set1(du), set1(dv)}; }
+  // A row pair's u and v for uv_tile, from pa and qa, the u and v of its
+  // two rows at their starts: the rows' own (the first tile's offsets ka,
+  // kb are not needed, as each tile multiplies).
+  static void uv_rows(const s64* pa, const s64* qa, u32, u32, const UVSteps&, V* u, V* v) {
+    *u = tile_words(static_cast<u32>(pa[0]), static_cast<u32>(qa[0]));
+    *v = tile_words(static_cast<u32>(pa[1]), static_cast<u32>(qa[1]));
+  }
+  // The u and v of the next tile of a row pair (the low words of u + du k,
+  // lanes k from their rows' starts) from its uv_rows *ru, *rv.
+  static void uv_tile(V* ru, V* rv, V k, const UVSteps& s, V* u, V* v) {
+    *u = add32(*ru, mullo32(k, s.du)), *v = add32(*rv, mullo32(k, s.dv));
   }
   // fclamp255 of each of r, g, b and a as the bytes of one word a lane.
   // (min gives its second operand for a NaN, which truncates to 0x80000000;
@@ -560,9 +562,6 @@ struct Lanes {
   // (the same pixels of the row below): pixels x, x + 1 and x + 2, x + 3.
   static void tiles(V a, V b, V* t0, V* t1) { *t0 = _mm_unpacklo_epi64(a, b), *t1 = _mm_unpackhi_epi64(a, b); }
   static V tile_row() { return _mm_setr_epi32(0, 0, -1, -1); }
-  // What a tile's u or v takes of a step d a pixel: d times tile_dx
-  // (wrapping), as the lanes step from the first tile's values.
-  static V tile_steps(u32 d) { return _mm_setr_epi32(0, static_cast<int>(d), 0, static_cast<int>(d)); }
   static void gather_pair_tile(const u32* p, u32, V i, V j, V* a, V* b) { gather_pair(p, 0, i, j, a, b); }
   template <bool TILE>
   static V gather_near(const u32* p, u32, V i) { return gather(p, i); }
@@ -676,11 +675,6 @@ struct Lanes {
   static V add16(V a, V b) { return _mm_add_epi16(a, b); }
   static V sub16(V a, V b) { return _mm_sub_epi16(a, b); }
   static V mullo16(V a, V b) { return _mm_mullo_epi16(a, b); }
-  // (Two lanes a product, so the stages step by adds instead.)
-  static V mullo32(V a, V b) {
-    __m128i p02 = _mm_mul_epu32(a, b), p13 = _mm_mul_epu32(_mm_srli_epi64(a, 32), _mm_srli_epi64(b, 32));
-    return _mm_unpacklo_epi32(_mm_shuffle_epi32(p02, 8), _mm_shuffle_epi32(p13, 8));
-  }
   static V mulhi16(V a, V b) { return _mm_mulhi_epi16(a, b); }
   template <int K> static V srli16(V a) { return _mm_srli_epi16(a, K); }
   template <int K> static V slli16(V a) { return _mm_slli_epi16(a, K); }
@@ -725,10 +719,27 @@ struct Lanes {
     out[2] = _mm_shuffle_ps(hi, hi, 0x50), out[3] = _mm_shuffle_ps(hi, hi, 0xFA);
   }
   static V tile_words(u32 p, u32 q) { return _mm_unpacklo_epi64(set1(p), set1(q)); }
-  __attribute__((always_inline)) static void tile_uv(const s64* pa, const s64* qa, u32 ka, u32 kb, u32 du, u32 dv,
+  // (With no product of words, the lanes step from the first tile's u and
+  // v: dxu and dxv are du and dv times tile_dx, wrapping, and the steps a
+  // tile's, du and dv times 2.)
+  struct UVSteps {
+    V dxu, dxv, tu, tv;
+    u32 du, dv;
+  };
+  static UVSteps uv_steps(u32 du, u32 dv) {
+    return {_mm_setr_epi32(0, static_cast<int>(du), 0, static_cast<int>(du)),
+            _mm_setr_epi32(0, static_cast<int>(dv), 0, static_cast<int>(dv)), set1(du * 2), set1(dv * 2), du, dv};
+  }
+  // The first tile's u and v: the low words of the rows' at offsets ka and
+  // kb (a sum of products' low words are those of the low words').
+  __attribute__((always_inline)) static void uv_rows(const s64* pa, const s64* qa, u32 ka, u32 kb, const UVSteps& s,
                                                      V* u, V* v) {
-    *u = tile_words(static_cast<u32>(pa[0]) + du * ka, static_cast<u32>(qa[0]) + du * kb);
-    *v = tile_words(static_cast<u32>(pa[1]) + dv * ka, static_cast<u32>(qa[1]) + dv * kb);
+    *u = add32(tile_words(static_cast<u32>(pa[0]) + s.du * ka, static_cast<u32>(qa[0]) + s.du * kb), s.dxu);
+    *v = add32(tile_words(static_cast<u32>(pa[1]) + s.dv * ka, static_cast<u32>(qa[1]) + s.dv * kb), s.dxv);
+  }
+  static void uv_tile(V* ru, V* rv, V, const UVSteps& s, V* u, V* v) {
+    *u = *ru, *v = *rv;
+    *ru = add32(*ru, s.tu), *rv = add32(*rv, s.tv);
   }
   static V rgba_clamped(F r, F g, F b, F a) {
     V c = fclamp255(r);
