@@ -96,6 +96,75 @@ struct EdgeStep {
   }
 };
 
+// The edges the walk steps in 32-bit lanes, x, r, d, s_q and s_r of an
+// EdgeStep in each lane: lane 0 the left edge of the rows above the middle
+// vertex, lane 1 their right edge, lane 2 the short edge of the rows below
+// it (from row ym; the long edge goes on from where the rows above left
+// it). Lanes of an edge with no rows hold no value of use.
+struct EdgeLanes {
+  __m128i x, r, d, sq, sr;
+};
+
+// EdgeLanes for a triangle of window coordinates wx, wy (top first) with
+// rows ya .. ym above the middle vertex and ym .. yb below, its long edge
+// on the left where long_left: an EdgeStep an edge.
+EdgeLanes edge_lanes_each(const s32* wx, const s32* wy, s32 ya, s32 ym, s32 yb, bool long_left) {
+  EdgeStep el{}, e1{}, e2{};
+  el.start(wx[0], wy[0], wx[2], wy[2], static_cast<s64>(ya) * 16);
+  if (ya < ym) e1.start(wx[0], wy[0], wx[1], wy[1], static_cast<s64>(ya) * 16);
+  if (ym < yb) e2.start(wx[1], wy[1], wx[2], wy[2], static_cast<s64>(ym) * 16);
+  const EdgeStep& l = long_left ? el : e1;
+  const EdgeStep& r = long_left ? e1 : el;
+  auto lanes = [&](s64 EdgeStep::*f) {
+    return _mm_set_epi32(0, static_cast<int>(e2.*f), static_cast<int>(r.*f), static_cast<int>(l.*f));
+  };
+  return {lanes(&EdgeStep::x), lanes(&EdgeStep::r), lanes(&EdgeStep::d), lanes(&EdgeStep::sq), lanes(&EdgeStep::sr)};
+}
+
+// The same EdgeLanes with the three edges' operations side by side in
+// lanes (wx and wy four long): false, with nothing made, where a quotient
+// does not fit 32 bits. Each x = ceil(n / d) and s_q = floor(step / d) is
+// EdgeStep's with no remainder to put it right: n is below 2^36, so its
+// double and the quotient's are those of the integers, and a quotient
+// below 2^31 that is no whole number lies at least 1 / d >= 2^-21 from
+// one, more than its double's rounding (below 2^31 2^-53) can move it.
+// The remainders' low 32 bits, which the lanes' products give, are all of
+// them (they lie in [0, d)).
+__attribute__((target("avx2"))) bool edge_lanes_avx2(const s32* wx, const s32* wy, s32 ya, s32 ym, bool long_left,
+                                                     EdgeLanes* e) {
+  const __m128i zero = _mm_setzero_si128();
+  __m128 vx = _mm_loadu_ps(reinterpret_cast<const f32*>(wx)), vy = _mm_loadu_ps(reinterpret_cast<const f32*>(wy));
+  // Edges from vertex a to vertex b: (0, 2) and (0, 1) in lanes 0 and 1 in
+  // the order they lie, (1, 2) in lane 2, and (0, 2) again in lane 3.
+  alignas(16) static const s32 k_b[2][4] = {{1, 2, 2, 2}, {2, 1, 2, 2}};
+  const __m128i bi = _mm_load_si128(reinterpret_cast<const __m128i*>(k_b[long_left]));
+  __m128i ax = _mm_shuffle_epi32(_mm_castps_si128(vx), _MM_SHUFFLE(0, 1, 0, 0));
+  __m128i ay = _mm_shuffle_epi32(_mm_castps_si128(vy), _MM_SHUFFLE(0, 1, 0, 0));
+  __m128i bx = _mm_castps_si128(_mm_permutevar_ps(vx, bi)), by = _mm_castps_si128(_mm_permutevar_ps(vy, bi));
+  __m128i ys = _mm_slli_epi32(_mm_set_epi32(ya, ym, ya, ya), 4);
+  // (An edge of no height has no rows: it is taken a sixteenth high and
+  // across none, so that its quotients are small.)
+  __m128i h = _mm_sub_epi32(by, ay), flat = _mm_cmpeq_epi32(h, zero);
+  h = _mm_sub_epi32(h, flat);
+  __m128i dx = _mm_andnot_si128(flat, _mm_sub_epi32(bx, ax)), dy = _mm_sub_epi32(ys, ay);
+  __m128i d = _mm_slli_epi32(h, 4), step = _mm_slli_epi32(dx, 4);
+  // -n = -(ax h + (ys - ay)(bx - ax)), exact: each product is below 2^35.
+  __m256d n = _mm256_add_pd(_mm256_mul_pd(_mm256_cvtepi32_pd(ax), _mm256_cvtepi32_pd(h)),
+                            _mm256_mul_pd(_mm256_cvtepi32_pd(dy), _mm256_cvtepi32_pd(dx)));
+  __m256d fd = _mm256_cvtepi32_pd(d);
+  __m256d qx = _mm256_floor_pd(_mm256_div_pd(_mm256_sub_pd(_mm256_setzero_pd(), n), fd));
+  __m256d qs = _mm256_floor_pd(_mm256_div_pd(_mm256_cvtepi32_pd(step), fd));
+  __m128i fx = _mm256_cvttpd_epi32(qx), fs = _mm256_cvttpd_epi32(qs);
+  const __m128i min = _mm_set1_epi32(INT32_MIN);
+  if (!_mm_testz_si128(_mm_or_si128(_mm_cmpeq_epi32(fx, min), _mm_cmpeq_epi32(fs, min)), _mm_set1_epi32(-1))) return false;
+  // Their remainders: -n - q d and step - q d.
+  __m128i rx = _mm_sub_epi32(_mm_sub_epi32(zero, _mm_add_epi32(_mm_mullo_epi32(ax, h), _mm_mullo_epi32(dy, dx))),
+                             _mm_mullo_epi32(fx, d));
+  __m128i rs = _mm_sub_epi32(step, _mm_mullo_epi32(fs, d));
+  e->x = _mm_sub_epi32(zero, fx), e->r = rx, e->d = d, e->sq = fs, e->sr = rs;
+  return true;
+}
+
 WinVertex window(const GsVertex& v) {
   WinVertex w;
   w.x = v.x - g_draw.ofx;
@@ -502,33 +571,33 @@ void tri_rows(const GsVertex* vq, const GsVertex* const* w, const s32* wx, const
     if (!batch)
       for (int i = 0; i < n; i++) gs_span_draw(span_of(rows[i]));
   };
-  EdgeStep el{}, es{};
-  el.start(wx[0], wy[0], wx[2], wy[2], static_cast<s64>(ya) * 16);
   s32 ym = std::clamp(ceil16(wy[1]), ya, yb);
-  if (ya < ym) es.start(wx[0], wy[0], wx[1], wy[1], static_cast<s64>(ya) * 16);
-  int n = 0;
+  // (With the fast stages off each edge is set up alone, with EdgeStep:
+  // the tests hold the packed set-up to it.)
+  EdgeLanes e;
+  if (!gs_fast_enabled() || !gs_vec_avx2() || !edge_lanes_avx2(wx, wy, ya, ym, long_left, &e))
+    e = edge_lanes_each(wx, wy, ya, ym, yb, long_left);
+  // The next row's place in the batch, in bytes from its start (a row with
+  // pixels moves it on by a row).
+  size_t at = 0;
+  constexpr size_t ROW = sizeof(GsTriRow);
   // The left edge and the right one (the long edge and the short one, as
   // the triangle lies) stepped together, a 32-bit lane each: lane 0 the
   // left, lane 1 the right. (Every value fits: d = 16 h is below 2^21, r
   // and s_r below d, and x and s_q, pixels inside the edge's extent and a
   // step across it, below 2^18.)
-  __m128i X, R, D, SQ, SR;
-  auto lanes = [](s64 l, s64 r) { return _mm_set_epi32(0, 0, static_cast<int>(r), static_cast<int>(l)); };
-  auto pack = [&] {
-    const EdgeStep& l = long_left ? el : es;
-    const EdgeStep& r = long_left ? es : el;
-    X = lanes(l.x, r.x), R = lanes(l.r, r.r), D = lanes(l.d, r.d), SQ = lanes(l.sq, r.sq), SR = lanes(l.sr, r.sr);
-  };
+  __m128i X = e.x, R = e.r, D = e.d, SQ = e.sq, SR = e.sr;
   // The rows up to row ye; a triangle of fewer rows than a batch needs no
   // test for a batch's end.
   auto walk = [&](auto whole, s32 y, s32 ye) __attribute__((always_inline)) {
     for (; y < ye; y++) {
       // (A batch ends after an odd row where it can, so the one-pass stage
       // takes its rows in whole pairs.)
-      rows[n].y = y;
-      _mm_storel_epi64(reinterpret_cast<__m128i*>(&rows[n].x0), X);
-      n += _mm_cvtsi128_si32(_mm_cmpgt_epi32(_mm_shuffle_epi32(X, 0x55), X)) & 1;
-      if (!whole && n >= BATCH - 1 && (n == BATCH || (y & 1))) flush(n), n = 0;
+      GsTriRow* row = reinterpret_cast<GsTriRow*>(reinterpret_cast<char*>(rows) + at);
+      row->y = y;
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(&row->x0), X);
+      at += static_cast<u32>(_mm_cvtsi128_si32(_mm_cmpgt_epi32(_mm_shuffle_epi32(X, 0x55), X))) & ROW;
+      if (!whole && at >= (BATCH - 1) * ROW && (at == BATCH * ROW || (y & 1))) flush(BATCH - (at == (BATCH - 1) * ROW)), at = 0;
       // As EdgeStep::next in each lane.
       __m128i c = _mm_cmpgt_epi32(SR, R);
       X = _mm_sub_epi32(_mm_add_epi32(X, SQ), c);
@@ -536,20 +605,21 @@ void tri_rows(const GsVertex* vq, const GsVertex* const* w, const s32* wx, const
     }
   };
   auto halves = [&](auto whole) __attribute__((always_inline)) {
-    pack();
     walk(whole, ya, ym);
     if (ym < yb) {
-      // The long edge where the walk left it, the short one anew.
-      __m128i lx = long_left ? X : _mm_shuffle_epi32(X, 0x55), lr = long_left ? R : _mm_shuffle_epi32(R, 0x55);
-      el.x = _mm_cvtsi128_si32(lx), el.r = _mm_cvtsi128_si32(lr);
-      es.start(wx[1], wy[1], wx[2], wy[2], static_cast<s64>(ym) * 16);
-      pack();
+      // The long edge where the walk left it, the short one anew (from
+      // lane 2).
+      __m128i keep = long_left ? _mm_cvtsi32_si128(-1) : _mm_slli_si128(_mm_cvtsi32_si128(-1), 4);
+      auto next = [&](__m128i now, __m128i all) {
+        return _mm_or_si128(_mm_and_si128(keep, now), _mm_andnot_si128(keep, _mm_shuffle_epi32(all, 0xAA)));
+      };
+      X = next(X, e.x), R = next(R, e.r), D = next(D, e.d), SQ = next(SQ, e.sq), SR = next(SR, e.sr);
     }
     walk(whole, ym, yb);
   };
   if (yb - ya <= BATCH) halves(std::true_type{});
   else halves(std::false_type{});
-  if (n > 0) flush(n);
+  if (at > 0) flush(static_cast<int>(at / ROW));
 }
 
 } // namespace
@@ -568,8 +638,10 @@ void gs_draw_triangle(const GsVertex* vq) {
     w[a] = up ? q : p, w[a + 1] = up ? p : q;
   };
   order(0), order(1), order(0);
-  s32 wx[3], wy[3];
+  // (Four long: the edges' set-up reads them as one vector.)
+  s32 wx[4], wy[4];
   for (int i = 0; i < 3; i++) wx[i] = w[i]->x - d.ofx, wy[i] = w[i]->y - d.ofy;
+  wx[3] = wy[3] = 0;
   s64 cross = static_cast<s64>(wx[1] - wx[0]) * (wy[2] - wy[0]) - static_cast<s64>(wx[2] - wx[0]) * (wy[1] - wy[0]);
   if (cross == 0) return;
   int tx = d.tme ? (d.fst ? 2 : 1) : 0;
