@@ -419,7 +419,7 @@ void tri_rows(const GsVertex* vq, const GsVertex* const* w, const s32* wx, const
       _mm_store_pd(a + P_R, _mm_cvtepi32_pd(c));
       _mm_store_pd(a + P_B, _mm_cvtepi32_pd(_mm_shuffle_epi32(c, 0xEE)));
     }
-    a[P_Z] = v.z, a[P_F] = v.f;
+    a[P_Z] = v.z, a[P_F] = F ? v.f : 0;
     if constexpr (TX == 1) a[P_S] = v.s, a[P_T] = v.t, a[P_Q] = v.q, a[P_PAD] = 0;
     if constexpr (TX == 2) {
       static_assert(offsetof(GsVertex, v) == offsetof(GsVertex, u) + 4, "u, v in a vertex");
@@ -565,7 +565,7 @@ void tri_rows(const GsVertex* vq, const GsVertex* const* w, const s32* wx, const
   // or each row as a span where it does not take the state).
   constexpr int BATCH = 32;
   GsTriRow rows[BATCH];
-  auto flush = [&](int n) {
+  auto flush = [&](int n) __attribute__((always_inline)) {
     values(rows, n);
     if (batch && !g_gs_vec->spans(proto, rows, n)) batch = false;
     if (!batch)
