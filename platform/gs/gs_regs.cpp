@@ -78,21 +78,6 @@ __attribute__((always_inline)) inline GsVertex make_vertex(u32 reg, u64 v) {
   return x;
 }
 
-// The queue's primitive drawn where `draws`, and the queue moved on as
-// primitives of `type` keep their vertices. (Apart from vertex(), so that
-// a vertex that only queues saves no registers.)
-__attribute__((noinline)) void kick(u64 prim, u32 type, bool draws) {
-  GsVertex* q = g_gs.queue;
-  if (draws) draw(prim, q);
-  switch (type) {
-  case GS_PRIM_LINESTRIP: q[0] = q[1]; break;
-  case GS_PRIM_TRISTRIP: q[0] = q[1], q[1] = q[2]; break;
-  case GS_PRIM_TRIFAN: q[1] = q[2]; break;
-  default: break;
-  }
-  g_gs.nqueue = k_rules[type].keep;
-}
-
 // A vertex register write: XYZ2 and XYZF2 may draw, XYZ3 and XYZF3 (and a
 // PACKED vertex with ADC set) only queue the vertex.
 // (The vertex is made in its place in the queue.)
@@ -101,10 +86,19 @@ void vertex(u32 reg, u64 v) {
   u32 type = gs_get(prim, PRIM_PRIM);
   const KickRule& rule = k_rules[type];
   if (rule.need == 0) return;
+  GsVertex* q = g_gs.queue;
   int n = g_gs.nqueue;
-  g_gs.queue[n] = make_vertex(reg, v);
+  q[n] = make_vertex(reg, v);
   g_gs.nqueue = ++n;
-  if (n >= rule.need) kick(prim, type, reg == GS_XYZ2 || reg == GS_XYZF2);
+  if (n < rule.need) return;
+  if (reg == GS_XYZ2 || reg == GS_XYZF2) draw(prim, q);
+  switch (type) {
+  case GS_PRIM_LINESTRIP: q[0] = q[1]; break;
+  case GS_PRIM_TRISTRIP: q[0] = q[1], q[1] = q[2]; break;
+  case GS_PRIM_TRIFAN: q[1] = q[2]; break;
+  default: break;
+  }
+  g_gs.nqueue = rule.keep;
 }
 
 // TEX2 changes only the CLUT fields of TEX0 (and its PSM).
@@ -125,11 +119,6 @@ void gs_reg_write(u32 reg, u64 v) {
   static_assert(GS_ST == GS_RGBAQ + 1 && GS_UV == GS_RGBAQ + 2, "RGBAQ, ST, UV in a row");
   if (reg - GS_RGBAQ <= GS_UV - GS_RGBAQ) {
     g_gs.r[reg] = v;
-    return;
-  }
-  // (The vertex that draws comes next most often.)
-  if (reg == GS_XYZ2) {
-    gs_reg_vertex(reg, v);
     return;
   }
   if (reg >= GS_REG_COUNT) return;
