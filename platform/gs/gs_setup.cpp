@@ -23,7 +23,7 @@
 #include <immintrin.h> // AVX2: four at a time where the processor has it
 #include <type_traits> // true_type
 
-// (The triangles' set-up past their vertices' order, for any processor.)
+// (The triangles' set-up from their vertices, for any processor.)
 #define GS_SETUP_AVX2 0
 #define GS_SETUP_TABLE k_tri_rows_any
 #include "platform/gs/gs_setup_tri.inc"
@@ -185,23 +185,6 @@ bool gs_draw_rect(const GsVertex* v) {
 void gs_draw_triangle(const GsVertex* vq) {
   if (!g_pixels_on) return;
   const GsDraw& d = g_draw;
-  // Top first, vertices of one height kept in queue order (a stable sort
-  // of three: exchanges of the first two, the last two and the first two,
-  // each only where the later one lies higher, chosen with no branch), as
-  // references; then their window coordinates.
-  const GsVertex* w[3] = {&vq[0], &vq[1], &vq[2]};
-  auto order = [&](int a) {
-    bool up = w[a + 1]->y < w[a]->y;
-    const GsVertex *p = w[a], *q = w[a + 1];
-    w[a] = up ? q : p, w[a + 1] = up ? p : q;
-  };
-  order(0), order(1), order(0);
-  // (Four long: the edges' set-up reads them as one vector.)
-  s32 wx[4], wy[4];
-  for (int i = 0; i < 3; i++) wx[i] = w[i]->x - d.ofx, wy[i] = w[i]->y - d.ofy;
-  wx[3] = wy[3] = 0;
-  s64 cross = static_cast<s64>(wx[1] - wx[0]) * (wy[2] - wy[0]) - static_cast<s64>(wx[2] - wx[0]) * (wy[1] - wy[0]);
-  if (cross == 0) return;
   int tx = d.tme ? (d.fst ? 2 : 1) : 0;
   // A Gouraud triangle whose vertices share one colour is drawn flat by
   // the fast stages: its colours step by zero, so that every pixel takes
@@ -209,5 +192,5 @@ void gs_draw_triangle(const GsVertex* vq) {
   // plus a step of zero is the base).
   bool g = d.iip && !(gs_fast_enabled() && vq[0].rgba == vq[1].rgba && vq[1].rgba == vq[2].rgba);
   const GsTriRowsFn(*k_rows)[3][2] = gs_vec_avx2() ? k_tri_rows_avx2 : k_tri_rows_any;
-  k_rows[g][tx][d.fge](vq, w, wx, wy, cross);
+  k_rows[g][tx][d.fge](vq);
 }

@@ -1,4 +1,4 @@
-// A triangle's set-up past its vertices' order in AVX2, chosen with the
+// A triangle's set-up from its vertices in AVX2, chosen with the
 // AVX2 pixel stages (gs_vec_avx2). Everything after the target switch is
 // this file's own (an anonymous namespace) but its table.
 #include "platform/gs/gs_int.h"
