@@ -251,10 +251,13 @@ bool gs_write_fast(const GsSpan& sp, s32 x0, int n, const u32* col);
 extern bool g_gs_fast_on;
 inline bool gs_fast_enabled() { return g_gs_fast_on; }
 // The colours after the texture function of pixels k0 .. k0 + n - 1 of a
-// textured span (n at most GS_CHUNK; col holds whole groups of four), when
-// its texture coordinates step by whole texels on one row
-// (gs_span_tex.cpp); false otherwise.
-bool gs_texels_fast(const GsSpan& sp, int k0, int n, u32* col);
+// textured span (n at most GS_CHUNK), when its texture coordinates step by
+// whole texels on one row or (nearest) by a fraction of one
+// (gs_span_tex.cpp); null otherwise. They are col's (which holds whole
+// groups of four) or, where the function keeps the texels, may be read in
+// place: from texels (2 * GS_CHUNK + 16 entries, the caller's) or from the
+// texel cache, with at least 8 readable entries after them.
+const u32* gs_texels_fast(const GsSpan& sp, int k0, int n, u32* col, u32* texels);
 
 // One frame row of the filtered copy stage: pixel x0 + i (i below n) is
 // the bilinear filter by fu and fv of texels t0 + i and t0 + i + 1 (after

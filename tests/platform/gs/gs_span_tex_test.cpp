@@ -69,6 +69,8 @@ std::vector<u8> draw(const Case& c, bool fast, int rounds = 1) {
       {0, 53, 64, 58, 16, 0, 64 * 16, 5 * 16},                 // just under a texel per pixel
       {64, 53, 96, 58, 0, 0, 45 * 16 + 5, 5 * 16},             // between one and two texels per pixel
       {0, 58, 40, 63, 30 * 16, 0, 3 * 16, 5 * 16},             // right to left, a fraction per pixel
+      {8, 0, 36, 6, 8, 160, 28 * 16 + 4, 224},                 // under a texel per pixel, each its own
+      {40, 12, 92, 18, 8, 16, 52 * 16 + 4, 100},               // the same across the right edge
   };
   for (int k = 0; k < rounds; k++) {
     if (k > 0 && k == rounds - 1) {
@@ -94,6 +96,8 @@ TEST(GsSpanTex, FastTexelsMatchGeneralStage) {
       {"32-bit, repeat, bilinear, tinted", GS_PSMCT32, GS_WM_REPEAT, 0, true, GS_TFX_MODULATE, 1, tint, 0, 0, false},
       {"32-bit, repeat, nearest, tinted, blend", GS_PSMCT32, GS_WM_REPEAT, 0, false, GS_TFX_MODULATE, 1, tint, blend,
        0, false},
+      {"32-bit, repeat, nearest, decal, blend", GS_PSMCT32, GS_WM_REPEAT, 0, false, GS_TFX_DECAL, 1, tint, blend, 0,
+       false},
       {"32-bit, region clamp, bilinear, blend", GS_PSMCT32, GS_WM_REGION_CLAMP, region, true, GS_TFX_MODULATE, 1, grey,
        blend, 0, false},
       {"32-bit, region repeat, bilinear", GS_PSMCT32, GS_WM_REGION_REPEAT, region_rep, true, GS_TFX_DECAL, 1, tint, 0,
@@ -138,6 +142,8 @@ TEST(GsSpanTex, SpritesDrawnAgainMatchGeneralStage) {
       {"8-bit, repeat, nearest, tinted", GS_PSMT8, GS_WM_REPEAT, 0, false, GS_TFX_MODULATE, 1, tint, 0, 0, false},
       {"4-bit, clamp, nearest, decal", GS_PSMT4, GS_WM_CLAMP, 0, false, GS_TFX_DECAL, 0, tint, 0, 0, false},
       {"4-bit, repeat, nearest, blend", GS_PSMT4, GS_WM_REPEAT, 0, false, GS_TFX_MODULATE, 1, grey, blend, 0, false},
+      {"32-bit, repeat, nearest, decal, blend", GS_PSMCT32, GS_WM_REPEAT, 0, false, GS_TFX_DECAL, 1, tint, blend, 0,
+       false},
   };
   for (const Case& c : k_cases) {
     SCOPED_TRACE(c.name);
