@@ -304,10 +304,11 @@ struct GsVecOps {
   // span() would not draw prim.
   bool (*spans)(const GsSpan& prim, const struct GsTriRow* rows, int n);
   // write() for pixels [x0, x0 + n) of span a, on an even row, and of span
-  // b on the row below, colours ca and cb, at one depth each (no zstep),
-  // both rows at a time; false, with nothing drawn, when the state is not
-  // one of the common ones.
-  bool (*write_pair)(const GsSpan& a, const GsSpan& b, s32 x0, int n, const u32* ca, const u32* cb);
+  // b on the row below, at one depth each (no zstep), both rows at a time:
+  // ca[k] and cb[k] are the colours of the chunk of GS_CHUNK pixels from
+  // x0 + k GS_CHUNK (the last chunk the rest); false, with nothing drawn,
+  // when the state is not one of the common ones.
+  bool (*write_pair)(const GsSpan& a, const GsSpan& b, s32 x0, int n, const u32* const* ca, const u32* const* cb);
 };
 extern const GsVecOps k_gs_vec_sse2, k_gs_vec_avx2;
 // The table in force: AVX2 where the processor has it (host_gs_set_avx2).

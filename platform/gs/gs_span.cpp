@@ -558,13 +558,31 @@ void gs_span_draw_pair(const GsSpan& a, const GsSpan& b) {
     return;
   }
   ColourStages cs;
-  alignas(32) u32 ca[GS_CHUNK + 8], cb[GS_CHUNK + 8];
-  for (s32 cx = x0; cx < x1; cx += GS_CHUNK) {
-    int n = std::min<s32>(GS_CHUNK, x1 - cx);
-    int k0 = cx - a.x0;
-    const u32* pa = cs.colours(a, k0, n, ca);
-    if (pa == cs.run) pa = static_cast<const u32*>(std::memcpy(ca, pa, sizeof(u32) * static_cast<size_t>(n)));
-    const u32* pb = cs.colours(b, k0, n, cb);
-    if (!cs.vo.write_pair(a, b, cx, n, pa, pb)) cs.vo.write(a, cx, k0, n, pa), cs.vo.write(b, cx, k0, n, pb);
+  // The writes take up to PAIR_CHUNKS chunks at a time (their set-up costs
+  // about what a few hundred pixels do), each chunk's colours read where
+  // the colour stages leave them (copied when in the stages' run buffer,
+  // which the next chunk takes).
+  enum { PAIR_CHUNKS = 4, PAIR_RUN = PAIR_CHUNKS * GS_CHUNK };
+  alignas(32) u32 ca[PAIR_RUN + 8], cb[PAIR_RUN + 8];
+  const u32 *pa[PAIR_CHUNKS], *pb[PAIR_CHUNKS];
+  auto kept = [&cs](const u32* p, u32* col, int n) {
+    if (p < cs.run || p >= cs.run + sizeof cs.run / sizeof cs.run[0]) return p;
+    return static_cast<const u32*>(std::memcpy(col, p, sizeof(u32) * static_cast<size_t>(n)));
+  };
+  for (s32 rx = x0; rx < x1; rx += PAIR_RUN) {
+    int rn = std::min<s32>(PAIR_RUN, x1 - rx), chunks = (rn + GS_CHUNK - 1) / GS_CHUNK;
+    auto chunk = [&](int k, int* n, int* k0) { *n = std::min<int>(GS_CHUNK, rn - k * GS_CHUNK), *k0 = rx + k * GS_CHUNK - a.x0; };
+    for (int k = 0; k < chunks; k++) {
+      int n, k0;
+      chunk(k, &n, &k0);
+      pa[k] = kept(cs.colours(a, k0, n, ca + k * GS_CHUNK), ca + k * GS_CHUNK, n);
+      pb[k] = kept(cs.colours(b, k0, n, cb + k * GS_CHUNK), cb + k * GS_CHUNK, n);
+    }
+    if (cs.vo.write_pair(a, b, rx, rn, pa, pb)) continue;
+    for (int k = 0; k < chunks; k++) {
+      int n, k0;
+      chunk(k, &n, &k0);
+      cs.vo.write(a, rx + k * GS_CHUNK, k0, n, pa[k]), cs.vo.write(b, rx + k * GS_CHUNK, k0, n, pb[k]);
+    }
   }
 }
