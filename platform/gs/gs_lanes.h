@@ -768,15 +768,17 @@ struct Lanes {
     }
     *v = both(t, i0, i1);
   }
-  // As in AVX2.
+  // As in AVX2, but with T's factor sv / su taken into T, not into the
+  // quotients: exact either way (a power of two, far inside the doubles'
+  // range), and with two-operand products it needs no copy of them.
   __attribute__((always_inline)) static bool stq_fixed2_inside(F s, F t, F q, D dsu, D dr, V off, V* u, V* v) {
     __m128d i0 = _mm_div_pd(dsu, _mm_cvtps_pd(q)), i1 = _mm_div_pd(dsu, _mm_cvtps_pd(_mm_movehl_ps(q, q)));
-    auto both = [&](F num, __m128d j0, __m128d j1) {
-      return _mm_unpacklo_epi64(_mm_cvttpd_epi32(_mm_mul_pd(_mm_cvtps_pd(num), j0)),
-                                _mm_cvttpd_epi32(_mm_mul_pd(_mm_cvtps_pd(_mm_movehl_ps(num, num)), j1)));
+    auto both = [&](F num, __m128d j0, __m128d j1, __m128d m) {
+      return _mm_unpacklo_epi64(_mm_cvttpd_epi32(_mm_mul_pd(_mm_mul_pd(_mm_cvtps_pd(num), m), j0)),
+                                _mm_cvttpd_epi32(_mm_mul_pd(_mm_mul_pd(_mm_cvtps_pd(_mm_movehl_ps(num, num)), m), j1)));
     };
-    *u = both(s, i0, i1);
-    *v = both(t, _mm_mul_pd(i0, dr), _mm_mul_pd(i1, dr));
+    *u = both(s, i0, i1, _mm_set1_pd(1.0));
+    *v = both(t, i0, i1, dr);
     V out = _mm_or_si128(_mm_add_epi32(*u, off), _mm_add_epi32(*v, off));
     return _mm_movemask_ps(_mm_castsi128_ps(out)) == 0;
   }
