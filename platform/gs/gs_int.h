@@ -33,6 +33,12 @@ struct GsLayout {
   u8 unit_log;       // 0 word, 1 halfword, 2 byte, 3 nibble
   u16 ipx[128];
   u16 ipy[128];
+  // The bits of row 0's ipy that an ipx may have too (the depth formats'
+  // flipped block bits). Where every row has the same ones (fixed),
+  // ipx ^ ipy is (ipx ^ shared) + (ipy ^ shared), parts with no bit in
+  // common: a row's part and a column's then add.
+  u16 shared;
+  bool fixed;
 };
 
 // The layout of a format; formats without their own (PSMCT24, PSMT8H ...)
@@ -47,6 +53,7 @@ u32 gs_addr(const GsLayout* l, u32 bp, u32 bw, u32 x, u32 y);
 struct GsRows {
   const GsLayout* l;
   const u32* xt; // 2048 entries: page column and in-page x part
+  const u32* xts; // xt ^ l->shared: (base + (yx ^ shared) + xts[x & 2047]) & mask where l->fixed
   u32 bp, ppr;   // base block, pages per row
   u32 mask;      // units in local memory - 1
 };

@@ -19,6 +19,7 @@ enum { L32, LZ32, L16, L16S, LZ16, LZ16S, L8, L4, L_COUNT };
 struct MemWork {
   GsLayout layouts[L_COUNT];
   u32 xt[L_COUNT][2048]; // page column and in-page x part of every x
+  u32 xts[L_COUNT][2048]; // the same with the layout's shared bits flipped
   bool ready;
 };
 MemWork g_mem;
@@ -104,6 +105,15 @@ void build_all() {
     u32 pwm = (1u << l->pw_log) - 1;
     for (u32 x = 0; x < 2048; x++) g_mem.xt[i][x] = ((x >> l->pw_log) << (11 + l->unit_log)) | l->ipx[x & pwm];
   }
+  for (GsLayout& l : g_mem.layouts) {
+    u32 xs = 0;
+    for (u32 x = 0; x < (1u << l.pw_log); x++) xs |= l.ipx[x];
+    l.shared = static_cast<u16>(l.ipy[0] & xs);
+    l.fixed = true;
+    for (u32 y = 0; y < (1u << l.ph_log); y++) l.fixed &= (l.ipy[y] & xs) == l.shared;
+  }
+  for (int i = 0; i < L_COUNT; i++)
+    for (u32 x = 0; x < 2048; x++) g_mem.xts[i][x] = g_mem.xt[i][x] ^ g_mem.layouts[i].shared;
   g_mem.ready = true;
 }
 
@@ -132,6 +142,7 @@ void gs_rows_init(GsRows* r, u32 psm, u32 bp, u32 bw) {
   int i = layout_index(psm);
   r->l = &g_mem.layouts[i];
   r->xt = g_mem.xt[i];
+  r->xts = g_mem.xts[i];
   r->bp = bp;
   u32 ppr = (bw * 64) >> r->l->pw_log;
   r->ppr = ppr ? ppr : 1;

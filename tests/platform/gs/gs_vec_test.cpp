@@ -257,6 +257,9 @@ TEST(GsVec, CommonStatesMatchGeneralStage) {
       {"Gouraud blended with a frame mask, depth always",
        {GS_PSMCT32, 0xFF00FF00u, GS_PSMZ16, false, z_always, blend_as, true, false, false, GS_PSMCT32, 1, 0, 0, 0,
         false, iip | abe}},
+      {"Gouraud blended, 32-bit depth always, written",
+       {GS_PSMCT32, 0, GS_PSMZ32, false, z_always, blend_as, true, false, false, GS_PSMCT32, 1, 0, 0, 0, false,
+        iip | abe}},
       {"textured filtered STQ, depth tested, Gouraud",
        {GS_PSMCT32, 0, GS_PSMZ16S, false, z_geq, 0, true, false, false, GS_PSMCT32, 1, 0, 0, 0, true, tme | iip}},
       {"textured filtered UV, Gouraud, 16-bit depth greater written",
@@ -645,6 +648,11 @@ TEST(GsVec, StateChangesBetweenTrianglesMatchGeneralStage) {
       // (Buffers whose rows run past the end of local memory and wrap to its start.)
       {"frame wrapping past the end", GS_FRAME_1, gs_val(FRAME_FBW, 10) | gs_val(FRAME_FBP, 500)},
       {"depth buffer wrapping past the end", GS_ZBUF_1, gs_val(ZBUF_ZBP, 505) | gs_val(ZBUF_PSM, GS_PSMZ16S & 0xF)},
+      {"16-bit depth wrapping past the end", GS_ZBUF_1, gs_val(ZBUF_ZBP, 505) | gs_val(ZBUF_PSM, GS_PSMZ16 & 0xF)},
+      // (A frame in a depth format: its blocks lie as a depth buffer's.)
+      {"frame in a depth format", GS_FRAME_1, gs_val(FRAME_FBW, 10) | gs_val(FRAME_PSM, GS_PSMZ32)},
+      {"frame in a depth format wrapping past the end", GS_FRAME_1,
+       gs_val(FRAME_FBW, 10) | gs_val(FRAME_FBP, 500) | gs_val(FRAME_PSM, GS_PSMZ32)},
       {"depth writes off", GS_ZBUF_1, gs_val(ZBUF_ZBP, 140) | gs_val(ZBUF_PSM, GS_PSMZ16S & 0xF) | gs_val(ZBUF_ZMSK, 1)},
       {"depth test greater", GS_TEST_1, gs_val(TEST_ZTE, 1) | gs_val(TEST_ZTST, GS_ZTST_GREATER)},
       {"depth test always", GS_TEST_1, gs_val(TEST_ZTE, 1) | gs_val(TEST_ZTST, GS_ZTST_ALWAYS)},
