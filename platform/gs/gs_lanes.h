@@ -262,7 +262,7 @@ struct Lanes {
   // w (1 << tw) and its rows known made, n rows from row lo.
   struct PlainBounds {
     V lo, bias, mul;
-    V seven = set1(7); // (a lane's offset above it lies in the window's second row)
+    V seven; // (a lane's offset above it lies in the window's second row)
   };
   static PlainBounds plain_bounds(u32 w, u32 lo, u32 n) {
     // (A lane passes where its column is below w - 1 and its row less lo
