@@ -245,6 +245,63 @@ struct Lanes {
     V qc = _mm256_permutevar8x32_epi32(c, w.c1);
     *t10 = pick(qa, qb), *t11 = pick(qb, qc);
   }
+  // A tile's plain texel window: columns x to x + 8 of rows y to y + 2 from
+  // lane 0's first texel (x, y), where every lane's first texel lies within
+  // eight columns and a row of lane 0's and no lane's texels wrap. at: lane
+  // 0's first texel (y << tw) + x; sel: each lane's column less x (in its
+  // low three bits); low: set where the lane's rows are the window's second
+  // and third.
+  struct PlainWin {
+    u32 at;
+    V sel, low;
+  };
+  // The bounds of plain windows (of plain_window): from the texture's width
+  // w (1 << tw) and its rows known made, n rows from row lo.
+  struct PlainBounds {
+    V lo, bias, mul;
+    V seven; // (a lane's offset above it lies in the window's second row)
+  };
+  static PlainBounds plain_bounds(u32 w, u32 lo, u32 n) {
+    // (A lane passes where its column is below w - 1 and its row less lo
+    // below n - 1: each half plus the bias reaches 2^15 where it is not.)
+    u32 bias = (n >= 1 ? 0x8001 - n : 0x8000) << 16 | (0x8001 - w);
+    return {set1(lo << 16), set1(bias), set1(w << 16 | 1), set1(7)};
+  }
+  // Whether every lane's first texel, at the integer parts of u and v (16
+  // fraction bits), lies in the plain window at lane 0's, its column below
+  // the texture's last and its row and the next in the rows known made (b).
+  // Each lane's column and row are packed as the halves of a word, so that
+  // one difference from lane 0's gives both offsets, saturating sums of
+  // halves test the bounds of both (a half's top bit set where one is
+  // crossed) and one product gives lane 0's texel. (Where every lane lies
+  // in the texture, a lane's column or row below lane 0's leaves a half of
+  // 64,512 or more: no half borrows across, and the test fails.)
+  __attribute__((always_inline)) static bool plain_window(V u, V v, const PlainBounds& b, PlainWin* w) {
+    V k = _mm256_blend_epi16(_mm256_srli_epi32(u, 16), v, 0xAA);
+    V r = _mm256_sub_epi32(k, _mm256_broadcastd_epi32(_mm256_castsi256_si128(k)));
+    // (Offsets of columns below 8 and of rows below 2.)
+    V near = _mm256_adds_epu16(r, _mm256_set1_epi32(0x7FFE7FF8));
+    V in = _mm256_adds_epu16(_mm256_sub_epi32(k, b.lo), b.bias);
+    w->at = static_cast<u32>(_mm256_cvtsi256_si32(_mm256_madd_epi16(k, b.mul)));
+    w->sel = r, w->low = _mm256_cmpgt_epi32(r, b.seven);
+    return _mm256_testz_si256(_mm256_or_si256(near, in), _mm256_set1_epi32(static_cast<int>(0x80008000u)));
+  }
+  // The four texels of each lane of a tile (as tile_texels) from its plain
+  // window w in p (rows of `row` words, the window's rows made): its first
+  // columns from the words at its first texel, its second from the next.
+  __attribute__((always_inline)) static void plain_texels(const u32* p, size_t row, const PlainWin& w, V* t00, V* t10,
+                                                          V* t01, V* t11) {
+    __m256 low = _mm256_castsi256_ps(w.low);
+    auto pick = [&](V c, V d) {
+      return _mm256_castps_si256(_mm256_blendv_ps(_mm256_castsi256_ps(c), _mm256_castsi256_ps(d), low));
+    };
+    auto col = [&](const u32* q) { return _mm256_permutevar8x32_epi32(load(q), w.sel); };
+    const u32* q = p + w.at;
+    V a0 = col(q), a1 = col(q + row), a2 = col(q + 2 * row);
+    *t00 = pick(a0, a1), *t01 = pick(a1, a2);
+    V b0 = col(q + 1), b1 = col(q + row + 1), b2 = col(q + 2 * row + 1);
+    *t10 = pick(b0, b1), *t11 = pick(b1, b2);
+  }
   // The bilinear blend of texels t00, t10 (the next column), t01 (the next
   // row) and t11 with fractions fu and fv (0 to 15) per lane, per channel:
   // ((16 - fv) ((16 - fu) t00 + fu t10) + fv ((16 - fu) t01 + fu t11)) >> 8,
@@ -626,6 +683,11 @@ struct Lanes {
   };
   static bool tex_window(V, V, V, V, V, TexWin*) { return false; }
   static void window_texels(const u32*, size_t, const TexWin&, V*, V*, V*, V*) {}
+  struct PlainWin {};
+  struct PlainBounds {};
+  static PlainBounds plain_bounds(u32, u32, u32) { return {}; }
+  static bool plain_window(V, V, const PlainBounds&, PlainWin*) { return false; }
+  static void plain_texels(const u32*, size_t, const PlainWin&, V*, V*, V*, V*) {}
   // As in AVX2, with each row's pair weighed as 16 a + fu (b - a) in
   // 16-bit lanes (modulo 2^16: the sum fits).
   static V bilerp(V t00, V t10, V t01, V t11, V fu, V fv, V) {

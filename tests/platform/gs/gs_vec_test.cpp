@@ -595,6 +595,10 @@ TEST(GsVec, CloseTexelsMatchGeneralStage) {
       {"a little minified and sheared", {{1.6f, 0.3f}, {-0.2f, 1.3f}}},
       {"many texels a pixel, mirrored down", {{9.0f, 2.5f}, {1.5f, -7.0f}}},
       {"minified, no tile within a window", {{3.0f, 0.5f}, {-0.5f, 2.5f}}},
+      // (A tile's lanes eight columns apart at most, and its rows one apart:
+      // windows at the texture's last columns and rows.)
+      {"over two texels a pixel across", {{2.2f, 0.05f}, {0.0f, 0.5f}}},
+      {"over two texels a pixel across, a texel down", {{2.3f, 0.0f}, {0.05f, 1.0f}}},
   };
   auto run = [](const Case& c, u32 seed, bool fast, bool avx2) {
     const u64 z_geq = gs_val(TEST_ZTE, 1) | gs_val(TEST_ZTST, GS_ZTST_GEQUAL);
