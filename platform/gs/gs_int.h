@@ -184,8 +184,15 @@ struct GsDraw {
   const struct GsTexLin* lin;
 };
 extern GsDraw g_draw;
+// Derives g_draw anew from the registers for a primitive of `prim`.
+void gs_draw_derive(u64 prim);
+// The attributes g_draw was last derived for.
+extern u64 g_draw_prim;
 // Brings g_draw up to date with the registers for a primitive of `prim`.
-void gs_draw_prepare(u64 prim);
+// (Every primitive asks, and the state mostly holds: the test is inline.)
+inline void gs_draw_prepare(u64 prim) {
+  if (g_gs.state_dirty || prim != g_draw_prim) gs_draw_derive(prim);
+}
 // 1 + how many times gs_draw_prepare has derived g_draw anew: while it holds,
 // every field but apart, bands and lin is as it was (stages may keep
 // constants made from them).
