@@ -398,14 +398,16 @@ struct Lanes {
     *u = _mm256_permutevar8x32_epi32(t, _mm256_setr_epi32(0, 0, 2, 2, 0, 0, 2, 2));
     *v = _mm256_permutevar8x32_epi32(t, _mm256_setr_epi32(1, 1, 3, 3, 1, 1, 3, 3));
   }
-  // fclamp255 of each of r, g, b and a as the bytes of one word a lane.
-  // (min gives its second operand for a NaN, which truncates to 0x80000000;
-  // that and every value below 0 saturate to 0 in the packs, as fclamp255
-  // gives them.)
+  // fclamp255 of each of r, g, b and a as the bytes of one word a lane,
+  // for values below 2^31, as a triangle's colours are at its pixels (see
+  // rgba_clamped's use in the triangle stage).
+  // (Truncated to words, then cut by the packs' saturation: to 16 bits with
+  // sign, then to bytes without, which takes every word below 0 to 0 and
+  // every one above 255 to 255. A NaN truncates to 0x80000000, which comes
+  // to 0, as fclamp255 gives it.)
   __attribute__((always_inline)) static V rgba_clamped(F r, F g, F b, F a) {
-    __m256 top = _mm256_set1_ps(255.0f);
-    auto cut = [&](F v) { return _mm256_cvttps_epi32(_mm256_min_ps(top, v)); };
-    V rg = _mm256_packus_epi32(cut(r), cut(g)), ba = _mm256_packus_epi32(cut(b), cut(a));
+    auto cut = [&](F v) { return _mm256_cvttps_epi32(v); };
+    V rg = _mm256_packs_epi32(cut(r), cut(g)), ba = _mm256_packs_epi32(cut(b), cut(a));
     // (Bytes r0-3 g0-3 b0-3 a0-3 in each half, to pixels.)
     return _mm256_shuffle_epi8(_mm256_packus_epi16(rg, ba),
                                _mm256_setr_epi8(0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15, 0, 4, 8, 12, 1,
@@ -469,9 +471,10 @@ struct Lanes {
     *u = both(s, i0, i1);
     *v = both(t, _mm256_mul_pd(i0, dr), _mm256_mul_pd(i1, dr));
     // (A word w lies inside where w + 2^30, off's, has no sign bit: a NaN's
-    // and an overflow's 0x80000000 have it too.)
-    V out = _mm256_or_si256(_mm256_add_epi32(*u, off), _mm256_add_epi32(*v, off));
-    return _mm256_movemask_ps(_mm256_castsi256_ps(out)) == 0;
+    // and an overflow's 0x80000000 have it too. vtestps reads the sign
+    // bits alone.)
+    __m256 out = _mm256_castsi256_ps(_mm256_or_si256(_mm256_add_epi32(*u, off), _mm256_add_epi32(*v, off)));
+    return _mm256_testz_ps(out, out) != 0;
   }
   static __m256d inv4(__m256d q, f64 scale) {
     __m256d nz = _mm256_cmp_pd(q, _mm256_setzero_pd(), _CMP_NEQ_UQ);
@@ -730,11 +733,13 @@ struct Lanes {
     *u = tile_words(static_cast<u32>(pa[0]) + du * ka, static_cast<u32>(qa[0]) + du * kb);
     *v = tile_words(static_cast<u32>(pa[1]) + dv * ka, static_cast<u32>(qa[1]) + dv * kb);
   }
-  static V rgba_clamped(F r, F g, F b, F a) {
-    V c = fclamp255(r);
-    c = _mm_or_si128(c, _mm_slli_epi32(fclamp255(g), 8));
-    c = _mm_or_si128(c, _mm_slli_epi32(fclamp255(b), 16));
-    return _mm_or_si128(c, _mm_slli_epi32(fclamp255(a), 24));
+  // As in AVX2: the packs give bytes r0-3 b0-3 g0-3 a0-3, which two
+  // interleaves take to pixels.
+  __attribute__((always_inline)) static V rgba_clamped(F r, F g, F b, F a) {
+    V c = _mm_packus_epi16(_mm_packs_epi32(_mm_cvttps_epi32(r), _mm_cvttps_epi32(b)),
+                           _mm_packs_epi32(_mm_cvttps_epi32(g), _mm_cvttps_epi32(a)));
+    c = _mm_unpacklo_epi8(c, _mm_srli_si128(c, 8)); // r0 g0 r1 g1 .. b0 a0 b1 a1 ..
+    return _mm_unpacklo_epi16(c, _mm_srli_si128(c, 8));
   }
   static F fadd(F a, F b) { return _mm_add_ps(a, b); }
   static F fmul(F a, F b) { return _mm_mul_ps(a, b); }
@@ -763,15 +768,17 @@ struct Lanes {
     }
     *v = both(t, i0, i1);
   }
-  // As in AVX2.
+  // As in AVX2, but with T's factor sv / su taken into T, not into the
+  // quotients: exact either way (a power of two, far inside the doubles'
+  // range), and with two-operand products it needs no copy of them.
   __attribute__((always_inline)) static bool stq_fixed2_inside(F s, F t, F q, D dsu, D dr, V off, V* u, V* v) {
     __m128d i0 = _mm_div_pd(dsu, _mm_cvtps_pd(q)), i1 = _mm_div_pd(dsu, _mm_cvtps_pd(_mm_movehl_ps(q, q)));
-    auto both = [&](F num, __m128d j0, __m128d j1) {
-      return _mm_unpacklo_epi64(_mm_cvttpd_epi32(_mm_mul_pd(_mm_cvtps_pd(num), j0)),
-                                _mm_cvttpd_epi32(_mm_mul_pd(_mm_cvtps_pd(_mm_movehl_ps(num, num)), j1)));
+    auto both = [&](F num, __m128d j0, __m128d j1, __m128d m) {
+      return _mm_unpacklo_epi64(_mm_cvttpd_epi32(_mm_mul_pd(_mm_mul_pd(_mm_cvtps_pd(num), m), j0)),
+                                _mm_cvttpd_epi32(_mm_mul_pd(_mm_mul_pd(_mm_cvtps_pd(_mm_movehl_ps(num, num)), m), j1)));
     };
-    *u = both(s, i0, i1);
-    *v = both(t, _mm_mul_pd(i0, dr), _mm_mul_pd(i1, dr));
+    *u = both(s, i0, i1, _mm_set1_pd(1.0));
+    *v = both(t, i0, i1, dr);
     V out = _mm_or_si128(_mm_add_epi32(*u, off), _mm_add_epi32(*v, off));
     return _mm_movemask_ps(_mm_castsi128_ps(out)) == 0;
   }

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 #include <vector>
@@ -512,6 +513,59 @@ TEST(GsVec, StqExtremesMatchGeneralStage) {
     return sent_vram(p);
   };
   expect_cases_match(k_cases, 8, run);
+}
+
+} // namespace
+
+namespace {
+
+// Gouraud triangles with the steepest colour steps: slivers of the least
+// area (one 256th of a pixel) and thin ones a pixel or less across, black
+// at one vertex and white at the others, long or reaching far outside the
+// frame, flat, textured by STQ or by UV, moved about in each round: the
+// lanes around their pixels reach far outside 0 to 255, and local memory
+// must match the general stage. (Vertices in sixteenths of a pixel.)
+TEST(GsVec, GouraudExtremesMatchGeneralStage) {
+  struct Case {
+    const char* name;
+    s32 v[3][2];
+  };
+  static const Case k_cases[] = {
+      {"least area, short", {{0, 0}, {987, 610}, {1597, 987}}},
+      {"least area, long", {{0, 0}, {2584, 1597}, {4181, 2584}}},
+      {"least area, upright", {{0, 0}, {610, 987}, {987, 1597}}},
+      {"half a pixel across", {{0, 0}, {4000, 1200}, {4000, 1208}}},
+      {"a sixteenth across, along a row", {{0, 0}, {3000, 1}, {3000, 2}}},
+      {"reaching far outside", {{0, 0}, {60000, 500}, {500, 60000}}},
+      {"thin, reaching far outside", {{0, 0}, {60000, 3000}, {60000, 3016}}},
+  };
+  auto run = [](const Case& c, u32 seed, bool fast, bool avx2) {
+    const u64 z_geq = gs_val(TEST_ZTE, 1) | gs_val(TEST_ZTST, GS_ZTST_GEQUAL);
+    u64 tex = seed % 3 == 0 ? 0 : gs_val(PRIM_TME, 1) | gs_val(PRIM_FST, seed % 3 == 2);
+    State st = {GS_PSMCT32, 0, GS_PSMZ16S, false, z_geq, 0, true, false, false, GS_PSMCT32, 1, 0,
+                GS_WM_REPEAT, GS_WM_REPEAT, (seed & 1) != 0, gs_val(PRIM_IIP, 1) | tex};
+    draw_state_only(st, seed, fast, avx2);
+    Rng r{seed * 17u + 3u};
+    GifPacket p;
+    for (int t = 0; t < 8; t++) {
+      // (Moved by a random whole and fractional part within the frame, and
+      // one vertex of each in turn the black one.)
+      s32 ox = static_cast<s32>(r.below(250 * 16)), oy = static_cast<s32>(r.below(180 * 16));
+      p.tag(3, true, GIF_FLG_PACKED, 4, GS_ST | GS_UV << 4 | GS_RGBAQ << 8 | GS_XYZF2 << 12, GS_PRIM_TRI | st.attrs,
+            true);
+      for (int k = 0; k < 3; k++) {
+        float q = 0.5f + r.unit();
+        p.st(r.unit() * q, r.unit() * q, q);
+        p.uv(r.below(64 * 16), r.below(64 * 16));
+        u32 w = k == t % 3 ? 0 : 255;
+        p.rgba(w, 255 - w * (t & 1), w, w * (t >> 1 & 1));
+        u32 x = static_cast<u32>(std::min(ox + c.v[k][0], 65535)), y = static_cast<u32>(std::min(oy + c.v[k][1], 65535));
+        p.qword(x | static_cast<u64>(y) << 32, static_cast<u64>(r.below(1u << 16)) << 4);
+      }
+    }
+    return sent_vram(p);
+  };
+  expect_cases_match(k_cases, 6, run);
 }
 
 } // namespace
