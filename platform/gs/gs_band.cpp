@@ -76,7 +76,6 @@ void host_gs_set_threads(int n) {
   for (int b = 1; b < n; b++) g_band.pool.emplace_back(worker, b, g_band.job);
 }
 
-
 void gs_bands_run(GsBandFn fn, void* ctx) {
   {
     std::lock_guard<std::mutex> lock(g_band.m);

@@ -193,7 +193,7 @@ extern u64 g_draw_prim;
 inline void gs_draw_prepare(u64 prim) {
   if (g_gs.state_dirty || prim != g_draw_prim) gs_draw_derive(prim);
 }
-// 1 + how many times gs_draw_prepare has derived g_draw anew: while it holds,
+// 1 + how many times gs_draw_derive has derived g_draw anew: while it holds,
 // every field but apart, bands and lin is as it was (stages may keep
 // constants made from them).
 extern u64 g_draw_changes;
