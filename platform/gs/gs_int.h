@@ -258,10 +258,13 @@ bool gs_write_fast(const GsSpan& sp, s32 x0, int n, const u32* col);
 extern bool g_gs_fast_on;
 inline bool gs_fast_enabled() { return g_gs_fast_on; }
 // The colours after the texture function of pixels k0 .. k0 + n - 1 of a
-// textured span (n at most GS_CHUNK; col holds whole groups of four), when
-// its texture coordinates step by whole texels on one row
-// (gs_span_tex.cpp); false otherwise.
-bool gs_texels_fast(const GsSpan& sp, int k0, int n, u32* col);
+// textured span (n at most GS_CHUNK), when its texture coordinates step by
+// whole texels on one row or (nearest) by a fraction of one
+// (gs_span_tex.cpp); null otherwise. They are col's (which holds whole
+// groups of four) or, where the function keeps the texels, may be read in
+// place: from texels (2 * GS_CHUNK + 16 entries, the caller's) or from the
+// texel cache, with at least 8 readable entries after them.
+const u32* gs_texels_fast(const GsSpan& sp, int k0, int n, u32* col, u32* texels);
 
 // One frame row of the filtered copy stage: pixel x0 + i (i below n) is
 // the bilinear filter by fu and fv of texels t0 + i and t0 + i + 1 (after
@@ -308,10 +311,11 @@ struct GsVecOps {
   // span() would not draw prim.
   bool (*spans)(const GsSpan& prim, const struct GsTriRow* rows, int n);
   // write() for pixels [x0, x0 + n) of span a, on an even row, and of span
-  // b on the row below, colours ca and cb, at one depth each (no zstep),
-  // both rows at a time; false, with nothing drawn, when the state is not
-  // one of the common ones.
-  bool (*write_pair)(const GsSpan& a, const GsSpan& b, s32 x0, int n, const u32* ca, const u32* cb);
+  // b on the row below, at one depth each (no zstep), both rows at a time:
+  // ca[k] and cb[k] are the colours of the chunk of GS_CHUNK pixels from
+  // x0 + k GS_CHUNK (the last chunk the rest); false, with nothing drawn,
+  // when the state is not one of the common ones.
+  bool (*write_pair)(const GsSpan& a, const GsSpan& b, s32 x0, int n, const u32* const* ca, const u32* const* cb);
 };
 extern const GsVecOps k_gs_vec_sse2, k_gs_vec_avx2;
 // The table in force: AVX2 where the processor has it (host_gs_set_avx2).

@@ -20,6 +20,7 @@
 #include <algorithm> // min, max
 #include <cmath>     // isnan
 #include <cstdint>   // INT32_MIN
+#include <cstring>   // memcpy
 
 namespace {
 
@@ -479,6 +480,7 @@ struct ColourStages {
   const GsVecOps& vo = *g_gs_vec;
   Coords c;
   alignas(32) u32 tex[GS_CHUNK];
+  alignas(32) u32 run[2 * GS_CHUNK + 16]; // the fast texel stage's runs
 
   ColourStages() {
     fetch = d.tme ? k_fetch[gs_tex_class(d.tpsm)][d.bilinear ? 1 : 0] : nullptr;
@@ -490,9 +492,13 @@ struct ColourStages {
     // more than it saves).
     lin_filter = wide && d.lin && d.bilinear && fetch == k_fetch_lin[1][d.wms][d.wmt];
   }
-  // The colours of pixels k0 .. k0 + n - 1 of sp (n at most GS_CHUNK).
-  void colours(const GsSpan& sp, int k0, int n, u32* col) {
-    if (!fetch || !gs_texels_fast(sp, k0, n, col)) {
+  // The colours of pixels k0 .. k0 + n - 1 of sp (n at most GS_CHUNK):
+  // col's, or texels the fast texel stage reads in place.
+  const u32* colours(const GsSpan& sp, int k0, int n, u32* col) {
+    const u32* out = fetch ? gs_texels_fast(sp, k0, n, col, run) : nullptr;
+    if (out && !d.fge) return out;
+    if (out && out != col) std::memcpy(col, out, sizeof(u32) * static_cast<size_t>(n));
+    if (!out) {
       if (wide && sp.gouraud) vo.colours(sp, k0, n, col);
       else vertex_colours(sp, k0, n, col);
       if (lin_filter && n >= 8) {
@@ -511,6 +517,7 @@ struct ColourStages {
       if (wide) vo.fog(sp, k0, n, col);
       else fog(sp, k0, n, col);
     }
+    return col;
   }
 };
 
@@ -531,9 +538,9 @@ void gs_span_draw(const GsSpan& sp) {
   for (s32 cx = x0; cx < x1; cx += GS_CHUNK) {
     int n = std::min<s32>(GS_CHUNK, x1 - cx);
     int k0 = cx - sp.x0;
-    cs.colours(sp, k0, n, col);
-    if (wide_write) cs.vo.write(sp, cx, k0, n, col);
-    else if (!gs_write_fast(sp, cx, n, col)) write(sp, cx, k0, n, col);
+    const u32* c = cs.colours(sp, k0, n, col);
+    if (wide_write) cs.vo.write(sp, cx, k0, n, c);
+    else if (!gs_write_fast(sp, cx, n, c)) write(sp, cx, k0, n, c);
   }
 }
 
@@ -551,12 +558,31 @@ void gs_span_draw_pair(const GsSpan& a, const GsSpan& b) {
     return;
   }
   ColourStages cs;
-  alignas(32) u32 ca[GS_CHUNK + 8], cb[GS_CHUNK + 8];
-  for (s32 cx = x0; cx < x1; cx += GS_CHUNK) {
-    int n = std::min<s32>(GS_CHUNK, x1 - cx);
-    int k0 = cx - a.x0;
-    cs.colours(a, k0, n, ca);
-    cs.colours(b, k0, n, cb);
-    if (!cs.vo.write_pair(a, b, cx, n, ca, cb)) cs.vo.write(a, cx, k0, n, ca), cs.vo.write(b, cx, k0, n, cb);
+  // The writes take up to PAIR_CHUNKS chunks at a time (their set-up costs
+  // about what a few hundred pixels do), each chunk's colours read where
+  // the colour stages leave them (copied when in the stages' run buffer,
+  // which the next chunk takes).
+  enum { PAIR_CHUNKS = 4, PAIR_RUN = PAIR_CHUNKS * GS_CHUNK };
+  alignas(32) u32 ca[PAIR_RUN + 8], cb[PAIR_RUN + 8];
+  const u32 *pa[PAIR_CHUNKS], *pb[PAIR_CHUNKS];
+  auto kept = [&cs](const u32* p, u32* col, int n) {
+    if (p < cs.run || p >= cs.run + sizeof cs.run / sizeof cs.run[0]) return p;
+    return static_cast<const u32*>(std::memcpy(col, p, sizeof(u32) * static_cast<size_t>(n)));
+  };
+  for (s32 rx = x0; rx < x1; rx += PAIR_RUN) {
+    int rn = std::min<s32>(PAIR_RUN, x1 - rx), chunks = (rn + GS_CHUNK - 1) / GS_CHUNK;
+    auto chunk = [&](int k, int* n, int* k0) { *n = std::min<int>(GS_CHUNK, rn - k * GS_CHUNK), *k0 = rx + k * GS_CHUNK - a.x0; };
+    for (int k = 0; k < chunks; k++) {
+      int n, k0;
+      chunk(k, &n, &k0);
+      pa[k] = kept(cs.colours(a, k0, n, ca + k * GS_CHUNK), ca + k * GS_CHUNK, n);
+      pb[k] = kept(cs.colours(b, k0, n, cb + k * GS_CHUNK), cb + k * GS_CHUNK, n);
+    }
+    if (cs.vo.write_pair(a, b, rx, rn, pa, pb)) continue;
+    for (int k = 0; k < chunks; k++) {
+      int n, k0;
+      chunk(k, &n, &k0);
+      cs.vo.write(a, rx + k * GS_CHUNK, k0, n, pa[k]), cs.vo.write(b, rx + k * GS_CHUNK, k0, n, pb[k]);
+    }
   }
 }

@@ -188,6 +188,7 @@ bool worth_making(const GsTexLin* t, s32 v, int n, s32 size) {
 const u32* cached_run(s32 v, s32 t0, int n, u32* buf) {
   const GsTexLin* t = g_draw.lin;
   s32 size = 1 << g_draw.tw;
+  if (g_draw.wms == GS_WM_REPEAT) t0 &= size - 1;
   bool inside = t0 >= 0 && t0 + n <= size;
   if (!t || (!inside && g_draw.wms != GS_WM_REPEAT)) return nullptr;
   if (!t->made[v] && !worth_making(t, v, n, size)) return nullptr;
@@ -251,6 +252,14 @@ __attribute__((target("avx2"))) int tfx_avx2(u32* col, int i, int end, __m128i v
   return i;
 }
 
+// Whether the texture function with flat vertex colour f leaves every
+// texel as it is (modulate by 128 or decal, with TCC).
+bool tfx_keeps(u32 f) {
+  const GsDraw& d = g_draw;
+  if (!d.tcc) return false;
+  return d.tfx == GS_TFX_DECAL || (d.tfx == GS_TFX_MODULATE && f == 0x80808080u);
+}
+
 // The texture function with a flat vertex colour f, in place on four
 // pixels at a time: per channel (texel * m >> 7) + k, saturated, where m
 // and k say what the function and TCC make of each channel. Without TCC
@@ -293,17 +302,29 @@ void texture_function(u32 f, int n, u32* col) {
   }
 }
 
+// The colours of texels from[0 .. n) through the texture function of
+// flat vertex colour f: from itself where the function keeps them (a
+// texel run or cache row read in place), otherwise col.
+const u32* texels_out(const u32* from, u32 f, int n, u32* col) {
+  if (tfx_keeps(f)) return from;
+  if (from != col) std::memcpy(col, from, sizeof(u32) * static_cast<size_t>(n));
+  for (int i = n; i < groups(n); i++) col[i] = 0;
+  texture_function(f, n, col);
+  return col;
+}
+
 // Nearest texels of a span whose u steps by a fraction of a texel (a
 // sprite scaled or drawn from a texel offset): the texels the chunk covers
-// are read as one run, and each pixel takes its own from the run.
-bool texels_stepped(const GsSpan& sp, int k0, int n, u32* col) {
+// are read as one run, and each pixel takes its own from the run. Where
+// the chunk's n pixels step forward over n texels, pixel i's is the run's
+// texel i, and the run is the chunk's.
+const u32* texels_stepped(const GsSpan& sp, int k0, int n, u32* col, u32* texels) {
   const GsDraw& d = g_draw;
   // At most two texels per pixel, and every u a 32-bit value.
-  if (sp.du < -2 * 65536 || sp.du > 2 * 65536) return false;
+  if (sp.du < -2 * 65536 || sp.du > 2 * 65536) return nullptr;
   s64 ua = sp.u + sp.du * k0, ub = ua + sp.du * (n - 1);
-  if (std::min(ua, ub) < s64{INT32_MIN} || std::max(ua, ub) > INT32_MAX) return false;
+  if (std::min(ua, ub) < s64{INT32_MIN} || std::max(ua, ub) > INT32_MAX) return nullptr;
   s32 tlo = static_cast<s32>(std::min(ua, ub) >> 16), thi = static_cast<s32>(std::max(ua, ub) >> 16);
-  alignas(16) u32 texels[2 * GS_CHUNK + 16];
   int m = thi - tlo + 1;
   s32 v = static_cast<s32>(sp.v), row = gs_wrap(v >> 16, d.wmt, d.th, d.minv, d.maxv);
   const u32* from = cached_run(row, tlo, m, texels);
@@ -313,38 +334,33 @@ bool texels_stepped(const GsSpan& sp, int k0, int n, u32* col) {
     k_run[gs_tex_class(d.tpsm)](base, yx, tlo, 1, m, texels);
     from = texels;
   }
+  if (sp.du > 0 && sp.du < 65536 && m == n) return texels_out(from, sp.rgba, n, col);
   g_gs_vec->pick(from, static_cast<s32>(ua - (s64{tlo} << 16)), static_cast<s32>(sp.du), n, col);
-  for (int i = n; i < groups(n); i++) col[i] = 0;
-  texture_function(sp.rgba, n, col);
-  return true;
+  return texels_out(col, sp.rgba, n, col);
 }
 
 } // namespace
 
-bool gs_texels_fast(const GsSpan& sp, int k0, int n, u32* col) {
+const u32* gs_texels_fast(const GsSpan& sp, int k0, int n, u32* col, u32* texels) {
   const GsDraw& d = g_draw;
-  if (!gs_fast_enabled() || sp.stq || sp.gouraud || sp.dv != 0) return false;
-  if ((sp.du & 0xFFFF) != 0) return !d.bilinear && texels_stepped(sp, k0, n, col);
+  if (!gs_fast_enabled() || sp.stq || sp.gouraud || sp.dv != 0) return nullptr;
+  if ((sp.du & 0xFFFF) != 0) return d.bilinear ? nullptr : texels_stepped(sp, k0, n, col, texels);
   // Every u of the chunk, and every u half a texel before it, is a 32-bit
   // value; the steps are whole texels, so the fraction is the first one's.
   constexpr s64 STEP_MAX = s64{1} << 40;
-  if (sp.du < -STEP_MAX || sp.du > STEP_MAX) return false;
+  if (sp.du < -STEP_MAX || sp.du > STEP_MAX) return nullptr;
   s64 ua = sp.u + sp.du * k0, ub = ua + sp.du * (n - 1);
-  if (std::min(ua, ub) < s64{INT32_MIN} + 0x8000 || std::max(ua, ub) > INT32_MAX) return false;
+  if (std::min(ua, ub) < s64{INT32_MIN} + 0x8000 || std::max(ua, ub) > INT32_MAX) return nullptr;
   s32 v = static_cast<s32>(sp.v);
-  if (d.bilinear && v < INT32_MIN + 0x8000) return false;
+  if (d.bilinear && v < INT32_MIN + 0x8000) return nullptr;
   s32 step = static_cast<s32>(sp.du >> 16);
   RunFn fn = k_run[gs_tex_class(d.tpsm)];
   alignas(16) u32 a[RUN], c[RUN], b[RUN], e[RUN];
   if (!d.bilinear) {
     s32 row = gs_wrap(v >> 16, d.wmt, d.th, d.minv, d.maxv), t0 = static_cast<s32>(ua) >> 16;
     const u32* from = step == 1 ? cached_run(row, t0, n, col) : nullptr;
-    if (from) {
-      if (from != col) std::memcpy(col, from, sizeof(u32) * static_cast<size_t>(n));
-      for (int i = n; i < groups(n); i++) col[i] = 0;
-    } else {
-      run(fn, row, t0, step, n, groups(n), col);
-    }
+    if (from) return texels_out(from, sp.rgba, n, col);
+    run(fn, row, t0, step, n, groups(n), col);
   } else {
     s32 u = static_cast<s32>(ua) - 0x8000;
     v -= 0x8000;
@@ -372,5 +388,5 @@ bool gs_texels_fast(const GsSpan& sp, int k0, int n, u32* col) {
     blend_rows(a, pb, fv ? c : a, fv ? pe : pb, fu, fv, n, col);
   }
   texture_function(sp.rgba, n, col);
-  return true;
+  return col;
 }

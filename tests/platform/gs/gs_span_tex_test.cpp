@@ -1,7 +1,8 @@
 // Textured sprites through the fast texel stage and through the general
 // stage must leave local memory byte for byte the same, in AVX2 and SSE2:
 // formats, wrap modes, filters, texel offsets, steps (whole, fractions
-// under and over a texel, backwards), texture functions and writes.
+// under and over a texel, backwards), texture functions and writes, and
+// rows wider than a row pair's writes take at a time.
 #include "platform/gs/gs.h"
 #include "tests/platform/gs/gs_packet.h"
 
@@ -46,6 +47,9 @@ std::vector<u8> draw(const Case& c, bool fast, int rounds = 1) {
   gs_reg_write(GS_CLAMP_1, gs_val(CLAMP_WMS, c.wms) | gs_val(CLAMP_WMT, c.wms) | c.clamp_region);
   gs_reg_write(GS_TEX1_1, gs_val(TEX1_MMAG, c.bilinear) | gs_val(TEX1_MMIN, c.bilinear));
   gs_reg_write(GS_FRAME_1, gs_val(FRAME_FBW, 10) | gs_val(FRAME_PSM, GS_PSMCT32) | gs_val(FRAME_FBMSK, c.fbmsk));
+  // Wide enough for a sprite of more chunks than a row pair's writes take
+  // at a time (past the frame's width its pixels lie in the pages below).
+  gs_reg_write(GS_SCISSOR_1, gs_val(SCISSOR_SCAX1, 1279) | gs_val(SCISSOR_SCAY1, 447));
   // Depth written as the field copy writes it.
   gs_reg_write(GS_ZBUF_1, gs_val(ZBUF_ZBP, 140) | gs_val(ZBUF_PSM, GS_PSMZ16S & 0xF));
   gs_reg_write(GS_TEST_1, gs_val(TEST_ZTE, 1) | gs_val(TEST_ZTST, GS_ZTST_ALWAYS) |
@@ -69,6 +73,9 @@ std::vector<u8> draw(const Case& c, bool fast, int rounds = 1) {
       {0, 53, 64, 58, 16, 0, 64 * 16, 5 * 16},                 // just under a texel per pixel
       {64, 53, 96, 58, 0, 0, 45 * 16 + 5, 5 * 16},             // between one and two texels per pixel
       {0, 58, 40, 63, 30 * 16, 0, 3 * 16, 5 * 16},             // right to left, a fraction per pixel
+      {8, 0, 36, 6, 8, 160, 28 * 16 + 4, 224},                 // under a texel per pixel, each its own
+      {40, 12, 92, 18, 8, 16, 52 * 16 + 4, 100},               // the same across the right edge
+      {0, 64, 1100, 68, 8, 0, 1100 * 16 + 4, 4 * 16},          // wider than 1024 pixels
   };
   for (int k = 0; k < rounds; k++) {
     if (k > 0 && k == rounds - 1) {
@@ -94,6 +101,8 @@ TEST(GsSpanTex, FastTexelsMatchGeneralStage) {
       {"32-bit, repeat, bilinear, tinted", GS_PSMCT32, GS_WM_REPEAT, 0, true, GS_TFX_MODULATE, 1, tint, 0, 0, false},
       {"32-bit, repeat, nearest, tinted, blend", GS_PSMCT32, GS_WM_REPEAT, 0, false, GS_TFX_MODULATE, 1, tint, blend,
        0, false},
+      {"32-bit, repeat, nearest, decal, blend", GS_PSMCT32, GS_WM_REPEAT, 0, false, GS_TFX_DECAL, 1, tint, blend, 0,
+       false},
       {"32-bit, region clamp, bilinear, blend", GS_PSMCT32, GS_WM_REGION_CLAMP, region, true, GS_TFX_MODULATE, 1, grey,
        blend, 0, false},
       {"32-bit, region repeat, bilinear", GS_PSMCT32, GS_WM_REGION_REPEAT, region_rep, true, GS_TFX_DECAL, 1, tint, 0,
@@ -138,6 +147,8 @@ TEST(GsSpanTex, SpritesDrawnAgainMatchGeneralStage) {
       {"8-bit, repeat, nearest, tinted", GS_PSMT8, GS_WM_REPEAT, 0, false, GS_TFX_MODULATE, 1, tint, 0, 0, false},
       {"4-bit, clamp, nearest, decal", GS_PSMT4, GS_WM_CLAMP, 0, false, GS_TFX_DECAL, 0, tint, 0, 0, false},
       {"4-bit, repeat, nearest, blend", GS_PSMT4, GS_WM_REPEAT, 0, false, GS_TFX_MODULATE, 1, grey, blend, 0, false},
+      {"32-bit, repeat, nearest, decal, blend", GS_PSMCT32, GS_WM_REPEAT, 0, false, GS_TFX_DECAL, 1, tint, blend, 0,
+       false},
   };
   for (const Case& c : k_cases) {
     SCOPED_TRACE(c.name);
