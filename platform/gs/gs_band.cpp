@@ -16,10 +16,11 @@
 #include <thread>             // thread
 #include <vector>
 
+int g_gs_band_threads = 1;
+
 namespace {
 
 struct BandWork {
-  int threads = 1;
   std::vector<std::thread> pool;
   std::mutex m;
   std::condition_variable start, done;
@@ -43,7 +44,7 @@ void worker(int band, u64 seen) {
       seen = g_band.job;
       fn = g_band.fn, ctx = g_band.ctx;
     }
-    fn(ctx, band, g_band.threads);
+    fn(ctx, band, g_gs_band_threads);
     std::lock_guard<std::mutex> lock(g_band.m);
     if (--g_band.pending == 0) g_band.done.notify_one();
   }
@@ -69,23 +70,21 @@ PoolOwner g_owner;
 
 void host_gs_set_threads(int n) {
   n = std::min(std::max(n, 1), 64);
-  if (n == g_band.threads) return;
+  if (n == g_gs_band_threads) return;
   stop_pool();
-  g_band.threads = n;
+  g_gs_band_threads = n;
   for (int b = 1; b < n; b++) g_band.pool.emplace_back(worker, b, g_band.job);
 }
-
-int gs_band_threads() { return g_band.threads; }
 
 void gs_bands_run(GsBandFn fn, void* ctx) {
   {
     std::lock_guard<std::mutex> lock(g_band.m);
     g_band.fn = fn, g_band.ctx = ctx;
-    g_band.pending = g_band.threads - 1;
+    g_band.pending = g_gs_band_threads - 1;
     g_band.job++;
   }
   g_band.start.notify_all();
-  fn(ctx, 0, g_band.threads);
+  fn(ctx, 0, g_gs_band_threads);
   std::unique_lock<std::mutex> lock(g_band.m);
   g_band.done.wait(lock, [] { return g_band.pending == 0; });
 }

@@ -12,14 +12,13 @@
 
 GsDraw g_draw;
 u64 g_draw_changes = 1; // (from 1: a stage's 0 means made for no state)
+u64 g_draw_prim = ~0ull;
 
 namespace {
 
-u64 g_last_prim = ~0ull;
-
 // What gs_draw_bounds keeps from one primitive to the next. The texture's
 // bytes and its texel cache entry hold while the drawing state does
-// (gs_draw_prepare drops them when it derives the state anew). The frame
+// (gs_draw_derive drops them when it derives the state anew). The frame
 // and depth bytes already touched hold while the texel cache counts no
 // change: a touch of bytes already touched and not since filled or read
 // into the cache does nothing, so it is left out.
@@ -127,10 +126,9 @@ void texture_state(GsDraw& d, u32 c) {
 
 } // namespace
 
-void gs_draw_prepare(u64 prim) {
-  if (!g_gs.state_dirty && prim == g_last_prim) return;
+void gs_draw_derive(u64 prim) {
   g_gs.state_dirty = false;
-  g_last_prim = prim;
+  g_draw_prim = prim;
   g_draw_changes++;
   g_keep.tex = g_keep.lin = g_keep.hit = false;
   GsDraw& d = g_draw;
@@ -177,6 +175,11 @@ __attribute__((noinline)) void bounds_anew(s32 x0, s32 y0, s32 x1, s32 y1) {
   d.lin = nullptr;
   if (x0 >= x1 || y0 >= y1) return;
   BoundsKeep& k = g_keep;
+  // The kept rectangle while it still holds (a neighbour in its page rows
+  // may join it, below).
+  bool had = k.hit && k.changes == gs_texcache_changes() && k.fast == gs_fast_enabled() &&
+             k.threads == gs_band_threads();
+  s32 hx0 = k.rx0, hy0 = k.ry0, hx1 = k.rx1, hy1 = k.ry1;
   k.hit = false;
   u32 flo, fhi, zlo = 0, zhi = 0;
   // The primitive may write the frame and depth pages of its rectangle.
@@ -222,6 +225,21 @@ __attribute__((noinline)) void bounds_anew(s32 x0, s32 y0, s32 x1, s32 y1) {
   };
   pages(d.frows);
   if (d.zon) pages(d.zrows);
+  // A kept rectangle of the same page rows that this one meets, with no
+  // change counted since, grows by it when the pages of both together
+  // hold as each did: touched, apart, inside the buffers' width (a row of
+  // triangles then keeps one rectangle across its pages).
+  if (had && hy0 == k.ry0 && hy1 == k.ry1 && k.lin_hit == d.lin && hx0 <= k.rx1 && k.rx0 <= hx1) {
+    s32 ux0 = std::min(hx0, k.rx0), ux1 = std::max(hx1, k.rx1), ry0 = k.ry0, ry1 = k.ry1;
+    u32 ulo, uhi, vlo = 0, vhi = 0;
+    bool ok = gs_rows_bytes(&d.frows, ux0, ry0, ux1, ry1, &ulo, &uhi) && ulo >= k.flo && uhi <= k.fhi &&
+              gs_rows_inside(&d.frows, ux1);
+    if (ok && d.zon)
+      ok = gs_rows_bytes(&d.zrows, ux0, ry0, ux1, ry1, &vlo, &vhi) && vlo >= k.zlo && vhi <= k.zhi &&
+           gs_rows_inside(&d.zrows, ux1) && apart(ulo, uhi, vlo, vhi);
+    if (ok && d.tme) ok = apart(tlo, thi, ulo, uhi) && (!d.zon || apart(tlo, thi, vlo, vhi));
+    if (ok) k.rx0 = ux0, k.rx1 = ux1;
+  }
   k.fast = gs_fast_enabled(), k.threads = gs_band_threads();
   k.lin_hit = d.lin;
   k.hit = true;

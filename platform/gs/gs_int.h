@@ -191,9 +191,16 @@ struct GsDraw {
   const struct GsTexLin* lin;
 };
 extern GsDraw g_draw;
+// Derives g_draw anew from the registers for a primitive of `prim`.
+void gs_draw_derive(u64 prim);
+// The attributes g_draw was last derived for.
+extern u64 g_draw_prim;
 // Brings g_draw up to date with the registers for a primitive of `prim`.
-void gs_draw_prepare(u64 prim);
-// 1 + how many times gs_draw_prepare has derived g_draw anew: while it holds,
+// (Every primitive asks, and the state mostly holds: the test is inline.)
+inline void gs_draw_prepare(u64 prim) {
+  if (g_gs.state_dirty || prim != g_draw_prim) gs_draw_derive(prim);
+}
+// 1 + how many times gs_draw_derive has derived g_draw anew: while it holds,
 // every field but apart, bands and lin is as it was (stages may keep
 // constants made from them).
 extern u64 g_draw_changes;
@@ -390,7 +397,9 @@ void gs_texcache_forget_all();
 // ---- band threads (gs_band.cpp) ------------------------------------------------
 
 typedef void (*GsBandFn)(void* ctx, int band, int bands);
-int gs_band_threads();
+// The band threads' count (host_gs_set_threads; read for every primitive).
+extern int g_gs_band_threads;
+inline int gs_band_threads() { return g_gs_band_threads; }
 // Runs fn(ctx, b, n) for every band b of the n threads (band 0 on the
 // calling thread) and returns when all have.
 void gs_bands_run(GsBandFn fn, void* ctx);
@@ -514,8 +523,9 @@ const GsTexLin* gs_texcache_again();
 // A count that moves on every forget and every entry begun: while it
 // stands still, bytes of local memory already touched are known to be in
 // no entry and in no page a fill noted as one word, and a touch of them
-// again would do nothing.
-u64 gs_texcache_changes();
+// again would do nothing. (Read for every primitive: inline.)
+extern u64 g_texcache_changes;
+inline u64 gs_texcache_changes() { return g_texcache_changes; }
 // A write of a vertex register (XYZ2, XYZF2, XYZ3, XYZF3): as
 // gs_reg_write, for the GIF's PACKED vertices.
 void gs_reg_vertex(u32 reg, u64 v);

@@ -121,7 +121,6 @@ void gs_reg_write(u32 reg, u64 v) {
     g_gs.r[reg] = v;
     return;
   }
-  if (reg >= GS_REG_COUNT) return;
   switch (reg) {
   case GS_PRIM:
     g_gs.r[reg] = v;
@@ -162,6 +161,9 @@ void gs_reg_write(u32 reg, u64 v) {
     g_gs.r[reg] = v;
     return;
   default:
+    // (A number past the registers writes nothing: tested here only, the
+    // cases above are all registers.)
+    if (reg >= GS_REG_COUNT) return;
     g_gs.r[reg] = v;
     g_gs.state_dirty = true;
     return;

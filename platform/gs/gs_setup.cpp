@@ -182,15 +182,31 @@ bool gs_draw_rect(const GsVertex* v) {
 }
 
 
-void gs_draw_triangle(const GsVertex* vq) {
-  if (!g_pixels_on) return;
+namespace {
+
+// The set-up tables of the drawing state, flat and Gouraud, chosen once
+// while it and the vector table hold (every triangle would choose the same).
+u64 g_rows_for = 0; // g_draw_changes they were chosen for (never 0)
+const GsVecOps* g_rows_vec = nullptr;
+GsTriRowsFn g_rows_fn[2];
+
+__attribute__((noinline, cold)) void rows_choose() {
   const GsDraw& d = g_draw;
   int tx = d.tme ? (d.fst ? 2 : 1) : 0;
+  const GsTriRowsFn(*k_rows)[3][2] = gs_vec_avx2() ? k_tri_rows_avx2 : k_tri_rows_any;
+  g_rows_fn[0] = k_rows[0][tx][d.fge], g_rows_fn[1] = k_rows[1][tx][d.fge];
+  g_rows_for = g_draw_changes, g_rows_vec = g_gs_vec;
+}
+
+} // namespace
+
+void gs_draw_triangle(const GsVertex* vq) {
+  if (!g_pixels_on) return;
+  if (g_rows_for != g_draw_changes || g_rows_vec != g_gs_vec) rows_choose();
   // A Gouraud triangle whose vertices share one colour is drawn flat by
   // the fast stages: its colours step by zero, so that every pixel takes
   // that colour, as in the general stage (a base that is a whole number
   // plus a step of zero is the base).
-  bool g = d.iip && !(gs_fast_enabled() && vq[0].rgba == vq[1].rgba && vq[1].rgba == vq[2].rgba);
-  const GsTriRowsFn(*k_rows)[3][2] = gs_vec_avx2() ? k_tri_rows_avx2 : k_tri_rows_any;
-  k_rows[g][tx][d.fge](vq);
+  bool g = g_draw.iip && !(gs_fast_enabled() && vq[0].rgba == vq[1].rgba && vq[1].rgba == vq[2].rgba);
+  g_rows_fn[g](vq);
 }

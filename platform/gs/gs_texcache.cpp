@@ -39,7 +39,7 @@ constexpr int CACHES = 4;
 TexCache g_tc[CACHES];
 TexCache* g_cur;              // the one the current primitive reads
 u64 g_clock;
-u64 g_changes;                // forgets and entries begun (gs_texcache_changes)
+u64& g_changes = g_texcache_changes; // forgets and entries begun
 
 // Whether spans may read rows of the cache at all. Rows are made while
 // spans are drawn, so band threads (which would make them at once) read
@@ -181,7 +181,7 @@ void gs_texcache_forget_all() {
   for (TexCache& c : g_tc) c.valid = false;
 }
 
-u64 gs_texcache_changes() { return g_changes; }
+u64 g_texcache_changes;
 
 const GsTexLin* gs_texcache_again() {
   if (!g_cur || !g_cur->valid || !usable()) return nullptr;

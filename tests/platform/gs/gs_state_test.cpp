@@ -56,6 +56,20 @@ void triangles(Rng& r, u64 attrs, float x, float y, u32 texels = 64) {
   }
 }
 
+// A strip of textured Gouraud triangles 8 pixels a side across the frame's
+// width from row y: a row of triangles through every page column.
+void strip(Rng& r, u64 attrs, float y) {
+  gs_reg_write(GS_PRIM, GS_PRIM_TRISTRIP | gs_val(PRIM_IIP, 1) | gs_val(PRIM_TME, 1) | gs_val(PRIM_FST, 1) | attrs);
+  for (int c = 0; c <= 80; c++)
+    for (int k = 0; k < 2; k++) {
+      if (g_drop) host_gs_vram();
+      gs_reg_write(GS_UV, r.below(64 * 16) | static_cast<u64>(r.below(64 * 16)) << 16);
+      gs_reg_write(GS_RGBAQ, r.next() | 0x80000000u);
+      u64 z = 1000000 + r.below(1000000);
+      gs_reg_write(GS_XYZ2, fx(static_cast<float>(c * 8)) | fx(y + static_cast<float>(k * 8)) << 16 | z << 32);
+    }
+}
+
 // The transfer registers and IMAGE tag of an upload of `bytes`; its data
 // follows through gs_gif_write.
 void upload_start(u32 psm, u32 bp, u32 bw, u32 w, u32 h, u32 qwc) {
@@ -127,6 +141,15 @@ const Case k_steps[] = {
        triangles(r, 0, 40, 10);
        gs_test_sprite(CTXT2, 0, 0, 128, 64, c);
        triangles(r, 0, 40, 10);
+     }},
+    {"strips across a row of pages, a fill in one of their pages, strips again",
+     [](Rng& r) {
+       strip(r, 0, 20);
+       strip(r, 0, 28);
+       frame2(0, 10);
+       gs_test_sprite(CTXT2, 256, 16, 320, 48, r.next() & 0xFFFFFF);
+       strip(r, 0, 20);
+       strip(r, 0, 36);
      }},
     {"a new palette",
      [](Rng& r) {
