@@ -22,8 +22,15 @@ constexpr u32 CLUT_BLOCK = 9472;
 // The frame state the system draws with: 640 by 448 PSMCT32 at page 80, a
 // PSMZ16S depth buffer at page 220 written and tested greater or equal,
 // alpha test "greater than 0", (Cs - Cd) * As + Cd, offset (1728, 1824).
-void frame_setup() {
+// Every benchmark starts from the power-on state on the stages chosen at
+// start-up: a benchmark run before it may have asked for SSE2.
+void power_on() {
   host_gs_reset();
+  host_gs_set_avx2(true);
+}
+
+void frame_setup() {
+  power_on();
   gs_reg_write(GS_FRAME_1, gs_val(FRAME_FBP, 80) | gs_val(FRAME_FBW, 10) | gs_val(FRAME_PSM, GS_PSMCT32));
   gs_reg_write(GS_ZBUF_1, gs_val(ZBUF_ZBP, 220) | gs_val(ZBUF_PSM, GS_PSMZ16S & 0xF));
   gs_reg_write(GS_XYOFFSET_1, gs_val(XYOFFSET_OFX, 1728 * 16) | gs_val(XYOFFSET_OFY, 1824 * 16));
@@ -221,7 +228,7 @@ BENCHMARK(BM_FlatRects)->ArgName("triangles")->Arg(0)->Arg(1)->Unit(benchmark::k
 // mode, per destination format; with the second argument 1 one texel at a
 // time (the reference path).
 void BM_Upload(benchmark::State& state) {
-  host_gs_reset();
+  power_on();
   u32 psm = static_cast<u32>(state.range(0));
   bool slow = state.range(1) != 0;
   u32 bits = psm == GS_PSMCT32 ? 32 : psm == GS_PSMCT24 ? 24 : psm == GS_PSMCT16 ? 16
@@ -347,7 +354,7 @@ BENCHMARK(BM_BootFrame)->Unit(benchmark::kMillisecond);
 // over circuit 2 with a fixed alpha; `plain` reads each pixel the plain way
 // (the fast path off).
 void BM_Scanout(benchmark::State& state) {
-  host_gs_reset();
+  power_on();
   for (u32 y = 0; y < 448; y++)
     for (u32 x = 0; x < 640; x++) host_gs_pixel_write(GS_PSMCT32, 0, 10, x, y, x * 0x01020305u ^ y * 0x0A0B0C0Du);
   bool merged = state.range(1) != 0;
