@@ -429,6 +429,7 @@ __attribute__((always_inline)) inline void write_pixels(const GsSpan& sp, s32 x0
           ad = FB == F24 ? 0x80 : dst >> 24;
         }
         s32 cc = static_cast<s32>(d.bc == 0 ? as : d.bc == 1 ? ad : d.bfix);
+#pragma GCC unroll 3
         for (int k = 0; k < 3; k++) {
           s32 v = ((pick(d.ba, rgb[k], cd[k]) - pick(d.bb, rgb[k], cd[k])) * cc >> 7) + pick(d.bd, rgb[k], cd[k]);
           rgb[k] = v;
@@ -437,9 +438,11 @@ __attribute__((always_inline)) inline void write_pixels(const GsSpan& sp, s32 x0
       if constexpr (FB == F16) {
         if (d.dthe) {
           s32 dm = d.dimx[y & 3][x & 3];
+#pragma GCC unroll 3
           for (int k = 0; k < 3; k++) rgb[k] += dm;
         }
       }
+#pragma GCC unroll 3
       for (int k = 0; k < 3; k++) rgb[k] = d.colclamp ? std::min(std::max(rgb[k], 0), 255) : rgb[k] & 0xFF;
       u32 oa = as | fba;
       if constexpr (FB == F16) {
