@@ -600,6 +600,7 @@ TEST(GsDraw, PointsMatchGeneralStage) {
       {"16-bit frame, dithered blend", abe, z_geq, blend, z32, gs_val(FRAME_FBW, 10) | gs_val(FRAME_PSM, GS_PSMCT16S),
        1, 0, 0},
       {"fogged (the colour stages)", gs_val(PRIM_FGE, 1), z_geq, 0, z16s, ct32, 0, 0, 0},
+      {"textured (the colour stages)", gs_val(PRIM_TME, 1) | gs_val(PRIM_FST, 1), z_geq, 0, z16s, ct32, 0, 0, 0},
   };
   struct Run {
     bool fast, avx2;
