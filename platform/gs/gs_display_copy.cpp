@@ -93,6 +93,7 @@ struct KeptPlan {
   PlanKey key;
   bool half;          // every row's fv is 8
   u32 tlast, flast;   // the highest first words of the texel lines and frame lines
+  s32 rmin, rmax;     // the lowest and highest texel rows the rows read
   FieldRow rows[2048];
   PairPlan pairs[1025]; // pairs[y / 2 - y0 / 2] for the pair of frame rows y and y + 1
 };
@@ -365,7 +366,8 @@ GS_AVX2 void pair_groups(const FieldPlan& p, PairLoop* pls, int n) {
   // The line of the pair (its lanes l, its first frame row's words fp, or
   // fbase and fyx) at texel column part txg and frame column part fxx; hb
   // and last carry the texels before it.
-  auto group = [&](const Lane* l, u32a* fp, u32 fbase, u32 fyx, u32 txg, u32 fxx, Half* hb, __m256i* last) GS_AVX2 {
+  auto group = [&](const Lane* l, u32a* fp, u32 fbase, u32 fyx, u32 txg, u32 fxx, Half* hb,
+                   __m256i* last) __attribute__((target("avx2"), always_inline)) {
     const Lane &l0 = l[0], &l1 = l[1];
     __m256i o0, o1;
     if constexpr (SHAPE == SHAPE_COPY) {
@@ -728,6 +730,7 @@ bool gs_field_copy(const GsFieldCopy& fc) {
     kp = &g_field.plans[g_field.next_plan];
     g_field.next_plan ^= 1;
     kp->valid = true, kp->key = key, kp->half = fc.filter, kp->tlast = kp->flast = 0;
+    kp->rmin = 1 << 10, kp->rmax = 0;
     for (s32 y = fc.y0; y < fc.y1; y++) {
       FieldRow& r = kp->rows[y - fc.y0];
       s32 v = static_cast<s32>(gs_sprite_v(fc.v0, fc.dv, y - fc.y0)) - (fc.filter ? 0x8000 : 0);
@@ -738,6 +741,7 @@ bool gs_field_copy(const GsFieldCopy& fc) {
       r.wa = 16 - fv, r.wc = fv;
       r.lane = lane(r);
       r.rlo = std::min(ra, rc), r.rhi = std::max(ra, rc);
+      kp->rmin = std::min(kp->rmin, r.rlo), kp->rmax = std::max(kp->rmax, r.rhi);
       if (fv != 8) kp->half = false;
       kp->tlast = std::max({kp->tlast, r.abase + (r.ayx & ~15u), r.cbase + (r.cyx & ~15u)});
       if ((y & 1) == 0 || y == fc.y0) {
@@ -765,16 +769,21 @@ bool gs_field_copy(const GsFieldCopy& fc) {
   // row from the first's to the second's holds the same.
   s32 tph_log = static_cast<s32>(d.trows.l->ph_log);
   struct PageRowWord {
-    s8 known; // -1 not asked yet
+    bool known;
     u32 word;
   } page_rows[(1 << 10) >> 5]; // at most 1024 rows, pages of 32
-  s32 page_row_count = ((1 << d.th) + (1 << tph_log) - 1) >> tph_log;
-  for (s32 i = 0; i < page_row_count; i++) page_rows[i].known = -1;
+  // The page rows the rows read are asked first: where none holds one
+  // word (a frame drawn on everywhere), no row's texel rows do.
+  bool any = false;
+  for (s32 pr = kp->rmin >> tph_log; pr <= kp->rmax >> tph_log; pr++) {
+    PageRowWord& w = page_rows[pr];
+    w.known = gs_mem_known_word(d.trows, fc.clo, pr << tph_log, fc.chi + 1, std::min((pr + 1) << tph_log, 1 << d.th),
+                                &w.word);
+    any = any || w.known;
+  }
   auto known_word = [&](s32 lo, s32 hi, u32* word) {
     for (s32 pr = lo >> tph_log; pr <= hi >> tph_log; pr++) {
-      PageRowWord& w = page_rows[pr];
-      if (w.known < 0)
-        w.known = gs_mem_known_word(d.trows, fc.clo, pr << tph_log, fc.chi + 1, std::min((pr + 1) << tph_log, 1 << d.th), &w.word);
+      const PageRowWord& w = page_rows[pr];
       if (!w.known || (pr > lo >> tph_log && w.word != *word)) return false;
       *word = w.word;
     }
@@ -782,7 +791,7 @@ bool gs_field_copy(const GsFieldCopy& fc) {
   };
   for (s32 i = 0; i < fc.y1 - fc.y0; i++) {
     FieldRow& r = kp->rows[i];
-    r.known = known_word(r.rlo, r.rhi, &r.word);
+    r.known = any && known_word(r.rlo, r.rhi, &r.word);
   }
   // Where the column and row parts share no bit and no line runs past the
   // end of memory, a line's address is its row's first word plus the
