@@ -523,12 +523,14 @@ GS_AVX2 void line_groups(const FieldPlan& p, PairLoop* pls, int n) {
   };
   s32 x = p.run.xa;
   const u32 *tcol = p.tcol, *fcol = p.fcol;
-  // COLS group columns a pair at a time, then the groups left one by one.
-  auto columns = [&](auto cols) GS_AVX2 {
+  // COLS group columns a pair at a time, then the groups left one by one;
+  // SAME, the texture's column parts are the frame's.
+  auto columns = [&](auto cols, auto same) GS_AVX2 {
     constexpr int COLS = decltype(cols)::value;
+    constexpr bool SAME = decltype(same)::value;
     u32 tc[COLS], fc[COLS];
 #pragma GCC unroll 8
-    for (int j = 0; j < COLS; j++) tc[j] = tcol[j], fc[j] = fcol[j];
+    for (int j = 0; j < COLS; j++) tc[j] = tcol[j], fc[j] = SAME ? 0 : fcol[j];
     for (int k = 0; k < n; k++) {
       // Kept apart from the frame's words, which the stores might alias.
       PairLoop& pl = pls[k];
@@ -537,13 +539,17 @@ GS_AVX2 void line_groups(const FieldPlan& p, PairLoop* pls, int n) {
       u32 fbase = pl.fbase, fyx = pl.fyx;
       Half c = pl.hl;
 #pragma GCC unroll 8
-      for (int j = 0; j < COLS; j++) group(l0, l1, fp, fbase, fyx, tc[j], fc[j], &c);
+      for (int j = 0; j < COLS; j++) group(l0, l1, fp, fbase, fyx, tc[j], SAME ? tc[j] : fc[j], &c);
       if constexpr (!COPY) pl.hl = c;
     }
     x += COLS * 8, tcol += COLS, fcol += COLS;
   };
-  while (x + LINE_COLS * 8 <= xb) columns(std::integral_constant<int, LINE_COLS>{});
-  while (x < xb) columns(std::integral_constant<int, 1>{});
+  auto all = [&](auto same) GS_AVX2 {
+    while (x + LINE_COLS * 8 <= xb) columns(std::integral_constant<int, LINE_COLS>{}, same);
+    while (x < xb) columns(std::integral_constant<int, 1>{}, same);
+  };
+  if (tcol == fcol) all(std::true_type{});
+  else all(std::false_type{});
 }
 
 // The column halves of the texel before group g of a pair drawn by
@@ -802,9 +808,13 @@ bool gs_field_copy(const GsFieldCopy& fc) {
   GroupRun run = group_run(p);
   p.run = run, p.ragged = fc.x0 < run.xa || run.xb < fc.x1;
   u32 scale = p.flat ? 4 : 1;
-  for (s32 x = run.xa, g = run.g, i = 0; x < run.xb; x += 8, g = (g + 8) & run.gmask, i++)
+  bool same = true;
+  for (s32 x = run.xa, g = run.g, i = 0; x < run.xb; x += 8, g = (g + 8) & run.gmask, i++) {
     g_field.tcol[i] = d.trows.xt[g] * scale, g_field.fcol[i] = d.frows.xt[x & 2047] * scale;
-  p.tcol = g_field.tcol, p.fcol = g_field.fcol;
+    same = same && g_field.tcol[i] == g_field.fcol[i];
+  }
+  // (Where they are the same, the loops look them up once.)
+  p.tcol = g_field.tcol, p.fcol = same ? g_field.tcol : g_field.fcol;
   // Bands of frame rows a page high whose every row reads texels of one
   // word (the black around a picture) are fills, which leave out the pages
   // that already hold their word (those the same fill wrote a field
