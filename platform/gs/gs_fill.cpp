@@ -123,25 +123,32 @@ void gs_fill_rows(const GsRows& r, s32 x0, s32 y0, s32 x1, s32 y1, u32 v) {
   bool span = noted && (((x0 >> l->pw_log) == 0 && static_cast<u32>((x1 - 1) >> l->pw_log) + 1 == r.ppr) ||
                         (y0 >> l->ph_log) == ((y1 - 1) >> l->ph_log));
   if (span) gs_texcache_forget(lo, hi);
-  u32 first = r.bp / 32;
-  // Whole pages (8 KiB of memory each) next to each other are filled at once.
-  FillRun run(v);
-  for (s32 py = y0 & -ph; py < y1; py += ph)
-    for (s32 px = x0 & -pw; px < x1; px += pw) {
-      s32 ax = std::max(x0, px), ay = std::max(y0, py), bx = std::min(x1, px + pw), by = std::min(y1, py + ph);
-      if (!noted) {
+  if (!noted) {
+    for (s32 py = y0 & -ph; py < y1; py += ph)
+      for (s32 px = x0 & -pw; px < x1; px += pw) {
+        s32 ax = std::max(x0, px), ay = std::max(y0, py), bx = std::min(x1, px + pw), by = std::min(y1, py + ph);
         if (!gs_mem_fill_known(r, ax, ay, bx, by, v)) fill_rect(r, ax, ay, bx, by, v);
-        continue;
       }
-      u32 p = first + static_cast<u32>(py >> l->ph_log) * r.ppr + static_cast<u32>(px >> l->pw_log);
+    return;
+  }
+  // Whole pages (8 KiB of memory each) next to each other are filled at
+  // once; a noted buffer's page p is bytes [p * 8192, p * 8192 + 8192).
+  FillRun run(v);
+  for (s32 py = y0 & -ph; py < y1; py += ph) {
+    u32 row = r.bp / 32 + static_cast<u32>(py >> l->ph_log) * r.ppr;
+    s32 ay = std::max(y0, py), by = std::min(y1, py + ph);
+    bool rows_whole = ay == py && by == py + ph;
+    for (s32 px = x0 & -pw; px < x1; px += pw) {
+      u32 p = row + static_cast<u32>(px >> l->pw_log);
       if (!span) gs_texcache_forget(p * 8192, p * 8192 + 8192);
       if (gs_mem_page_holds(p, v)) continue;
-      bool whole = ax == px && bx == px + pw && ay == py && by == py + ph;
+      s32 ax = std::max(x0, px), bx = std::min(x1, px + pw);
+      bool whole = rows_whole && ax == px && bx == px + pw;
       gs_mem_page_filled(p, v, whole);
-      // (A noted buffer's page p is bytes [p * 8192, p * 8192 + 8192) of memory.)
       if (whole) run.add(p * 8192, 8192);
       else fill_rect(r, ax, ay, bx, by, v);
     }
+  }
   run.flush();
 }
 
