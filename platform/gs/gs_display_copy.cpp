@@ -20,7 +20,9 @@
 // results as they are.
 // Groups at the texture's edges and ragged ends of rows take the same sums
 // a pixel at a time. Eight row pairs (a page of texel rows) are drawn a
-// group column at a time, which reads memory block after block.
+// group column at a time, which reads memory block after block. The rows'
+// lines and each pair's frame rows and shape are kept with the copy's
+// plan, which the next frame's copy of the same field takes again.
 //
 // Needs: the drawing state (gs_copy_fast checked it), local memory, the
 // band threads.

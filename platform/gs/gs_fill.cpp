@@ -4,8 +4,9 @@
 // the depth buffer. Local memory keeps a block of a 32- or 16-bit buffer
 // (8 by 8 or 16 by 8 pixels) as 256 contiguous bytes, so the blocks that
 // the rectangle covers whole are filled as bytes (in AVX2 stores where
-// the AVX2 stages are chosen, in SSE2 or a string store otherwise) and
-// only the pixels of its ragged edges are written one at a time.
+// the AVX2 stages are chosen, in a string store otherwise), runs of them
+// next to each other in memory at once, and only the pixels of its ragged
+// edges are written one at a time.
 //
 // Needs: the drawing state and local memory.
 // Leaves out: every other sprite, and frame and depth buffers that share
