@@ -394,15 +394,23 @@ struct Lanes {
   // zclamp's words for doubles z + dz * k[i] of a tile, z being za in the
   // lanes of its first row and zb in the second's: the starts and step
   // made once a row pair (ztile), the words per tile.
+  // (The starts and step are held twice, one copy for each half's product
+  // and sum, so that each reads its operand where it lies rather than
+  // after a load of its own.)
   struct ZTile {
-    __m256d z0, dz;
+    __m256d z0, dz, z0b, dzb;
     f64 zmax;
   };
-  static ZTile ztile(f64 za, f64 zb, f64 dz, f64 zmax) { return {_mm256_setr_pd(za, za, zb, zb), _mm256_set1_pd(dz), zmax}; }
+  static ZTile ztile(f64 za, f64 zb, f64 dz, f64 zmax) {
+    __m256d z0 = _mm256_setr_pd(za, za, zb, zb), d = _mm256_set1_pd(dz), z0b = z0, db = d;
+    // (Copies the compiler cannot see to be the same values.)
+    asm("" : "+x"(z0b), "+x"(db));
+    return {z0, d, z0b, db, zmax};
+  }
   template <bool BIG = true>
   __attribute__((always_inline)) static V zclamp_tile(const ZTile& z, V k) {
     __m256d k0 = _mm256_cvtepi32_pd(_mm256_castsi256_si128(k)), k1 = _mm256_cvtepi32_pd(_mm256_extracti128_si256(k, 1));
-    __m256d v0 = _mm256_add_pd(z.z0, _mm256_mul_pd(z.dz, k0)), v1 = _mm256_add_pd(z.z0, _mm256_mul_pd(z.dz, k1));
+    __m256d v0 = _mm256_add_pd(z.z0, _mm256_mul_pd(z.dz, k0)), v1 = _mm256_add_pd(z.z0b, _mm256_mul_pd(z.dzb, k1));
     if constexpr (!BIG) {
       // (Below 2^16 the bound below may be taken on the words: truncation
       // takes values below zero to zero or below, and the unsigned pack's
