@@ -575,10 +575,19 @@ struct Lanes {
   // A 16-bit depth tile's words w, each holding the depth of its lane in
   // the half that bit 0 of h picks (the low one for 0; h's other bits are
   // not read): *d those depths, *nw the words with those halves made z's
-  // (z below 2^16), the other halves kept. (Byte shuffles and masks from
-  // tables a half's 32 bytes apart, rather than shifts by a count moved
-  // into a register.)
-  __attribute__((always_inline)) static void z16_halves(V w, u32 h, V z, V* d, V* nw) {
+  // (z below 2^16), the other halves kept. TABLES: by byte shuffles and
+  // masks from tables a half's 32 bytes apart; else by shifts by a count
+  // moved into a register (0 or 16), which need no register kept for the
+  // tables: d the words shifted down and cut to their low halves (by
+  // lo16, 0xFFFF in each lane), nw w with d's bits flipped to z's.
+  template <bool TABLES>
+  __attribute__((always_inline)) static void z16_halves(V w, u32 h, V z, V lo16, V* d, V* nw) {
+    if constexpr (!TABLES) {
+      u32 sh = (h & 1) << 4;
+      *d = _mm256_and_si256(srl32(w, sh), lo16);
+      *nw = _mm256_xor_si256(w, sll32(_mm256_xor_si256(*d, z), sh));
+      return;
+    }
     alignas(32) static constexpr s8 k_z16[3][2][32] = {
         // the half's bytes to the low half, the high half zero
         {{0, 1, -1, -1, 4, 5, -1, -1, 8, 9, -1, -1, 12, 13, -1, -1, 0, 1, -1, -1, 4, 5, -1, -1, 8, 9, -1, -1, 12, 13, -1, -1},
@@ -910,11 +919,11 @@ struct Lanes {
 
   // write stage
   static V srl32(V a, u32 k) { return _mm_srl_epi32(a, _mm_cvtsi32_si128(static_cast<int>(k))); }
-  // As in AVX2, by shifts (0 or 16): *d the words shifted down and cut to
-  // their low halves, *nw w with d's bits flipped to z's in place.
-  __attribute__((always_inline)) static void z16_halves(V w, u32 h, V z, V* d, V* nw) {
+  // As in AVX2, always by shifts (no byte shuffles in SSE2).
+  template <bool TABLES>
+  __attribute__((always_inline)) static void z16_halves(V w, u32 h, V z, V lo16, V* d, V* nw) {
     u32 sh = (h & 1) << 4;
-    *d = _mm_and_si128(srl32(w, sh), set1(0xFFFFu));
+    *d = _mm_and_si128(srl32(w, sh), lo16);
     *nw = _mm_xor_si128(w, sll32(_mm_xor_si128(*d, z), sh));
   }
   static V le_u32(V a, V b) {
