@@ -394,22 +394,30 @@ struct Lanes {
   // zclamp's words for doubles z + dz * k[i] of a tile, z being za in the
   // lanes of its first row and zb in the second's: the starts and step
   // made once a row pair (ztile), the words per tile.
+  // (The starts and step are held twice, one copy for each half's product
+  // and sum, so that each reads its operand where it lies rather than
+  // after a load of its own.)
   struct ZTile {
-    __m256d z0, dz;
+    __m256d z0, dz, z0b, dzb;
     f64 zmax;
   };
-  static ZTile ztile(f64 za, f64 zb, f64 dz, f64 zmax) { return {_mm256_setr_pd(za, za, zb, zb), _mm256_set1_pd(dz), zmax}; }
+  static ZTile ztile(f64 za, f64 zb, f64 dz, f64 zmax) {
+    __m256d z0 = _mm256_setr_pd(za, za, zb, zb), d = _mm256_set1_pd(dz), z0b = z0, db = d;
+    // (Copies the compiler cannot see to be the same values.)
+    asm("" : "+x"(z0b), "+x"(db));
+    return {z0, d, z0b, db, zmax};
+  }
   template <bool BIG = true>
   __attribute__((always_inline)) static V zclamp_tile(const ZTile& z, V k) {
     __m256d k0 = _mm256_cvtepi32_pd(_mm256_castsi256_si128(k)), k1 = _mm256_cvtepi32_pd(_mm256_extracti128_si256(k, 1));
-    __m256d v0 = _mm256_add_pd(z.z0, _mm256_mul_pd(z.dz, k0)), v1 = _mm256_add_pd(z.z0, _mm256_mul_pd(z.dz, k1));
+    __m256d v0 = _mm256_add_pd(z.z0, _mm256_mul_pd(z.dz, k0)), v1 = _mm256_add_pd(z.z0b, _mm256_mul_pd(z.dzb, k1));
     if constexpr (!BIG) {
-      // (Below 2^31 the bound below may be taken on the words: truncation
-      // takes values below zero to zero or below.)
+      // (Below 2^16 the bound below may be taken on the words: truncation
+      // takes values below zero to zero or below, and the unsigned pack's
+      // saturation takes those to zero.)
       __m256d top = _mm256_set1_pd(z.zmax);
-      V w = _mm256_inserti128_si256(_mm256_castsi128_si256(_mm256_cvttpd_epi32(_mm256_min_pd(top, v0))),
-                                    _mm256_cvttpd_epi32(_mm256_min_pd(top, v1)), 1);
-      return _mm256_max_epi32(w, _mm256_setzero_si256());
+      __m128i w = _mm_packus_epi32(_mm256_cvttpd_epi32(_mm256_min_pd(top, v0)), _mm256_cvttpd_epi32(_mm256_min_pd(top, v1)));
+      return _mm256_cvtepu16_epi32(w);
     }
     __m128i a = dz_words<BIG>(v0, z.zmax), b = dz_words<BIG>(v1, z.zmax);
     return _mm256_inserti128_si256(_mm256_castsi128_si256(a), b, 1);
@@ -580,6 +588,39 @@ struct Lanes {
 
   // write stage
   static V srl32(V a, u32 k) { return _mm256_srl_epi32(a, _mm_cvtsi32_si128(static_cast<int>(k))); }
+  // A 16-bit depth tile's words w, each holding the depth of its lane in
+  // the half that bit 0 of h picks (the low one for 0; h's other bits are
+  // not read): *d those depths, *nw the words with those halves made z's
+  // (z below 2^16), the other halves kept. TABLES: by byte shuffles and
+  // masks from tables a half's 32 bytes apart; else by shifts by a count
+  // moved into a register (0 or 16), which need no register kept for the
+  // tables: d the words shifted down and cut to their low halves (by
+  // lo16, 0xFFFF in each lane), nw w with d's bits flipped to z's.
+  template <bool TABLES>
+  __attribute__((always_inline)) static void z16_halves(V w, u32 h, V z, V lo16, V* d, V* nw) {
+    if constexpr (!TABLES) {
+      u32 sh = (h & 1) << 4;
+      *d = _mm256_and_si256(srl32(w, sh), lo16);
+      *nw = _mm256_xor_si256(w, sll32(_mm256_xor_si256(*d, z), sh));
+      return;
+    }
+    alignas(32) static constexpr s8 k_z16[3][2][32] = {
+        // the half's bytes to the low half, the high half zero
+        {{0, 1, -1, -1, 4, 5, -1, -1, 8, 9, -1, -1, 12, 13, -1, -1, 0, 1, -1, -1, 4, 5, -1, -1, 8, 9, -1, -1, 12, 13, -1, -1},
+         {2, 3, -1, -1, 6, 7, -1, -1, 10, 11, -1, -1, 14, 15, -1, -1, 2, 3, -1, -1, 6, 7, -1, -1, 10, 11, -1, -1, 14, 15, -1, -1}},
+        // the low half's bytes to the half, the other zero
+        {{0, 1, -1, -1, 4, 5, -1, -1, 8, 9, -1, -1, 12, 13, -1, -1, 0, 1, -1, -1, 4, 5, -1, -1, 8, 9, -1, -1, 12, 13, -1, -1},
+         {-1, -1, 0, 1, -1, -1, 4, 5, -1, -1, 8, 9, -1, -1, 12, 13, -1, -1, 0, 1, -1, -1, 4, 5, -1, -1, 8, 9, -1, -1, 12, 13}},
+        // the other half's bits
+        {{0, 0, -1, -1, 0, 0, -1, -1, 0, 0, -1, -1, 0, 0, -1, -1, 0, 0, -1, -1, 0, 0, -1, -1, 0, 0, -1, -1, 0, 0, -1, -1},
+         {-1, -1, 0, 0, -1, -1, 0, 0, -1, -1, 0, 0, -1, -1, 0, 0, -1, -1, 0, 0, -1, -1, 0, 0, -1, -1, 0, 0, -1, -1, 0, 0}}};
+    // (One base for the three tables, so that a tile's loads need one
+    // register for it.)
+    const s8* at = &k_z16[0][0][0] + (h & 1) * 32;
+    auto row = [&](int t) { return _mm256_load_si256(reinterpret_cast<const __m256i*>(at + 64 * t)); };
+    *d = _mm256_shuffle_epi8(w, row(0));
+    *nw = _mm256_or_si256(_mm256_and_si256(w, row(2)), _mm256_shuffle_epi8(z, row(1)));
+  }
   // The lanes where a <= b, unsigned.
   static V le_u32(V a, V b) { return _mm256_cmpeq_epi32(_mm256_max_epu32(a, b), b); }
   // The low halfword of each lane of a and the high one of b.
@@ -906,6 +947,13 @@ struct Lanes {
 
   // write stage
   static V srl32(V a, u32 k) { return _mm_srl_epi32(a, _mm_cvtsi32_si128(static_cast<int>(k))); }
+  // As in AVX2, always by shifts (no byte shuffles in SSE2).
+  template <bool TABLES>
+  __attribute__((always_inline)) static void z16_halves(V w, u32 h, V z, V lo16, V* d, V* nw) {
+    u32 sh = (h & 1) << 4;
+    *d = _mm_and_si128(srl32(w, sh), lo16);
+    *nw = _mm_xor_si128(w, sll32(_mm_xor_si128(*d, z), sh));
+  }
   static V le_u32(V a, V b) {
     V s = _mm_set1_epi32(static_cast<int>(0x80000000u));
     return _mm_xor_si128(_mm_cmpgt_epi32(_mm_xor_si128(a, s), _mm_xor_si128(b, s)), _mm_set1_epi32(-1));

@@ -284,6 +284,8 @@ TEST(GsVec, CommonStatesMatchGeneralStage) {
       {"textured nearest UV 8-bit, Gouraud highlight without TCC, fixed blend, alpha test, 32-bit depth",
        {GS_PSMCT32, 0, GS_PSMZ32, false, atest | z_gt, blend_fix, true, false, true, GS_PSMT8, 0, 2, 1, 0, false,
         tme | fst | iip | abe}},
+      {"textured filtered STQ Gouraud, FBA, 16-bit depth greater, not written",
+       {GS_PSMCT32, 0, GS_PSMZ16, true, z_gt, 0, true, false, true, GS_PSMCT32, 1, 0, 0, 0, true, tme | iip}},
       {"textured filtered STQ 4-bit, highlight 2, no depth",
        {GS_PSMCT32, 0, GS_PSMZ16S, true, z_always, 0, true, false, false, GS_PSMT4, 1, 3, 0, 1, true, tme}},
   };
