@@ -250,10 +250,12 @@ struct Lanes {
   // eight columns and a row of lane 0's and no lane's texels wrap. at: lane
   // 0's first texel (y << tw) + x; sel: each lane's column less x (in its
   // low three bits); low: set where the lane's rows are the window's second
-  // and third.
+  // and third. at_lanes: each lane's first texel as at is lane 0's; in: a
+  // half's top bit set where the lane's column or row is out of bounds
+  // (see plain_window).
   struct PlainWin {
     u32 at;
-    V sel, low;
+    V sel, low, at_lanes, in;
   };
   // The bounds of plain windows (of plain_window): from the texture's width
   // w (1 << tw) and its rows known made, n rows from row lo.
@@ -281,10 +283,27 @@ struct Lanes {
     V r = _mm256_sub_epi32(k, _mm256_broadcastd_epi32(_mm256_castsi256_si128(k)));
     // (Offsets of columns below 8 and of rows below 2.)
     V near = _mm256_adds_epu16(r, _mm256_set1_epi32(0x7FFE7FF8));
-    V in = _mm256_adds_epu16(_mm256_sub_epi32(k, b.lo), b.bias);
-    w->at = static_cast<u32>(_mm256_cvtsi256_si32(_mm256_madd_epi16(k, b.mul)));
+    w->in = _mm256_adds_epu16(_mm256_sub_epi32(k, b.lo), b.bias);
+    w->at_lanes = _mm256_madd_epi16(k, b.mul);
+    w->at = static_cast<u32>(_mm256_cvtsi256_si32(w->at_lanes));
     w->sel = r, w->low = _mm256_cmpgt_epi32(r, b.seven);
-    return _mm256_testz_si256(_mm256_or_si256(near, in), _mm256_set1_epi32(static_cast<int>(0x80008000u)));
+    return _mm256_testz_si256(_mm256_or_si256(near, w->in), _mm256_set1_epi32(static_cast<int>(0x80008000u)));
+  }
+  // After plain_window failed: whether every lane's texels lie in bounds
+  // all the same (its column below the texture's last, its row and the
+  // next made), only not in one window, as a minified tile's: then they
+  // need no wrap and no rows made, and plain_gather reads them.
+  __attribute__((always_inline)) static bool plain_apart(const PlainWin& w) {
+    return _mm256_testz_si256(w.in, _mm256_set1_epi32(static_cast<int>(0x80008000u)));
+  }
+  // The four texels of each lane of a tile (as tile_texels) that passed
+  // plain_apart, from p (rows of `row` words): a texel pair a lane and row.
+  __attribute__((always_inline)) static void plain_gather(const u32* p, size_t row, const PlainWin& w, V* t00, V* t10,
+                                                          V* t01, V* t11) {
+    alignas(32) u32 at[8];
+    store(at, w.at_lanes);
+    texel_pairs(p, at, t00, t10);
+    texel_pairs(p + row, at, t01, t11);
   }
   // The four texels of each lane of a tile (as tile_texels) from its plain
   // window w in p (rows of `row` words, the window's rows made): its first
@@ -688,6 +707,8 @@ struct Lanes {
   static PlainBounds plain_bounds(u32, u32, u32) { return {}; }
   static bool plain_window(V, V, const PlainBounds&, PlainWin*) { return false; }
   static void plain_texels(const u32*, size_t, const PlainWin&, V*, V*, V*, V*) {}
+  static bool plain_apart(const PlainWin&) { return false; }
+  static void plain_gather(const u32*, size_t, const PlainWin&, V*, V*, V*, V*) {}
   // As in AVX2, with each row's pair weighed as 16 a + fu (b - a) in
   // 16-bit lanes (modulo 2^16: the sum fits).
   static V bilerp(V t00, V t10, V t01, V t11, V fu, V fv, V) {

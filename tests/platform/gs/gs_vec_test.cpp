@@ -595,6 +595,9 @@ TEST(GsVec, CloseTexelsMatchGeneralStage) {
       {"a little minified and sheared", {{1.6f, 0.3f}, {-0.2f, 1.3f}}},
       {"many texels a pixel, mirrored down", {{9.0f, 2.5f}, {1.5f, -7.0f}}},
       {"minified, no tile within a window", {{3.0f, 0.5f}, {-0.5f, 2.5f}}},
+      // (Lanes far apart across, a row apart down: most tiles' texels in
+      // bounds, read pair by pair.)
+      {"minified across, straight down", {{4.5f, 0.0f}, {0.0f, 1.0f}}},
       // (A tile's lanes eight columns apart at most, and its rows one apart:
       // windows at the texture's last columns and rows.)
       {"over two texels a pixel across", {{2.2f, 0.05f}, {0.0f, 0.5f}}},
