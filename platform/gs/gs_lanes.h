@@ -63,24 +63,6 @@ struct Lanes {
     *t0 = _mm256_permute2x128_si256(lo, hi, 0x20), *t1 = _mm256_permute2x128_si256(lo, hi, 0x31);
   }
   static V tile_row() { return _mm256_setr_epi32(0, 0, -1, -1, 0, 0, -1, -1); }
-  // gather_pair for a tile's indices: the lanes of each row within N of
-  // the row's first lane (lanes 0 and 2) make two loads and permutes a
-  // row, blended.
-  __attribute__((always_inline)) static void gather_pair_tile(const u32* p, u32 size, V i, V j, V* a, V* b) {
-    u32 i0 = static_cast<u32>(_mm256_cvtsi256_si32(i)), i2 = static_cast<u32>(_mm256_extract_epi32(i, 2));
-    V sel = _mm256_sub_epi32(i, row_firsts(i));
-    V seven = _mm256_set1_epi32(7);
-    V ok = _mm256_and_si256(_mm256_cmpeq_epi32(_mm256_max_epu32(sel, seven), seven),
-                            _mm256_cmpeq_epi32(j, _mm256_add_epi32(i, _mm256_set1_epi32(1))));
-    if ((i0 > i2 ? i0 : i2) + N < size && mask(ok) == 0xFF) {
-      *a = _mm256_blend_epi32(_mm256_permutevar8x32_epi32(load(p + i0), sel),
-                              _mm256_permutevar8x32_epi32(load(p + i2), sel), 0xCC);
-      *b = _mm256_blend_epi32(_mm256_permutevar8x32_epi32(load(p + i0 + 1), sel),
-                              _mm256_permutevar8x32_epi32(load(p + i2 + 1), sel), 0xCC);
-      return;
-    }
-    gather_both(p, i, j, a, b);
-  }
   // Lane 0 of i in the lanes of a tile's first row, lane 2 in the second's.
   static V row_firsts(V i) { return _mm256_permutevar8x32_epi32(i, _mm256_setr_epi32(0, 0, 2, 2, 0, 0, 2, 2)); }
   // gather(p, i) for p of `size` words: when the lanes (of each row of a
@@ -641,7 +623,6 @@ struct Lanes {
   // (the same pixels of the row below): pixels x, x + 1 and x + 2, x + 3.
   static void tiles(V a, V b, V* t0, V* t1) { *t0 = _mm_unpacklo_epi64(a, b), *t1 = _mm_unpackhi_epi64(a, b); }
   static V tile_row() { return _mm_setr_epi32(0, 0, -1, -1); }
-  static void gather_pair_tile(const u32* p, u32, V i, V j, V* a, V* b) { gather_pair(p, 0, i, j, a, b); }
   template <bool TILE>
   static V gather_near(const u32* p, u32, V i) { return gather(p, i); }
   static V load_shifted(const u32* p, int off) {
