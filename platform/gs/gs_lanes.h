@@ -314,8 +314,9 @@ struct Lanes {
   // high two).
   // (v16: 16 in each lane, held by the caller.)
   __attribute__((always_inline)) static V bilerp(V t00, V t10, V t01, V t11, V fu, V fv, V v16) {
-    // (16 - fu and fu: the low two bytes of each lane; fv: its low byte.)
-    V wu = _mm256_or_si256(_mm256_sub_epi32(v16, fu), _mm256_slli_epi32(fu, 8));
+    // (16 - fu and fu: the low two bytes of each lane, 255 fu + 16 in its
+    // low half; fv: its low byte.)
+    V wu = _mm256_add_epi16(_mm256_mullo_epi16(fu, _mm256_set1_epi32(255)), v16);
     const V klo = _mm256_setr_epi8(0, 1, 0, 1, 0, 1, 0, 1, 4, 5, 4, 5, 4, 5, 4, 5, 0, 1, 0, 1, 0, 1, 0, 1, 4, 5, 4, 5, 4,
                                    5, 4, 5);
     const V khi = _mm256_setr_epi8(8, 9, 8, 9, 8, 9, 8, 9, 12, 13, 12, 13, 12, 13, 12, 13, 8, 9, 8, 9, 8, 9, 8, 9, 12,
