@@ -241,15 +241,22 @@ struct Lanes {
   };
   // The bounds of plain windows (of plain_window): from the texture's width
   // w (1 << tw) and its rows known made, n rows from row lo.
+  // (wrap: for plain_window<true>, the mask of a lane's column and row that
+  // wraps them into a w by h texture on the axes that repeat, set by
+  // plain_wrap.)
   struct PlainBounds {
     V lo, bias, mul;
     V seven; // (a lane's offset above it lies in the window's second row)
+    V wrap;
   };
   static PlainBounds plain_bounds(u32 w, u32 lo, u32 n) {
     // (A lane passes where its column is below w - 1 and its row less lo
     // below n - 1: each half plus the bias reaches 2^15 where it is not.)
     u32 bias = (n >= 1 ? 0x8001 - n : 0x8000) << 16 | (0x8001 - w);
-    return {set1(lo << 16), set1(bias), set1(w << 16 | 1), set1(7)};
+    return {set1(lo << 16), set1(bias), set1(w << 16 | 1), set1(7), set1(~0u)};
+  }
+  static void plain_wrap(PlainBounds* b, u32 w, u32 h, bool ru, bool rv) {
+    b->wrap = set1((rv ? h - 1 : 0xFFFF) << 16 | (ru ? w - 1 : 0xFFFF));
   }
   // Whether every lane's first texel, at the integer parts of u and v (16
   // fraction bits), lies in the plain window at lane 0's, its column below
@@ -260,8 +267,13 @@ struct Lanes {
   // crossed) and one product gives lane 0's texel. (Where every lane lies
   // in the texture, a lane's column or row below lane 0's leaves a half of
   // 64,512 or more: no half borrows across, and the test fails.)
+  // With WRAP, the column and row first wrapped on the axes that repeat
+  // (a lane whose column wraps to the texture's last, or whose next column
+  // or row would wrap, fails as before).
+  template <bool WRAP = false>
   __attribute__((always_inline)) static bool plain_window(V u, V v, const PlainBounds& b, PlainWin* w) {
     V k = _mm256_blend_epi16(_mm256_srli_epi32(u, 16), v, 0xAA);
+    if constexpr (WRAP) k = _mm256_and_si256(k, b.wrap);
     V r = _mm256_sub_epi32(k, _mm256_broadcastd_epi32(_mm256_castsi256_si128(k)));
     // (Offsets of columns below 8 and of rows below 2.)
     V near = _mm256_adds_epu16(r, _mm256_set1_epi32(0x7FFE7FF8));
@@ -687,6 +699,8 @@ struct Lanes {
   struct PlainWin {};
   struct PlainBounds {};
   static PlainBounds plain_bounds(u32, u32, u32) { return {}; }
+  static void plain_wrap(PlainBounds*, u32, u32, bool, bool) {}
+  template <bool WRAP = false>
   static bool plain_window(V, V, const PlainBounds&, PlainWin*) { return false; }
   static void plain_texels(const u32*, size_t, const PlainWin&, V*, V*, V*, V*) {}
   static bool plain_apart(const PlainWin&) { return false; }
