@@ -63,24 +63,6 @@ struct Lanes {
     *t0 = _mm256_permute2x128_si256(lo, hi, 0x20), *t1 = _mm256_permute2x128_si256(lo, hi, 0x31);
   }
   static V tile_row() { return _mm256_setr_epi32(0, 0, -1, -1, 0, 0, -1, -1); }
-  // gather_pair for a tile's indices: the lanes of each row within N of
-  // the row's first lane (lanes 0 and 2) make two loads and permutes a
-  // row, blended.
-  __attribute__((always_inline)) static void gather_pair_tile(const u32* p, u32 size, V i, V j, V* a, V* b) {
-    u32 i0 = static_cast<u32>(_mm256_cvtsi256_si32(i)), i2 = static_cast<u32>(_mm256_extract_epi32(i, 2));
-    V sel = _mm256_sub_epi32(i, row_firsts(i));
-    V seven = _mm256_set1_epi32(7);
-    V ok = _mm256_and_si256(_mm256_cmpeq_epi32(_mm256_max_epu32(sel, seven), seven),
-                            _mm256_cmpeq_epi32(j, _mm256_add_epi32(i, _mm256_set1_epi32(1))));
-    if ((i0 > i2 ? i0 : i2) + N < size && mask(ok) == 0xFF) {
-      *a = _mm256_blend_epi32(_mm256_permutevar8x32_epi32(load(p + i0), sel),
-                              _mm256_permutevar8x32_epi32(load(p + i2), sel), 0xCC);
-      *b = _mm256_blend_epi32(_mm256_permutevar8x32_epi32(load(p + i0 + 1), sel),
-                              _mm256_permutevar8x32_epi32(load(p + i2 + 1), sel), 0xCC);
-      return;
-    }
-    gather_both(p, i, j, a, b);
-  }
   // Lane 0 of i in the lanes of a tile's first row, lane 2 in the second's.
   static V row_firsts(V i) { return _mm256_permutevar8x32_epi32(i, _mm256_setr_epi32(0, 0, 2, 2, 0, 0, 2, 2)); }
   // gather(p, i) for p of `size` words: when the lanes (of each row of a
@@ -250,22 +232,31 @@ struct Lanes {
   // eight columns and a row of lane 0's and no lane's texels wrap. at: lane
   // 0's first texel (y << tw) + x; sel: each lane's column less x (in its
   // low three bits); low: set where the lane's rows are the window's second
-  // and third.
+  // and third. at_lanes: each lane's first texel as at is lane 0's; in: a
+  // half's top bit set where the lane's column or row is out of bounds
+  // (see plain_window).
   struct PlainWin {
     u32 at;
-    V sel, low;
+    V sel, low, at_lanes, in;
   };
   // The bounds of plain windows (of plain_window): from the texture's width
   // w (1 << tw) and its rows known made, n rows from row lo.
+  // (wrap: for plain_window<true>, the mask of a lane's column and row that
+  // wraps them into a w by h texture on the axes that repeat, set by
+  // plain_wrap.)
   struct PlainBounds {
     V lo, bias, mul;
     V seven; // (a lane's offset above it lies in the window's second row)
+    V wrap;
   };
   static PlainBounds plain_bounds(u32 w, u32 lo, u32 n) {
     // (A lane passes where its column is below w - 1 and its row less lo
     // below n - 1: each half plus the bias reaches 2^15 where it is not.)
     u32 bias = (n >= 1 ? 0x8001 - n : 0x8000) << 16 | (0x8001 - w);
-    return {set1(lo << 16), set1(bias), set1(w << 16 | 1), set1(7)};
+    return {set1(lo << 16), set1(bias), set1(w << 16 | 1), set1(7), set1(~0u)};
+  }
+  static void plain_wrap(PlainBounds* b, u32 w, u32 h, bool ru, bool rv) {
+    b->wrap = set1((rv ? h - 1 : 0xFFFF) << 16 | (ru ? w - 1 : 0xFFFF));
   }
   // Whether every lane's first texel, at the integer parts of u and v (16
   // fraction bits), lies in the plain window at lane 0's, its column below
@@ -276,15 +267,37 @@ struct Lanes {
   // crossed) and one product gives lane 0's texel. (Where every lane lies
   // in the texture, a lane's column or row below lane 0's leaves a half of
   // 64,512 or more: no half borrows across, and the test fails.)
+  // With WRAP, the column and row first wrapped on the axes that repeat
+  // (a lane whose column wraps to the texture's last, or whose next column
+  // or row would wrap, fails as before).
+  template <bool WRAP = false>
   __attribute__((always_inline)) static bool plain_window(V u, V v, const PlainBounds& b, PlainWin* w) {
     V k = _mm256_blend_epi16(_mm256_srli_epi32(u, 16), v, 0xAA);
+    if constexpr (WRAP) k = _mm256_and_si256(k, b.wrap);
     V r = _mm256_sub_epi32(k, _mm256_broadcastd_epi32(_mm256_castsi256_si128(k)));
     // (Offsets of columns below 8 and of rows below 2.)
     V near = _mm256_adds_epu16(r, _mm256_set1_epi32(0x7FFE7FF8));
-    V in = _mm256_adds_epu16(_mm256_sub_epi32(k, b.lo), b.bias);
-    w->at = static_cast<u32>(_mm256_cvtsi256_si32(_mm256_madd_epi16(k, b.mul)));
+    w->in = _mm256_adds_epu16(_mm256_sub_epi32(k, b.lo), b.bias);
+    w->at_lanes = _mm256_madd_epi16(k, b.mul);
+    w->at = static_cast<u32>(_mm256_cvtsi256_si32(w->at_lanes));
     w->sel = r, w->low = _mm256_cmpgt_epi32(r, b.seven);
-    return _mm256_testz_si256(_mm256_or_si256(near, in), _mm256_set1_epi32(static_cast<int>(0x80008000u)));
+    return _mm256_testz_si256(_mm256_or_si256(near, w->in), _mm256_set1_epi32(static_cast<int>(0x80008000u)));
+  }
+  // After plain_window failed: whether every lane's texels lie in bounds
+  // all the same (its column below the texture's last, its row and the
+  // next made), only not in one window, as a minified tile's: then they
+  // need no wrap and no rows made, and plain_gather reads them.
+  __attribute__((always_inline)) static bool plain_apart(const PlainWin& w) {
+    return _mm256_testz_si256(w.in, _mm256_set1_epi32(static_cast<int>(0x80008000u)));
+  }
+  // The four texels of each lane of a tile (as tile_texels) that passed
+  // plain_apart, from p (rows of `row` words): a texel pair a lane and row.
+  __attribute__((always_inline)) static void plain_gather(const u32* p, size_t row, const PlainWin& w, V* t00, V* t10,
+                                                          V* t01, V* t11) {
+    alignas(32) u32 at[8];
+    store(at, w.at_lanes);
+    texel_pairs(p, at, t00, t10);
+    texel_pairs(p + row, at, t01, t11);
   }
   // The four texels of each lane of a tile (as tile_texels) from its plain
   // window w in p (rows of `row` words, the window's rows made): its first
@@ -313,8 +326,9 @@ struct Lanes {
   // high two).
   // (v16: 16 in each lane, held by the caller.)
   __attribute__((always_inline)) static V bilerp(V t00, V t10, V t01, V t11, V fu, V fv, V v16) {
-    // (16 - fu and fu: the low two bytes of each lane; fv: its low byte.)
-    V wu = _mm256_or_si256(_mm256_sub_epi32(v16, fu), _mm256_slli_epi32(fu, 8));
+    // (16 - fu and fu: the low two bytes of each lane, 255 fu + 16 in its
+    // low half; fv: its low byte.)
+    V wu = _mm256_add_epi16(_mm256_mullo_epi16(fu, _mm256_set1_epi32(255)), v16);
     const V klo = _mm256_setr_epi8(0, 1, 0, 1, 0, 1, 0, 1, 4, 5, 4, 5, 4, 5, 4, 5, 0, 1, 0, 1, 0, 1, 0, 1, 4, 5, 4, 5, 4,
                                    5, 4, 5);
     const V khi = _mm256_setr_epi8(8, 9, 8, 9, 8, 9, 8, 9, 12, 13, 12, 13, 12, 13, 12, 13, 8, 9, 8, 9, 8, 9, 8, 9, 12,
@@ -679,7 +693,6 @@ struct Lanes {
   // (the same pixels of the row below): pixels x, x + 1 and x + 2, x + 3.
   static void tiles(V a, V b, V* t0, V* t1) { *t0 = _mm_unpacklo_epi64(a, b), *t1 = _mm_unpackhi_epi64(a, b); }
   static V tile_row() { return _mm_setr_epi32(0, 0, -1, -1); }
-  static void gather_pair_tile(const u32* p, u32, V i, V j, V* a, V* b) { gather_pair(p, 0, i, j, a, b); }
   template <bool TILE>
   static V gather_near(const u32* p, u32, V i) { return gather(p, i); }
   static V load_shifted(const u32* p, int off) {
@@ -743,8 +756,12 @@ struct Lanes {
   struct PlainWin {};
   struct PlainBounds {};
   static PlainBounds plain_bounds(u32, u32, u32) { return {}; }
+  static void plain_wrap(PlainBounds*, u32, u32, bool, bool) {}
+  template <bool WRAP = false>
   static bool plain_window(V, V, const PlainBounds&, PlainWin*) { return false; }
   static void plain_texels(const u32*, size_t, const PlainWin&, V*, V*, V*, V*) {}
+  static bool plain_apart(const PlainWin&) { return false; }
+  static void plain_gather(const u32*, size_t, const PlainWin&, V*, V*, V*, V*) {}
   // As in AVX2, with each row's pair weighed as 16 a + fu (b - a) in
   // 16-bit lanes (modulo 2^16: the sum fits).
   static V bilerp(V t00, V t10, V t01, V t11, V fu, V fv, V) {

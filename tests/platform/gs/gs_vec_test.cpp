@@ -189,11 +189,13 @@ TEST(GsVec, SpriteRowPairsMatchGeneralStage) {
   struct Case {
     float x0, y0, x1, y1;
     bool zero_depth;
+    u32 repeats = 0; // textures across and down past the first corner's texel
   };
   static const Case k_cases[] = {{10, 11, 70, 12, false},        {10, 10, 70, 11, false},
                                  {3, 11, 9, 14, false},          {5, 20, 6, 40, false},
                                  {37, 8, 41, 9.5f, false},       {1.5f, 2.25f, 250.75f, 180.5f, false},
-                                 {290, 3, 2, 61, false},         {7, 150, 120, 190, true}};
+                                 {290, 3, 2, 61, false},         {7, 150, 120, 190, true},
+                                 {4, 30, 260, 75, false, 3}};
   auto run = [](u32 seed, bool fast, bool avx2, int threads = 1) {
     Rng r{seed ^ 0x5B17u};
     State st = random_state(r);
@@ -212,8 +214,9 @@ TEST(GsVec, SpriteRowPairsMatchGeneralStage) {
     draw_state_only(st, seed, fast, avx2, threads);
     for (const Case& c : k_cases) {
       u32 rgba = r.next(), z = r.below(1u << 16);
-      gs_test_sprite(st.attrs, c.x0, c.y0, c.x1, c.y1, rgba, c.zero_depth ? 0 : z, r.below(64 * 16),
-                     r.below(64 * 16), r.below(64 * 16), r.below(64 * 16));
+      u32 u0 = r.below(64 * 16), v0 = r.below(64 * 16), u1 = r.below(64 * 16), v1 = r.below(64 * 16);
+      if (c.repeats) u1 = u0 + c.repeats * 64 * 16, v1 = v0 + c.repeats * 64 * 16;
+      gs_test_sprite(st.attrs, c.x0, c.y0, c.x1, c.y1, rgba, c.zero_depth ? 0 : z, u0, v0, u1, v1);
     }
     host_gs_set_fast_path(true);
     host_gs_set_avx2(true);
@@ -597,6 +600,9 @@ TEST(GsVec, CloseTexelsMatchGeneralStage) {
       {"a little minified and sheared", {{1.6f, 0.3f}, {-0.2f, 1.3f}}},
       {"many texels a pixel, mirrored down", {{9.0f, 2.5f}, {1.5f, -7.0f}}},
       {"minified, no tile within a window", {{3.0f, 0.5f}, {-0.5f, 2.5f}}},
+      // (Lanes far apart across, a row apart down: most tiles' texels in
+      // bounds, read pair by pair.)
+      {"minified across, straight down", {{4.5f, 0.0f}, {0.0f, 1.0f}}},
       // (A tile's lanes eight columns apart at most, and its rows one apart:
       // windows at the texture's last columns and rows.)
       {"over two texels a pixel across", {{2.2f, 0.05f}, {0.0f, 0.5f}}},
