@@ -151,7 +151,7 @@ namespace {
 // Touches bytes [lo, hi) of local memory unless the bytes kept in
 // [*klo, *khi) (touched since the last change) hold them; the kept bytes
 // grow by them where the two meet.
-void touch(u32 lo, u32 hi, u32* klo, u32* khi) {
+__attribute__((always_inline)) inline void touch(u32 lo, u32 hi, u32* klo, u32* khi) {
   if (lo >= *klo && hi <= *khi) return;
   gs_mem_touch(lo, hi);
   if (*klo < *khi && lo <= *khi && *klo <= hi) *klo = std::min(*klo, lo), *khi = std::max(*khi, hi);
@@ -246,6 +246,29 @@ __attribute__((noinline)) void bounds_anew(s32 x0, s32 y0, s32 x1, s32 y1) {
 }
 
 } // namespace
+
+// (The kept rectangle holds while nothing new is touched: a touch counts a
+// change, and it is dropped.)
+bool gs_draw_bounds_pixel(s32 x, s32 y) {
+  GsDraw& d = g_draw;
+  d.apart = d.bands = false;
+  d.lin = nullptr;
+  if (x < d.scx0 || x > d.scx1 || y < d.scy0 || y > d.scy1) return false;
+  BoundsKeep& k = g_keep;
+  u32 flo, fhi, zlo = 0, zhi = 0;
+  if (!gs_rows_bytes(&d.frows, x, y, x + 1, y + 1, &flo, &fhi) ||
+      (d.zon && !gs_rows_bytes(&d.zrows, x, y, x + 1, y + 1, &zlo, &zhi))) {
+    gs_mem_touch_all();
+    return true;
+  }
+  u64 kept = k.changes;
+  if (kept != gs_texcache_changes()) k.flo = k.fhi = k.zlo = k.zhi = 0;
+  touch(flo, fhi, &k.flo, &k.fhi);
+  if (d.zon) touch(zlo, zhi, &k.zlo, &k.zhi);
+  k.changes = gs_texcache_changes();
+  if (k.changes != kept) k.hit = false;
+  return true;
+}
 
 // (Most primitives of a mesh lie inside the last one's pages: that test
 // comes first, with the rest out of line.)

@@ -67,7 +67,15 @@ __attribute__((always_inline)) inline void gs_row(const GsRows* r, u32 y, u32* b
 // Bytes of local memory [lo, hi) from the first to the last page that
 // pixels [x0, x1) of rows [y0, y1) of a buffer lie in; false when they run
 // past its end.
-bool gs_rows_bytes(const GsRows* r, s32 x0, s32 y0, s32 x1, s32 y1, u32* lo, u32* hi);
+// (Inline: every primitive's bookkeeping asks, a point's for one pixel.)
+inline bool gs_rows_bytes(const GsRows* r, s32 x0, s32 y0, s32 x1, s32 y1, u32* lo, u32* hi) {
+  const GsLayout* l = r->l;
+  u32 first = (static_cast<u32>(y0) >> l->ph_log) * r->ppr + (static_cast<u32>(x0) >> l->pw_log);
+  u32 last = (static_cast<u32>(y1 - 1) >> l->ph_log) * r->ppr + (static_cast<u32>(x1 - 1) >> l->pw_log);
+  *lo = r->bp * 256 + first * 8192;
+  *hi = r->bp * 256 + (last + 1) * 8192;
+  return *hi <= GS_VRAM_SIZE;
+}
 // True when columns below x1 lie inside the buffer's width (wider rows run
 // into the pages of the rows below).
 inline bool gs_rows_inside(const GsRows* r, s32 x1) { return x1 <= static_cast<s32>(r->ppr << r->l->pw_log); }
@@ -207,6 +215,10 @@ extern u64 g_draw_changes;
 // Sets g_draw.apart for a primitive covering pixels [x0, x1) of rows
 // [y0, y1) (cut to the scissor here).
 void gs_draw_bounds(s32 x0, s32 y0, s32 x1, s32 y1);
+// For a primitive of the one pixel (x, y) drawn by gs_span_pixel (no
+// stage reads apart, bands or lin): false when the scissor leaves it out,
+// else its frame and depth pages are touched.
+bool gs_draw_bounds_pixel(s32 x, s32 y);
 
 // ---- texels -----------------------------------------------------------------
 
@@ -250,6 +262,10 @@ struct GsSpan {
 };
 // The pixel stages of one span (gs_span.cpp).
 void gs_span_draw(const GsSpan& sp);
+// The one pixel (x0, y) of a span inside the scissor whose colour is its
+// flat colour, with no texture or fog: the per-pixel tests, blend and
+// writes of gs_span_draw alone (a point's).
+void gs_span_pixel(const GsSpan& sp);
 // The same for span a, on an even row inside the scissor, and span b, the
 // same pixels of the row below at their own depth and start values (a
 // sprite's row pair), both rows at a time where the wide write stage takes

@@ -149,15 +149,6 @@ void gs_rows_init(GsRows* r, u32 psm, u32 bp, u32 bw) {
   r->mask = (1u << (20 + r->l->unit_log)) - 1;
 }
 
-bool gs_rows_bytes(const GsRows* r, s32 x0, s32 y0, s32 x1, s32 y1, u32* lo, u32* hi) {
-  const GsLayout* l = r->l;
-  u32 first = (static_cast<u32>(y0) >> l->ph_log) * r->ppr + (static_cast<u32>(x0) >> l->pw_log);
-  u32 last = (static_cast<u32>(y1 - 1) >> l->ph_log) * r->ppr + (static_cast<u32>(x1 - 1) >> l->pw_log);
-  *lo = r->bp * 256 + first * 8192;
-  *hi = r->bp * 256 + (last + 1) * 8192;
-  return *hi <= GS_VRAM_SIZE;
-}
-
 bool gs_rows_apart(const GsRows* a, const GsRows* b, s32 x0, s32 y0, s32 x1, s32 y1) {
   u32 alo, ahi, blo, bhi;
   if (!gs_rows_bytes(a, x0, y0, x1, y1, &alo, &ahi) || !gs_rows_bytes(b, x0, y0, x1, y1, &blo, &bhi)) return false;

@@ -88,6 +88,19 @@ void host_gs_set_pixels(bool on) { g_pixels_on = on; }
 
 void gs_draw_point(const GsVertex* v) {
   if (!g_pixels_on) return;
+  const GsDraw& d = g_draw;
+  if (gs_fast_enabled() && !d.tme && !d.fge) {
+    // Its colour is the vertex's: the pixel takes the per-pixel write alone.
+    GsSpan sp;
+    sp.x0 = (v[0].x - d.ofx + 8) >> 4, sp.y = (v[0].y - d.ofy + 8) >> 4;
+    if (!gs_draw_bounds_pixel(sp.x0, sp.y)) return;
+    sp.x1 = sp.x0 + 1;
+    sp.rgba = v[0].rgba;
+    sp.z = v[0].z, sp.dz = 0;
+    sp.zstep = false;
+    gs_span_pixel(sp);
+    return;
+  }
   WinVertex w = window(v[0]);
   GsSpan sp = span_at(w, v[0].rgba, (w.x + 8) >> 4, (w.y + 8) >> 4);
   gs_draw_bounds(sp.x0, sp.y, sp.x0 + 1, sp.y + 1);

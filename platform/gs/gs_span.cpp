@@ -368,7 +368,7 @@ int frame_class(u32 psm) {
 inline s32 pick(u32 sel, s32 cs, s32 cd) { return sel == 0 ? cs : sel == 1 ? cd : 0; }
 
 template <int FB, int ZB, bool BLEND>
-void write_pixels(const GsSpan& sp, s32 x0, int k0, int n, const u32* col) {
+__attribute__((always_inline)) inline void write_pixels(const GsSpan& sp, s32 x0, int k0, int n, const u32* col) {
   const GsDraw& d = g_draw;
   u32 y = static_cast<u32>(sp.y);
   u32 fbase, fyx, zbase = 0, zyx = 0;
@@ -429,6 +429,7 @@ void write_pixels(const GsSpan& sp, s32 x0, int k0, int n, const u32* col) {
           ad = FB == F24 ? 0x80 : dst >> 24;
         }
         s32 cc = static_cast<s32>(d.bc == 0 ? as : d.bc == 1 ? ad : d.bfix);
+#pragma GCC unroll 3
         for (int k = 0; k < 3; k++) {
           s32 v = ((pick(d.ba, rgb[k], cd[k]) - pick(d.bb, rgb[k], cd[k])) * cc >> 7) + pick(d.bd, rgb[k], cd[k]);
           rgb[k] = v;
@@ -437,9 +438,11 @@ void write_pixels(const GsSpan& sp, s32 x0, int k0, int n, const u32* col) {
       if constexpr (FB == F16) {
         if (d.dthe) {
           s32 dm = d.dimx[y & 3][x & 3];
+#pragma GCC unroll 3
           for (int k = 0; k < 3; k++) rgb[k] += dm;
         }
       }
+#pragma GCC unroll 3
       for (int k = 0; k < 3; k++) rgb[k] = d.colclamp ? std::min(std::max(rgb[k], 0), 255) : rgb[k] & 0xFF;
       u32 oa = as | fba;
       if constexpr (FB == F16) {
@@ -461,12 +464,39 @@ void write_pixels(const GsSpan& sp, s32 x0, int k0, int n, const u32* col) {
   }
 }
 
+// The writes of a state: pixels of a chunk, and one pixel of the span's
+// flat colour alone (with n known, none of the loop's constants is made
+// for pixels that never come).
+template <int FB, int ZB, bool BLEND>
+void write_run(const GsSpan& sp, s32 x0, int k0, int n, const u32* col) {
+  write_pixels<FB, ZB, BLEND>(sp, x0, k0, n, col);
+}
+template <int FB, int ZB, bool BLEND>
+void write_one(const GsSpan& sp) {
+  u32 c = sp.rgba;
+  write_pixels<FB, ZB, BLEND>(sp, sp.x0, 0, 1, &c);
+}
+
 typedef void (*WriteFn)(const GsSpan&, s32, int, int, const u32*);
+typedef void (*WriteOneFn)(const GsSpan&);
+struct Writes {
+  WriteFn run;
+  WriteOneFn one;
+};
+template <int FB, int ZB, bool BLEND>
+constexpr Writes k_writes = {write_run<FB, ZB, BLEND>, write_one<FB, ZB, BLEND>};
 template <int FB, int ZB>
-constexpr WriteFn k_write_blend[2] = {write_pixels<FB, ZB, false>, write_pixels<FB, ZB, true>};
+constexpr const Writes* k_write_blend[2] = {&k_writes<FB, ZB, false>, &k_writes<FB, ZB, true>};
 template <int FB>
-constexpr const WriteFn* k_write_z[Z_COUNT] = {k_write_blend<FB, ZNONE>, k_write_blend<FB, Z16>, k_write_blend<FB, Z32>};
-constexpr const WriteFn* const* k_write[F_COUNT] = {k_write_z<F32>, k_write_z<F24>, k_write_z<F16>};
+constexpr const Writes* const* k_write_z[Z_COUNT] = {k_write_blend<FB, ZNONE>, k_write_blend<FB, Z16>,
+                                                     k_write_blend<FB, Z32>};
+constexpr const Writes* const* const* k_write[F_COUNT] = {k_write_z<F32>, k_write_z<F24>, k_write_z<F16>};
+
+// The writes of the drawing state.
+const Writes& state_writes(const GsDraw& d) {
+  int zb = !d.zon ? ZNONE : (d.zpsm == GS_PSMZ16 || d.zpsm == GS_PSMZ16S) ? Z16 : Z32;
+  return *k_write[frame_class(d.fpsm)][zb][d.blend ? 1 : 0];
+}
 
 // The stages of the drawing state that make a span's source colours, a
 // chunk at a time.
@@ -530,8 +560,7 @@ void gs_span_draw(const GsSpan& sp) {
   if (x0 >= x1) return;
   if (gs_span_fast(sp, x0, x1)) return;
   if (gs_vec_write_ok() && g_gs_vec->span(sp, x0, x1)) return;
-  int zb = !d.zon ? ZNONE : (d.zpsm == GS_PSMZ16 || d.zpsm == GS_PSMZ16S) ? Z16 : Z32;
-  WriteFn write = k_write[frame_class(d.fpsm)][zb][d.blend ? 1 : 0];
+  WriteFn write = state_writes(d).run;
   bool wide_write = gs_vec_write_ok();
   ColourStages cs;
   alignas(32) u32 col[GS_CHUNK + 8];
@@ -542,6 +571,19 @@ void gs_span_draw(const GsSpan& sp) {
     if (wide_write) cs.vo.write(sp, cx, k0, n, c);
     else if (!gs_write_fast(sp, cx, n, c)) write(sp, cx, k0, n, c);
   }
+}
+
+namespace {
+
+// The one-pixel write of the drawing state, chosen once while it holds.
+u64 g_one_for = 0; // g_draw_changes it was chosen for (never 0)
+WriteOneFn g_one;
+
+} // namespace
+
+void gs_span_pixel(const GsSpan& sp) {
+  if (g_one_for != g_draw_changes) g_one = state_writes(g_draw).one, g_one_for = g_draw_changes;
+  g_one(sp);
 }
 
 void gs_span_draw_pair(const GsSpan& a, const GsSpan& b) {

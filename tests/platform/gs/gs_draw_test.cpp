@@ -566,3 +566,133 @@ TEST(GsDraw, FastStageMatchesGeneralStage) {
 }
 
 } // namespace
+
+namespace {
+
+// Points draw what the general stage draws, and what comes after them
+// sees their pixels: a textured sprite reading the pages they drew into
+// (the texel cache forgets them) and a clear of pages they drew on after
+// the same clear (the note of the cleared pages forgets them). Each state
+// is drawn by the general stage, by the fast stages in AVX2 and SSE2, and
+// with four band threads.
+TEST(GsDraw, PointsMatchGeneralStage) {
+  struct Case {
+    const char* name;
+    u64 prim;  // beyond the point type
+    u64 test, alpha, zbuf, frame;
+    u32 dthe, pabe, fba;
+  };
+  const u64 z16s = gs_val(ZBUF_ZBP, 140) | gs_val(ZBUF_PSM, GS_PSMZ16S & 0xF);
+  const u64 z32 = gs_val(ZBUF_ZBP, 140) | gs_val(ZBUF_PSM, GS_PSMZ32 & 0xF);
+  const u64 z24 = gs_val(ZBUF_ZBP, 140) | gs_val(ZBUF_PSM, GS_PSMZ24 & 0xF);
+  const u64 ct32 = gs_val(FRAME_FBW, 10) | gs_val(FRAME_PSM, GS_PSMCT32);
+  const u64 z_always = gs_val(TEST_ZTE, 1) | gs_val(TEST_ZTST, GS_ZTST_ALWAYS);
+  const u64 z_geq = gs_val(TEST_ZTE, 1) | gs_val(TEST_ZTST, GS_ZTST_GEQUAL);
+  const u64 z_gt = gs_val(TEST_ZTE, 1) | gs_val(TEST_ZTST, GS_ZTST_GREATER);
+  const u64 atest = gs_val(TEST_ATE, 1) | gs_val(TEST_ATST, GS_ATST_GREATER) | gs_val(TEST_AREF, 0x40);
+  const u64 blend = gs_val(ALPHA_B, 1) | gs_val(ALPHA_D, 1);
+  const u64 abe = gs_val(PRIM_ABE, 1);
+  const Case k_cases[] = {
+      {"opaque, depth written always", 0, z_always, 0, z16s, ct32, 0, 0, 0},
+      {"opaque, depth off", 0, 0, 0, z16s | gs_val(ZBUF_ZMSK, 1), ct32, 0, 0, 0},
+      {"depth GEQUAL, 32-bit depth", 0, z_geq, 0, z32, ct32, 0, 0, 0},
+      {"depth GREATER, 24-bit depth, not written", 0, z_gt, 0, z24 | gs_val(ZBUF_ZMSK, 1), ct32, 0, 0, 0},
+      {"alpha blend, depth GEQUAL", abe, z_geq, blend, z16s, ct32, 0, 0, 0},
+      {"alpha blend by PABE, FBA", abe, z_always, blend, z16s, ct32, 0, 1, 1},
+      {"alpha test keeps the frame only", 0, z_geq | atest | gs_val(TEST_AFAIL, GS_AFAIL_FB_ONLY), 0, z16s, ct32, 0,
+       0, 0},
+      {"destination alpha test, frame mask",
+       0, z_always | gs_val(TEST_DATE, 1) | gs_val(TEST_DATM, 1), 0, z16s, ct32 | gs_val(FRAME_FBMSK, 0xFF00F00F), 0, 0,
+       0},
+      {"24-bit frame", abe, z_geq, blend, z16s, gs_val(FRAME_FBW, 10) | gs_val(FRAME_PSM, GS_PSMCT24), 0, 0, 0},
+      {"16-bit frame, dithered blend", abe, z_geq, blend, z32, gs_val(FRAME_FBW, 10) | gs_val(FRAME_PSM, GS_PSMCT16S),
+       1, 0, 0},
+      {"fogged (the colour stages)", gs_val(PRIM_FGE, 1), z_geq, 0, z16s, ct32, 0, 0, 0},
+      {"textured (the colour stages)", gs_val(PRIM_TME, 1) | gs_val(PRIM_FST, 1), z_geq, 0, z16s, ct32, 0, 0, 0},
+  };
+  struct Run {
+    bool fast, avx2;
+    int threads;
+  };
+  const Run k_runs[] = {{false, true, 1}, {true, true, 1}, {true, false, 1}, {true, true, 4}};
+  // The second context draws textured sprites from the first one's frame
+  // into a frame of its own, in pages after the depth buffer's: one texel
+  // a pixel (the copy stage) and scaled (the span stages, through the
+  // texel cache).
+  const u64 frame2 = gs_val(FRAME_FBP, 300) | gs_val(FRAME_FBW, 6) | gs_val(FRAME_PSM, GS_PSMCT32);
+  auto copy_frame = [](float y) {
+    u64 prim = gs_val(PRIM_TME, 1) | gs_val(PRIM_FST, 1) | gs_val(PRIM_CTXT, 1);
+    gs_test_sprite(prim, 0, y, 256, y + 96, 0x80808080, 0, 0, 0, 256 * 16, 96 * 16);
+    gs_test_sprite(prim, 256, y, 384, y + 48, 0x80808080, 0, 0, 0, 256 * 16, 96 * 16);
+  };
+  for (const Case& c : k_cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<u8> want;
+    for (const Run& run : k_runs) {
+      SCOPED_TRACE(run.fast ? (run.avx2 ? (run.threads > 1 ? "four threads" : "AVX2") : "SSE2") : "general");
+      gs_test_setup();
+      host_gs_set_fast_path(run.fast);
+      host_gs_set_avx2(run.avx2);
+      host_gs_set_threads(run.threads);
+      gs_test_noise(77);
+      gs_reg_write(GS_FRAME_2, frame2);
+      gs_reg_write(GS_ZBUF_2, gs_val(ZBUF_ZMSK, 1));
+      gs_reg_write(GS_TEST_2, 0);
+      gs_reg_write(GS_SCISSOR_2, gs_val(SCISSOR_SCAX1, 383) | gs_val(SCISSOR_SCAY1, 191));
+      gs_reg_write(GS_TEX0_2, gs_val(TEX0_TBW, 10) | gs_val(TEX0_PSM, GS_PSMCT32) | gs_val(TEX0_TW, 8) |
+                                  gs_val(TEX0_TH, 7) | gs_val(TEX0_TFX, GS_TFX_DECAL) | gs_val(TEX0_TCC, 1));
+      gs_reg_write(GS_CLAMP_2, gs_val(CLAMP_WMS, GS_WM_CLAMP) | gs_val(CLAMP_WMT, GS_WM_CLAMP));
+      copy_frame(0);
+      // Clears of the first frame's top left and its depth (fills where
+      // the frame is 32-bit and unmasked) between the points' runs.
+      auto clear = [&] {
+        gs_reg_write(GS_TEST_1, z_always);
+        gs_reg_write(GS_ZBUF_1, z16s);
+        gs_test_sprite(0, 0, 0, 256, 96, 0x80306090, 0x4321);
+        gs_reg_write(GS_ZBUF_1, c.zbuf);
+        gs_reg_write(GS_TEST_1, c.test);
+      };
+      gs_reg_write(GS_FRAME_1, c.frame);
+      clear();
+      gs_reg_write(GS_ALPHA_1, c.alpha);
+      gs_reg_write(GS_COLCLAMP, 1);
+      gs_reg_write(GS_DTHE, c.dthe);
+      gs_reg_write(GS_DIMX, 0x1F62A7C5E093B4D8ull);
+      gs_reg_write(GS_PABE, c.pabe);
+      gs_reg_write(GS_FBA_1, c.fba);
+      gs_reg_write(GS_FOGCOL, 0x4080C0);
+      // The scissor's edges lie inside the points' spread.
+      gs_reg_write(GS_SCISSOR_1, gs_val(SCISSOR_SCAX0, 7) | gs_val(SCISSOR_SCAX1, 200) | gs_val(SCISSOR_SCAY0, 5) |
+                                     gs_val(SCISSOR_SCAY1, 80));
+      GsTestRng r{1234};
+      auto points = [&](int n) {
+        gs_reg_write(GS_PRIM, c.prim | GS_PRIM_POINT);
+        for (int i = 0; i < n; i++) {
+          u32 x = r.below(212 * 16), y = r.below(90 * 16);
+          gs_reg_write(GS_RGBAQ, r.next());
+          gs_reg_write(GS_FOG, static_cast<u64>(r.below(256)) << 56);
+          gs_reg_write(GS_XYZ2, x | y << 16 | static_cast<u64>(r.next() >> r.below(16)) << 32);
+        }
+        // Points on the scissor's corners and just outside them.
+        for (u32 x : {6u, 7u, 200u, 201u})
+          for (u32 y : {4u, 5u, 80u, 81u}) gs_reg_write(GS_XYZ2, fx(x) | fx(y) << 16 | 0x1234ull << 32);
+      };
+      // Each run read as a texture, then cleared, and the last one left.
+      points(600);
+      copy_frame(0);
+      clear();
+      points(300);
+      copy_frame(96);
+      clear();
+      points(200);
+      host_gs_set_fast_path(true);
+      host_gs_set_avx2(true);
+      host_gs_set_threads(1);
+      std::vector<u8> got = gs_test_vram();
+      if (!run.fast) want = got;
+      else EXPECT_EQ(gs_test_first_difference(got, want), want.size());
+    }
+  }
+}
+
+} // namespace
