@@ -20,7 +20,9 @@
 // results as they are.
 // Groups at the texture's edges and ragged ends of rows take the same sums
 // a pixel at a time. Eight row pairs (a page of texel rows) are drawn a
-// group column at a time, which reads memory block after block.
+// group column at a time, which reads memory block after block. The rows'
+// lines and each pair's frame rows and shape are kept with the copy's
+// plan, which the next frame's copy of the same field takes again.
 //
 // Needs: the drawing state (gs_copy_fast checked it), local memory, the
 // band threads.
@@ -37,6 +39,15 @@
 
 namespace {
 
+// A texel row pair's lines (the row's address with its in-line offset
+// taken out) and weights, for one frame row.
+struct Lane {
+  u32 abase, ayx, cbase, cyx;
+  bool aodd, codd; // the row is the second of its column row
+  u16 wa, wc;      // 16 - fv and fv
+  const u32a *pa, *pc; // a flat plan's lines: the rows' first words
+};
+
 // A frame row's two texel rows and their weights.
 struct FieldRow {
   u32 abase, ayx, cbase, cyx;
@@ -44,6 +55,21 @@ struct FieldRow {
   s32 rlo, rhi;  // its texel rows, the lower and the higher
   bool known;    // they lie in pages that hold one word
   u32 word;      // the pixel word then
+  Lane lane;     // its lines
+};
+
+Lane lane(const FieldRow& r) {
+  u32 ayx = r.ayx & ~15u, cyx = r.cyx & ~15u;
+  return {r.abase, ayx, r.cbase, cyx, (r.ayx & 2) != 0, (r.cyx & 2) != 0, static_cast<u16>(r.wa),
+          static_cast<u16>(r.wc), gs_vram32() + r.abase + ayx, gs_vram32() + r.cbase + cyx};
+}
+
+// A pair of frame rows as every copy with the plan draws it: its first
+// frame row's address, its second row's in-page part, and the shape of
+// its texel rows' lines (SHAPE_*; where both rows are inside the sprite).
+struct PairPlan {
+  u32 fbase, fyx[2];
+  int shape;
 };
 
 // What a copy's rows depend on but the notes of the texels' pages.
@@ -69,7 +95,16 @@ struct KeptPlan {
   PlanKey key;
   bool half;          // every row's fv is 8
   u32 tlast, flast;   // the highest first words of the texel lines and frame lines
+  s32 rmin, rmax;     // the lowest and highest texel rows the rows read
   FieldRow rows[2048];
+  PairPlan pairs[1025]; // pairs[y / 2 - y0 / 2] for the pair of frame rows y and y + 1
+};
+
+// The run of groups between a pair's ragged ends: frame columns [xa, xb)
+// (multiples of 8) whose texels lie inside the texture (every group,
+// repeating), and the first group's first texel g, wrapped by gmask.
+struct GroupRun {
+  s32 xa, xb, g, gmask;
 };
 
 struct FieldPlan {
@@ -80,13 +115,10 @@ struct FieldPlan {
   bool flat;      // every line's address is its row's first word plus the column part
   FieldRow* rows; // rows[y - y0]
   const u32 *tcol, *fcol; // the texture's and the frame's column parts of the run's groups (bytes when flat)
-};
-
-// The run of groups between a pair's ragged ends: frame columns [xa, xb)
-// (multiples of 8) whose texels lie inside the texture (every group,
-// repeating), and the first group's first texel g, wrapped by gmask.
-struct GroupRun {
-  s32 xa, xb, g, gmask;
+  const PairPlan* pairs;  // pairs[y / 2 - y0 / 2]
+  GroupRun run;           // every pair's run of groups
+  bool ragged;            // some pixels of a row lie outside it
+  bool plain;             // keep and set leave the texels as they are
 };
 GroupRun group_run(const FieldPlan& p) {
   const GsFieldCopy& fc = *p.fc;
@@ -208,21 +240,6 @@ GS_AVX2 inline __m256i row_filter(const Blend& b, __m256i before, __m256i wl, __
   return _mm256_packus_epi16(ol, oh);
 }
 
-// A texel row pair's lines (the row's address with its in-line offset
-// taken out) and weights, for one frame row.
-struct Lane {
-  u32 abase, ayx, cbase, cyx;
-  bool aodd, codd; // the row is the second of its column row
-  __m256i wa, wc;
-  const u32a *pa, *pc; // a flat plan's lines: the rows' first words
-};
-GS_AVX2 inline Lane lane(const FieldRow& r) {
-  u32 ayx = r.ayx & ~15u, cyx = r.cyx & ~15u;
-  return {r.abase, ayx, r.cbase, cyx, (r.ayx & 2) != 0, (r.cyx & 2) != 0,
-          _mm256_set1_epi16(static_cast<short>(r.wa)), _mm256_set1_epi16(static_cast<short>(r.wc)),
-          gs_vram32() + r.abase + ayx, gs_vram32() + r.cbase + cyx};
-}
-
 // The eight texels at the line of word address a, the column row's first
 // row or its second, in the order 0 1 4 5 2 3 6 7.
 GS_AVX2 inline __m256i load_group(const u32a* p, bool odd) {
@@ -232,11 +249,13 @@ GS_AVX2 inline __m256i load_group(const u32a* p, bool odd) {
 }
 GS_AVX2 inline __m256i load_group(u32 a, bool odd) { return load_group(gs_vram32() + a, odd); }
 
+GS_AVX2 inline __m256i splat16(u16 v) { return _mm256_set1_epi16(static_cast<short>(v)); }
+
 // The blend of lane l's texel group whose first texel's column part is txg.
 template <bool HALF>
 GS_AVX2 inline Blend lane_blend(const Lane& l, u32 txg, u32 m = g_draw.trows.mask) {
   return column_blend<HALF>(load_group((l.abase + (txg ^ l.ayx)) & m, l.aodd),
-                            load_group((l.cbase + (txg ^ l.cyx)) & m, l.codd), l.wa, l.wc);
+                            load_group((l.cbase + (txg ^ l.cyx)) & m, l.codd), splat16(l.wa), splat16(l.wc));
 }
 
 // The blend of the texel before group g (pixel 3 of the result).
@@ -291,17 +310,15 @@ GS_AVX2 inline Half half_before(const FieldPlan& p, const Lane& l, s32 g) {
   return {to_next(h.t), to_next(h.l)};
 }
 
-// A pair of frame rows' run of groups whose texels lie inside the texture.
+// A pair of frame rows' run of groups whose texels lie inside the texture
+// (the plan's run).
 struct PairLoop {
-  s32 xa, xb, g, gmask; // frame columns, the first group's first texel, its wrap
   Lane l[2];
   __m256i last[2];      // each row's blend of the texel before the first group
   Half hb[2];           // ... or its column halves (pixel 0), when every pixel is the mean of four
   Half hl;              // ... or both rows' halves in places 0 and 2 (the frame line's order)
-  __m256i wl, wr, keep, set;
   u32 fbase, fyx;       // the first frame row
   u32a* fp;             // its first word (a flat plan)
-  const u32 *tcol, *fcol; // the plan's column parts of the groups from xa
 };
 
 // How a pair's four texel rows lie in lines: anyhow, each frame row's two
@@ -334,23 +351,25 @@ GS_AVX2 inline void store_line(__m256i* q, __m256i a, __m256i b) {
 // FLAT: the plan's lines lie at their rows' first words plus the column
 // part, with no wrap at the end of memory.
 template <int SHAPE, bool HALF, bool PLAIN, bool FLAT>
-GS_AVX2 void pair_groups(PairLoop* pls, int n) {
+GS_AVX2 void pair_groups(const FieldPlan& p, PairLoop* pls, int n) {
   // (Local memory, the frame's and the texture's column parts and masks,
   // as plain locals: the lambdas below capture them.)
   u32a* const v32 = gs_vram32();
   const u32 *const fxt = g_draw.frows.xt, *const txt = g_draw.trows.xt;
   const u32 fmask = g_draw.frows.mask, tmask = g_draw.trows.mask;
-  const PairLoop& pf = pls[0];
-  const __m256i wl = pf.wl, wr = pf.wr, keep = pf.keep, set = pf.set;
-  const s32 xb = pf.xb, gmask = pf.gmask;
-  s32 g = pf.g;
+  const GsFieldCopy& fc = *p.fc;
+  const __m256i wl = _mm256_set1_epi16(static_cast<short>(16 - fc.fu)), wr = _mm256_set1_epi16(static_cast<short>(fc.fu));
+  const __m256i keep = _mm256_set1_epi32(static_cast<int>(fc.keep)), set = _mm256_set1_epi32(static_cast<int>(fc.set));
+  const s32 xb = p.run.xb, gmask = p.run.gmask;
+  s32 g = p.run.g;
   // The lines of a lane's first and second texel rows at column part txg.
   auto line_a = [&](const Lane& l, u32 txg) { return FLAT ? l.pa + txg : v32 + ((l.abase + (txg ^ l.ayx)) & tmask); };
   auto line_c = [&](const Lane& l, u32 txg) { return FLAT ? l.pc + txg : v32 + ((l.cbase + (txg ^ l.cyx)) & tmask); };
   // The line of the pair (its lanes l, its first frame row's words fp, or
   // fbase and fyx) at texel column part txg and frame column part fxx; hb
   // and last carry the texels before it.
-  auto group = [&](const Lane* l, u32a* fp, u32 fbase, u32 fyx, u32 txg, u32 fxx, Half* hb, __m256i* last) GS_AVX2 {
+  auto group = [&](const Lane* l, u32a* fp, u32 fbase, u32 fyx, u32 txg, u32 fxx, Half* hb,
+                   __m256i* last) __attribute__((target("avx2"), always_inline)) {
     const Lane &l0 = l[0], &l1 = l[1];
     __m256i o0, o1;
     if constexpr (SHAPE == SHAPE_COPY) {
@@ -374,7 +393,8 @@ GS_AVX2 void pair_groups(PairLoop* pls, int n) {
       if constexpr (HALF) {
         o0 = half_row(half_cols(a0, c0), &hb[0]), o1 = half_row(half_cols(a1, c1), &hb[1]);
       } else {
-        Blend b0 = column_blend<false>(a0, c0, l0.wa, l0.wc), b1 = column_blend<false>(a1, c1, l1.wa, l1.wc);
+        Blend b0 = column_blend<false>(a0, c0, splat16(l0.wa), splat16(l0.wc));
+        Blend b1 = column_blend<false>(a1, c1, splat16(l1.wa), splat16(l1.wc));
         o0 = row_filter<false>(b0, last[0], wl, wr), o1 = row_filter<false>(b1, last[1], wl, wr);
         last[0] = b0.hi, last[1] = b1.hi;
       }
@@ -385,7 +405,7 @@ GS_AVX2 void pair_groups(PairLoop* pls, int n) {
     }
     store_line(reinterpret_cast<__m256i*>(FLAT ? fp + fxx : v32 + ((fbase + (fxx ^ fyx)) & fmask)), o0, o1);
   };
-  s32 x = pf.xa;
+  s32 x = p.run.xa;
   for (; x + 16 <= xb; x += 16, g = (g + 16) & gmask) {
     u32 txg0 = txt[g], txg1 = txt[(g + 8) & gmask], fxx0 = fxt[x & 2047], fxx1 = fxt[(x + 8) & 2047];
     for (int k = 0; k < n; k++) {
@@ -394,8 +414,11 @@ GS_AVX2 void pair_groups(PairLoop* pls, int n) {
       const Lane l[2] = {pl.l[0], pl.l[1]};
       u32a* fp = pl.fp;
       u32 fbase = pl.fbase, fyx = pl.fyx;
-      Half hb[2] = {pl.hb[0], pl.hb[1]};
-      __m256i last[2] = {pl.last[0], pl.last[1]};
+      // (Only the state of the texels before the groups that the shape takes.)
+      Half hb[2];
+      __m256i last[2];
+      if constexpr (HALF) hb[0] = pl.hb[0], hb[1] = pl.hb[1];
+      else if constexpr (SHAPE != SHAPE_COPY) last[0] = pl.last[0], last[1] = pl.last[1];
       group(l, fp, fbase, fyx, txg0, fxx0, hb, last);
       group(l, fp, fbase, fyx, txg1, fxx1, hb, last);
       if constexpr (HALF) pl.hb[0] = hb[0], pl.hb[1] = hb[1];
@@ -461,14 +484,13 @@ constexpr int LINE_COLS = 4;
 // four texels (SHAPE_ROWS, SHAPE_SHARED) or is its texel
 // (SHAPE_COPY_FIRST, SHAPE_COPY_SECOND), in the frame line's order.
 template <int SHAPE, bool PLAIN, bool FLAT>
-GS_AVX2 void line_groups(PairLoop* pls, int n) {
+GS_AVX2 void line_groups(const FieldPlan& p, PairLoop* pls, int n) {
   // (Local memory and the frame's and the texture's masks, as plain
   // locals: the lambdas below capture them.)
   u32a* const v32 = gs_vram32();
   const u32 fmask = g_draw.frows.mask, tmask = g_draw.trows.mask;
-  const PairLoop& pf = pls[0];
-  const __m256i keep = pf.keep, set = pf.set;
-  const s32 xb = pf.xb;
+  const __m256i keep = _mm256_set1_epi32(static_cast<int>(p.fc->keep)), set = _mm256_set1_epi32(static_cast<int>(p.fc->set));
+  const s32 xb = p.run.xb;
   constexpr bool COPY = SHAPE == SHAPE_COPY_FIRST || SHAPE == SHAPE_COPY_SECOND;
   // The line of a pair (its lanes l0 and l1, its first frame row's words
   // fp, or fbase and fyx) at texel column part txg and frame column part
@@ -501,14 +523,16 @@ GS_AVX2 void line_groups(PairLoop* pls, int n) {
                       : reinterpret_cast<__m256i*>(v32 + ((fbase + (fxx ^ fyx)) & fmask));
     _mm256_store_si256(q, o0), _mm256_store_si256(q + 1, o1);
   };
-  s32 x = pf.xa;
-  const u32 *tcol = pf.tcol, *fcol = pf.fcol;
-  // COLS group columns a pair at a time, then the groups left one by one.
-  auto columns = [&](auto cols) GS_AVX2 {
+  s32 x = p.run.xa;
+  const u32 *tcol = p.tcol, *fcol = p.fcol;
+  // COLS group columns a pair at a time, then the groups left one by one;
+  // SAME, the texture's column parts are the frame's.
+  auto columns = [&](auto cols, auto same) GS_AVX2 {
     constexpr int COLS = decltype(cols)::value;
+    constexpr bool SAME = decltype(same)::value;
     u32 tc[COLS], fc[COLS];
 #pragma GCC unroll 8
-    for (int j = 0; j < COLS; j++) tc[j] = tcol[j], fc[j] = fcol[j];
+    for (int j = 0; j < COLS; j++) tc[j] = tcol[j], fc[j] = SAME ? 0 : fcol[j];
     for (int k = 0; k < n; k++) {
       // Kept apart from the frame's words, which the stores might alias.
       PairLoop& pl = pls[k];
@@ -517,13 +541,17 @@ GS_AVX2 void line_groups(PairLoop* pls, int n) {
       u32 fbase = pl.fbase, fyx = pl.fyx;
       Half c = pl.hl;
 #pragma GCC unroll 8
-      for (int j = 0; j < COLS; j++) group(l0, l1, fp, fbase, fyx, tc[j], fc[j], &c);
+      for (int j = 0; j < COLS; j++) group(l0, l1, fp, fbase, fyx, tc[j], SAME ? tc[j] : fc[j], &c);
       if constexpr (!COPY) pl.hl = c;
     }
     x += COLS * 8, tcol += COLS, fcol += COLS;
   };
-  while (x + LINE_COLS * 8 <= xb) columns(std::integral_constant<int, LINE_COLS>{});
-  while (x < xb) columns(std::integral_constant<int, 1>{});
+  auto all = [&](auto same) GS_AVX2 {
+    while (x + LINE_COLS * 8 <= xb) columns(std::integral_constant<int, LINE_COLS>{}, same);
+    while (x < xb) columns(std::integral_constant<int, 1>{}, same);
+  };
+  if (tcol == fcol) all(std::true_type{});
+  else all(std::false_type{});
 }
 
 // The column halves of the texel before group g of a pair drawn by
@@ -543,15 +571,15 @@ GS_AVX2 Half line_before(const FieldPlan& p, const PairLoop& pl, s32 g) {
 }
 
 template <int SHAPE, bool HALF>
-GS_AVX2 void pair_run(PairLoop* pls, int n, bool plain, bool flat) {
+GS_AVX2 void pair_run(const FieldPlan& p, PairLoop* pls, int n, bool plain, bool flat) {
   constexpr bool LINES = SHAPE == SHAPE_COPY_FIRST || SHAPE == SHAPE_COPY_SECOND ||
                          (HALF && (SHAPE == SHAPE_ROWS || SHAPE == SHAPE_SHARED));
   if constexpr (LINES) {
-    if (flat) plain ? line_groups<SHAPE, true, true>(pls, n) : line_groups<SHAPE, false, true>(pls, n);
-    else plain ? line_groups<SHAPE, true, false>(pls, n) : line_groups<SHAPE, false, false>(pls, n);
+    if (flat) plain ? line_groups<SHAPE, true, true>(p, pls, n) : line_groups<SHAPE, false, true>(p, pls, n);
+    else plain ? line_groups<SHAPE, true, false>(p, pls, n) : line_groups<SHAPE, false, false>(p, pls, n);
   } else {
-    if (flat) plain ? pair_groups<SHAPE, HALF, true, true>(pls, n) : pair_groups<SHAPE, HALF, false, true>(pls, n);
-    else plain ? pair_groups<SHAPE, HALF, true, false>(pls, n) : pair_groups<SHAPE, HALF, false, false>(pls, n);
+    if (flat) plain ? pair_groups<SHAPE, HALF, true, true>(p, pls, n) : pair_groups<SHAPE, HALF, false, true>(p, pls, n);
+    else plain ? pair_groups<SHAPE, HALF, true, false>(p, pls, n) : pair_groups<SHAPE, HALF, false, false>(p, pls, n);
   }
 }
 
@@ -571,53 +599,36 @@ GS_AVX2 bool field_pair(const FieldPlan& p, s32 y, PairLoop* run, RunKind* kind)
   const GsDraw& d = g_draw;
   bool has[2] = {y >= fc.y0, y + 1 < fc.y1};
   const FieldRow* row[2] = {has[0] ? &p.rows[y - fc.y0] : nullptr, has[1] ? &p.rows[y + 1 - fc.y0] : nullptr};
-  u32 fbase, fyx[2];
-  gs_row(&d.frows, static_cast<u32>(y), &fbase, &fyx[0]);
-  gs_row(&d.frows, static_cast<u32>(y + 1), &fbase, &fyx[1]);
+  const PairPlan& pp = p.pairs[(y >> 1) - (fc.y0 >> 1)];
+  u32 fbase = pp.fbase;
+  const u32* fyx = pp.fyx;
   u32a* v32 = gs_vram32();
-  const u32* fxt = d.frows.xt;
-  const u32* txt = d.trows.xt;
-  u32 fmask = d.frows.mask;
+  auto [xa, xb, g, gmask] = p.run;
   auto pixels = [&](s32 xa, s32 xb) {
     for (int k = 0; k < 2; k++)
       if (has[k])
         for (s32 x = xa; x < xb; x++) field_pixel(p, *row[k], x, fbase, fyx[k]);
   };
-  auto [xa, xb, g, gmask] = group_run(p);
-  pixels(fc.x0, xa);
-  __m256i wl = _mm256_set1_epi16(static_cast<short>(16 - fc.fu)), wr = _mm256_set1_epi16(static_cast<short>(fc.fu));
-  __m256i keep = _mm256_set1_epi32(static_cast<int>(fc.keep)), set = _mm256_set1_epi32(static_cast<int>(fc.set));
+  if (p.ragged) pixels(fc.x0, xa), pixels(xb, fc.x1);
   if (has[0] && has[1] && !row[0]->known && !row[1]->known) {
     PairLoop& pl = *run;
-    pl.xa = xa, pl.xb = xb, pl.g = g, pl.gmask = gmask, pl.tcol = p.tcol, pl.fcol = p.fcol;
     pl.fbase = fbase, pl.fyx = fyx[0], pl.fp = v32 + fbase + fyx[0];
-    pl.l[0] = lane(*row[0]), pl.l[1] = lane(*row[1]);
-    pl.wl = wl, pl.wr = wr, pl.keep = keep, pl.set = set;
-    bool plain = fc.keep == ~0u && fc.set == 0;
-    kind->plain = plain, kind->flat = p.flat;
-    pl.last[0] = pl.last[1] = _mm256_setzero_si256();
-    pixels(xb, fc.x1);
-    const Lane &l0 = pl.l[0], &l1 = pl.l[1];
-    if (NEAREST) {
-      kind->shape = l0.aodd != l1.aodd ? SHAPE_COPY : l0.aodd ? SHAPE_COPY_SECOND : SHAPE_COPY_FIRST;
-      return true;
-    }
-    // Which texel rows share lines: the odd field's rows are each one
-    // column row; in the even field a pair's second row starts in the line
-    // its first row ends in.
-    auto same = [](u32 ab, u32 ayx, u32 bb, u32 byx) { return ab == bb && ((ayx ^ byx) & ~15u) == 0; };
-    bool rows = same(l0.abase, l0.ayx, l0.cbase, l0.cyx) && same(l1.abase, l1.ayx, l1.cbase, l1.cyx) && !l0.aodd &&
-                l0.codd && !l1.aodd && l1.codd;
-    bool shared = same(l0.cbase, l0.cyx, l1.abase, l1.ayx) && l0.aodd && !l0.codd && l1.aodd && !l1.codd;
-    kind->shape = rows ? SHAPE_ROWS : shared ? SHAPE_SHARED : SHAPE_ANY;
-    if (!rows && !shared) kind->flat = false;
-    pl.hb[0] = pl.hb[1] = {pl.last[0], pl.last[0]};
-    if (HALF && rows) pl.hl = line_before<SHAPE_ROWS>(p, pl, g);
-    else if (HALF && shared) pl.hl = line_before<SHAPE_SHARED>(p, pl, g);
+    pl.l[0] = row[0]->lane, pl.l[1] = row[1]->lane;
+    kind->shape = pp.shape, kind->plain = p.plain, kind->flat = p.flat && pp.shape != SHAPE_ANY;
+    // The state of the texels before the first group that the shape takes.
+    if (NEAREST) return true;
+    if (HALF && pp.shape == SHAPE_ROWS) pl.hl = line_before<SHAPE_ROWS>(p, pl, g);
+    else if (HALF && pp.shape == SHAPE_SHARED) pl.hl = line_before<SHAPE_SHARED>(p, pl, g);
     else if (HALF) pl.hb[0] = half_before(p, pl.l[0], g), pl.hb[1] = half_before(p, pl.l[1], g);
     else pl.last[0] = lane_before<HALF>(p, pl.l[0], g), pl.last[1] = lane_before<HALF>(p, pl.l[1], g);
     return true;
-  } else if (has[0] && has[1] && row[0]->known && row[1]->known) {
+  }
+  const u32* fxt = d.frows.xt;
+  const u32* txt = d.trows.xt;
+  u32 fmask = d.frows.mask;
+  __m256i wl = _mm256_set1_epi16(static_cast<short>(16 - fc.fu)), wr = _mm256_set1_epi16(static_cast<short>(fc.fu));
+  __m256i keep = _mm256_set1_epi32(static_cast<int>(fc.keep)), set = _mm256_set1_epi32(static_cast<int>(fc.set));
+  if (has[0] && has[1] && row[0]->known && row[1]->known) {
     // Both rows' texel rows hold one word each (a frame nothing drew on
     // there): every line of the pair is the same two stores.
     __m256i o0 = _mm256_or_si256(_mm256_and_si256(_mm256_set1_epi32(static_cast<int>(row[0]->word)), keep), set);
@@ -641,7 +652,7 @@ GS_AVX2 bool field_pair(const FieldPlan& p, s32 y, PairLoop* run, RunKind* kind)
         if (row[k]->known) {
           o[k] = _mm256_set1_epi32(static_cast<int>(row[k]->word));
         } else {
-          Lane l = lane(*row[k]);
+          const Lane& l = row[k]->lane;
           if (NEAREST) o[k] = load_group((l.abase + (txt[g] ^ l.ayx)) & d.trows.mask, l.aodd);
           else o[k] = row_filter<HALF>(lane_blend<HALF>(l, txt[g]), lane_before<HALF>(p, l, g), wl, wr);
         }
@@ -650,7 +661,6 @@ GS_AVX2 bool field_pair(const FieldPlan& p, s32 y, PairLoop* run, RunKind* kind)
       store_line(q, o[0], o[1]);
     }
   }
-  pixels(xb, fc.x1);
   return false;
 }
 
@@ -667,12 +677,12 @@ GS_AVX2 void field_band(const FieldPlan& p, s32 q0, s32 q1, const bool* filled) 
   s32 ph_log = static_cast<s32>(g_draw.frows.l->ph_log);
   auto draw = [&]() {
     switch (kind.shape) {
-    case SHAPE_COPY: pair_run<SHAPE_COPY, false>(runs, n, kind.plain, kind.flat); break;
-    case SHAPE_COPY_FIRST: pair_run<SHAPE_COPY_FIRST, false>(runs, n, kind.plain, kind.flat); break;
-    case SHAPE_COPY_SECOND: pair_run<SHAPE_COPY_SECOND, false>(runs, n, kind.plain, kind.flat); break;
-    case SHAPE_ROWS: pair_run<SHAPE_ROWS, HALF>(runs, n, kind.plain, kind.flat); break;
-    case SHAPE_SHARED: pair_run<SHAPE_SHARED, HALF>(runs, n, kind.plain, kind.flat); break;
-    default: pair_run<SHAPE_ANY, HALF>(runs, n, kind.plain, false); break;
+    case SHAPE_COPY: pair_run<SHAPE_COPY, false>(p, runs, n, kind.plain, kind.flat); break;
+    case SHAPE_COPY_FIRST: pair_run<SHAPE_COPY_FIRST, false>(p, runs, n, kind.plain, kind.flat); break;
+    case SHAPE_COPY_SECOND: pair_run<SHAPE_COPY_SECOND, false>(p, runs, n, kind.plain, kind.flat); break;
+    case SHAPE_ROWS: pair_run<SHAPE_ROWS, HALF>(p, runs, n, kind.plain, kind.flat); break;
+    case SHAPE_SHARED: pair_run<SHAPE_SHARED, HALF>(p, runs, n, kind.plain, kind.flat); break;
+    default: pair_run<SHAPE_ANY, HALF>(p, runs, n, kind.plain, false); break;
     }
   };
   for (s32 q = q0; q < q1; q++) {
@@ -684,6 +694,20 @@ GS_AVX2 void field_band(const FieldPlan& p, s32 q0, s32 q1, const bool* filled) 
     kind = next, n++;
   }
   if (n) draw();
+}
+
+// The shape of a pair's texel rows' lines (SHAPE_*), its frame rows'
+// lanes l0 and l1, unfiltered (nearest) or not.
+int pair_shape(const Lane& l0, const Lane& l1, bool nearest) {
+  if (nearest) return l0.aodd != l1.aodd ? SHAPE_COPY : l0.aodd ? SHAPE_COPY_SECOND : SHAPE_COPY_FIRST;
+  // Which texel rows share lines: the odd field's rows are each one
+  // column row; in the even field a pair's second row starts in the line
+  // its first row ends in.
+  auto same = [](u32 ab, u32 ayx, u32 bb, u32 byx) { return ab == bb && ((ayx ^ byx) & ~15u) == 0; };
+  bool rows = same(l0.abase, l0.ayx, l0.cbase, l0.cyx) && same(l1.abase, l1.ayx, l1.cbase, l1.cyx) && !l0.aodd &&
+              l0.codd && !l1.aodd && l1.codd;
+  bool shared = same(l0.cbase, l0.cyx, l1.abase, l1.ayx) && l0.aodd && !l0.codd && l1.aodd && !l1.codd;
+  return rows ? SHAPE_ROWS : shared ? SHAPE_SHARED : SHAPE_ANY;
 }
 
 // The highest of columns xt[x & 2047] for x in [x0, x1), kept in slot
@@ -714,6 +738,7 @@ bool gs_field_copy(const GsFieldCopy& fc) {
     kp = &g_field.plans[g_field.next_plan];
     g_field.next_plan ^= 1;
     kp->valid = true, kp->key = key, kp->half = fc.filter, kp->tlast = kp->flast = 0;
+    kp->rmin = 1 << 10, kp->rmax = 0;
     for (s32 y = fc.y0; y < fc.y1; y++) {
       FieldRow& r = kp->rows[y - fc.y0];
       s32 v = static_cast<s32>(gs_sprite_v(fc.v0, fc.dv, y - fc.y0)) - (fc.filter ? 0x8000 : 0);
@@ -722,7 +747,9 @@ bool gs_field_copy(const GsFieldCopy& fc) {
       gs_row(&d.trows, static_cast<u32>(ra), &r.abase, &r.ayx);
       gs_row(&d.trows, static_cast<u32>(rc), &r.cbase, &r.cyx);
       r.wa = 16 - fv, r.wc = fv;
+      r.lane = lane(r);
       r.rlo = std::min(ra, rc), r.rhi = std::max(ra, rc);
+      kp->rmin = std::min(kp->rmin, r.rlo), kp->rmax = std::max(kp->rmax, r.rhi);
       if (fv != 8) kp->half = false;
       kp->tlast = std::max({kp->tlast, r.abase + (r.ayx & ~15u), r.cbase + (r.cyx & ~15u)});
       if ((y & 1) == 0 || y == fc.y0) {
@@ -731,8 +758,17 @@ bool gs_field_copy(const GsFieldCopy& fc) {
         kp->flast = std::max(kp->flast, fbase + fyx);
       }
     }
+    for (s32 q = fc.y0 >> 1; q < (fc.y1 + 1) >> 1; q++) {
+      PairPlan& pp = kp->pairs[q - (fc.y0 >> 1)];
+      gs_row(&d.frows, static_cast<u32>(q * 2), &pp.fbase, &pp.fyx[0]);
+      gs_row(&d.frows, static_cast<u32>(q * 2 + 1), &pp.fbase, &pp.fyx[1]);
+      pp.shape = SHAPE_ANY;
+      if (q * 2 >= fc.y0 && q * 2 + 1 < fc.y1)
+        pp.shape = pair_shape(kp->rows[q * 2 - fc.y0].lane, kp->rows[q * 2 + 1 - fc.y0].lane, !fc.filter);
+    }
   }
-  FieldPlan p{&fc, 1 << d.tw, d.wms == GS_WM_REPEAT, kp->half && fc.fu == 8, false, kp->rows, nullptr, nullptr};
+  FieldPlan p{&fc, 1 << d.tw, d.wms == GS_WM_REPEAT, kp->half && fc.fu == 8, false, kp->rows, nullptr, nullptr,
+              kp->pairs, {}, false, fc.keep == ~0u && fc.set == 0};
   // The highest column parts the row pairs' groups read and write.
   u32 tlast = kp->tlast, flast = kp->flast;
   u32 txmax = column_max(d.trows.xt, 0, p.size, 0), fxmax = column_max(d.frows.xt, fc.x0, fc.x1, 1);
@@ -741,16 +777,21 @@ bool gs_field_copy(const GsFieldCopy& fc) {
   // row from the first's to the second's holds the same.
   s32 tph_log = static_cast<s32>(d.trows.l->ph_log);
   struct PageRowWord {
-    s8 known; // -1 not asked yet
+    bool known;
     u32 word;
   } page_rows[(1 << 10) >> 5]; // at most 1024 rows, pages of 32
-  s32 page_row_count = ((1 << d.th) + (1 << tph_log) - 1) >> tph_log;
-  for (s32 i = 0; i < page_row_count; i++) page_rows[i].known = -1;
+  // The page rows the rows read are asked first: where none holds one
+  // word (a frame drawn on everywhere), no row's texel rows do.
+  bool any = false;
+  for (s32 pr = kp->rmin >> tph_log; pr <= kp->rmax >> tph_log; pr++) {
+    PageRowWord& w = page_rows[pr];
+    w.known = gs_mem_known_word(d.trows, fc.clo, pr << tph_log, fc.chi + 1, std::min((pr + 1) << tph_log, 1 << d.th),
+                                &w.word);
+    any = any || w.known;
+  }
   auto known_word = [&](s32 lo, s32 hi, u32* word) {
     for (s32 pr = lo >> tph_log; pr <= hi >> tph_log; pr++) {
-      PageRowWord& w = page_rows[pr];
-      if (w.known < 0)
-        w.known = gs_mem_known_word(d.trows, fc.clo, pr << tph_log, fc.chi + 1, std::min((pr + 1) << tph_log, 1 << d.th), &w.word);
+      const PageRowWord& w = page_rows[pr];
       if (!w.known || (pr > lo >> tph_log && w.word != *word)) return false;
       *word = w.word;
     }
@@ -758,7 +799,7 @@ bool gs_field_copy(const GsFieldCopy& fc) {
   };
   for (s32 i = 0; i < fc.y1 - fc.y0; i++) {
     FieldRow& r = kp->rows[i];
-    r.known = known_word(r.rlo, r.rhi, &r.word);
+    r.known = any && known_word(r.rlo, r.rhi, &r.word);
   }
   // Where the column and row parts share no bit and no line runs past the
   // end of memory, a line's address is its row's first word plus the
@@ -767,10 +808,15 @@ bool gs_field_copy(const GsFieldCopy& fc) {
            u64{flast} + fxmax + 16 <= u64{d.frows.mask} + 1;
   // The run's column parts, looked up once for every pair of the copy.
   GroupRun run = group_run(p);
+  p.run = run, p.ragged = fc.x0 < run.xa || run.xb < fc.x1;
   u32 scale = p.flat ? 4 : 1;
-  for (s32 x = run.xa, g = run.g, i = 0; x < run.xb; x += 8, g = (g + 8) & run.gmask, i++)
+  bool same = true;
+  for (s32 x = run.xa, g = run.g, i = 0; x < run.xb; x += 8, g = (g + 8) & run.gmask, i++) {
     g_field.tcol[i] = d.trows.xt[g] * scale, g_field.fcol[i] = d.frows.xt[x & 2047] * scale;
-  p.tcol = g_field.tcol, p.fcol = g_field.fcol;
+    same = same && g_field.tcol[i] == g_field.fcol[i];
+  }
+  // (Where they are the same, the loops look them up once.)
+  p.tcol = g_field.tcol, p.fcol = same ? g_field.tcol : g_field.fcol;
   // Bands of frame rows a page high whose every row reads texels of one
   // word (the black around a picture) are fills, which leave out the pages
   // that already hold their word (those the same fill wrote a field

@@ -4,8 +4,9 @@
 // the depth buffer. Local memory keeps a block of a 32- or 16-bit buffer
 // (8 by 8 or 16 by 8 pixels) as 256 contiguous bytes, so the blocks that
 // the rectangle covers whole are filled as bytes (in AVX2 stores where
-// the AVX2 stages are chosen, in SSE2 or a string store otherwise) and
-// only the pixels of its ragged edges are written one at a time.
+// the AVX2 stages are chosen, in a string store otherwise), runs of them
+// next to each other in memory at once, and only the pixels of its ragged
+// edges are written one at a time.
 //
 // Needs: the drawing state and local memory.
 // Leaves out: every other sprite, and frame and depth buffers that share
@@ -18,8 +19,7 @@ namespace {
 
 // n bytes (a multiple of 256: whole blocks) of word v at p in 32-byte
 // stores, two to a line, which the cores of today fill faster than a
-// string store; a block or (where n allows) two a turn keeps the loop's
-// own instructions few.
+// string store; four blocks a turn keep the loop's own instructions few.
 __attribute__((target("avx2"))) void fill_avx2(u8* bytes, u32 n, u32 v) {
   __m256i w = _mm256_set1_epi32(static_cast<int>(v));
   __m256i* p = reinterpret_cast<__m256i*>(bytes);
@@ -29,9 +29,36 @@ __attribute__((target("avx2"))) void fill_avx2(u8* bytes, u32 n, u32 v) {
     _mm256_store_si256(b + 6, w), _mm256_store_si256(b + 7, w);
   };
   __m256i* e = p + n / 32;
-  for (; p + 16 <= e; p += 16) block(p), block(p + 8);
-  if (p < e) block(p);
+  for (; p + 32 <= e; p += 32) block(p), block(p + 8), block(p + 16), block(p + 24);
+  for (; p < e; p += 8) block(p);
 }
+
+// n bytes (a multiple of 256) of word v at p: in AVX2 stores where the
+// AVX2 stages are chosen, else in a string store, which writes whole
+// lines without reading them first (half the memory traffic of a clear
+// in 16-byte stores).
+void fill_bytes(u8* bytes, u32 n, u32 v) {
+  if (gs_vec_avx2()) return fill_avx2(bytes, n, v);
+  void* p = bytes;
+  size_t words = n / 8;
+  u64 w = v * 0x100000001ull;
+  asm volatile("rep stosq" : "+D"(p), "+c"(words) : "a"(w) : "memory");
+}
+
+// Runs of whole blocks next to each other in memory gathered into one
+// fill: [lo, hi) is the run so far (bytes).
+struct FillRun {
+  u32 lo = 0, hi = 0, v;
+  explicit FillRun(u32 word) : v(word) {}
+  void add(u32 at, u32 n) {
+    if (at != hi) flush(), lo = at;
+    hi = at + n;
+  }
+  void flush() {
+    if (hi > lo) fill_bytes(g_gs_vram + lo, hi - lo, v);
+    lo = hi = 0;
+  }
+};
 
 void fill_rect(const GsRows& r, s32 x0, s32 y0, s32 x1, s32 y1, u32 v) {
   bool half = r.l->unit_log == 1;
@@ -43,23 +70,13 @@ void fill_rect(const GsRows& r, s32 x0, s32 y0, s32 x1, s32 y1, u32 v) {
   u16a* v16 = gs_vram16();
   // A whole page is 8 KiB in a row (unless it runs past the end of memory).
   s32 pw = 1 << r.l->pw_log, ph = 1 << r.l->ph_log;
-  bool wide = gs_vec_avx2();
   u32 page = GS_VRAM_SIZE; // the first byte of a page the rectangle covers whole
   if ((x0 & (pw - 1)) == 0 && x1 == x0 + pw && (y0 & (ph - 1)) == 0 && y1 == y0 + ph) {
     u32 base, yx;
     gs_row(&r, static_cast<u32>(y0), &base, &yx);
     page = ((base + r.xt[x0 & 2047]) & r.mask) << (2 - r.l->unit_log);
   }
-  if (page + 8192 <= GS_VRAM_SIZE) {
-    if (wide) return fill_avx2(g_gs_vram + page, 8192, v);
-    // A string store writes whole lines without reading them first, which
-    // halves the memory traffic of a clear against 16-byte stores.
-    void* p = g_gs_vram + page;
-    size_t n = 1024;
-    u64 w = v * 0x100000001ull;
-    asm volatile("rep stosq" : "+D"(p), "+c"(n) : "a"(w) : "memory");
-    return;
-  }
+  if (page + 8192 <= GS_VRAM_SIZE) return fill_bytes(g_gs_vram + page, 8192, v);
   // Pixels one at a time: the ragged rows and the columns beside the blocks.
   auto pixels = [&](s32 xa, s32 xb, s32 ya, s32 yb) {
     if (xa >= xb) return;
@@ -77,22 +94,18 @@ void fill_rect(const GsRows& r, s32 x0, s32 y0, s32 x1, s32 y1, u32 v) {
   pixels(x0, bx0, by0, by1);
   pixels(bx1, x1, by0, by1);
   pixels(x0, x1, by1, y1);
-  __m128i w = _mm_set1_epi32(static_cast<int>(v));
+  // The blocks, runs of them next to each other in memory filled at once.
+  FillRun run(v);
   for (s32 y = by0; y < by1; y += 8) {
     u32 base, yx;
     gs_row(&r, static_cast<u32>(y), &base, &yx);
     for (s32 x = bx0; x < bx1; x += bw) {
       // The first pixel of a block is its first unit.
       u32 a = (base + (r.xt[x & 2047] ^ yx)) & r.mask;
-      u8* b = g_gs_vram + (a << (2 - r.l->unit_log));
-      if (wide) {
-        fill_avx2(b, 256, v);
-        continue;
-      }
-      __m128i* p = reinterpret_cast<__m128i*>(b);
-      for (int i = 0; i < 16; i++) _mm_store_si128(p + i, w);
+      run.add(a << (2 - r.l->unit_log), 256);
     }
   }
+  run.flush();
 }
 
 } // namespace
@@ -111,20 +124,33 @@ void gs_fill_rows(const GsRows& r, s32 x0, s32 y0, s32 x1, s32 y1, u32 v) {
   bool span = noted && (((x0 >> l->pw_log) == 0 && static_cast<u32>((x1 - 1) >> l->pw_log) + 1 == r.ppr) ||
                         (y0 >> l->ph_log) == ((y1 - 1) >> l->ph_log));
   if (span) gs_texcache_forget(lo, hi);
-  u32 first = r.bp / 32;
-  for (s32 py = y0 & -ph; py < y1; py += ph)
-    for (s32 px = x0 & -pw; px < x1; px += pw) {
-      s32 ax = std::max(x0, px), ay = std::max(y0, py), bx = std::min(x1, px + pw), by = std::min(y1, py + ph);
-      if (!noted) {
+  if (!noted) {
+    for (s32 py = y0 & -ph; py < y1; py += ph)
+      for (s32 px = x0 & -pw; px < x1; px += pw) {
+        s32 ax = std::max(x0, px), ay = std::max(y0, py), bx = std::min(x1, px + pw), by = std::min(y1, py + ph);
         if (!gs_mem_fill_known(r, ax, ay, bx, by, v)) fill_rect(r, ax, ay, bx, by, v);
-        continue;
       }
-      u32 p = first + static_cast<u32>(py >> l->ph_log) * r.ppr + static_cast<u32>(px >> l->pw_log);
+    return;
+  }
+  // Whole pages (8 KiB of memory each) next to each other are filled at
+  // once; a noted buffer's page p is bytes [p * 8192, p * 8192 + 8192).
+  FillRun run(v);
+  for (s32 py = y0 & -ph; py < y1; py += ph) {
+    u32 row = r.bp / 32 + static_cast<u32>(py >> l->ph_log) * r.ppr;
+    s32 ay = std::max(y0, py), by = std::min(y1, py + ph);
+    bool rows_whole = ay == py && by == py + ph;
+    for (s32 px = x0 & -pw; px < x1; px += pw) {
+      u32 p = row + static_cast<u32>(px >> l->pw_log);
       if (!span) gs_texcache_forget(p * 8192, p * 8192 + 8192);
       if (gs_mem_page_holds(p, v)) continue;
-      gs_mem_page_filled(p, v, ax == px && bx == px + pw && ay == py && by == py + ph);
-      fill_rect(r, ax, ay, bx, by, v);
+      s32 ax = std::max(x0, px), bx = std::min(x1, px + pw);
+      bool whole = rows_whole && ax == px && bx == px + pw;
+      gs_mem_page_filled(p, v, whole);
+      if (whole) run.add(p * 8192, 8192);
+      else fill_rect(r, ax, ay, bx, by, v);
     }
+  }
+  run.flush();
 }
 
 bool gs_fill_fast(s32 x0, s32 y0, s32 x1, s32 y1, u32 rgba, u32 z) {

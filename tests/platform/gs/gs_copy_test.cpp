@@ -105,6 +105,12 @@ const Case k_cases[] = {
     // (The depth is masked where the texture's rows reach its pages.)
     {"field copy, repeat from the texture's left edge", true, GS_WM_REPEAT, SRC_BP, GS_TFX_DECAL, 1, grey, GS_PSMZ16S,
      1, 0, 0, 0, 600, 40, 0, 500 * 16, 600 * 16, 580 * 16, 0},
+    // Texels a page to the right of the frame's columns (column parts
+    // that differ from the frame's), filtered and not.
+    {"field copy, texels a page to the right", true, GS_WM_CLAMP, SRC_BP, GS_TFX_MODULATE, 1, grey, GS_PSMZ16S, 0, 0,
+     0, 0, 576, 224, 64 * 16, 0, 640 * 16, 448 * 16, 0},
+    {"field copy, odd field, unfiltered, texels a page to the right", false, GS_WM_CLAMP, SRC_BP, GS_TFX_MODULATE, 1,
+     grey, GS_PSMZ16S, 0, 0, 0, 0, 576, 224, 64 * 16, 16, 640 * 16, 449 * 16, 0},
     // Runs of groups drawn two columns at a time, with one column left.
     {"field copy, an odd count of groups", true, GS_WM_CLAMP, SRC_BP, GS_TFX_MODULATE, 1, grey, GS_PSMZ16S, 0, 0, 0,
      0, 600, 224, 0, 0, 600 * 16, 448 * 16, 0},
