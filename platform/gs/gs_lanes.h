@@ -414,31 +414,46 @@ struct Lanes {
     __m128i a = dz_words<BIG>(v0, z.zmax), b = dz_words<BIG>(v1, z.zmax);
     return _mm256_inserti128_si256(_mm256_castsi128_si256(a), b, 1);
   }
+  // Sixteen bytes of two rows, from p in an even row's and from q at the
+  // same place in the row below's (tile_rows), for tile_word and
+  // tile_float: word I of each in the lanes of its row in a tile.
+  // (Each row's bytes in both halves, so that one shuffle a word makes the
+  // tile's pattern of rows.)
+  struct TileRows {
+    __m256 a, b;
+  };
+  __attribute__((always_inline)) static TileRows tile_rows(const void* p, const void* q) {
+    return {_mm256_broadcast_ps(static_cast<const __m128*>(p)), _mm256_broadcast_ps(static_cast<const __m128*>(q))};
+  }
+  template <int I> __attribute__((always_inline)) static F tile_float(const TileRows& r) {
+    return _mm256_shuffle_ps(r.a, r.b, I * 0x55);
+  }
+  template <int I> __attribute__((always_inline)) static V tile_word(const TileRows& r) {
+    return _mm256_castps_si256(tile_float<I>(r));
+  }
   // The eight floats from a (an even row's) and from b (the row below's)
   // as tile lanes: out[i] holds a[i] in the lanes of the tile's first row
   // and b[i] in the second's.
   __attribute__((always_inline)) static void tile_floats(const f32* a, const f32* b, F* out) {
-    __m256 va = _mm256_loadu_ps(a), vb = _mm256_loadu_ps(b);
-    // (lo: a0 b0 a1 b1 | a4 b4 a5 b5; hi: a2 b2 a3 b3 | a6 b6 a7 b7; each
-    // half then in both halves, and each pair spread over two lanes a row.)
-    __m256 lo = _mm256_unpacklo_ps(va, vb), hi = _mm256_unpackhi_ps(va, vb);
-    __m256 l0 = _mm256_permute2f128_ps(lo, lo, 0x00), h0 = _mm256_permute2f128_ps(hi, hi, 0x00);
-    __m256 l1 = _mm256_permute2f128_ps(lo, lo, 0x11), h1 = _mm256_permute2f128_ps(hi, hi, 0x11);
-    out[0] = _mm256_permute_ps(l0, 0x50), out[1] = _mm256_permute_ps(l0, 0xFA);
-    out[2] = _mm256_permute_ps(h0, 0x50), out[3] = _mm256_permute_ps(h0, 0xFA);
-    out[4] = _mm256_permute_ps(l1, 0x50), out[5] = _mm256_permute_ps(l1, 0xFA);
-    out[6] = _mm256_permute_ps(h1, 0x50), out[7] = _mm256_permute_ps(h1, 0xFA);
+    tile_floats4(a, b, out);
+    tile_floats4(a + 4, b + 4, out + 4);
   }
   // out[0 .. 3] of tile_floats (the first four floats of each row).
   __attribute__((always_inline)) static void tile_floats4(const f32* a, const f32* b, F* out) {
-    __m128 va = _mm_loadu_ps(a), vb = _mm_loadu_ps(b);
-    __m128 lo = _mm_unpacklo_ps(va, vb), hi = _mm_unpackhi_ps(va, vb);
-    __m256 l = _mm256_set_m128(lo, lo), h = _mm256_set_m128(hi, hi);
-    out[0] = _mm256_permute_ps(l, 0x50), out[1] = _mm256_permute_ps(l, 0xFA);
-    out[2] = _mm256_permute_ps(h, 0x50), out[3] = _mm256_permute_ps(h, 0xFA);
+    TileRows r = tile_rows(a, b);
+    out[0] = tile_float<0>(r), out[1] = tile_float<1>(r), out[2] = tile_float<2>(r), out[3] = tile_float<3>(r);
   }
   // The lanes of a tile with p in its first row's and q in its second's.
   static V tile_words(u32 p, u32 q) { return _mm256_blend_epi32(set1(p), set1(q), 0xCC); }
+  // The first pixel and the end of a tile's two rows together, from each
+  // row's [x0, x1) in its lanes, of the rows with pixels (x0 below 2^30):
+  // lo at or above hi when neither has any.
+  __attribute__((always_inline)) static void tile_span(V x0, V x1, s32* lo, s32* hi) {
+    __m128i a = _mm256_castsi256_si128(x0), b = _mm256_castsi256_si128(x1);
+    a = _mm_or_si128(a, _mm_andnot_si128(_mm_cmpgt_epi32(b, a), _mm_set1_epi32(0x40000000)));
+    *lo = _mm_cvtsi128_si32(_mm_min_epi32(a, _mm_shuffle_epi32(a, 0xEE)));
+    *hi = _mm_cvtsi128_si32(_mm_max_epi32(b, _mm_shuffle_epi32(b, 0xEE)));
+  }
   // The steps of a tile's u and v (uv_rows, uv_tile) for steps du and dv
   // a pixel: the lanes multiply their offset k by them.
   struct UVSteps {
@@ -448,9 +463,10 @@ struct Lanes {
   // A row pair's u and v for uv_tile, from pa and qa, the u and v of its
   // two rows at their starts: the rows' own (the first tile's offsets ka,
   // kb are not needed, as each tile multiplies).
-  static void uv_rows(const s64* pa, const s64* qa, u32, u32, const UVSteps&, V* u, V* v) {
-    *u = tile_words(static_cast<u32>(pa[0]), static_cast<u32>(qa[0]));
-    *v = tile_words(static_cast<u32>(pa[1]), static_cast<u32>(qa[1]));
+  // (The low words of u and v, words 0 and 2 of each row's.)
+  __attribute__((always_inline)) static void uv_rows(const s64* pa, const s64* qa, u32, u32, const UVSteps&, V* u, V* v) {
+    TileRows r = tile_rows(pa, qa);
+    *u = tile_word<0>(r), *v = tile_word<2>(r);
   }
   // The u and v of the next tile of a row pair (the low words of u + du k,
   // lanes k from their rows' starts) from its uv_rows *ru, *rv.
@@ -769,21 +785,33 @@ struct Lanes {
     }
     return _mm_unpacklo_epi64(dz_words<BIG>(v0, z.zmax), dz_words<BIG>(v1, z.zmax));
   }
+  // As in AVX2: each row's sixteen bytes, word I of each in its lanes.
+  struct TileRows {
+    __m128 a, b;
+  };
+  __attribute__((always_inline)) static TileRows tile_rows(const void* p, const void* q) {
+    return {_mm_loadu_ps(static_cast<const f32*>(p)), _mm_loadu_ps(static_cast<const f32*>(q))};
+  }
+  template <int I> __attribute__((always_inline)) static F tile_float(const TileRows& r) {
+    return _mm_shuffle_ps(r.a, r.b, I * 0x55);
+  }
+  template <int I> __attribute__((always_inline)) static V tile_word(const TileRows& r) {
+    return _mm_castps_si128(tile_float<I>(r));
+  }
   __attribute__((always_inline)) static void tile_floats(const f32* a, const f32* b, F* out) {
-    for (int h = 0; h < 2; h++) {
-      __m128 va = _mm_loadu_ps(a + 4 * h), vb = _mm_loadu_ps(b + 4 * h);
-      __m128 lo = _mm_unpacklo_ps(va, vb), hi = _mm_unpackhi_ps(va, vb); // a0 b0 a1 b1, a2 b2 a3 b3
-      out[4 * h] = _mm_shuffle_ps(lo, lo, 0x50), out[4 * h + 1] = _mm_shuffle_ps(lo, lo, 0xFA);
-      out[4 * h + 2] = _mm_shuffle_ps(hi, hi, 0x50), out[4 * h + 3] = _mm_shuffle_ps(hi, hi, 0xFA);
-    }
+    tile_floats4(a, b, out);
+    tile_floats4(a + 4, b + 4, out + 4);
   }
   __attribute__((always_inline)) static void tile_floats4(const f32* a, const f32* b, F* out) {
-    __m128 va = _mm_loadu_ps(a), vb = _mm_loadu_ps(b);
-    __m128 lo = _mm_unpacklo_ps(va, vb), hi = _mm_unpackhi_ps(va, vb);
-    out[0] = _mm_shuffle_ps(lo, lo, 0x50), out[1] = _mm_shuffle_ps(lo, lo, 0xFA);
-    out[2] = _mm_shuffle_ps(hi, hi, 0x50), out[3] = _mm_shuffle_ps(hi, hi, 0xFA);
+    TileRows r = tile_rows(a, b);
+    out[0] = tile_float<0>(r), out[1] = tile_float<1>(r), out[2] = tile_float<2>(r), out[3] = tile_float<3>(r);
   }
   static V tile_words(u32 p, u32 q) { return _mm_unpacklo_epi64(set1(p), set1(q)); }
+  __attribute__((always_inline)) static void tile_span(V x0, V x1, s32* lo, s32* hi) {
+    V a = _mm_or_si128(x0, _mm_andnot_si128(_mm_cmpgt_epi32(x1, x0), _mm_set1_epi32(0x40000000)));
+    *lo = _mm_cvtsi128_si32(min32(a, _mm_shuffle_epi32(a, 0xEE)));
+    *hi = _mm_cvtsi128_si32(max32(x1, _mm_shuffle_epi32(x1, 0xEE)));
+  }
   // (With no product of words, the lanes step from the first tile's u and
   // v: dxu and dxv are du and dv times tile_dx, wrapping, and the steps a
   // tile's, du and dv times 2.)
