@@ -5,7 +5,9 @@
 // Leaves out: SIGNAL, FINISH and LABEL (stored, no event is raised).
 #include "platform/gs/gs_int.h"
 
-#include <cstring> // memcpy
+#include <cstddef>     // offsetof
+#include <cstring>     // memcpy
+#include <emmintrin.h> // SSE2: a vertex's fields made side by side
 
 namespace {
 
@@ -17,12 +19,6 @@ constexpr GsRegs power_on() {
   r.q_latch = 1.0f;
   r.state_dirty = true;
   return r;
-}
-
-f32 bits_float(u32 b) {
-  f32 f;
-  std::memcpy(&f, &b, 4);
-  return f;
 }
 
 // The attributes in force: PRIM's own, or PRMODE's when PRMODECONT says so.
@@ -60,22 +56,33 @@ void draw(u64 prim, const GsVertex* q) {
   }
 }
 
-// The vertex a write of `v` to vertex register `reg` queues.
-__attribute__((always_inline)) inline GsVertex make_vertex(u32 reg, u64 v) {
+// The vertex a write of `v` to vertex register `reg` queues, stored at
+// *x. (Made in three stores of its fields side by side, from the colour,
+// ST and UV registers, which lie side by side too.)
+__attribute__((always_inline)) inline void make_vertex(u32 reg, u64 v, GsVertex* x) {
+  static_assert(GS_ST == GS_RGBAQ + 1 && GS_UV == GS_RGBAQ + 2, "RGBAQ, ST, UV in a row");
+  static_assert(offsetof(GsVertex, rgba) == 12 && offsetof(GsVertex, u) == 28 && offsetof(GsVertex, f) == 36,
+                "x y z rgba, s t q u, v f");
+  static_assert(XYZ_X.pos == 0 && XYZ_X.len == 16 && XYZ_Y.pos == 16 && XYZ_Y.len == 16 && XYZ_Z.pos == 32 &&
+                    XYZF_Z.pos == 32 && XYZF_Z.len == 24 && RGBAQ_Q.pos == 32 && ST_S.pos == 0 && ST_T.pos == 32 &&
+                    UV_U.pos == 0 && UV_U.len == 14 && UV_V.pos == 16 && UV_V.len == 14,
+                "the fields as the lanes take them");
   bool with_fog = reg == GS_XYZF2 || reg == GS_XYZF3;
-  GsVertex x;
-  x.x = static_cast<s32>(gs_get(v, XYZ_X));
-  x.y = static_cast<s32>(gs_get(v, XYZ_Y));
-  x.z = with_fog ? gs_get(v, XYZF_Z) : gs_get(v, XYZ_Z);
-  x.f = with_fog ? gs_get(v, XYZF_F) : gs_get(g_gs.r[GS_FOG], FOG_F);
-  u64 rgbaq = g_gs.r[GS_RGBAQ];
-  x.rgba = static_cast<u32>(rgbaq);
-  x.q = bits_float(gs_get(rgbaq, RGBAQ_Q));
-  x.s = bits_float(gs_get(g_gs.r[GS_ST], ST_S));
-  x.t = bits_float(gs_get(g_gs.r[GS_ST], ST_T));
-  x.u = gs_get(g_gs.r[GS_UV], UV_U);
-  x.v = gs_get(g_gs.r[GS_UV], UV_V);
-  return x;
+  const __m128i zero = _mm_setzero_si128();
+  auto reg64 = [](u32 r) { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&g_gs.r[r])); };
+  __m128i xyz = _mm_cvtsi64_si128(static_cast<long long>(v)), rgbaq = reg64(GS_RGBAQ);
+  // x and y, z (24 bits with fog), then rgba.
+  __m128i z = _mm_srli_epi64(xyz, 32);
+  if (with_fog) z = _mm_and_si128(z, _mm_cvtsi32_si128(0xFFFFFF));
+  __m128i xyzc = _mm_unpacklo_epi64(_mm_unpacklo_epi16(xyz, zero), _mm_unpacklo_epi32(z, rgbaq));
+  // s and t, q, then u; v, then fog.
+  __m128i uv = _mm_and_si128(_mm_unpacklo_epi16(reg64(GS_UV), zero), _mm_set1_epi32(0x3FFF));
+  __m128i stqu = _mm_unpacklo_epi64(reg64(GS_ST), _mm_unpacklo_epi32(_mm_srli_epi64(rgbaq, 32), uv));
+  u32 f = static_cast<u32>(with_fog ? gs_get(v, XYZF_F) : gs_get(g_gs.r[GS_FOG], FOG_F));
+  __m128i vf = _mm_unpacklo_epi32(_mm_srli_si128(uv, 4), _mm_cvtsi32_si128(static_cast<int>(f)));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(x), xyzc);
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(&x->s), stqu);
+  _mm_storel_epi64(reinterpret_cast<__m128i*>(&x->v), vf);
 }
 
 // A vertex register write: XYZ2 and XYZF2 may draw, XYZ3 and XYZF3 (and a
@@ -88,7 +95,7 @@ void vertex(u32 reg, u64 v) {
   if (rule.need == 0) return;
   GsVertex* q = g_gs.queue;
   int n = g_gs.nqueue;
-  q[n] = make_vertex(reg, v);
+  make_vertex(reg, v, &q[n]);
   g_gs.nqueue = ++n;
   if (n < rule.need) return;
   if (reg == GS_XYZ2 || reg == GS_XYZF2) draw(prim, q);
@@ -180,7 +187,7 @@ bool gs_fan_rect(const u64* xyz) {
   if (!gs_fast_enabled() || gs_get(prim, PRIM_PRIM) != GS_PRIM_TRIFAN || g_gs.nqueue != 0) return false;
   if (gs_get(prim, PRIM_IIP) || gs_get(prim, PRIM_TME)) return false;
   GsVertex w[4];
-  for (int k = 0; k < 4; k++) w[k] = make_vertex(GS_XYZ2, xyz[k]);
+  for (int k = 0; k < 4; k++) make_vertex(GS_XYZ2, xyz[k], &w[k]);
   // Corners 0 and 2 opposite, 1 and 3 beside them across or down first,
   // all at one depth.
   bool across = w[1].y == w[0].y && w[1].x == w[2].x && w[3].x == w[0].x && w[3].y == w[2].y;

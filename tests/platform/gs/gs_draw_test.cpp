@@ -116,6 +116,7 @@ TEST(GsDraw, DepthTests) {
     u32 ztst, zbuf_psm, stored, z;
     bool drawn;
     u32 stored_after;
+    bool xyzf = false; // the vertices through XYZF2: z is the word's low 24 bits, the fog above them
   };
   static const Case k_cases[] = {
       {"greater or equal passes equal", GS_ZTST_GEQUAL, GS_PSMZ16S, 500, 500, true, 500},
@@ -124,6 +125,7 @@ TEST(GsDraw, DepthTests) {
       {"never", GS_ZTST_NEVER, GS_PSMZ16S, 0, 9, false, 0},
       {"16-bit depth clamps large Z", GS_ZTST_GEQUAL, GS_PSMZ16S, 0xFFFE, 0x12345, true, 0xFFFF},
       {"32-bit depth keeps it", GS_ZTST_GEQUAL, GS_PSMZ32, 0xFFFE, 0x12345, true, 0x12345},
+      {"XYZF2 depth leaves out the fog", GS_ZTST_GEQUAL, GS_PSMZ32, 7, 0xAB123456, true, 0x123456, true},
   };
   for (const Case& c : k_cases) {
     SCOPED_TRACE(c.name);
@@ -131,7 +133,13 @@ TEST(GsDraw, DepthTests) {
     gs_reg_write(GS_ZBUF_1, gs_val(ZBUF_ZBP, 140) | gs_val(ZBUF_PSM, c.zbuf_psm & 0xF));
     host_gs_pixel_write(c.zbuf_psm, GS_TEST_ZBP_BLOCK, 10, 2, 2, c.stored);
     gs_reg_write(GS_TEST_1, gs_val(TEST_ZTE, 1) | gs_val(TEST_ZTST, c.ztst));
-    gs_test_sprite(0, 2, 2, 3, 3, rgba(9, 9, 9, 9), c.z);
+    if (c.xyzf) {
+      gs_reg_write(GS_PRIM, GS_PRIM_SPRITE);
+      gs_reg_write(GS_RGBAQ, rgba(9, 9, 9, 9));
+      for (float p : {2.0f, 3.0f}) gs_reg_write(GS_XYZF2, fx(p) | fx(p) << 16 | static_cast<u64>(c.z) << 32);
+    } else {
+      gs_test_sprite(0, 2, 2, 3, 3, rgba(9, 9, 9, 9), c.z);
+    }
     EXPECT_EQ(gs_test_pixel(2, 2), c.drawn ? rgba(9, 9, 9, 9) : 0u);
     EXPECT_EQ(host_gs_pixel_read(c.zbuf_psm, GS_TEST_ZBP_BLOCK, 10, 2, 2), c.stored_after);
   }
