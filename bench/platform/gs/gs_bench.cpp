@@ -127,44 +127,84 @@ BENCHMARK(BM_GouraudTriangles)
 // two triangles each, quad side `side` pixels (triangles of side^2 / 2
 // pixels), depth tested greater or equal and written, with perspective
 // (STQ) or affine (UV) coordinates, a 32-bit or 8-bit texture, filtered.
-void BM_TexturedDepthTriangles(benchmark::State& state) {
+// The grid covers w by h pixels from the frame's corner, at depths from z
+// (greater with x); pixels drawn returned.
+s64 depth_triangles(s32 side, bool stq, s32 w, s32 h, u32 z) {
+  s32 cols = w / side, rows = h / side;
+  for (s32 r = 0; r < rows; r++) {
+    gs_reg_write(GS_PRIM, GS_PRIM_TRISTRIP | gs_val(PRIM_TME, 1) | gs_val(PRIM_FST, !stq) | gs_val(PRIM_IIP, 1));
+    for (s32 c = 0; c <= cols; c++)
+      for (s32 k = 0; k < 2; k++) {
+        s32 x = c * side, y = (r + k) * side;
+        float q = 1.0f + 0.002f * static_cast<float>(x + y);
+        float s = static_cast<float>(x % 256) / 256.0f * q, t = static_cast<float>(y % 256) / 256.0f * q;
+        u32 bs, bt, bq;
+        std::memcpy(&bs, &s, 4), std::memcpy(&bt, &t, 4), std::memcpy(&bq, &q, 4);
+        gs_reg_write(GS_ST, bs | static_cast<u64>(bt) << 32);
+        gs_reg_write(GS_UV, static_cast<u32>(x % 256) * 16 | static_cast<u32>(y % 256) * 16 << 16);
+        gs_reg_write(GS_RGBAQ, (0x80808080u ^ static_cast<u32>(c * 8 + k * 16)) | static_cast<u64>(bq) << 32);
+        gs_reg_write(GS_XYZ2, static_cast<u32>(1728 + x) * 16 | static_cast<u32>(1824 + y) * 16 << 16 |
+                                  static_cast<u64>(z + static_cast<u32>(x)) << 32);
+      }
+  }
+  return static_cast<s64>(cols) * side * rows * side;
+}
+// The state of depth_triangles: texture psm (32-bit or 4-bit), filtered,
+// depth tested greater or equal.
+void depth_triangles_setup(benchmark::State& state, u32 psm, int simd_arg) {
   frame_setup();
-  u32 psm = static_cast<u32>(state.range(1));
   texture_setup(psm == GS_PSMT4 ? GS_PSMT4 : GS_PSMCT32);
-  simd(state, 3);
+  simd(state, simd_arg);
   gs_reg_write(GS_TEST_1, 0x50000);
   gs_reg_write(GS_TEX1_1, gs_val(TEX1_MMAG, 1) | gs_val(TEX1_MMIN, 1));
+}
+
+// The mesh over the whole frame.
+void BM_TexturedDepthTriangles(benchmark::State& state) {
+  depth_triangles_setup(state, static_cast<u32>(state.range(1)), 3);
   s32 side = static_cast<s32>(state.range(0));
   bool stq = state.range(2) != 0;
-  s32 cols = 640 / side, rows = 448 / side;
   u32 z = 1;
+  s64 pixels = 0;
   for (auto _ : state) {
-    for (s32 r = 0; r < rows; r++) {
-      gs_reg_write(GS_PRIM, GS_PRIM_TRISTRIP | gs_val(PRIM_TME, 1) | gs_val(PRIM_FST, !stq) | gs_val(PRIM_IIP, 1));
-      for (s32 c = 0; c <= cols; c++)
-        for (s32 k = 0; k < 2; k++) {
-          s32 x = c * side, y = (r + k) * side;
-          float q = 1.0f + 0.002f * static_cast<float>(x + y);
-          float s = static_cast<float>(x % 256) / 256.0f * q, t = static_cast<float>(y % 256) / 256.0f * q;
-          u32 bs, bt, bq;
-          std::memcpy(&bs, &s, 4), std::memcpy(&bt, &t, 4), std::memcpy(&bq, &q, 4);
-          gs_reg_write(GS_ST, bs | static_cast<u64>(bt) << 32);
-          gs_reg_write(GS_UV, static_cast<u32>(x % 256) * 16 | static_cast<u32>(y % 256) * 16 << 16);
-          gs_reg_write(GS_RGBAQ, (0x80808080u ^ static_cast<u32>(c * 8 + k * 16)) | static_cast<u64>(bq) << 32);
-          gs_reg_write(GS_XYZ2, static_cast<u32>(1728 + x) * 16 | static_cast<u32>(1824 + y) * 16 << 16 |
-                                    static_cast<u64>(z + static_cast<u32>(x)) << 32);
-        }
-    }
+    pixels = depth_triangles(side, stq, 640, 448, z);
     z = (z + 1) & 0x7FFF;
     benchmark::ClobberMemory();
   }
-  state.counters["Mpixel/s"] = benchmark::Counter(static_cast<double>(state.iterations()) * cols * side * rows * side / 1e6,
+  state.counters["Mpixel/s"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * static_cast<double>(pixels) / 1e6,
                                                   benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_TexturedDepthTriangles)
     ->ArgNames({"side", "psm", "stq", "sse2"})
     ->ArgsProduct({{8, 20}, {GS_PSMCT32, GS_PSMT4}, {0, 1}, {0}})
     ->Args({20, GS_PSMCT32, 1, 1})
+    ->Unit(benchmark::kMillisecond);
+
+// The same mesh a frame's worth of times over its 160 by 112 corner, whose
+// frame and depth words (70 KB and 35 KB) stay in a core's second-level
+// cache: the fill rate without the time the frame's lines take to come
+// from memory and go back, beside BM_TexturedDepthTriangles' with it.
+void BM_TexturedDepthTrianglesCached(benchmark::State& state) {
+  depth_triangles_setup(state, GS_PSMCT32, 2);
+  s32 side = static_cast<s32>(state.range(0));
+  bool stq = state.range(1) != 0;
+  u32 z = 1;
+  s64 pixels = 0;
+  for (auto _ : state) {
+    pixels = 0;
+    // (Each time over at depths one greater, so that every pixel passes.)
+    for (u32 i = 0; i < 16; i++) pixels += depth_triangles(side, stq, 160, 112, z + i);
+    z = (z + 16) & 0x7FFF;
+    benchmark::ClobberMemory();
+  }
+  state.counters["Mpixel/s"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * static_cast<double>(pixels) / 1e6,
+                                                  benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_TexturedDepthTrianglesCached)
+    ->ArgNames({"side", "stq", "sse2"})
+    ->ArgsProduct({{8, 20}, {0, 1}, {0}})
     ->Unit(benchmark::kMillisecond);
 
 // Flat triangles: the screen as a strip, as BM_GouraudTriangles, one colour.
