@@ -3,8 +3,9 @@
 // path itself, the field layout of every register, the pixel formats of the
 // 4 MiB local memory, and the host's view of the displayed picture.
 //
-// Needs: platform/graph for the CSR's FIELD bit. The GS draws synchronously:
-// a primitive is in local memory when the call that kicked it returns.
+// Needs: platform/kernel's field clock (host_field_odd) for the CSR's
+// FIELD bit. The GS draws synchronously: a primitive is in local memory
+// when the call that kicked it returns.
 // Leaves out: mipmapping (level 0 only), antialiasing (AA1 draws as
 // without it), local-to-host transfers, SIGNAL/FINISH/LABEL events, the
 // video output's own filtering.
@@ -325,7 +326,7 @@ void gs_reg_write(u32 reg, u64 value);
 // The value last written to a general register.
 u64 gs_reg_read(u32 reg);
 
-// ---- host side ----------------------------------------------------------------
+// ---- host side: local memory and reset (gs_mem.cpp) ----------------------------
 
 // Power-on state: local memory, CLUT buffer, general and privileged
 // registers and the GIF cleared.
@@ -338,6 +339,8 @@ u8* host_gs_vram();
 // with width `bw` (64-pixel units); colours as stored (no alpha expansion).
 u32 host_gs_pixel_read(u32 psm, u32 bp, u32 bw, u32 x, u32 y);
 void host_gs_pixel_write(u32 psm, u32 bp, u32 bw, u32 x, u32 y, u32 value);
+
+// ---- host side: the stages in force (gs_span_fast.cpp, gs_setup.cpp, gs_band.cpp)
 
 // Tests: with false every span goes through the general pixel stage, so
 // the fast stage's pictures can be compared with it.
@@ -358,6 +361,8 @@ void host_gs_set_pixels(bool on);
 // power-on count, draws everything on the caller's thread). The pictures
 // are the same for every count.
 void host_gs_set_threads(int n);
+
+// ---- host side: the displayed picture (gs_display.cpp) ---------------------------
 
 constexpr int GS_PICTURE_W = 640;
 constexpr int GS_PICTURE_H = 448;

@@ -1,7 +1,9 @@
-// What the GS's stage files share: local memory and its layouts, the
-// register file and vertex queue, the CLUT buffer, the derived drawing
-// state of the current primitive and the span record the setup stage hands
-// to the pixel stage. Only platform/gs includes this.
+// What the GS's stage files share, declared under the file that defines
+// them: local memory and its layouts, the register file and vertex queue,
+// the CLUT buffer, the derived drawing state of the current primitive,
+// the span and triangle-row records the set-up hands to the pixel stages,
+// the stages' entry points and the caches they keep from one primitive to
+// the next. Only platform/gs includes this.
 #pragma once
 
 #include "platform/gs/gs.h"
@@ -131,6 +133,15 @@ struct GsRegs {
 };
 extern GsRegs g_gs;
 void gs_regs_power_on();
+// A write of a vertex register (XYZ2, XYZF2, XYZ3, XYZF3): as
+// gs_reg_write, for the GIF's PACKED vertices.
+void gs_reg_vertex(u32 reg, u64 v);
+
+// Four XYZ2 writes (`xyz`, register values) of a triangle fan that begins
+// with them, a flat untextured rectangle corner by corner, drawn as one
+// rectangle with the registers and vertex queue left as the writes leave
+// them (gs_regs.cpp); false, with nothing done, when they are not that.
+bool gs_fan_rect(const u64* xyz);
 
 // ---- privileged registers (gs_priv.cpp) ----------------------------------------
 
@@ -144,7 +155,8 @@ void gs_gif_reset();
 
 // Load on a TEX0/TEX2 write as its CLD field says.
 void gs_clut_tex0(u64 tex0);
-// 256 colours of the palette the texture uses, as RGBA after TEXA.
+// The n colours (256 or 16) of the palette the texture uses, as RGBA
+// after TEXA.
 void gs_clut_palette(u64 tex0, u64 texa, u32* pal, int n);
 void gs_clut_reset();
 
@@ -155,9 +167,12 @@ void gs_xfer_start(); // TRXDIR written
 void gs_xfer_data(const u8* data, u32 bytes);
 void gs_xfer_reset();
 
-// ---- drawing state (gs_draw.cpp) --------------------------------------------
+// Transfers into local memory that changed it (uploads and local copies),
+// counted (gs_xfer.cpp): the sprites' texel runs make texel cache rows only
+// for rows read again and again between two such changes.
+extern u32 g_gs_transfers;
 
-enum { GS_CHUNK = 256 };
+// ---- drawing state and the pages a primitive touches (gs_draw.cpp) -------------
 
 // Everything the pixel stages read, derived from the registers of the
 // primitive's context when it is drawn.
@@ -212,15 +227,16 @@ inline void gs_draw_prepare(u64 prim) {
 // every field but apart, bands and lin is as it was (stages may keep
 // constants made from them).
 extern u64 g_draw_changes;
-// Sets g_draw.apart for a primitive covering pixels [x0, x1) of rows
-// [y0, y1) (cut to the scissor here).
+// Sets g_draw.apart, bands and lin for a primitive covering pixels
+// [x0, x1) of rows [y0, y1) (cut to the scissor here), and touches the
+// frame and depth pages it may write.
 void gs_draw_bounds(s32 x0, s32 y0, s32 x1, s32 y1);
 // For a primitive of the one pixel (x, y) drawn by gs_span_pixel (no
 // stage reads apart, bands or lin): false when the scissor leaves it out,
 // else its frame and depth pages are touched.
 bool gs_draw_bounds_pixel(s32 x, s32 y);
 
-// ---- texels -----------------------------------------------------------------
+// ---- texels (inline, for every stage that reads them) ---------------------------
 
 // How a texture format's texels are read and turned into RGBA.
 enum { GS_TEX_32, GS_TEX_24, GS_TEX_16, GS_TEX_8, GS_TEX_4, GS_TEX_8H, GS_TEX_4HL, GS_TEX_4HH, GS_TEX_COUNT };
@@ -248,6 +264,37 @@ inline s32 gs_wrap(s32 t, u32 mode, u32 size_log, u32 mn, u32 mx) {
   }
 }
 
+// Expands a 16-bit colour to RGBA with TEXA.
+inline u32 gs_expand16(u32 c, u32 ta0, u32 ta1, u32 aem) {
+  u32 rgb = ((c & 0x1F) << 3) | ((c & 0x3E0) << 6) | ((c & 0x7C00) << 9);
+  u32 a = (c & 0x8000) ? ta1 : ta0;
+  if (aem && (c & 0x7FFF) == 0) a = 0;
+  return rgb | (a << 24);
+}
+inline u32 gs_expand24(u32 c, u32 ta0, u32 aem) {
+  c &= 0xFFFFFF;
+  return c | ((aem && c == 0) ? 0 : ta0 << 24);
+}
+
+// The RGBA of the texel at address `a` in units of the texture's layout.
+template <int F>
+inline u32 gs_texel_at(u32 a) {
+  const GsDraw& d = g_draw;
+  if constexpr (F == GS_TEX_32) return gs_vram32()[a];
+  if constexpr (F == GS_TEX_24) return gs_expand24(gs_vram32()[a], d.ta0, d.aem);
+  if constexpr (F == GS_TEX_16) return gs_expand16(gs_vram16()[a], d.ta0, d.ta1, d.aem);
+  if constexpr (F == GS_TEX_8) return d.pal[g_gs_vram[a]];
+  if constexpr (F == GS_TEX_4) return d.pal[(g_gs_vram[a >> 1] >> ((a & 1) << 2)) & 0xF];
+  if constexpr (F == GS_TEX_8H) return d.pal[gs_vram32()[a] >> 24];
+  if constexpr (F == GS_TEX_4HL) return d.pal[(gs_vram32()[a] >> 24) & 0xF];
+  if constexpr (F == GS_TEX_4HH) return d.pal[gs_vram32()[a] >> 28];
+  return 0;
+}
+
+// ---- the pixel stages of a span (gs_span.cpp) -----------------------------------
+
+enum { GS_CHUNK = 256 };
+
 // One row of a primitive: pixels [x0, x1) of row y and the values of the
 // interpolated attributes at x0 with their step per pixel.
 struct GsSpan {
@@ -271,28 +318,26 @@ void gs_span_pixel(const GsSpan& sp);
 // sprite's row pair), both rows at a time where the wide write stage takes
 // the state.
 void gs_span_draw_pair(const GsSpan& a, const GsSpan& b);
-// The same for pixels [x0, x1) of the span, already clipped, when the
-// drawing state is the common case (gs_span_fast.cpp); false otherwise.
-bool gs_span_fast(const GsSpan& sp, s32 x0, s32 x1);
-// The tests, blend and writes of pixels [x0, x0 + n) whose source colours
-// are col[0 ..], when the state allows; false otherwise.
-bool gs_write_fast(const GsSpan& sp, s32 x0, int n, const u32* col);
-// Whether the fast stages may draw (host_gs_set_fast_path).
-extern bool g_gs_fast_on;
-inline bool gs_fast_enabled() { return g_gs_fast_on; }
-// The colours after the texture function of pixels k0 .. k0 + n - 1 of a
-// textured span (n at most GS_CHUNK), when its texture coordinates step by
-// whole texels on one row or (nearest) by a fraction of one
-// (gs_span_tex.cpp); null otherwise. They are col's (which holds whole
-// groups of four) or, where the function keeps the texels, may be read in
-// place: from texels (2 * GS_CHUNK + 16 entries, the caller's) or from the
-// texel cache, with at least 8 readable entries after them.
-const u32* gs_texels_fast(const GsSpan& sp, int k0, int n, u32* col, u32* texels);
+// The alpha test of source alpha `a` against `ref`.
+inline bool gs_alpha_pass(u32 atst, u32 a, u32 ref) {
+  switch (atst) {
+  case GS_ATST_NEVER: return false;
+  case GS_ATST_ALWAYS: return true;
+  case GS_ATST_LESS: return a < ref;
+  case GS_ATST_LEQUAL: return a <= ref;
+  case GS_ATST_EQUAL: return a == ref;
+  case GS_ATST_GEQUAL: return a >= ref;
+  case GS_ATST_GREATER: return a > ref;
+  default: return a != ref;
+  }
+}
+
+// ---- the wide pixel stages (gs_vec.inc) -----------------------------------------
 
 // One frame row of the filtered copy stage: pixel x0 + i (i below n) is
 // the bilinear filter by fu and fv of texels t0 + i and t0 + i + 1 (after
 // the wrap mode of u) of the texel rows at (abase, ayx) and (cbase, cyx),
-// each word's bits outside `keep` replaced by `set`.
+// each word written as (word & keep) | set.
 struct GsCopyRow {
   u32 abase, ayx, cbase, cyx;
   u32 next_row; // a texel row the next frame row will read (fetched ahead)
@@ -301,6 +346,17 @@ struct GsCopyRow {
   u32 fu, fv;
   s32 y, x0;
   u32 keep, set;
+};
+
+// One row of a triangle for the one-pass stage (GsVecOps::spans): pixels
+// [x0, x1) of row y and the start values at x0 of its attributes, as in
+// GsSpan (those the pixel stages do not read zero).
+struct GsTriRow {
+  s32 y, x0, x1;
+  f32 r, g, b, a; // Gouraud colour
+  f32 s, t, q, f;
+  f64 z;
+  s64 u, v;
 };
 
 // The wide pixel stages (gs_vec.inc), one table per instruction set; each
@@ -341,6 +397,18 @@ struct GsVecOps {
   bool (*write_pair)(const GsSpan& a, const GsSpan& b, s32 x0, int n, const u32* const* ca, const u32* const* cb);
 };
 extern const GsVecOps k_gs_vec_sse2, k_gs_vec_avx2;
+
+// ---- the fast pixel stage and the stages in force (gs_span_fast.cpp) ------------
+
+// gs_span_draw for pixels [x0, x1) of the span, already clipped, when the
+// drawing state is the common case; false otherwise.
+bool gs_span_fast(const GsSpan& sp, s32 x0, s32 x1);
+// The tests, blend and writes of pixels [x0, x0 + n) whose source colours
+// are col[0 ..], when the state allows; false otherwise.
+bool gs_write_fast(const GsSpan& sp, s32 x0, int n, const u32* col);
+// Whether the fast stages may draw (host_gs_set_fast_path).
+extern bool g_gs_fast_on;
+inline bool gs_fast_enabled() { return g_gs_fast_on; }
 // The table in force: AVX2 where the processor has it (host_gs_set_avx2).
 extern const GsVecOps* g_gs_vec;
 // Whether the AVX2 table is in force (stages with a wide form of their own ask).
@@ -353,19 +421,18 @@ inline bool gs_vec_write_ok() {
   return gs_fast_enabled() && f32 && d.apart;
 }
 
-// The alpha test of source alpha `a` against `ref`.
-inline bool gs_alpha_pass(u32 atst, u32 a, u32 ref) {
-  switch (atst) {
-  case GS_ATST_NEVER: return false;
-  case GS_ATST_ALWAYS: return true;
-  case GS_ATST_LESS: return a < ref;
-  case GS_ATST_LEQUAL: return a <= ref;
-  case GS_ATST_EQUAL: return a == ref;
-  case GS_ATST_GEQUAL: return a >= ref;
-  case GS_ATST_GREATER: return a > ref;
-  default: return a != ref;
-  }
-}
+// ---- the fast texel stage (gs_span_tex.cpp) -------------------------------------
+
+// The colours after the texture function of pixels k0 .. k0 + n - 1 of a
+// textured span (n at most GS_CHUNK), when its texture coordinates step by
+// whole texels on one row or (nearest) by a fraction of one
+// (gs_span_tex.cpp); null otherwise. They are col's (which holds whole
+// groups of four) or, where the function keeps the texels, may be read in
+// place: from texels (2 * GS_CHUNK + 16 entries, the caller's) or from the
+// texel cache, with at least 8 readable entries after them.
+const u32* gs_texels_fast(const GsSpan& sp, int k0, int n, u32* col, u32* texels);
+
+// ---- block fills (gs_fill.cpp) --------------------------------------------------
 
 // A flat, untextured sprite over pixels [x0, x1) of rows [y0, y1) (rows
 // already inside the scissor) filled block by block when every pixel ends
@@ -374,6 +441,8 @@ bool gs_fill_fast(s32 x0, s32 y0, s32 x1, s32 y1, u32 rgba, u32 z);
 // Fills [x0, x1) by [y0, y1) of a 32- or 16-bit buffer with `v`, the unit
 // repeated to a word.
 void gs_fill_rows(const GsRows& r, s32 x0, s32 y0, s32 x1, s32 y1, u32 v);
+
+// ---- the copy stage (gs_copy.cpp) -----------------------------------------------
 
 // A textured sprite that copies texels one per pixel across (the display
 // step's field copy, filtered or not, and 1:1 sprites without blending),
@@ -409,6 +478,16 @@ inline const u32* gs_texcache_row(const GsTexLin* t, u32 v) {
 // cache when it was made from them.
 void gs_texcache_forget(u32 lo, u32 hi);
 void gs_texcache_forget_all();
+// The texel cache's entry that the last gs_texcache_get handed out, while
+// it still holds (no write into its pages since) and spans may read the
+// cache; null otherwise. For the next primitive of the same drawing state.
+const GsTexLin* gs_texcache_again();
+// A count that moves on every forget and every entry begun: while it
+// stands still, bytes of local memory already touched are known to be in
+// no entry and in no page a fill noted as one word, and a touch of them
+// again would do nothing. (Read for every primitive: inline.)
+extern u64 g_texcache_changes;
+inline u64 gs_texcache_changes() { return g_texcache_changes; }
 
 // ---- band threads (gs_band.cpp) ------------------------------------------------
 
@@ -422,11 +501,11 @@ void gs_bands_run(GsBandFn fn, void* ctx);
 // True when a band takes row y: rows go to the threads eight at a time.
 // (An even row and the row below always share a band.)
 inline bool gs_band_row(s32 y, int band, int bands) { return (y >> 3) % bands == band; }
+// Whether gs_rows_each hands a primitive's rows to the band threads.
+inline bool gs_rows_split(s64 pixels, bool split) { return split && pixels >= 16384 && gs_band_threads() > 1; }
 // row(y) for rows [y0, y1) of a primitive of about `pixels` pixels: on the
 // band threads when `split` (its rows touch memory of their own) and it is
 // large enough to be worth the hand-over, in order otherwise.
-// Whether gs_rows_each hands a primitive's rows to the band threads.
-inline bool gs_rows_split(s64 pixels, bool split) { return split && pixels >= 16384 && gs_band_threads() > 1; }
 template <class F>
 void gs_rows_each(s32 y0, s32 y1, s64 pixels, bool split, F&& row) {
   if (!gs_rows_split(pixels, split)) {
@@ -446,7 +525,9 @@ void gs_rows_each(s32 y0, s32 y1, s64 pixels, bool split, F&& row) {
       &job);
 }
 
-// Primitive set-up (gs_setup.cpp): vertices in queue order.
+// ---- primitive set-up (gs_setup.cpp) --------------------------------------------
+
+// Vertices in queue order.
 void gs_draw_point(const GsVertex* v);
 void gs_draw_line(const GsVertex* v);
 void gs_draw_triangle(const GsVertex* v);
@@ -458,46 +539,13 @@ void gs_draw_sprite(const GsVertex* v);
 // its pixels could matter) and it must be drawn as the triangles.
 bool gs_draw_rect(const GsVertex* v);
 
-// Four XYZ2 writes (`xyz`, register values) of a triangle fan that begins
-// with them, a flat untextured rectangle corner by corner, drawn as one
-// rectangle with the registers and vertex queue left as the writes leave
-// them (gs_regs.cpp); false, with nothing done, when they are not that.
-bool gs_fan_rect(const u64* xyz);
-
-// Expands a 16-bit colour to RGBA with TEXA.
-inline u32 gs_expand16(u32 c, u32 ta0, u32 ta1, u32 aem) {
-  u32 rgb = ((c & 0x1F) << 3) | ((c & 0x3E0) << 6) | ((c & 0x7C00) << 9);
-  u32 a = (c & 0x8000) ? ta1 : ta0;
-  if (aem && (c & 0x7FFF) == 0) a = 0;
-  return rgb | (a << 24);
-}
-inline u32 gs_expand24(u32 c, u32 ta0, u32 aem) {
-  c &= 0xFFFFFF;
-  return c | ((aem && c == 0) ? 0 : ta0 << 24);
-}
-
-// The RGBA of the texel at address `a` in units of the texture's layout.
-template <int F>
-inline u32 gs_texel_at(u32 a) {
-  const GsDraw& d = g_draw;
-  if constexpr (F == GS_TEX_32) return gs_vram32()[a];
-  if constexpr (F == GS_TEX_24) return gs_expand24(gs_vram32()[a], d.ta0, d.aem);
-  if constexpr (F == GS_TEX_16) return gs_expand16(gs_vram16()[a], d.ta0, d.ta1, d.aem);
-  if constexpr (F == GS_TEX_8) return d.pal[g_gs_vram[a]];
-  if constexpr (F == GS_TEX_4) return d.pal[(g_gs_vram[a >> 1] >> ((a & 1) << 2)) & 0xF];
-  if constexpr (F == GS_TEX_8H) return d.pal[gs_vram32()[a] >> 24];
-  if constexpr (F == GS_TEX_4HL) return d.pal[(gs_vram32()[a] >> 24) & 0xF];
-  if constexpr (F == GS_TEX_4HH) return d.pal[gs_vram32()[a] >> 28];
-  return 0;
-}
-
 // ---- the display step's field copy (gs_display_copy.cpp) ---------------------
 
 // A copy-stage sprite: frame pixels [x0, x1) of rows [y0, y1), pixel
 // x0 + i texel t0 + i or, `filter`ed, the filter by fu of texels t0 + i and
-// t0 + i + 1; row y's v gs_sprite_v(v0, dv, y - y0); each word's bits
-// outside `keep` replaced by `set`; texel columns [clo, chi]; rows on the
-// band threads when `split`.
+// t0 + i + 1; row y's v gs_sprite_v(v0, dv, y - y0); each word written as
+// (word & keep) | set; texel columns [clo, chi]; rows on the band threads
+// when `split`.
 struct GsFieldCopy {
   s32 x0, x1, y0, y1, t0;
   u32 fu;
@@ -510,38 +558,3 @@ struct GsFieldCopy {
 // field copy's (t0 + 1 - x0, unfiltered t0 - x0, a multiple of 8); false,
 // with nothing drawn, otherwise.
 bool gs_field_copy(const GsFieldCopy& fc);
-
-// triangle stage
-// One row of a triangle for the one-pass stage (GsVecOps::spans): pixels
-// [x0, x1) of row y and the start values at x0 of its attributes, as in
-// GsSpan (those the pixel stages do not read zero).
-struct GsTriRow {
-  s32 y, x0, x1;
-  f32 r, g, b, a; // Gouraud colour
-  f32 s, t, q, f;
-  f64 z;
-  s64 u, v;
-};
-
-// write stage
-
-// Transfers into local memory that changed it (uploads and local copies),
-// counted (gs_xfer.cpp): the sprites' texel runs make texel cache rows only
-// for rows read again and again between two such changes.
-extern u32 g_gs_transfers;
-
-// ---- per-primitive state ------------------------------------------------------
-
-// The texel cache's entry that the last gs_texcache_get handed out, while
-// it still holds (no write into its pages since) and spans may read the
-// cache; null otherwise. For the next primitive of the same drawing state.
-const GsTexLin* gs_texcache_again();
-// A count that moves on every forget and every entry begun: while it
-// stands still, bytes of local memory already touched are known to be in
-// no entry and in no page a fill noted as one word, and a touch of them
-// again would do nothing. (Read for every primitive: inline.)
-extern u64 g_texcache_changes;
-inline u64 gs_texcache_changes() { return g_texcache_changes; }
-// A write of a vertex register (XYZ2, XYZF2, XYZ3, XYZF3): as
-// gs_reg_write, for the GIF's PACKED vertices.
-void gs_reg_vertex(u32 reg, u64 v);
