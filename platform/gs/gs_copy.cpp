@@ -5,10 +5,13 @@
 // 1:1 sprites drawn opaque). Each row reads its one or two texel rows as
 // runs of whole column rows, filters them in the wide stage and
 // stores the frame row the same way; a flat depth that always passes is
-// filled block by block. The pixels are those of the general stage, which
-// the tests compare it with.
+// filled block by block. Where it can, the field copy of
+// gs_display_copy.cpp draws the rows instead (two at a time in AVX2), and
+// rows whose texels lie in pages that hold one word are fills. The pixels
+// are those of the general stage, which the tests compare it with.
 //
-// Needs: the drawing state, local memory and the block fill.
+// Needs: the drawing state, local memory and its page notes, the block
+// fill, the field copy and the band threads.
 // Leaves out: every other state (blending, fog, tests other than "always",
 // texture functions that change a texel, other formats), and textures that
 // share memory with the frame or depth buffer, which the span stages draw.
@@ -54,8 +57,8 @@ void texel_row(u32 base, u32 yx, s32 t0, int n, u32* out) {
   }
 }
 
-// Frame pixels [x0, x1) of row y from src[0 ..]: each word's bits in
-// `keep` are replaced by `set`.
+// Frame pixels [x0, x1) of row y from src[0 ..], each word written as
+// (word & keep) | set.
 void frame_row(s32 y, s32 x0, s32 x1, const u32* src, u32 keep, u32 set) {
   const GsDraw& d = g_draw;
   u32 base, yx;

@@ -20,7 +20,8 @@
 // results as they are.
 // Groups at the texture's edges and ragged ends of rows take the same sums
 // a pixel at a time. Eight row pairs (a page of texel rows) are drawn a
-// group column at a time, which reads memory block after block. The rows'
+// few group columns at a time (two, or LINE_COLS in the frame line's
+// order), pair after pair, which reads memory block after block. The rows'
 // lines and each pair's frame rows and shape are kept with the copy's
 // plan, which the next frame's copy of the same field takes again.
 //
@@ -240,8 +241,8 @@ GS_AVX2 inline __m256i row_filter(const Blend& b, __m256i before, __m256i wl, __
   return _mm256_packus_epi16(ol, oh);
 }
 
-// The eight texels at the line of word address a, the column row's first
-// row or its second, in the order 0 1 4 5 2 3 6 7.
+// The eight texels of the line at p (or at word address a), the column
+// row's first row or its second, in the order 0 1 4 5 2 3 6 7.
 GS_AVX2 inline __m256i load_group(const u32a* p, bool odd) {
   const __m256i* q = reinterpret_cast<const __m256i*>(p);
   __m256i l0 = _mm256_load_si256(q), l1 = _mm256_load_si256(q + 1);

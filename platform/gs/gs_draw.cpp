@@ -1,8 +1,13 @@
 // The drawing state: what the pixel stages need, derived once from the
 // registers of the primitive's context and kept until a register that it
-// depends on is written or the primitive's attributes change.
+// depends on is written or the primitive's attributes change. Then, for
+// each primitive, its bounds (gs_draw_bounds): the frame and depth pages it
+// may write are touched, and whether its frame, depth buffer and texture
+// lie apart is worked out, kept for the next primitive of the same state
+// inside the same pages.
 //
-// Needs: the register file, the CLUT buffer, local memory's layouts.
+// Needs: the register file, the CLUT buffer, local memory's layouts and
+// page notes, the texel cache.
 // Leaves out: mipmap levels above 0; the level of detail is taken from K
 // alone (exact for UV primitives and for LCM 1).
 #include "platform/gs/gs_int.h"

@@ -6,9 +6,12 @@
 // the rectangle covers whole are filled as bytes (in AVX2 stores where
 // the AVX2 stages are chosen, in a string store otherwise), runs of them
 // next to each other in memory at once, and only the pixels of its ragged
-// edges are written one at a time.
+// edges are written one at a time. The same fill of rows (gs_fill_rows)
+// serves the copy stages' rows of one word and their flat depth; it goes
+// page by page and leaves out the pages already known to hold the word.
 //
-// Needs: the drawing state and local memory.
+// Needs: the drawing state, local memory and its page notes, the texel
+// cache.
 // Leaves out: every other sprite, and frame and depth buffers that share
 // memory in the rectangle (the general stage writes those pixel by pixel).
 #include "platform/gs/gs_int.h"
@@ -17,9 +20,9 @@
 
 namespace {
 
-// n bytes (a multiple of 256: whole blocks) of word v at p in 32-byte
-// stores, two to a line, which the cores of today fill faster than a
-// string store; four blocks a turn keep the loop's own instructions few.
+// n bytes (a multiple of 256: whole blocks) of word v at `bytes` in
+// 32-byte stores, two to a line, which the cores of today fill faster than
+// a string store; four blocks a turn keep the loop's own instructions few.
 __attribute__((target("avx2"))) void fill_avx2(u8* bytes, u32 n, u32 v) {
   __m256i w = _mm256_set1_epi32(static_cast<int>(v));
   __m256i* p = reinterpret_cast<__m256i*>(bytes);
@@ -33,8 +36,8 @@ __attribute__((target("avx2"))) void fill_avx2(u8* bytes, u32 n, u32 v) {
   for (; p < e; p += 8) block(p);
 }
 
-// n bytes (a multiple of 256) of word v at p: in AVX2 stores where the
-// AVX2 stages are chosen, else in a string store, which writes whole
+// n bytes (a multiple of 256) of word v at `bytes`: in AVX2 stores where
+// the AVX2 stages are chosen, else in a string store, which writes whole
 // lines without reading them first (half the memory traffic of a clear
 // in 16-byte stores).
 void fill_bytes(u8* bytes, u32 n, u32 v) {

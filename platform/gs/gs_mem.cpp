@@ -2,9 +2,12 @@
 // each block four columns of 64 bytes. Every pixel format places its pixels
 // in that grid in its own order; data written in one format and read in
 // another lands where the chip puts it because every format is addressed
-// through the same bytes.
+// through the same bytes. The file also keeps the notes of the pages known
+// to hold one word throughout (a fill of that word again is left out) and
+// the power-on reset of the whole GS (host_gs_reset).
 //
-// Needs: nothing. Leaves out: nothing of the formats the system uses.
+// Needs: the texel cache (every touch of local memory is passed on to it).
+// Leaves out: nothing of the formats the system uses.
 #include "platform/gs/gs_int.h"
 
 #include <cstring> // memset
@@ -13,7 +16,7 @@ u8 g_gs_vram[GS_VRAM_SIZE] __attribute__((aligned(64)));
 
 namespace {
 
-// Which page layout a format uses, in the order of k_layouts.
+// Which page layout a format uses, in the order of MemWork::layouts.
 enum { L32, LZ32, L16, L16S, LZ16, LZ16S, L8, L4, L_COUNT };
 
 struct MemWork {

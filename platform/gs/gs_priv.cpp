@@ -1,5 +1,9 @@
 // The privileged registers: stored as written; the CSR's FIELD bit comes
 // from the vertical-blank clock.
+//
+// Needs: the kernel's field clock (host_field_odd).
+// Leaves out: what a write sets off on the chip (a CSR reset, event flags,
+// interrupts): every register is only stored.
 #include "platform/gs/gs_int.h"
 
 #include "platform/kernel/host_kernel.h" // host_field_odd

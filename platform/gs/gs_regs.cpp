@@ -1,7 +1,10 @@
 // The GS register front end: stores every general register write, keeps
-// the vertex queue and kicks primitives, starts CLUT loads and transfers.
+// the vertex queue and kicks primitives, starts CLUT loads and transfers,
+// and takes a fan of a flat rectangle's four corners as one rectangle
+// (gs_fan_rect).
 //
-// Needs: the CLUT buffer, the transfer unit and the primitive set-up.
+// Needs: the CLUT buffer, the transfer unit, the drawing state and the
+// primitive set-up.
 // Leaves out: SIGNAL, FINISH and LABEL (stored, no event is raised).
 #include "platform/gs/gs_int.h"
 

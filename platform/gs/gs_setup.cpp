@@ -9,7 +9,9 @@
 // so two triangles that share an edge split its pixels between them with
 // neither a gap nor a pixel drawn twice.
 //
-// Needs: the drawing state and the span stage.
+// Needs: the drawing state, the span, fill and copy stages and the band
+// threads. The triangles' set-up is gs_setup_tri.inc, compiled here for any
+// processor and in gs_setup_avx2.cpp for AVX2.
 // Leaves out: the chip's exact line-drawing pattern (lines step along their
 // major axis and leave out their last pixel, so strips join without
 // overlap).

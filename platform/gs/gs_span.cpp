@@ -13,7 +13,7 @@
 // fast path is on, and so are fetches with the wrap modes chosen once per
 // primitive (below).
 //
-// Needs: the drawing state and local memory.
+// Needs: the drawing state, local memory and the texel cache.
 // Leaves out: antialiasing coverage (AA1 draws as without it).
 #include "platform/gs/gs_int.h"
 

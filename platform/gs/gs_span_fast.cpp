@@ -8,7 +8,9 @@
 // triangles, filtered textures), with a depth that steps per pixel. Four
 // pixels are done at a time in SSE2, and a depth that always passes and
 // does not step sixteen at a time; the texel and frame addresses come from
-// the layout tables.
+// the layout tables. The file also holds the switch of the fast path and
+// the choice of the wide stages' table (host_gs_set_fast_path,
+// host_gs_set_avx2).
 //
 // Needs: the drawing state. Leaves out: everything else, which the general
 // stage in gs_span.cpp draws.

@@ -4,17 +4,17 @@
 // copy of the display step, filtered or not), or, unfiltered, by a fraction
 // of a texel (scaled sprites, and sprites drawn from a texel offset: each
 // pixel takes its texel from the run the chunk covers). The texels of the
-// span's row, or of its two rows when filtered, are read as one run each:
-// the wrap mode
-// is applied only where the run leaves the part of the texture it keeps as
-// it is, and inside it a group of eight texels of a 32-bit layout is four
+// span's row, or of its two rows when filtered, are read as one run each
+// (or from the texel cache, where its rows are made): the wrap mode is
+// applied only where the run leaves the part of the texture it keeps as it
+// is, and inside it a group of eight texels of a 32-bit layout is four
 // word pairs read at once (of an 8- or 4-bit layout, eight indices at one
 // place of eight words). The bilinear weights are the same for every
 // pixel, so the blend and the texture function run on four pixels at a
 // time in SSE2; a vertex colour with which the function leaves the texels
 // as they are (modulate by 128, decal) skips the multiply.
 //
-// Needs: the drawing state and local memory.
+// Needs: the drawing state, local memory and the texel cache.
 // Leaves out: STQ and Gouraud spans, filtered steps with a fraction and
 // rows whose v steps, which the general stage in gs_span.cpp draws.
 #include "platform/gs/gs_int.h"
@@ -36,17 +36,9 @@ constexpr bool word_texels(int f) {
   return f == GS_TEX_32 || f == GS_TEX_24 || f == GS_TEX_8H || f == GS_TEX_4HL || f == GS_TEX_4HH;
 }
 
-// Texels t0, t0 + step, ... (n of them) of the row at (base, yx) after the
-// wrap mode of u.
 // Words of a column row's eight pixels from its first.
 constexpr u32 k_word[8] = {0, 1, 4, 5, 8, 9, 12, 13};
 
-// Groups of eight 4-bit texels in AVX2: g groups from texel t of the row
-// at (base, yx) into out. A group's indices lie at one place of eight
-// words of one 64-byte line (words 0, 1, 4, 5, 8, 9, 12 and 13, in the
-// order the row's rotation gives), so the line is two loads and the eight
-// words two permutes and a blend; the palette's sixteen colours are two
-// registers, looked up the same way.
 // Lane j of a or of b where bit 3 of lane j of `index` is clear or set,
 // after the low three bits of that lane.
 __attribute__((target("avx2"))) inline __m256i pick16(__m256i a, __m256i b, __m256i index) {
@@ -55,6 +47,12 @@ __attribute__((target("avx2"))) inline __m256i pick16(__m256i a, __m256i b, __m2
                                                _mm256_castsi256_ps(_mm256_permutevar8x32_epi32(b, index)), hi));
 }
 
+// Groups of eight 4-bit texels in AVX2: g groups from texel t of the row
+// at (base, yx) into out. A group's indices lie at one place of eight
+// words of one 64-byte line (words 0, 1, 4, 5, 8, 9, 12 and 13, in the
+// order the row's rotation gives), so the line is two loads and the eight
+// words two permutes and a blend; the palette's sixteen colours are two
+// registers, looked up the same way.
 __attribute__((target("avx2"))) void groups4_avx2(u32 base, u32 yx, s32 t, int g, u32* out) {
   const GsDraw& d = g_draw;
   const u32* xt = d.trows.xt;
@@ -79,6 +77,8 @@ __attribute__((target("avx2"))) void groups4_avx2(u32 base, u32 yx, s32 t, int g
   }
 }
 
+// Texels t0, t0 + step, ... (n of them) of the row at (base, yx) after the
+// wrap mode of u.
 template <int F>
 void fetch_run(u32 base, u32 yx, s32 t0, s32 step, int n, u32* out) {
   const GsDraw& d = g_draw;
@@ -239,7 +239,7 @@ void blend_rows(const u32* a, const u32* b, const u32* c, const u32* e, u32 fu, 
 
 // Pixels [i, end) of col (end a multiple of eight from i) through the
 // texture function of texture_function below, eight at a time in AVX2;
-// vm and vk are its four-lane multipliers and addends. Returns end.
+// vm4 and vk4 are its four-lane multipliers and addends. Returns end.
 __attribute__((target("avx2"))) int tfx_avx2(u32* col, int i, int end, __m128i vm4, __m128i vk4) {
   __m256i vm = _mm256_broadcastsi128_si256(vm4), vk = _mm256_broadcastsi128_si256(vk4), zero = _mm256_setzero_si256();
   for (; i < end; i += 8) {

@@ -14,8 +14,8 @@
 #include "platform/gs/gs_int.h"
 
 #include <immintrin.h> // AVX2 rows of 4-bit textures
-#include <cstring>
-#include <vector>
+#include <cstring> // memcmp, memcpy
+#include <vector>  // vector
 
 namespace {
 

@@ -16,8 +16,12 @@
 // split between two calls goes through the pixel-at-a-time path, which is
 // also what every transfer takes with the fast path off.
 //
-// Needs: local memory. Leaves out: local-to-host transfers (a line says
-// so; no data is produced).
+// A transfer touches the pages it writes and is counted (g_gs_transfers),
+// but not a 4-bit one that sends again what memory holds (no bit changes):
+// the texel cache and the page notes keep what they know of it.
+//
+// Needs: local memory and its page notes. Leaves out: local-to-host
+// transfers (a line says so; no data is produced).
 #include "platform/gs/gs_int.h"
 
 #include <emmintrin.h> // SSE2
@@ -459,8 +463,9 @@ void local_to_local() {
   }
 }
 
-// The pages of the destination rectangle are about to be written (all of
-// memory when its columns or rows wrap).
+// The pages of the destination rectangle are touched (all of memory when
+// its columns or rows wrap), as the transfer's writes will or did change
+// them, and the transfer counted.
 void touch_destination() {
   g_gs_transfers++;
   u32 lo, hi;
