@@ -3,10 +3,10 @@
 // dancers) per primitive kind and state in megapixels per second, uploads
 // in megatexels per second per format, the display step every frame ends
 // with (field copy and clear) in milliseconds, flat rectangles as the
-// renderer sends them, and today's boot frame (the system font sheets sent
+// renderer sends them, and the boot frame (the system font sheets sent
 // again, then the display step) replayed.
 // Each fill benchmark runs with the wide stages in AVX2 (where the
-// processor has it) and in SSE2 (suffix /sse2 through the second argument).
+// processor has it) and in SSE2 (its argument sse2:1, labelled sse2).
 #include "platform/gs/gs.h"
 
 #include <benchmark/benchmark.h>
@@ -19,9 +19,6 @@ namespace {
 constexpr u32 TEX_BLOCK = 9728;
 constexpr u32 CLUT_BLOCK = 9472;
 
-// The frame state the system draws with: 640 by 448 PSMCT32 at page 80, a
-// PSMZ16S depth buffer at page 220 written and tested greater or equal,
-// alpha test "greater than 0", (Cs - Cd) * As + Cd, offset (1728, 1824).
 // Every benchmark starts from the power-on state on the stages chosen at
 // start-up: a benchmark run before it may have asked for SSE2.
 void power_on() {
@@ -29,6 +26,9 @@ void power_on() {
   host_gs_set_avx2(true);
 }
 
+// The frame state the system draws with: 640 by 448 PSMCT32 at page 80, a
+// PSMZ16S depth buffer at page 220 written and tested greater or equal,
+// alpha test "greater than 0", (Cs - Cd) * As + Cd, offset (1728, 1824).
 void frame_setup() {
   power_on();
   gs_reg_write(GS_FRAME_1, gs_val(FRAME_FBP, 80) | gs_val(FRAME_FBW, 10) | gs_val(FRAME_PSM, GS_PSMCT32));
@@ -69,7 +69,7 @@ void sprite(u32 z) {
   gs_reg_write(GS_XYZ2, (2368 * 16) | (2272 * 16) << 16 | static_cast<u64>(z) << 32);
 }
 
-// The second argument 1 keeps the wide stages in SSE2.
+// The benchmark's argument `arg` (sse2) at 1 keeps the wide stages in SSE2.
 void simd(benchmark::State& state, int arg) {
   bool avx2 = host_gs_set_avx2(state.range(arg) == 0);
   state.SetLabel(avx2 ? "avx2" : "sse2");
@@ -126,7 +126,7 @@ BENCHMARK(BM_GouraudTriangles)
 // A mesh of textured triangles of dancer size: a grid of quads split into
 // two triangles each, quad side `side` pixels (triangles of side^2 / 2
 // pixels), depth tested greater or equal and written, with perspective
-// (STQ) or affine (UV) coordinates, a 32-bit or 8-bit texture, filtered.
+// (STQ) or affine (UV) coordinates, a 32-bit or 4-bit texture, filtered.
 // The grid covers w by h pixels from the frame's corner, at depths from z
 // (greater with x); pixels drawn returned.
 s64 depth_triangles(s32 side, bool stq, s32 w, s32 h, u32 z) {
@@ -360,7 +360,7 @@ BENCHMARK(BM_DisplayStep)
     ->Args({1, 4, 1})
     ->Unit(benchmark::kMillisecond);
 
-// Today's boot frame replayed: the four 4-bit system font sheets sent
+// The boot frame replayed: the four 4-bit system font sheets sent
 // again (about 138,000 texels, as every frame does), then the filtered
 // display step. Frames per second in the counter.
 void BM_BootFrame(benchmark::State& state) {

@@ -1,11 +1,11 @@
 // Texel copies drawn by the copy stage and by the span stages must leave
 // local memory byte for byte the same: the display step's field copy of
-// either field, filtered or not (in AVX2 and SSE2), and 1:1 sprites, with the wrap modes,
-// texel fractions, depth formats, the alpha bit, the vertex alpha and the
-// scissor, the field copy's rows and columns that start or end inside a
-// column row, textures that share pages with the frame (drawn by the span
-// stages in both runs), and textures cleared to one colour, as they are
-// and after a point drawn into them.
+// either field, filtered or not (in AVX2 and SSE2), and 1:1 sprites, with
+// the wrap modes, texel fractions, depth formats, the alpha bit, the vertex
+// alpha and the scissor, the field copy's rows and columns that start or
+// end inside a column row, textures that share pages with the frame (drawn
+// by the span stages in both runs), and textures cleared to one colour, as
+// they are and after a point drawn into them.
 #include "platform/gs/gs.h"
 #include "tests/platform/gs/gs_packet.h"
 

@@ -1,8 +1,8 @@
 // Random triangles and sprites in random drawing states through the wide
 // stages, in SSE2 and in AVX2, must leave local memory byte for byte as
 // the general stage does: flat and Gouraud colours (also Gouraud with one
-// colour at every vertex), UV and STQ textures of
-// every format with both filters and every texture function, fog, the
+// colour at every vertex), UV and STQ textures of every format with both
+// filters and every texture function, fog, the
 // alpha test's relations and failure modes, every depth format and test,
 // the blend selections with and without clamping, PABE, FBA, frame masks,
 // the destination alpha test and 24-bit frames; and on three band threads;
