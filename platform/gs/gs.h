@@ -342,8 +342,9 @@ void host_gs_pixel_write(u32 psm, u32 bp, u32 bw, u32 x, u32 y, u32 value);
 
 // ---- host side: the stages in force (gs_span_fast.cpp, gs_setup.cpp, gs_band.cpp)
 
-// Tests: with false every span goes through the general pixel stage, so
-// the fast stage's pictures can be compared with it.
+// Tests: with false every primitive goes through the general pixel stage
+// span by span, transfers pixel by pixel and the display read-out pixel by
+// pixel, so the fast stages' results can be compared with them.
 void host_gs_set_fast_path(bool on);
 // Tests and benchmarks: the wide stages in AVX2 (true, where the processor
 // has it; the choice at start-up) or in SSE2. Returns whether AVX2 is in

@@ -14,7 +14,7 @@
 #include <condition_variable> // condition_variable
 #include <mutex>              // mutex, unique_lock
 #include <thread>             // thread
-#include <vector>             // vector
+#include <vector>             // the pool
 
 int g_gs_band_threads = 1;
 

@@ -474,16 +474,17 @@ inline const u32* gs_texcache_row(const GsTexLin* t, u32 v) {
   if (!t->made[v]) gs_texcache_make(v);
   return t->texels + (static_cast<size_t>(v) << t->tw);
 }
-// Writes to bytes [lo, hi) of local memory (or to all of it) drop the
-// cache when it was made from them.
+// Writes to bytes [lo, hi) of local memory (or to all of it): the entries
+// made from them are dropped, or where the bytes cover only some of an
+// entry's pages, its made rows there are taken back.
 void gs_texcache_forget(u32 lo, u32 hi);
 void gs_texcache_forget_all();
 // The texel cache's entry that the last gs_texcache_get handed out, while
 // it still holds (no write into its pages since) and spans may read the
 // cache; null otherwise. For the next primitive of the same drawing state.
 const GsTexLin* gs_texcache_again();
-// A count that moves on every forget and every entry begun: while it
-// stands still, bytes of local memory already touched are known to be in
+// A count that moves on every forget, every entry begun and every row
+// made: while it stands still, bytes of local memory already touched are known to be in
 // no entry and in no page a fill noted as one word, and a touch of them
 // again would do nothing. (Read for every primitive: inline.)
 extern u64 g_texcache_changes;

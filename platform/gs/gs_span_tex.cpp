@@ -1,18 +1,20 @@
 // The fast texel stage: the texels and texture function of a flat span
 // whose texture coordinate steps by whole texels along one row of constant
-// v (sprites drawn one texel per pixel or at whole multiples, and the field
-// copy of the display step, filtered or not), or, unfiltered, by a fraction
-// of a texel (scaled sprites, and sprites drawn from a texel offset: each
-// pixel takes its texel from the run the chunk covers). The texels of the
-// span's row, or of its two rows when filtered, are read as one run each
-// (or from the texel cache, where its rows are made): the wrap mode is
-// applied only where the run leaves the part of the texture it keeps as it
-// is, and inside it a group of eight texels of a 32-bit layout is four
-// word pairs read at once (of an 8- or 4-bit layout, eight indices at one
-// place of eight words). The bilinear weights are the same for every
-// pixel, so the blend and the texture function run on four pixels at a
-// time in SSE2; a vertex colour with which the function leaves the texels
-// as they are (modulate by 128, decal) skips the multiply.
+// v (sprites drawn one texel per pixel or at whole multiples, and the
+// display step's field copy, filtered or not, where the copy stage leaves
+// it), or, unfiltered, by a fraction of a texel (scaled sprites, and
+// sprites drawn from a texel offset: each pixel takes its texel from the
+// run the chunk covers). The texels of the span's row, or of its two rows
+// when filtered, are read as one run each (unfiltered, from the texel cache
+// where the primitive has one and the row is made or worth making): the
+// wrap mode is applied only where the run leaves the part of the texture it
+// keeps as it is, and inside it a group of eight texels of a 32-bit layout
+// is four word pairs read at once (of an 8- or 4-bit layout, eight indices
+// at one place of eight words). The bilinear weights are the same for every
+// pixel, so the blend and the texture function run on four pixels at a time
+// in SSE2 (the function on eight in AVX2); a vertex colour with which the
+// function leaves the texels as they are (modulate by 128, decal) skips the
+// multiply.
 //
 // Needs: the drawing state, local memory and the texel cache.
 // Leaves out: STQ and Gouraud spans, filtered steps with a fraction and

@@ -15,7 +15,7 @@
 
 #include <immintrin.h> // AVX2 rows of 4-bit textures
 #include <cstring> // memcmp, memcpy
-#include <vector>  // vector
+#include <vector>  // texels and row flags
 
 namespace {
 
@@ -39,7 +39,7 @@ constexpr int CACHES = 4;
 TexCache g_tc[CACHES];
 TexCache* g_cur;              // the one the current primitive reads
 u64 g_clock;
-u64& g_changes = g_texcache_changes; // forgets and entries begun
+u64& g_changes = g_texcache_changes; // forgets, entries begun and rows made
 
 // Whether spans may read rows of the cache at all. Rows are made while
 // spans are drawn, so band threads (which would make them at once) read
