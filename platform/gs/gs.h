@@ -333,7 +333,8 @@ u64 gs_reg_read(u32 reg);
 void host_gs_reset();
 // Local memory as bytes (4 MiB) for tests and inspectors. The GS forgets
 // what it knows of the contents on each call (which pages a clear already
-// holds), so writes go through a pointer fetched after the last drawing.
+// holds, the texel cache), so writes go through a pointer fetched after
+// the last drawing.
 u8* host_gs_vram();
 // One pixel of local memory in format `psm` of the buffer at block `bp`
 // with width `bw` (64-pixel units); colours as stored (no alpha expansion).

@@ -480,9 +480,9 @@ GS_AVX2 inline void line_halves(const Lane& l0, const Lane& l1, u32 txg, Half* h
 // Group columns a pair draws in turn in line_groups.
 constexpr int LINE_COLS = 4;
 
-// Pairs of frame rows pls[0 .. n) as pair_groups draws them (LINE_COLS
-// group columns at a time, pair after pair), where every pixel is the mean of
-// four texels (SHAPE_ROWS, SHAPE_SHARED) or is its texel
+// Pairs of frame rows pls[0 .. n) drawn as pair_groups draws them but
+// LINE_COLS group columns at a time, pair after pair, where every pixel is
+// the mean of four texels (SHAPE_ROWS, SHAPE_SHARED) or is its texel
 // (SHAPE_COPY_FIRST, SHAPE_COPY_SECOND), in the frame line's order.
 template <int SHAPE, bool PLAIN, bool FLAT>
 GS_AVX2 void line_groups(const FieldPlan& p, PairLoop* pls, int n) {

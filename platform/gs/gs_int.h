@@ -88,7 +88,8 @@ bool gs_rows_apart(const GsRows* a, const GsRows* b, s32 x0, s32 y0, s32 x1, s32
 // Pages (8 KiB) of local memory known to hold one word throughout, so
 // that a fill that would write the same word again is left out. Every
 // write into local memory outside the fills forgets the pages it may
-// touch: gs_mem_touch for bytes [lo, hi), gs_mem_touch_all for all.
+// touch, and the texel cache their bytes: gs_mem_touch for bytes [lo, hi),
+// gs_mem_touch_all for all.
 void gs_mem_touch(u32 lo, u32 hi);
 void gs_mem_touch_all();
 // Before a fill of pixels [x0, x1) of rows [y0, y1) of a buffer with the

@@ -11,8 +11,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstring>
-#include <vector>
+#include <cstring> // memcpy, memset
+#include <vector>  // packets, upload data, pictures
 
 namespace {
 
