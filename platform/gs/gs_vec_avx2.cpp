@@ -14,7 +14,8 @@
 #endif
 #define GS_LANES 8
 #define GS_VEC_TABLE k_gs_vec_avx2
-#include "platform/gs/gs_vec.inc"
+#include "platform/gs/gs_vec.inc"     // the colour, texel and write stages
+#include "platform/gs/gs_vec_tri.inc" // the one-pass triangle stage and the table
 #if defined(__clang__)
 #pragma clang attribute pop
 #endif
