@@ -1,9 +1,8 @@
 // The vector lanes the wide pixel stages are written in: a group of
 // Lanes::N 32-bit lanes (4 in SSE2, 8 in AVX2) with the handful of integer
 // and floating-point operations the stages use. The wide stages
-// (gs_vec.inc, gs_vec_tri.inc) are compiled once with each; every
-// operation gives the same bits in both, so the choice between them never
-// changes a pixel.
+// (gs_vec*.inc) are compiled once with each; every operation gives the
+// same bits in both, so the choice between them never changes a pixel.
 //
 // Needs: GS_LANES (4 or 8) defined and, for 8, the compiler's target
 // switched to AVX2: only gs_vec_sse2.cpp and gs_vec_avx2.cpp (and the
