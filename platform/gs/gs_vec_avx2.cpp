@@ -14,7 +14,10 @@
 #endif
 #define GS_LANES 8
 #define GS_VEC_TABLE k_gs_vec_avx2
-#include "platform/gs/gs_vec.inc"
+#include "platform/gs/gs_vec.inc"       // the colour stages
+#include "platform/gs/gs_vec_write.inc" // the tests, blend and writes
+#include "platform/gs/gs_vec_texel.inc" // the texel picks and the texel cache's reads
+#include "platform/gs/gs_vec_tri.inc"   // the one-pass triangle stage and the table
 #if defined(__clang__)
 #pragma clang attribute pop
 #endif
