@@ -333,7 +333,7 @@ inline bool gs_alpha_pass(u32 atst, u32 a, u32 ref) {
   }
 }
 
-// ---- the wide pixel stages (gs_vec.inc) -----------------------------------------
+// ---- the wide pixel stages (gs_vec.inc and the stage files after it) -----------
 
 // One frame row of the filtered copy stage: pixel x0 + i (i below n) is
 // the bilinear filter by fu and fv of texels t0 + i and t0 + i + 1 (after
@@ -360,8 +360,10 @@ struct GsTriRow {
   s64 u, v;
 };
 
-// The wide pixel stages (gs_vec.inc), one table per instruction set; each
-// gives the bits of its scalar twin in gs_span.cpp.
+// The wide pixel stages (gs_vec.inc, gs_vec_write.inc, gs_vec_texel.inc,
+// gs_vec_tri.inc, compiled by gs_vec_sse2.cpp and gs_vec_avx2.cpp), one
+// table per instruction set; each gives the bits of its scalar twin in
+// gs_span.cpp.
 struct GsVecOps {
   // Gouraud colours of pixels k0 .. k0 + n - 1 of a span.
   void (*colours)(const GsSpan& sp, int k0, int n, u32* out);

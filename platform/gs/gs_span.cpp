@@ -9,7 +9,7 @@
 // they draw whole (gs_span_fast.cpp), triangle spans drawn in one wide
 // pass (GsVecOps::span), texels of a span stepping along one
 // texel row (gs_span_tex.cpp), STQ coordinates, colours, fog and the tests
-// and writes (the wide stages, gs_vec.inc) are taken from them when the
+// and writes (the wide stages, gs_vec*.inc) are taken from them when the
 // fast path is on, and so are fetches with the wrap modes chosen once per
 // primitive (below).
 //
