@@ -159,21 +159,25 @@ void depth_triangles_setup(benchmark::State& state, u32 psm, int simd_arg) {
   gs_reg_write(GS_TEX1_1, gs_val(TEX1_MMAG, 1) | gs_val(TEX1_MMIN, 1));
 }
 
-// The mesh over the whole frame.
-void BM_TexturedDepthTriangles(benchmark::State& state) {
-  depth_triangles_setup(state, static_cast<u32>(state.range(1)), 3);
-  s32 side = static_cast<s32>(state.range(0));
-  bool stq = state.range(2) != 0;
+// The mesh `times` over its w by h corner an iteration, each time at depths
+// one greater (so that every pixel passes): its fill rate.
+void depth_triangles_run(benchmark::State& state, s32 side, bool stq, s32 w, s32 h, u32 times) {
   u32 z = 1;
   s64 pixels = 0;
   for (auto _ : state) {
-    pixels = depth_triangles(side, stq, 640, 448, z);
-    z = (z + 1) & 0x7FFF;
+    pixels = 0;
+    for (u32 i = 0; i < times; i++) pixels += depth_triangles(side, stq, w, h, z + i);
+    z = (z + times) & 0x7FFF;
     benchmark::ClobberMemory();
   }
-  state.counters["Mpixel/s"] =
-      benchmark::Counter(static_cast<double>(state.iterations()) * static_cast<double>(pixels) / 1e6,
-                                                  benchmark::Counter::kIsRate);
+  state.counters["Mpixel/s"] = benchmark::Counter(
+      static_cast<double>(state.iterations()) * static_cast<double>(pixels) / 1e6, benchmark::Counter::kIsRate);
+}
+
+// The mesh over the whole frame.
+void BM_TexturedDepthTriangles(benchmark::State& state) {
+  depth_triangles_setup(state, static_cast<u32>(state.range(1)), 3);
+  depth_triangles_run(state, static_cast<s32>(state.range(0)), state.range(2) != 0, 640, 448, 1);
 }
 BENCHMARK(BM_TexturedDepthTriangles)
     ->ArgNames({"side", "psm", "stq", "sse2"})
@@ -187,20 +191,7 @@ BENCHMARK(BM_TexturedDepthTriangles)
 // from memory and go back, beside BM_TexturedDepthTriangles' with it.
 void BM_TexturedDepthTrianglesCached(benchmark::State& state) {
   depth_triangles_setup(state, GS_PSMCT32, 2);
-  s32 side = static_cast<s32>(state.range(0));
-  bool stq = state.range(1) != 0;
-  u32 z = 1;
-  s64 pixels = 0;
-  for (auto _ : state) {
-    pixels = 0;
-    // (Each time over at depths one greater, so that every pixel passes.)
-    for (u32 i = 0; i < 16; i++) pixels += depth_triangles(side, stq, 160, 112, z + i);
-    z = (z + 16) & 0x7FFF;
-    benchmark::ClobberMemory();
-  }
-  state.counters["Mpixel/s"] =
-      benchmark::Counter(static_cast<double>(state.iterations()) * static_cast<double>(pixels) / 1e6,
-                                                  benchmark::Counter::kIsRate);
+  depth_triangles_run(state, static_cast<s32>(state.range(0)), state.range(1) != 0, 160, 112, 16);
 }
 BENCHMARK(BM_TexturedDepthTrianglesCached)
     ->ArgNames({"side", "stq", "sse2"})
