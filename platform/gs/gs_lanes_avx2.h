@@ -452,18 +452,6 @@ struct Lanes {
   template <int I> __attribute__((always_inline)) static V tile_word(const TileRows& r) {
     return _mm256_castps_si256(tile_float<I>(r));
   }
-  // The eight floats from a (an even row's) and from b (the row below's)
-  // as tile lanes: out[i] holds a[i] in the lanes of the tile's first row
-  // and b[i] in the second's.
-  __attribute__((always_inline)) static void tile_floats(const f32* a, const f32* b, F* out) {
-    tile_floats4(a, b, out);
-    tile_floats4(a + 4, b + 4, out + 4);
-  }
-  // out[0 .. 3] of tile_floats (the first four floats of each row).
-  __attribute__((always_inline)) static void tile_floats4(const f32* a, const f32* b, F* out) {
-    TileRows r = tile_rows(a, b);
-    out[0] = tile_float<0>(r), out[1] = tile_float<1>(r), out[2] = tile_float<2>(r), out[3] = tile_float<3>(r);
-  }
   // The lanes of a tile with p in its first row's and q in its second's.
   static V tile_words(u32 p, u32 q) { return _mm256_blend_epi32(set1(p), set1(q), 0xCC); }
   // The first pixel and the end of a tile's two rows together, from each

@@ -212,14 +212,6 @@ struct Lanes {
   template <int I> __attribute__((always_inline)) static V tile_word(const TileRows& r) {
     return _mm_castps_si128(tile_float<I>(r));
   }
-  __attribute__((always_inline)) static void tile_floats(const f32* a, const f32* b, F* out) {
-    tile_floats4(a, b, out);
-    tile_floats4(a + 4, b + 4, out + 4);
-  }
-  __attribute__((always_inline)) static void tile_floats4(const f32* a, const f32* b, F* out) {
-    TileRows r = tile_rows(a, b);
-    out[0] = tile_float<0>(r), out[1] = tile_float<1>(r), out[2] = tile_float<2>(r), out[3] = tile_float<3>(r);
-  }
   static V tile_words(u32 p, u32 q) { return _mm_unpacklo_epi64(set1(p), set1(q)); }
   __attribute__((always_inline)) static void tile_span(V x0, V x1, s32* lo, s32* hi) {
     V a = _mm_or_si128(x0, _mm_andnot_si128(_mm_cmpgt_epi32(x1, x0), _mm_set1_epi32(0x40000000)));
