@@ -128,11 +128,12 @@ BENCHMARK(BM_GouraudTriangles)
 // pixels), depth tested greater or equal and written, with perspective
 // (STQ) or affine (UV) coordinates, a 32-bit or 4-bit texture, filtered.
 // The grid covers w by h pixels from the frame's corner, at depths from z
-// (greater with x); pixels drawn returned.
-s64 depth_triangles(s32 side, bool stq, s32 w, s32 h, u32 z) {
+// (greater with x); pixels drawn returned. Without `tme` the same mesh is
+// Gouraud-shaded alone (the triangles' cost apart from their texels).
+s64 depth_triangles(s32 side, bool stq, s32 w, s32 h, u32 z, bool tme = true) {
   s32 cols = w / side, rows = h / side;
   for (s32 r = 0; r < rows; r++) {
-    gs_reg_write(GS_PRIM, GS_PRIM_TRISTRIP | gs_val(PRIM_TME, 1) | gs_val(PRIM_FST, !stq) | gs_val(PRIM_IIP, 1));
+    gs_reg_write(GS_PRIM, GS_PRIM_TRISTRIP | gs_val(PRIM_TME, tme) | gs_val(PRIM_FST, !stq) | gs_val(PRIM_IIP, 1));
     for (s32 c = 0; c <= cols; c++)
       for (s32 k = 0; k < 2; k++) {
         s32 x = c * side, y = (r + k) * side;
@@ -161,12 +162,12 @@ void depth_triangles_setup(benchmark::State& state, u32 psm, int simd_arg) {
 
 // The mesh `times` over its w by h corner an iteration, each time at depths
 // one greater (so that every pixel passes): its fill rate.
-void depth_triangles_run(benchmark::State& state, s32 side, bool stq, s32 w, s32 h, u32 times) {
+void depth_triangles_run(benchmark::State& state, s32 side, bool stq, s32 w, s32 h, u32 times, bool tme = true) {
   u32 z = 1;
   s64 pixels = 0;
   for (auto _ : state) {
     pixels = 0;
-    for (u32 i = 0; i < times; i++) pixels += depth_triangles(side, stq, w, h, z + i);
+    for (u32 i = 0; i < times; i++) pixels += depth_triangles(side, stq, w, h, z + i, tme);
     z = (z + times) & 0x7FFF;
     benchmark::ClobberMemory();
   }
@@ -196,6 +197,17 @@ void BM_TexturedDepthTrianglesCached(benchmark::State& state) {
 BENCHMARK(BM_TexturedDepthTrianglesCached)
     ->ArgNames({"side", "stq", "sse2"})
     ->ArgsProduct({{8, 20}, {0, 1}, {0}})
+    ->Unit(benchmark::kMillisecond);
+
+// The same mesh over the whole frame untextured: what a triangle of the
+// mesh costs before its texels (set-up, edges, rows, colours, depth).
+void BM_GouraudDepthTriangles(benchmark::State& state) {
+  depth_triangles_setup(state, GS_PSMCT32, 1);
+  depth_triangles_run(state, static_cast<s32>(state.range(0)), false, 640, 448, 1, false);
+}
+BENCHMARK(BM_GouraudDepthTriangles)
+    ->ArgNames({"side", "sse2"})
+    ->ArgsProduct({{8, 20}, {0}})
     ->Unit(benchmark::kMillisecond);
 
 // Flat triangles: the screen as a strip, as BM_GouraudTriangles, one colour.
