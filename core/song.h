@@ -89,5 +89,7 @@ int SdSongReadDone();      // 1 when the reader is idle
 // After a read to the memory-song area: clears the area behind the song;
 // 1 when done.
 int SdSongBufPrepStep();
-void SdFileLoadInit(u32 dst); // data-pack file 418
-int SdFileLoadStep();         // 1 when it has arrived
+// The sound data file (data-pack file 418) to `dst`, at most `room` bytes
+// of it; the step is 1 once it has arrived.
+void SdFileLoadInit(u32 dst, u32 room);
+int SdFileLoadStep();

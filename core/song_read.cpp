@@ -33,7 +33,8 @@ constexpr u32 SECTORS_MAX = 0xFFFF;    // the volume command's size field
 constexpr u32 PREP_PIECE = 0x100000;   // the memory song's clear, per frame
 
 struct SongReadWork {
-  u32 file_dst; // SdFileLoadInit
+  u32 file_dst;  // SdFileLoadInit
+  u32 file_room;
   s32 file_step;
 } g_rd;
 
@@ -167,8 +168,9 @@ int SdSongBufPrepStep() {
   return 1;
 }
 
-void SdFileLoadInit(u32 dst) {
+void SdFileLoadInit(u32 dst, u32 room) {
   g_rd.file_dst = dst;
+  g_rd.file_room = room;
   g_rd.file_step = 0;
 }
 
@@ -179,7 +181,13 @@ int SdFileLoadStep() {
       std::printf("sound data file %u is not on the disc\n", SOUND_DATA_FILE);
       return 1;
     }
-    if (file_read(e, g_rd.file_dst) == 1) g_rd.file_step = 1;
+    u32 room = g_rd.file_room / DISC_SECTOR_SIZE * DISC_SECTOR_SIZE;
+    if (room == 0) return 1;
+    if (file_read_ex(e, g_rd.file_dst, static_cast<s32>(room), 0) != 1) return 0;
+    if (file_bytes(e) > room)
+      std::printf("sound data file %u: %u bytes, its area holds %u; the rest is not read\n", SOUND_DATA_FILE,
+                  file_bytes(e), room);
+    g_rd.file_step = 1;
     return 0;
   }
   return file_read_wait();

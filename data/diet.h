@@ -120,3 +120,12 @@ s32 diet_last_date(int player);
 
 int is_diet_course_play();
 void diet_course_clamp();
+
+// --- diet_res_load.cpp: the workout front end's resource load (texture
+// bank 3, the workout icon pack, the sound data file, data files 420 and
+// 421, the message window's picture), one step a frame. The step is 1 once
+// all are in, and on every later call; leave clears its step word, so the
+// next step starts the load over; enter does nothing.
+void diet_res_load_enter();
+int diet_res_load_step();
+void diet_res_load_leave();

@@ -1,6 +1,6 @@
-// The fixed buffers of the card scenes in main memory: the program's own
-// static buffers, below the mode modules' area at 0x700000 and above the
-// renderer's (render/render_mem.h).
+// The fixed buffers of the card scenes and of the workout's resources in
+// main memory: the program's own static buffers, below the mode modules'
+// area at 0x700000 and above the renderer's (render/render_mem.h).
 #pragma once
 
 #include "core/mem_map.h"      // LOAD_AREA_ADDR
@@ -22,7 +22,16 @@ constexpr u32 MC_KANJI_WORK_ADDR = DIET_ICON_BUF_ADDR + DIET_ICON_BUF_BYTES;
 constexpr u32 MC_KANJI_WORK_BYTES = 0x40000;
 constexpr int MC_KANJI_STRINGS = 736;
 constexpr u32 MC_MEM_END = MC_KANJI_WORK_ADDR + MC_KANJI_WORK_BYTES;
+// The workout's resource load: the sound data file (418) and the workout
+// data files 420 and 421, each read to its own area and cut to it.
+constexpr u32 DIET_SOUND_DATA_ADDR = MC_MEM_END;
+constexpr u32 DIET_SOUND_DATA_BYTES = 0x40000;
+constexpr u32 DIET_DATA420_ADDR = DIET_SOUND_DATA_ADDR + DIET_SOUND_DATA_BYTES;
+constexpr u32 DIET_DATA420_BYTES = 0x40000;
+constexpr u32 DIET_DATA421_ADDR = DIET_DATA420_ADDR + DIET_DATA420_BYTES;
+constexpr u32 DIET_DATA421_BYTES = 0x40000;
+constexpr u32 DIET_RES_END = DIET_DATA421_ADDR + DIET_DATA421_BYTES;
 // While a card scene runs, glyph bank 0 lies unpacked at the start of the
 // shared load area; the scene's pictures go after it.
 constexpr u32 MC_SCENE_DATA_ADDR = (LOAD_AREA_ADDR + FONT_BANK0_BYTES + 0xFFF) & ~0xFFFu;
-static_assert(MC_MEM_END <= 0x00600000, "the card buffers end below the font pictures");
+static_assert(DIET_RES_END <= 0x00600000, "the card and workout buffers end below the font pictures");

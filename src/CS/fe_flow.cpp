@@ -328,7 +328,7 @@ void workout_enter(s32*, int) {
   g_sys_w.u_counter = 0;
   g_game_w.state = 43;
   diet_reset_all();
-  diet_res_load_reset();
+  diet_res_load_leave(); // its step word cleared: the load starts over
 }
 int workout_update(s32*) { return diet_res_load_step() ? FE_DANCER : FE_WORKOUT; }
 void dancer_enter(s32*, int) {

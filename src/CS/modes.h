@@ -4,11 +4,10 @@
 // animation read), and the game flow's own scenes and services: the mode
 // menu and its transitions (mode_menu.cpp, screen_trans.cpp), the staff
 // roll, the fade object, the end picture, the colour-table upload and the
-// sound-error word (scene_svc.cpp). The modes still to be built are
-// stand-ins in seam_modes.cpp.
+// sound-error word (scene_svc.cpp).
 #pragma once
 
-#include "data/diet.h"   // diet_reset_all
+#include "data/diet.h"   // diet_reset_all, diet_res_load_step
 #include "data/info.h"   // IsNewInfoAtLeastOne
 #include "data/minfo.h"  // minfo_banner_register_msel
 #include "data/unlock.h" // minfo_menu_hook, minfo_menu_work_clear
@@ -98,9 +97,7 @@ void SetPreRead_Edit();
 void EyeSystemRequest(int code);
 
 // Services of the workout path, the courses and the banners that the front
-// end calls.
-void diet_res_load_reset();
-int diet_res_load_step();
+// end calls (the workout's resource load is data/diet.h's).
 void ps2dancerTypicalInit();
 void onimode_load_tex_init();
 void onimode_set_course_difficulty(int course, int difficulty);
