@@ -168,7 +168,7 @@ TEST_F(SoundDriver, ABankIsCheckedFromItsHeaderBeforeItIsRead) {
     fs::path file = disc / "DAZ70418" / "SD.BIN";
     std::vector<u8> b = test_bank();
     if (c.count) std::memcpy(&b[8], &c.count, 4);
-    if (std::string(c.name) == "a sound past the file") b.resize(b.size() - 16);
+    if (std::string(c.name) == "a sound past the file") b.erase(b.end() - 16, b.end());
     {
       std::ofstream out(file, std::ios::binary | std::ios::trunc);
       if (c.bank) out.write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));

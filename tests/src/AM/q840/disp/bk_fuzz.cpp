@@ -18,7 +18,6 @@
 
 namespace {
 
-constexpr u32 k_data = 0x01000000;
 constexpr u32 k_bump = 0x01100000;
 constexpr u32 k_max = 1u << 14;
 

@@ -78,7 +78,7 @@ TEST_F(SeqSet, DamagedChartsAreRefused) {
        nullptr},
       {"a chunk size past the chart", nullptr, [](std::vector<u8>* b) { le_put32(b->data(), 0x10000); }},
       {"a count past its chunk", nullptr, [](std::vector<u8>* b) { le_put32(b->data() + CHART_OFS_COUNT, 9999); }},
-      {"no end word", nullptr, [](std::vector<u8>* b) { b->resize(b->size() - 4); }},
+      {"no end word", nullptr, [](std::vector<u8>* b) { b->erase(b->end() - 4, b->end()); }},
       {"no bytes", nullptr, [](std::vector<u8>* b) { b->clear(); }},
   };
   for (const Case& c : k_cases) {
