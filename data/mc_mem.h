@@ -23,7 +23,10 @@ constexpr u32 MC_KANJI_WORK_BYTES = 0x40000;
 constexpr int MC_KANJI_STRINGS = 736;
 constexpr u32 MC_MEM_END = MC_KANJI_WORK_ADDR + MC_KANJI_WORK_BYTES;
 // The workout's resource load: the sound data file (418) and the workout
-// data files 420 and 421, each read to its own area and cut to it.
+// data files 420 and 421, each read to its own area and cut to it. The
+// opening's buffers (src/CS/opening.h) take the same room, but only while
+// the opening and its logos run, before any game; the opening reads them
+// again each time it runs.
 constexpr u32 DIET_SOUND_DATA_ADDR = MC_MEM_END;
 constexpr u32 DIET_SOUND_DATA_BYTES = 0x40000;
 constexpr u32 DIET_DATA420_ADDR = DIET_SOUND_DATA_ADDR + DIET_SOUND_DATA_BYTES;
