@@ -15,7 +15,7 @@
 #include "core/thread.h"   // ThreadSetPriority
 #include "core/vsync.h"    // vsync_init, vsync_wait, frame counter, waves
 #include "data/cmes.h"       // cmes_clear_yesno, cmes_clear_ok
-#include "data/diet_mc.h"    // diet_data_sync_shadow
+#include "data/diet_mc.h"    // diet_data_sync_shadow, DietIconLoaded
 #include "data/mc_sysdata.h" // SysIconLoaded
 #include "data/savedata.h"   // save data defaults, RequestAutoSave
 #include "data/sysmc.h"      // sysMCInit
@@ -123,6 +123,7 @@ void sys_init() {
   RequestAutoSave = 0;
   DietSaveMode = -1;
   SysIconLoaded = 0;
+  DietIconLoaded = 0;
   game_flow_power_on();
   sys_counters_boot();
   savedata_set_default();

@@ -16,7 +16,7 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm> // equal, min
+#include <algorithm> // equal, find, min
 #include <cstring>   // memset
 #include <fstream>   // the pack, read straight
 #include <functional>
@@ -184,6 +184,23 @@ TEST_F(DietResLoad, LeaveStartsItOver) {
     EXPECT_EQ(load_frame(), 0) << "the bank's step again, current now";
     EXPECT_LT(run(), MAX_FRAMES);
     EXPECT_EQ(files_read(), (std::vector<u32>{418, 420, 421})) << "the files read once more; icons and window kept";
+  });
+}
+
+// Main memory starts empty at each power-on, so the workout icons taken in
+// before an earlier one are read again (several power-ons run in one test
+// process).
+TEST_F(DietResLoad, APowerOnReadsTheIconsAgain) {
+  DietIconLoaded = 1;
+  on_power_on([&] {
+    EXPECT_EQ(DietIconLoaded, 0);
+    host_cdvd_clear_reads();
+    diet_res_load_leave();
+    int n = 0;
+    while (n < MAX_FRAMES && !load_frame()) n++;
+    ASSERT_LT(n, MAX_FRAMES);
+    std::vector<u32> files = files_read();
+    EXPECT_NE(std::find(files.begin(), files.end(), 419u), files.end()) << "the icon pack read";
   });
 }
 
